@@ -15,3 +15,16 @@ QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& 
 }
 
 }  // namespace json
+
+namespace json {
+
+QString dateTimeText(const QDateTime& moment) {
+    const Qt::DateFormat format = moment.time().msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate;
+    return moment.toString(format);
+}
+
+QJsonValue dateTimeValue(const std::optional<QDateTime>& moment) {
+    return moment ? QJsonValue(dateTimeText(*moment)) : QJsonValue();
+}
+
+}  // namespace json

@@ -49,3 +49,19 @@ namespace json {
 QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& key);
 
 }  // namespace json
+
+namespace json {
+
+// The ISO 8601 text a writer sends for a stored date-time; milliseconds only when there are any.
+QString dateTimeText(const QDateTime& moment);
+
+// A date-time for a writer, or null when absent.
+QJsonValue dateTimeValue(const std::optional<QDateTime>& moment);
+
+// Absent optional values are written as null.
+template <typename T>
+QJsonValue valueOrNull(const std::optional<T>& value) {
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+}  // namespace json
