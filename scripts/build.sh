@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds the client and its tests into build/ (or $DOVREL_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${DOVREL_BUILD_DIR:-build}"
+JOBS="${DOVREL_JOBS:-$(nproc)}"
+GENERATOR=()
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then
+    GENERATOR=(-G Ninja)
+fi
+cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${DOVREL_BUILD_TYPE:-Debug}" "$@"
+cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -1,0 +1,46 @@
+#include "app_version.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+std::optional<SemanticVersion> SemanticVersion::parse(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*v?(\d+)\.(\d+)\.(\d+)(?:[-+].*)?\s*$)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return SemanticVersion{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+}
+
+QString SemanticVersion::toString() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch); }
+
+QString appVersionFileText() {
+    static const QString text = [] {
+        QFile file(QStringLiteral(":/assets/app_version.yaml"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return text;
+}
+
+SemanticVersion readAppVersion(const QString& yamlText) {
+    // The file is a small YAML document; only its top-level "version" entry matters here.
+    static const QRegularExpression entry(QStringLiteral(R"(^version\s*:\s*["']?([^"'#\s]+)["']?\s*(?:#.*)?$)"),
+                                          QRegularExpression::MultilineOption);
+    const auto match = entry.match(yamlText);
+    if (match.hasMatch()) {
+        if (auto version = SemanticVersion::parse(match.captured(1))) {
+            return *version;
+        }
+    }
+    return SemanticVersion{0, 0, 1};
+}
+
+SemanticVersion runningAppVersion() { return readAppVersion(appVersionFileText()); }
+
+QCoro::Task<QList<QPair<QByteArray, QByteArray>>> frontendAppInfo() {
+    co_return QList<QPair<QByteArray, QByteArray>>{
+        {"X-App-Version", runningAppVersion().toString().toUtf8()},
+        {"X-App-Platform", "native"},
+        {"X-App-OS", "macos"},
+    };
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QNetworkAccessManager;
+class QJsonObject;
+class QJsonArray;
+
+using QueryParams = QList<QPair<QString, QString>>;
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// Lets a caller abandon a request (a search cancels its superseded runs). The request then fails with the
+// cancel kind.
+class CancelToken {
+public:
+    void cancel();
+    bool isCancelled() const { return cancelled_; }
+    void onCancel(std::function<void()> callback);
+
+private:
+    bool cancelled_ = false;
+    std::vector<std::function<void()>> callbacks_;
+};
+
+struct HttpRequest {
+    QString method;  // as the caller gave it
+    QString path;    // "/api/..." relative to the base address, or an absolute address for plain clients
+    QueryParams query;
+    HttpHeaders headers;
+    std::optional<QByteArray> body;  // serialized; absent when the request has none
+    QByteArray contentType = "application/json";
+    QVariantMap extra;  // per-request data read by interceptors ("dedup_key", "staff_retried", ...)
+    std::shared_ptr<CancelToken> cancelToken;
+    std::chrono::milliseconds connectTimeout{16000};
+    std::chrono::milliseconds sendTimeout{30000};
+    std::chrono::milliseconds receiveTimeout{30000};
+
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+    void setJsonBody(const QJsonValue& value);
+    void setJsonBody(const QJsonObject& value);
+    void setJsonBody(const QJsonArray& value);
+
+    // The query text in the caller's order, each key and value percent-encoded.
+    QByteArray encodedQuery() const;
+    // The full address: the base joined with the path, then the encoded query.
+    QUrl url(const QUrl& base) const;
+};
+
+struct HttpResponse {
+    HttpRequest request;
+    int statusCode = 0;
+    QString statusMessage;
+    HttpHeaders headers;
+    QJsonValue data;  // the decoded body: JSON, or the text of a non-JSON body, or null when empty
+    QByteArray rawBody;
+    QVariantMap extra;
+    bool isRedirect = false;
+
+    QByteArray header(const QByteArray& name) const;
+    // The decoded body as an object or list; a body of another shape raises a JsonReadError.
+    QJsonObject object() const;
+    QJsonArray array() const;
+};
+
+enum class HttpErrorKind { connectionTimeout, sendTimeout, receiveTimeout, badResponse, connectionError, cancel, unknown };
+
+QString httpErrorKindName(HttpErrorKind kind);
+
+class HttpError : public std::exception {
+public:
+    HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response = std::nullopt,
+              QString message = {}, std::exception_ptr cause = nullptr);
+
+    const char* what() const noexcept override { return what_.constData(); }
+
+    HttpErrorKind kind;
+    HttpRequest request;
+    std::optional<HttpResponse> response;
+    QString message;
+    std::exception_ptr cause;
+
+    int statusCode() const { return response ? response->statusCode : 0; }
+
+private:
+    QByteArray what_;
+};
+
+// What an interceptor decides for an item passing through the chain: pass it on, answer the request itself,
+// or fail it. callFollowing lets a resolved or rejected item continue through the later interceptors.
+struct InterceptorStep {
+    enum class Action { next, resolve, reject };
+    Action action = Action::next;
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+    bool callFollowing = false;
+
+    static InterceptorStep next() { return {}; }
+    static InterceptorStep next(HttpResponse response);
+    static InterceptorStep next(HttpError error);
+    static InterceptorStep resolve(HttpResponse response, bool callFollowing = false);
+    static InterceptorStep reject(HttpError error, bool callFollowing = false);
+};
+
+class Interceptor {
+public:
+    virtual ~Interceptor() = default;
+    // The request may be changed in place before it is passed on.
+    virtual QCoro::Task<InterceptorStep> onRequest(HttpRequest& request);
+    virtual QCoro::Task<InterceptorStep> onResponse(const HttpResponse& response);
+    virtual QCoro::Task<InterceptorStep> onError(const HttpError& error);
+};
+
+// The one client of the service's REST backend. Answers from 200 to 299 are successes; anything else, a time-out
+// or a connection failure throws HttpError.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(QUrl baseUrl, QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    // The shared client, created on first use with the service's origin.
+    static HttpClient& instance();
+    // For tests and the entry point: replaces the shared client (ownership stays with the caller).
+    static void setInstance(HttpClient* client);
+
+    QUrl baseUrl() const { return baseUrl_; }
+    void setBaseUrl(const QUrl& url) { baseUrl_ = url; }
+
+    void addInterceptor(std::shared_ptr<Interceptor> interceptor);
+    void removeInterceptor(const std::shared_ptr<Interceptor>& interceptor);
+    const std::vector<std::shared_ptr<Interceptor>>& interceptors() const { return interceptors_; }
+
+    QCoro::Task<HttpResponse> get(QString path, QueryParams query = {}, QVariantMap extra = {});
+    QCoro::Task<HttpResponse> post(QString path, std::optional<QJsonValue> body = std::nullopt,
+                                   QueryParams query = {}, QVariantMap extra = {});
+    QCoro::Task<HttpResponse> put(QString path, std::optional<QJsonValue> body = std::nullopt,
+                                  QueryParams query = {}, QVariantMap extra = {});
+    QCoro::Task<HttpResponse> patch(QString path, std::optional<QJsonValue> body = std::nullopt,
+                                    QueryParams query = {}, QVariantMap extra = {});
+    QCoro::Task<HttpResponse> del(QString path, std::optional<QJsonValue> body = std::nullopt,
+                                  QueryParams query = {}, QVariantMap extra = {});
+
+    // Sends a request description through the whole interceptor chain (also used to re-send a request).
+    QCoro::Task<HttpResponse> fetch(HttpRequest request);
+
+    // Sends without interceptors: the plain clients of uploads and the version check use this.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    QNetworkAccessManager* network() const { return network_; }
+
+private:
+    QCoro::Task<HttpResponse> runResponseChain(std::size_t from, HttpResponse response);
+    QCoro::Task<HttpResponse> runErrorChain(std::size_t from, HttpError error);
+
+    QUrl baseUrl_;
+    QNetworkAccessManager* network_;
+    std::vector<std::shared_ptr<Interceptor>> interceptors_;
+};
+
+// Builds a request of the given method with an optional JSON body.
+HttpRequest makeRequest(QString method, QString path, std::optional<QJsonValue> body = std::nullopt,
+                        QueryParams query = {}, QVariantMap extra = {});

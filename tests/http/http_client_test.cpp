@@ -1,0 +1,90 @@
+#include "app_version.h"
+#include "test_helpers.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using HttpClientTest = BackendTest;
+
+TEST_F(HttpClientTest, SendsMethodPathQueryAndJsonBody) {
+    backend.on("PUT", "/api/rooms/12/", ScriptedReply::json(200, QJsonObject{{"id", 12}}));
+    const HttpResponse response =
+        await(client->put("/api/rooms/12/", QJsonObject{{"room_type", 3}}, {{"q", "a b&c"}, {"z", "1"}}));
+    ASSERT_EQ(backend.requests().size(), 1);
+    const RecordedRequest& sent = backend.requests().first();
+    EXPECT_EQ(sent.method, "PUT");
+    EXPECT_EQ(sent.path, "/api/rooms/12/");
+    EXPECT_EQ(sent.query, (QList<QPair<QString, QString>>{{"q", "a b&c"}, {"z", "1"}}));
+    EXPECT_EQ(sent.json().toObject().value("room_type").toInt(), 3);
+    EXPECT_TRUE(sent.header("Content-Type").startsWith("application/json"));
+    EXPECT_EQ(response.object().value("id").toInt(), 12);
+}
+
+TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsABadResponse) {
+    backend.on("GET", "/api/user/", ScriptedReply::json(403, QJsonObject{{"detail", "Forbidden"}}));
+    const HttpError error = awaitHttpError(client->get("/api/user/"));
+    EXPECT_EQ(error.kind, HttpErrorKind::badResponse);
+    ASSERT_TRUE(error.response.has_value());
+    EXPECT_EQ(error.response->statusCode, 403);
+    EXPECT_EQ(error.response->data.toObject().value("detail").toString(), "Forbidden");
+}
+
+TEST_F(HttpClientTest, EmptyAndTextBodiesDecode) {
+    backend.on("DELETE", "/api/tax/3/", ScriptedReply::empty(204));
+    backend.on("GET", "/api/audit/export/", ScriptedReply::text(200, "a,b\n1,2\n"));
+    EXPECT_TRUE(await(client->del("/api/tax/3/")).data.isNull());
+    EXPECT_EQ(await(client->get("/api/audit/export/")).data.toString(), "a,b\n1,2\n");
+}
+
+TEST_F(HttpClientTest, UnreachableServerIsAConnectionError) {
+    HttpClient offline(QUrl("http://127.0.0.1:1"));
+    const HttpError error = awaitHttpError(offline.get("/api/user/"));
+    EXPECT_EQ(error.kind, HttpErrorKind::connectionError);
+    EXPECT_FALSE(error.response.has_value());
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutOnTheInjectedClock) {
+    ScopedManualClock clock;
+    backend.on("GET", "/api/user/", ScriptedReply::never());
+    auto pending = client->get("/api/user/");
+    ASSERT_TRUE(backend.waitForRequests(1));
+    waitUntil([] { return false; }, 20);
+    clock->advance(std::chrono::seconds(31));
+    const HttpError error = awaitHttpError(std::move(pending));
+    EXPECT_EQ(error.kind, HttpErrorKind::receiveTimeout);
+}
+
+TEST_F(HttpClientTest, CancelTokenAbortsTheRequest) {
+    backend.on("GET", "/api/search/", ScriptedReply::never());
+    HttpRequest request = makeRequest("GET", "/api/search/");
+    request.cancelToken = std::make_shared<CancelToken>();
+    auto pending = client->fetch(request);
+    ASSERT_TRUE(backend.waitForRequests(1));
+    request.cancelToken->cancel();
+    EXPECT_EQ(awaitHttpError(std::move(pending)).kind, HttpErrorKind::cancel);
+}
+
+TEST(AppVersionTest, ReadsTheVersionEntry) {
+    struct Case {
+        const char* yaml;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"name: x\nversion: 1.4.2+17\n", "1.4.2"}, Case{"version: \"2.0.0-beta.1\"", "2.0.0"},
+                          Case{"name: x\n", "0.0.1"}, Case{"version: banana", "0.0.1"}}) {
+        EXPECT_EQ(readAppVersion(QString::fromUtf8(c.yaml)).toString(), QString::fromUtf8(c.expected)) << c.yaml;
+    }
+    EXPECT_LT(*SemanticVersion::parse("1.9.9"), *SemanticVersion::parse("1.10.0"));
+}
+
+TEST(AppVersionTest, AppInfoHeaders) {
+    const auto headers = await(frontendAppInfo());
+    ASSERT_EQ(headers.size(), 3);
+    EXPECT_EQ(headers.at(0).first, "X-App-Version");
+    EXPECT_EQ(headers.at(0).second, runningAppVersion().toString().toUtf8());
+    EXPECT_EQ(headers.at(1), (QPair<QByteArray, QByteArray>{"X-App-Platform", "native"}));
+    EXPECT_EQ(headers.at(2), (QPair<QByteArray, QByteArray>{"X-App-OS", "macos"}));
+}
+
+}  // namespace
