@@ -1,7 +1,7 @@
 #include "features/folios/availability_models.h"
 
-#include "shared/json_nested.h"
 #include "shared/json_read.h"
+#include "shared/json_record.h"
 #include "shared/json_write.h"
 
 #include <QJsonArray>
@@ -45,8 +45,7 @@ AvailabilityDataPerRoomType AvailabilityDataPerRoomType::fromJson(const QJsonObj
     data.availableRoomIdsIncludingUnassignedNames =
         json::requireStringList(json, QStringLiteral("available_room_ids_including_unassigned_names"));
     data.blocked = json::requireTruncatedInt(json, QStringLiteral("blocked"));
-    data.pricing =
-        json::requireRecord<RoomTypePricing>(json, QStringLiteral("pricing"), RoomTypePricing::fromJson);
+    data.pricing = json::requireRecord(json, QStringLiteral("pricing"), RoomTypePricing::fromJson);
     return data;
 }
 

@@ -1,7 +1,7 @@
 #include "features/settings/models.h"
 
-#include "shared/json_nested.h"
 #include "shared/json_read.h"
+#include "shared/json_record.h"
 #include "shared/json_write.h"
 
 #include <QJsonArray>
@@ -77,7 +77,7 @@ QJsonObject UserSetting::toJson() const {
 
 OrgUser OrgUser::fromJson(const QJsonObject& json) {
     OrgUser user;
-    user.settings = json::requireRecord<UserSetting>(json, QStringLiteral("settings"), UserSetting::fromJson);
+    user.settings = json::requireRecord(json, QStringLiteral("settings"), UserSetting::fromJson);
     user.id = json::requireTruncatedInt(json, QStringLiteral("id"));
     user.email = json::requireString(json, QStringLiteral("email"));
     return user;
