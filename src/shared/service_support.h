@@ -8,6 +8,9 @@
 
 #include <functional>
 
+// A record's address: the collection's path, the decimal id and a closing slash ("/api/rooms/12/").
+QString pathWithId(const QString& collectionPath, qint64 id);
+
 // Turn a service's HTTP answer into what the operation returns. A wrong shape raises a JsonReadError, so an
 // unreadable answer fails the operation as a whole.
 

@@ -1,4 +1,8 @@
-#include "shared/service_answer.h"
+#include "shared/service_support.h"
+
+QString pathWithId(const QString& collectionPath, qint64 id) {
+    return collectionPath + QString::number(id) + QLatin1Char('/');
+}
 
 QJsonObject mapAnswer(const HttpResponse& response) {
     if (response.data.isNull() && response.rawBody.trimmed().isEmpty()) {
