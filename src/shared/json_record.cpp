@@ -32,4 +32,25 @@ QList<QString> requireStringList(const QJsonObject& object, const QString& key) 
     return result;
 }
 
+QJsonArray integerListJson(const QList<qint64>& values) {
+    QJsonArray array;
+    for (const qint64 value : values) {
+        array.append(value);
+    }
+    return array;
+}
+
+}  // namespace json
+
+namespace json {
+
+QString dateTimeText(const QDateTime& moment) {
+    const Qt::DateFormat format = moment.time().msec() != 0 ? Qt::ISODateWithMs : Qt::ISODate;
+    return moment.toString(format);
+}
+
+QJsonValue dateTimeValue(const std::optional<QDateTime>& moment) {
+    return moment ? QJsonValue(dateTimeText(*moment)) : QJsonValue();
+}
+
 }  // namespace json

@@ -41,6 +41,28 @@ auto requireRecordList(const QJsonObject& object, const QString& key, Reader rea
     return requireList<T>(object, key, std::function<T(const QJsonObject&)>(read));
 }
 
+// Absent or null gives an empty list.
+template <typename Reader>
+auto optionalRecordList(const QJsonObject& object, const QString& key, Reader read)
+    -> QList<decltype(read(object))> {
+    using T = decltype(read(object));
+    const std::optional<QJsonArray> array = optionalArray(object, key);
+    if (!array) {
+        return {};
+    }
+    return readList<T>(*array, key, std::function<T(const QJsonObject&)>(read));
+}
+
+// Writes a list of records with their own writers.
+template <typename T>
+QJsonArray recordListJson(const QList<T>& records) {
+    QJsonArray array;
+    for (const T& record : records) {
+        array.append(record.toJson());
+    }
+    return array;
+}
+
 }  // namespace json
 
 namespace json {
@@ -52,5 +74,23 @@ std::optional<QList<qint64>> optionalTruncatedIntList(const QJsonObject& object,
 
 // A required list whose every element is a text.
 QList<QString> requireStringList(const QJsonObject& object, const QString& key);
+
+QJsonArray integerListJson(const QList<qint64>& values);
+
+}  // namespace json
+
+namespace json {
+
+// The ISO 8601 text a writer sends for a stored date-time; milliseconds only when there are any.
+QString dateTimeText(const QDateTime& moment);
+
+// A date-time for a writer, or null when absent.
+QJsonValue dateTimeValue(const std::optional<QDateTime>& moment);
+
+// Absent optional values are written as null.
+template <typename T>
+QJsonValue valueOrNull(const std::optional<T>& value) {
+    return value ? QJsonValue(*value) : QJsonValue();
+}
 
 }  // namespace json

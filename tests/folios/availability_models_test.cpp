@@ -1,6 +1,5 @@
 #include "features/folios/availability_models.h"
 #include "reader_cases.h"
-#include "shared/json_write.h"
 
 #include <QTimeZone>
 
@@ -49,7 +48,7 @@ TEST(AvailabilityModelsTest, IntegersAreTruncatedAndOffsetsBecomeUtc) {
     const AvailabilityDataPerRoomType data = AvailabilityDataPerRoomType::fromJson(json);
     EXPECT_EQ(data.available, 0);
     EXPECT_EQ(data.total, 5);
-    EXPECT_EQ(json::dateTimeText(data.pricing.nightlyPrices[0].date), "2026-03-01T00:00:00.000Z");
+    EXPECT_EQ(data.pricing.nightlyPrices[0].toJson().value("date"), "2026-03-01T00:00:00.000Z");
 }
 
 TEST(AvailabilityModelsTest, RefusesMissingNullAndMistypedValues) {

@@ -2,9 +2,17 @@
 
 #include "shared/json_read.h"
 #include "shared/json_record.h"
-#include "shared/json_write.h"
 
 #include <QJsonArray>
+
+namespace {
+
+// Booking records send moments with milliseconds, UTC ones with a trailing "Z".
+QString momentText(const QDateTime& moment) {
+    return moment.toString(Qt::ISODateWithMs);
+}
+
+}  // namespace
 
 NightlyPriceFromAvailability NightlyPriceFromAvailability::fromJson(const QJsonObject& json) {
     NightlyPriceFromAvailability night;
@@ -17,7 +25,7 @@ NightlyPriceFromAvailability NightlyPriceFromAvailability::fromJson(const QJsonO
 }
 
 QJsonObject NightlyPriceFromAvailability::toJson() const {
-    return {{QStringLiteral("date"), json::dateTimeText(date)}, {QStringLiteral("price"), price}};
+    return {{QStringLiteral("date"), momentText(date)}, {QStringLiteral("price"), price}};
 }
 
 RoomTypePricing RoomTypePricing::fromJson(const QJsonObject& json) {
@@ -29,7 +37,7 @@ RoomTypePricing RoomTypePricing::fromJson(const QJsonObject& json) {
 }
 
 QJsonObject RoomTypePricing::toJson() const {
-    return {{QStringLiteral("nightly_prices"), json::recordArray(nightlyPrices)},
+    return {{QStringLiteral("nightly_prices"), json::recordListJson(nightlyPrices)},
             {QStringLiteral("total"), total}};
 }
 
@@ -57,7 +65,7 @@ QJsonObject AvailabilityDataPerRoomType::toJson() const {
         {QStringLiteral("total"), total},
         {QStringLiteral("available"), available},
         {QStringLiteral("available_room_ids_including_unassigned"),
-         json::integerArray(availableRoomIdsIncludingUnassigned)},
+         json::integerListJson(availableRoomIdsIncludingUnassigned)},
         {QStringLiteral("available_room_ids_including_unassigned_names"),
          QJsonArray::fromStringList(availableRoomIdsIncludingUnassignedNames)},
         {QStringLiteral("blocked"), blocked},

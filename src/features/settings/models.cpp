@@ -2,7 +2,6 @@
 
 #include "shared/json_read.h"
 #include "shared/json_record.h"
-#include "shared/json_write.h"
 
 #include <QJsonArray>
 
@@ -72,7 +71,7 @@ UserSetting UserSetting::fromJson(const QJsonObject& json) {
 QJsonObject UserSetting::toJson() const {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("role"), role},
-            {QStringLiteral("login_history"), json::recordArray(loginHistory)}};
+            {QStringLiteral("login_history"), json::recordListJson(loginHistory)}};
 }
 
 OrgUser OrgUser::fromJson(const QJsonObject& json) {

@@ -1,7 +1,7 @@
 #include "features/settings/price_calendar_models.h"
 
 #include "shared/json_read.h"
-#include "shared/json_write.h"
+#include "shared/json_record.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ QJsonObject PriceOverrideChange::toJson() const {
     return {
         {QStringLiteral("room_type_id"), roomTypeId},
         {QStringLiteral("rate_plan_id"), json::valueOrNull(ratePlanId)},
-        {QStringLiteral("date_from"), json::dateText(dateFrom)},
-        {QStringLiteral("date_to"), json::dateText(dateTo)},
+        {QStringLiteral("date_from"), dateFrom.toString(Qt::ISODate)},
+        {QStringLiteral("date_to"), dateTo.toString(Qt::ISODate)},
         {QStringLiteral("price"),
          price ? QJsonValue(QString::number(*price, 'f', 2)) : QJsonValue(QJsonValue::Null)},
     };

@@ -1,6 +1,6 @@
 #include "features/settings/room_services.h"
 
-#include "shared/json_write.h"
+#include "shared/json_record.h"
 #include "shared/service_support.h"
 
 #include <QJsonArray>
@@ -149,15 +149,15 @@ QCoro::Task<QJsonObject> RoomService::updateWeekdayOverrides(QJsonObject map) {
 }
 
 QCoro::Task<PriceCalendar> RoomService::fetchPriceCalendar(QDate from, QDate to) {
-    const QueryParams query{{QStringLiteral("date_from"), json::dateText(from)},
-                            {QStringLiteral("date_to"), json::dateText(to)}};
+    const QueryParams query{{QStringLiteral("date_from"), from.toString(Qt::ISODate)},
+                            {QStringLiteral("date_to"), to.toString(Qt::ISODate)}};
     const HttpResponse response =
         co_await HttpClient::instance().get(QStringLiteral("/api/price-modifiers/price-calendar/"), query);
     co_return recordAnswer<PriceCalendar>(response, PriceCalendar::fromJson);
 }
 
 QCoro::Task<QJsonObject> RoomService::savePriceOverrides(QList<PriceOverrideChange> changes) {
-    const QJsonObject body{{QStringLiteral("changes"), json::recordArray(changes)}};
+    const QJsonObject body{{QStringLiteral("changes"), json::recordListJson(changes)}};
     const HttpResponse response =
         co_await HttpClient::instance().put(QStringLiteral("/api/price-modifiers/price-overrides/"), body);
     co_return mapAnswer(response);

@@ -1,7 +1,6 @@
 #include "features/settings/rooms_models.h"
 
 #include "shared/json_record.h"
-#include "shared/json_write.h"
 
 RoomTypeProperties RoomTypeProperties::fromJson(const QJsonObject& json) {
     RoomTypeProperties properties;
@@ -103,7 +102,7 @@ QJsonObject Room::toJson() const {
         {QStringLiteral("name"), name},
         {QStringLiteral("status"), status},
         {QStringLiteral("room_type"), roomType.toJson()},
-        {QStringLiteral("blocks"), json::integerArray(blocks)},
+        {QStringLiteral("blocks"), json::integerListJson(blocks)},
         {QStringLiteral("deleted"), deleted},
     };
 }
@@ -146,7 +145,7 @@ QJsonObject RatePlan::toJson() const {
         {QStringLiteral("price_multiplier"), json::valueOrNull(priceMultiplier)},
         {QStringLiteral("absolute_amount"), json::valueOrNull(absoluteAmount)},
         {QStringLiteral("meal_plan"), mealPlan},
-        {QStringLiteral("room_types"), json::integerArray(roomTypes)},
+        {QStringLiteral("room_types"), json::integerListJson(roomTypes)},
         {QStringLiteral("sell_online"), sellOnline},
     };
 }
