@@ -1,0 +1,40 @@
+#include "features/folios/ota_block.h"
+
+#include "features/folios/folio_json.h"
+#include "shared/json_read.h"
+
+using namespace folio_json;
+
+OTASource OTASource::fromJson(const QJsonObject& json) {
+    OTASource source;
+    source.id = readId(json, "id");
+    source.room = readId(json, "room");
+    source.ota = json::requireString(json, "ota");
+    return source;
+}
+
+QJsonObject OTASource::toJson() const {
+    return QJsonObject{{"id", id}, {"room", room}, {"ota", ota}};
+}
+
+OTABlock OTABlock::fromJson(const QJsonObject& json) {
+    OTABlock block;
+    block.id = readId(json, "id");
+    block.uid = json::requireString(json, "uid");
+    try {
+        block.source = OTASource::fromJson(json::requireObject(json, "source"));
+    } catch (const JsonReadError& error) {
+        throw JsonReadError(QStringLiteral("source.%1").arg(error.message()));
+    }
+    block.start = readMoment(json, "start");
+    block.end = readMoment(json, "end");
+    return block;
+}
+
+QJsonObject OTABlock::toJson() const {
+    return QJsonObject{{"id", id},
+                       {"uid", uid},
+                       {"source", source.toJson()},
+                       {"start", momentValue(start)},
+                       {"end", momentValue(end)}};
+}
