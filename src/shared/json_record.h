@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shared/json_read.h"
+
+#include <optional>
+
+// Nested records: the object under a key is read by the record's own reader, and an error inside it is
+// reported with the outer key in front ("tax.title: missing").
+namespace json {
+
+template <typename Reader>
+auto readNested(const QJsonObject& nested, const QString& key, Reader read) -> decltype(read(nested)) {
+    try {
+        return read(nested);
+    } catch (const JsonReadError& error) {
+        throw JsonReadError(key + QLatin1Char('.') + error.message());
+    }
+}
+
+template <typename Reader>
+auto requireRecord(const QJsonObject& object, const QString& key, Reader read) -> decltype(read(object)) {
+    return readNested(requireObject(object, key), key, read);
+}
+
+// Absent or null gives no record.
+template <typename Reader>
+auto optionalRecord(const QJsonObject& object, const QString& key, Reader read)
+    -> std::optional<decltype(read(object))> {
+    const std::optional<QJsonObject> nested = optionalObject(object, key);
+    if (!nested) {
+        return std::nullopt;
+    }
+    return readNested(*nested, key, read);
+}
+
+// Lists of records whose reader is a plain function such as Tax::fromJson.
+template <typename Reader>
+auto requireRecordList(const QJsonObject& object, const QString& key, Reader read)
+    -> QList<decltype(read(object))> {
+    using T = decltype(read(object));
+    return requireList<T>(object, key, std::function<T(const QJsonObject&)>(read));
+}
+
+}  // namespace json
+
+namespace json {
+
+// A required list of ids: every element any JSON number, truncated to an integer.
+QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& key);
+
+}  // namespace json
+
+namespace json {
+
+// The ISO 8601 text a writer sends for a stored date-time; milliseconds only when there are any.
+QString dateTimeText(const QDateTime& moment);
+
+// A date-time for a writer, or null when absent.
+QJsonValue dateTimeValue(const std::optional<QDateTime>& moment);
+
+// Absent optional values are written as null.
+template <typename T>
+QJsonValue valueOrNull(const std::optional<T>& value) {
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+}  // namespace json
