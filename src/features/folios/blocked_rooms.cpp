@@ -1,7 +1,7 @@
 #include "features/folios/blocked_rooms.h"
 
 #include "features/folios/folio_json.h"
-#include "shared/json_read.h"
+#include "shared/json_record.h"
 
 using namespace folio_json;
 
@@ -10,7 +10,7 @@ BlockedRooms BlockedRooms::fromJson(const QJsonObject& json) {
     blocker.id = readId(json, "id");
     blocker.start = readMoment(json, "start");
     blocker.end = readMoment(json, "end");
-    blocker.rooms = readIdList(json, "rooms");
+    blocker.rooms = json::requireTruncatedIntList(json, "rooms");
     blocker.reason = json::requireString(json, "reason");
     return blocker;
 }

@@ -36,17 +36,6 @@ std::optional<qint64> readOptionalId(const QJsonObject& object, const QString& k
     return json::optionalTruncatedInt(object, key);
 }
 
-QList<qint64> readIdList(const QJsonObject& object, const QString& key) {
-    const QJsonArray array = json::requireArray(object, key);
-    QList<qint64> ids;
-    ids.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        const QJsonObject holder{{QStringLiteral("%1[%2]").arg(key).arg(i), array.at(i)}};
-        ids.append(json::requireTruncatedInt(holder, holder.begin().key()));
-    }
-    return ids;
-}
-
 QJsonValue idValue(const std::optional<qint64>& id) {
     return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null);
 }

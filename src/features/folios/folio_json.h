@@ -21,7 +21,6 @@ QJsonValue momentValue(const std::optional<QDateTime>& moment);
 int readInt(const QJsonObject& object, const QString& key);
 qint64 readId(const QJsonObject& object, const QString& key);
 std::optional<qint64> readOptionalId(const QJsonObject& object, const QString& key);
-QList<qint64> readIdList(const QJsonObject& object, const QString& key);
 
 QJsonValue idValue(const std::optional<qint64>& id);
 QJsonArray idArray(const QList<qint64>& ids);

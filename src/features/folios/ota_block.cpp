@@ -1,7 +1,7 @@
 #include "features/folios/ota_block.h"
 
 #include "features/folios/folio_json.h"
-#include "shared/json_read.h"
+#include "shared/json_record.h"
 
 using namespace folio_json;
 
@@ -21,11 +21,7 @@ OTABlock OTABlock::fromJson(const QJsonObject& json) {
     OTABlock block;
     block.id = readId(json, "id");
     block.uid = json::requireString(json, "uid");
-    try {
-        block.source = OTASource::fromJson(json::requireObject(json, "source"));
-    } catch (const JsonReadError& error) {
-        throw JsonReadError(QStringLiteral("source.%1").arg(error.message()));
-    }
+    block.source = json::requireRecord(json, "source", &OTASource::fromJson);
     block.start = readMoment(json, "start");
     block.end = readMoment(json, "end");
     return block;
