@@ -14,6 +14,14 @@ QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& 
     return result;
 }
 
+QJsonArray integerListJson(const QList<qint64>& values) {
+    QJsonArray array;
+    for (const qint64 value : values) {
+        array.append(value);
+    }
+    return array;
+}
+
 }  // namespace json
 
 namespace json {

@@ -41,12 +41,35 @@ auto requireRecordList(const QJsonObject& object, const QString& key, Reader rea
     return requireList<T>(object, key, std::function<T(const QJsonObject&)>(read));
 }
 
+// Absent or null gives an empty list.
+template <typename Reader>
+auto optionalRecordList(const QJsonObject& object, const QString& key, Reader read)
+    -> QList<decltype(read(object))> {
+    using T = decltype(read(object));
+    const std::optional<QJsonArray> array = optionalArray(object, key);
+    if (!array) {
+        return {};
+    }
+    return readList<T>(*array, key, std::function<T(const QJsonObject&)>(read));
+}
+
+// Writes a list of records with their own writers.
+template <typename T>
+QJsonArray recordListJson(const QList<T>& records) {
+    QJsonArray array;
+    for (const T& record : records) {
+        array.append(record.toJson());
+    }
+    return array;
+}
+
 }  // namespace json
 
 namespace json {
 
 // A required list of ids: every element any JSON number, truncated to an integer.
 QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& key);
+QJsonArray integerListJson(const QList<qint64>& values);
 
 }  // namespace json
 

@@ -2,7 +2,6 @@
 
 #include "shared/json_record.h"
 
-#include <QJsonArray>
 #include <QLocale>
 
 Guest Guest::fromJson(const QJsonObject& object) {
@@ -24,10 +23,6 @@ Guest Guest::fromJson(const QJsonObject& object) {
 }
 
 QJsonObject Guest::toJson() const {
-    QJsonArray tagIds;
-    for (const qint64 tag : tags) {
-        tagIds.append(tag);
-    }
     return QJsonObject{
         {QStringLiteral("party"), party.toJson()},
         {QStringLiteral("id"), id},
@@ -39,7 +34,7 @@ QJsonObject Guest::toJson() const {
         {QStringLiteral("notes"), notes},
         {QStringLiteral("food_allergies"), foodAllergies},
         {QStringLiteral("special_requests"), specialRequests},
-        {QStringLiteral("tags"), tagIds},
+        {QStringLiteral("tags"), json::integerListJson(tags)},
     };
 }
 
