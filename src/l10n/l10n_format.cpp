@@ -62,6 +62,19 @@ QString formatObject(const QVariant& value) {
     }
 }
 
+QString concat(std::initializer_list<QStringView> pieces) {
+    qsizetype size = 0;
+    for (const QStringView piece : pieces) {
+        size += piece.size();
+    }
+    QString text;
+    text.reserve(size);
+    for (const QStringView piece : pieces) {
+        text.append(piece);
+    }
+    return text;
+}
+
 PluralForm selectPluralForm(qint64 count, bool hasZeroForm, bool hasOneForm) {
     if (count == 0 && hasZeroForm) {
         return PluralForm::Zero;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
+
+#include <initializer_list>
 
 // How the catalogue writes placeholder values and picks plural forms, the same in every language.
 namespace l10n {
@@ -15,6 +18,9 @@ QString formatDouble(double value);
 
 // A value of any kind by its own text: whole numbers as formatInt, reals as formatDouble, texts unchanged.
 QString formatObject(const QVariant& value);
+
+// Joins the pieces of a message with one allocation.
+QString concat(std::initializer_list<QStringView> pieces);
 
 enum class PluralForm { Zero, One, Other };
 

@@ -51,7 +51,7 @@ void LocalizationController::apply() {
     current_ = lookupAppLocalizations(chosen);
     reloadQtTranslations();
     if (isChange) {
-        emit localeChanged(chosen);
+        Q_EMIT localeChanged(chosen);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     // Installs Qt's own translations for the current language; call again once the application object exists.
     void reloadQtTranslations();
 
-signals:
+Q_SIGNALS:
     void localeChanged(const QString& localeName);
 
 private:

@@ -90,7 +90,7 @@ TEST_F(GeneratorTest, MissingKeysFallBackToEnglishWhenAllowed) {
         << result.errors.toStdString();
     QFile french(dir_.filePath(QStringLiteral("out/app_localizations_fr.cpp")));
     ASSERT_TRUE(french.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(french.readAll().contains("QStringLiteral(\" nights\")"));
+    EXPECT_TRUE(french.readAll().contains("u\" nights\"")) << "English stands in for the missing French text";
 }
 
 TEST_F(GeneratorTest, RefusesBrokenTranslations) {

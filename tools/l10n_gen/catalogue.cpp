@@ -13,6 +13,8 @@ namespace l10n_gen {
 namespace {
 
 const QString kEnglish = QStringLiteral("en");
+// Beyond this many, missing keys of one language are counted rather than listed.
+constexpr int kMissingKeysListed = 20;
 
 // Members of AppLocalizations that a message key must not shadow, and C++ keywords.
 const QSet<QString>& reservedNames() {
@@ -186,12 +188,18 @@ private:
             }
             ++missing;
             if (!options_.allowMissing) {
-                error(language.code, declaration.key, QStringLiteral("missing"));
+                if (missing <= kMissingKeysListed) {
+                    error(language.code, declaration.key, QStringLiteral("missing"));
+                }
             } else if (english.messages.contains(declaration.key)) {
                 Message fallback = english.messages[declaration.key];
                 fallback.fromFallback = true;
                 language.messages.insert(declaration.key, fallback);
             }
+        }
+        if (missing > kMissingKeysListed && !options_.allowMissing) {
+            error(language.code, {},
+                  QStringLiteral("%1 more messages missing").arg(missing - kMissingKeysListed));
         }
         if (missing > 0 && options_.allowMissing) {
             warnings_.append(QStringLiteral("%1: %2 of %3 messages missing, English stands in")

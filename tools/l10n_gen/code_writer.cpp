@@ -65,9 +65,10 @@ public:
     QString expression(const QList<Template>& pieces) const {
         QStringList terms;
         QString literal;
+        bool onlyLiteral = true;
         auto flush = [&] {
             if (!literal.isEmpty()) {
-                terms.append(QStringLiteral("QStringLiteral(\"%1\")").arg(escapeLiteral(literal)));
+                terms.append(QStringLiteral("u\"%1\"").arg(escapeLiteral(literal)));
                 literal.clear();
             }
         };
@@ -80,6 +81,7 @@ public:
                 } else {
                     flush();
                     terms.append(placeholderTerm(segment.text));
+                    onlyLiteral = false;
                 }
             }
         }
@@ -87,7 +89,13 @@ public:
         if (terms.isEmpty()) {
             return QStringLiteral("QString()");
         }
-        return terms.join(QStringLiteral(" + "));
+        if (onlyLiteral) {
+            return QStringLiteral("QStringLiteral(%1)").arg(terms.front().mid(1));
+        }
+        if (terms.size() == 1) {
+            return QStringLiteral("QString(%1)").arg(terms.front());
+        }
+        return QStringLiteral("l10n::concat({%1})").arg(terms.join(QStringLiteral(", ")));
     }
 
 private:
