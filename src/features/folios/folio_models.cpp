@@ -2,6 +2,7 @@
 
 #include "features/folios/folio_json.h"
 #include "shared/json_record.h"
+#include "utilities.h"
 
 #include <QJsonArray>
 
@@ -201,7 +202,7 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 }
 
 QJsonObject NightlyRateRead::toJson() const {
-    return QJsonObject{{"date", date.date().toString("yyyy-MM-dd")},
+    return QJsonObject{{"date", pythonDateFmt.format(date.date())},
                        {"calculated_price", QString::number(calculatedPrice, 'f', 2)},
                        {"manual_override", manualOverride ? QJsonValue(*manualOverride) : QJsonValue::Null}};
 }

@@ -2,6 +2,7 @@
 
 #include "shared/json_read.h"
 #include "shared/models/invoice.h"
+#include "utilities.h"
 
 #include <exception>
 #include <memory>
@@ -29,7 +30,7 @@ QString blockerPath(qint64 id) {
 }
 
 QString dateText(const QDateTime& moment) {
-    return moment.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return pythonDateFmt.format(moment.date());
 }
 
 QString amountText(double amount) {
