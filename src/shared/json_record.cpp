@@ -14,6 +14,24 @@ QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& 
     return result;
 }
 
+std::optional<QList<qint64>> optionalTruncatedIntList(const QJsonObject& object, const QString& key) {
+    if (!optionalArray(object, key)) {
+        return std::nullopt;
+    }
+    return requireTruncatedIntList(object, key);
+}
+
+QList<QString> requireStringList(const QJsonObject& object, const QString& key) {
+    const QJsonArray array = requireArray(object, key);
+    QList<QString> result;
+    result.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
+        result.append(requireString(QJsonObject{{where, array.at(i)}}, where));
+    }
+    return result;
+}
+
 QJsonArray integerListJson(const QList<qint64>& values) {
     QJsonArray array;
     for (const qint64 value : values) {

@@ -69,6 +69,12 @@ namespace json {
 
 // A required list of ids: every element any JSON number, truncated to an integer.
 QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& key);
+// Absent or null gives no list.
+std::optional<QList<qint64>> optionalTruncatedIntList(const QJsonObject& object, const QString& key);
+
+// A required list whose every element is a text.
+QList<QString> requireStringList(const QJsonObject& object, const QString& key);
+
 QJsonArray integerListJson(const QList<qint64>& values);
 
 }  // namespace json
