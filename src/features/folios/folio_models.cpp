@@ -2,6 +2,7 @@
 
 #include "features/folios/folio_json.h"
 #include "shared/json_record.h"
+#include "utilities.h"
 
 #include <QJsonArray>
 
@@ -201,7 +202,78 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 }
 
 QJsonObject NightlyRateRead::toJson() const {
-    return QJsonObject{{"date", date.date().toString("yyyy-MM-dd")},
+    return QJsonObject{{"date", pythonDateFmt.format(date.date())},
                        {"calculated_price", QString::number(calculatedPrice, 'f', 2)},
                        {"manual_override", manualOverride ? QJsonValue(*manualOverride) : QJsonValue::Null}};
+}
+
+RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {
+    RoomReservationInsideFolioDetail booking;
+    booking.readCommon(json);
+    booking.priceGrid = json::requireRecordList(json, "price_grid", &NightlyRateRead::fromJson);
+    booking.kitchenOrderTickets =
+        json::requireRecordList(json, "kitchen_order_tickets", &KitchenOrderTicket::fromJson);
+    return booking;
+}
+
+QJsonObject RoomReservationInsideFolioDetail::toJson() const {
+    QJsonObject json;
+    writeCommon(json);
+    json.insert("price_grid", json::recordListJson(priceGrid));
+    json.insert("kitchen_order_tickets", json::recordListJson(kitchenOrderTickets));
+    return json;
+}
+
+FolioDetailRead FolioDetailRead::fromJson(const QJsonObject& json) {
+    FolioDetailRead folio;
+    static_cast<FolioEssential&>(folio) = FolioEssential::fromJson(json);
+    folio.reservations =
+        json::requireRecordList(json, "reservations", &RoomReservationInsideFolioDetail::fromJson);
+    folio.tags = json::requireTruncatedIntList(json, "tags");
+    folio.leadGuest = json::requireRecord(json, "lead_guest", &Guest::fromJson);
+    if (json::optionalArray(json, "security_deposits")) {
+        folio.securityDeposits =
+            json::requireRecordList(json, "security_deposits", &SecurityDeposit::fromJson);
+    }
+    return folio;
+}
+
+QJsonObject FolioDetailRead::toJson() const {
+    QJsonObject json = FolioEssential::toJson();
+    json.insert("reservations", json::recordListJson(reservations));
+    json.insert("tags", idArray(tags));
+    json.insert("lead_guest", leadGuest.toJson());
+    json.insert("security_deposits", json::recordListJson(securityDeposits));
+    return json;
+}
+
+QList<SecurityDeposit> FolioDetailRead::heldSecurityDeposits() const {
+    QList<SecurityDeposit> held;
+    for (const SecurityDeposit& deposit : securityDeposits) {
+        if (deposit.isHeld()) {
+            held.append(deposit);
+        }
+    }
+    return held;
+}
+
+std::pair<int, int> FolioDetailRead::totalAdultsAndChildren() const {
+    std::pair<int, int> total{0, 0};
+    for (const RoomReservationInsideFolioDetail& booking : reservations) {
+        total.first += booking.adults;
+        total.second += booking.children;
+    }
+    return total;
+}
+
+std::optional<RoomReservationRead> FolioDetailRead::toRoomReservationRead(qint64 bookingId) const {
+    for (const RoomReservationInsideFolioDetail& booking : reservations) {
+        if (booking.id == bookingId) {
+            RoomReservationRead listed;
+            static_cast<RoomReservationCommon&>(listed) = booking;
+            listed.folio = static_cast<const FolioEssential&>(*this);
+            return listed;
+        }
+    }
+    return std::nullopt;
 }
