@@ -1,14 +1,15 @@
 #include "shared/printable_document.h"
 
 #include "build_settings.h"
+#include "features/authentication/models.h"
 #include "http_client.h"
 #include "shared/clock.h"
+#include "utilities.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPainter>
@@ -37,14 +38,6 @@ QString registerFont(const QString& asset) {
         throw PrintableDocumentError("font asset missing: " + asset.toStdString());
     }
     return families.first();
-}
-
-QString trimmedLines(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        line = line.trimmed();
-    }
-    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 PdfContent stacked(std::initializer_list<PdfContent> parts) {
@@ -130,6 +123,11 @@ void drawDocument(QPainter& painter, const QTextDocument& document, QPointF orig
 
 }  // namespace
 
+PrintableSettings PrintableSettings::fromConfig(const UserConfig& config) {
+    return {config.orgNameHotel,      config.invoiceHeadRoomPrint, config.invoiceHeadRoom,
+            config.invoiceBottomRoom, config.logo,                 config.hideBranding};
+}
+
 PdfFonts loadPrintFonts() {
     static std::optional<PdfFonts> fonts;
     if (!fonts) {
@@ -152,7 +150,7 @@ PdfContent pdfHeader(const QString& name, const QString& headerText, const std::
     const PdfTextStyle right = PdfTextStyle{}.withAlign(PdfAlign::right);
     PdfContent texts;
     texts.text(name, right.withSize(16).withBold());
-    const QString trimmed = trimmedLines(headerText);
+    const QString trimmed = trimLines(headerText);
     if (!trimmed.isEmpty()) {
         texts.text(trimmed, right);
     }
@@ -175,8 +173,7 @@ PdfContent pdfFooter(int page, int pageCount, const QString& footerText, bool hi
     QString pageText = QStringLiteral("Page %1 of %2 \u2022 Generated on %3")
                            .arg(page)
                            .arg(pageCount)
-                           .arg(QLocale(QLocale::English, QLocale::UnitedStates)
-                                    .toString(generatedAt, QStringLiteral("MMM d, yyyy HH:mm")));
+                           .arg(dateTimeFmt.format(generatedAt));
     PdfContent left;
     if (hideBranding) {
         left.text(pageText, small);

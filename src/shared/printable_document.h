@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 class QPagedPaintDevice;
+struct UserConfig;
 
 // What the frame of a document reads from the signed-in configuration.
 struct PrintableSettings {
@@ -22,6 +23,8 @@ struct PrintableSettings {
     QString invoiceBottomRoom;
     QString logo;
     bool hideBranding = false;
+
+    static PrintableSettings fromConfig(const UserConfig& config);
 };
 
 struct PrintableOptions {
