@@ -1,5 +1,8 @@
 #include "features/folios/ota_brand.h"
+#include "app_localizations_lookup.h"
 #include "features/authentication/models.h"
+#include "features/folios/ota_block.h"
+#include "features/settings/rooms_models.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,28 @@ TEST(OtaBrandTest, LabelsAndColours) {
     EXPECT_EQ(loose->label, "bookingcom ");
     EXPECT_EQ(loose->color, otaBrand(config, "BOOKINGCOM")->color);
     EXPECT_EQ(otaLabel(config, "BOOKINGCOM"), "Booking.com");
+}
+
+TEST(OTABlockDetailsTest, DescribesAgencyRoomAndLocalDates) {
+    Room seven;
+    seven.id = 7;
+    seven.name = "Garden 7";
+    Room other;
+    other.id = 8;
+    other.name = "Sea 8";
+    OTABlock hold;
+    hold.source = OTASource{3, 7, "EXP"};
+    hold.start = QDateTime(QDate(2025, 6, 3), QTime(14, 0));
+    hold.end = QDateTime(QDate(2025, 6, 5), QTime(11, 0));
+    const auto english = lookupAppLocalizations("en");
+    EXPECT_EQ(hold.displayDetails({other, seven}, configWithAgencies(), *english),
+              "OTA: Expedia\nRoom: Garden 7\nDates: Jun 3 to Jun 5");
+
+    // An unlisted agency shows its code; a room the property does not have shows its id.
+    hold.source = OTASource{3, 99, "TRV"};
+    hold.start = QDate(2025, 6, 3).startOfDay().toUTC();
+    EXPECT_EQ(hold.displayDetails({seven}, configWithAgencies(), *english),
+              "OTA: TRV\nRoom: #99\nDates: Jun 3 to Jun 5");
 }
 
 }  // namespace

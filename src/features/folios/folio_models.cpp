@@ -23,10 +23,6 @@ std::optional<BookingEngineSession> sessionFromBookingSessions(const QJsonObject
     return json::readNested(first, "booking_sessions[0]", &BookingEngineSession::fromJson);
 }
 
-QJsonValue optionalIntValue(const std::optional<int>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 }  // namespace
 
 BookingEngineSession BookingEngineSession::fromJson(const QJsonObject& json) {
@@ -102,11 +98,11 @@ QJsonObject FolioEssential::toJson() const {
                        {"ota", ota},
                        {"notes", notes},
                        {"price_including_tax", priceIncludingTax},
-                       {"invoice_room_folio", idValue(invoiceRoomFolio)},
-                       {"invoice_food_folio", idValue(invoiceFoodFolio)},
+                       {"invoice_room_folio", json::valueOrNull(invoiceRoomFolio)},
+                       {"invoice_food_folio", json::valueOrNull(invoiceFoodFolio)},
                        {"discount", discount},
                        {"discount_food", discountFood},
-                       {"rate_plan", idValue(ratePlan)}};
+                       {"rate_plan", json::valueOrNull(ratePlan)}};
 }
 
 void RoomReservationCommon::readCommon(const QJsonObject& json) {
@@ -136,7 +132,7 @@ void RoomReservationCommon::readCommon(const QJsonObject& json) {
 void RoomReservationCommon::writeCommon(QJsonObject& json) const {
     json.insert("id", id);
     json.insert("created", momentValue(created));
-    json.insert("room", idValue(room));
+    json.insert("room", json::valueOrNull(room));
     json.insert("room_type", roomType);
     json.insert("checkin", momentValue(checkin));
     json.insert("checkout", momentValue(checkout));
@@ -150,9 +146,9 @@ void RoomReservationCommon::writeCommon(QJsonObject& json) const {
     json.insert("notes", notes);
     json.insert("kitchen_notes", kitchenNotes);
     json.insert("skip_daily_service", skipDailyService);
-    json.insert("board_status", optionalIntValue(boardStatus));
+    json.insert("board_status", json::valueOrNull(boardStatus));
     json.insert("guest", guest.toJson());
-    json.insert("tags", idArray(tags));
+    json.insert("tags", json::integerListJson(tags));
     json.insert("booking_sessions", bookingSession ? QJsonValue(bookingSession->toJson()) : QJsonValue::Null);
 }
 
@@ -182,8 +178,9 @@ BookingHistoryRoomReservation BookingHistoryRoomReservation::fromJson(const QJso
 }
 
 QJsonObject BookingHistoryRoomReservation::toJson() const {
-    return QJsonObject{{"id", id},       {"start", start},       {"end", end}, {"room_type", roomType},
-                       {"folio", folio}, {"room", idValue(room)}};
+    return QJsonObject{{"id", id},       {"start", start},
+                       {"end", end},     {"room_type", roomType},
+                       {"folio", folio}, {"room", json::valueOrNull(room)}};
 }
 
 NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
@@ -204,7 +201,7 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 QJsonObject NightlyRateRead::toJson() const {
     return QJsonObject{{"date", pythonDateFmt.format(date.date())},
                        {"calculated_price", QString::number(calculatedPrice, 'f', 2)},
-                       {"manual_override", manualOverride ? QJsonValue(*manualOverride) : QJsonValue::Null}};
+                       {"manual_override", json::valueOrNull(manualOverride)}};
 }
 
 RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {
@@ -241,7 +238,7 @@ FolioDetailRead FolioDetailRead::fromJson(const QJsonObject& json) {
 QJsonObject FolioDetailRead::toJson() const {
     QJsonObject json = FolioEssential::toJson();
     json.insert("reservations", json::recordListJson(reservations));
-    json.insert("tags", idArray(tags));
+    json.insert("tags", json::integerListJson(tags));
     json.insert("lead_guest", leadGuest.toJson());
     json.insert("security_deposits", json::recordListJson(securityDeposits));
     return json;

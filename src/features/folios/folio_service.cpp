@@ -2,6 +2,7 @@
 
 #include "shared/json_read.h"
 #include "shared/models/invoice.h"
+#include "shared/service_support.h"
 #include "utilities.h"
 
 #include <exception>
@@ -38,22 +39,22 @@ QString amountText(double amount) {
 }
 
 template <typename T>
-QList<T> readArray(const HttpResponse& response, const QString& what) {
-    return json::readList<T>(response.array(), what, &T::fromJson);
+QList<T> readArray(const HttpResponse& response) {
+    return listAnswer<T>(response, &T::fromJson);
 }
 
 template <typename T>
-ListAndTotal<T> readWholeList(const HttpResponse& response, const QString& what) {
-    return ListAndTotal<T>{readArray<T>(response, what), std::nullopt};
+ListAndTotal<T> readWholeList(const HttpResponse& response) {
+    return ListAndTotal<T>{readArray<T>(response), std::nullopt};
+}
+
+template <typename T>
+T readRecord(const HttpResponse& response) {
+    return recordAnswer<T>(response, &T::fromJson);
 }
 
 FolioDetailRead readFolio(const HttpResponse& response) {
-    return FolioDetailRead::fromJson(response.object());
-}
-
-// Deletions answer with an object nobody reads; an empty 204 answer is as good a success as {}.
-QJsonObject deletionAnswer(const HttpResponse& response) {
-    return response.data.isNull() ? QJsonObject() : response.object();
+    return readRecord<FolioDetailRead>(response);
 }
 
 // The first failure of the concurrent invoice fetches, in the order the failures happened.
@@ -64,7 +65,7 @@ struct FirstFailure {
 QCoro::Task<std::optional<Invoice>> fetchInvoice(QString path, std::shared_ptr<FirstFailure> failure) {
     try {
         const HttpResponse response = co_await client().get(path);
-        co_return Invoice::fromJson(response.object());
+        co_return readRecord<Invoice>(response);
     } catch (...) {
         if (!failure->error) {
             failure->error = std::current_exception();
@@ -92,7 +93,7 @@ QCoro::Task<QList<RoomReservationRead>> FolioService::fetchReservations(QDateTim
     window.append({QStringLiteral("start"), dateText(start)});
     window.append({QStringLiteral("end"), dateText(end)});
     const HttpResponse response = co_await client().get(QStringLiteral("/api/folio/reservations/"), window);
-    co_return readArray<RoomReservationRead>(response, QStringLiteral("reservations"));
+    co_return readArray<RoomReservationRead>(response);
 }
 
 QCoro::Task<FolioDetailRead> FolioService::fetchFolioDetail(qint64 folioId) {
@@ -103,7 +104,7 @@ QCoro::Task<FolioBalance> FolioService::fetchFolioBalance(FolioDetailRead folio)
     const QString roomPath = QStringLiteral("/api/invoice/folio/%1/").arg(folio.id);
     const QString foodPath = QStringLiteral("/api/invoice/kitchen/r/%1/").arg(folio.id);
     if (folio.mergedInvoice) {
-        const Invoice room = Invoice::fromJson((co_await client().get(roomPath)).object());
+        const Invoice room = readRecord<Invoice>(co_await client().get(roomPath));
         co_return FolioBalance{room.valTotInvoiceAmt, 0,          room.payPaid, room.settled,
                                room.id != 0,          room.payDue};
     }
@@ -143,43 +144,42 @@ QCoro::Task<FolioDetailRead> FolioService::confirmBookingEnginePayment(qint64 fo
 }
 
 QCoro::Task<ListAndTotal<AdvancePayment>> FolioService::fetchAdvancePayments(qint64 folioId) {
-    co_return readWholeList<AdvancePayment>(co_await client().get(folioPath(folioId) + "advance/"),
-                                            "advances");
+    co_return readWholeList<AdvancePayment>(co_await client().get(folioPath(folioId) + "advance/"));
 }
 
 QCoro::Task<AdvancePayment> FolioService::createAdvancePayment(AdvancePayment payment, qint64 folioId) {
     const HttpResponse response = co_await client().post(folioPath(folioId) + "advance/", payment.toJson());
-    co_return AdvancePayment::fromJson(response.object());
+    co_return readRecord<AdvancePayment>(response);
 }
 
 QCoro::Task<AdvancePayment> FolioService::updateAdvancePayment(AdvancePayment payment, qint64 id,
                                                                qint64 folioId) {
     const QString path = folioPath(folioId) + QStringLiteral("advance/%1/").arg(id);
-    co_return AdvancePayment::fromJson((co_await client().put(path, payment.toJson())).object());
+    co_return readRecord<AdvancePayment>(co_await client().put(path, payment.toJson()));
 }
 
 QCoro::Task<ListAndTotal<SecurityDeposit>> FolioService::fetchSecurityDeposits(qint64 folioId) {
     const HttpResponse response = co_await client().get(folioPath(folioId) + "security-deposit/");
-    co_return readWholeList<SecurityDeposit>(response, "deposits");
+    co_return readWholeList<SecurityDeposit>(response);
 }
 
 QCoro::Task<SecurityDeposit> FolioService::createSecurityDeposit(SecurityDeposit deposit, qint64 folioId) {
     const HttpResponse response =
         co_await client().post(folioPath(folioId) + "security-deposit/", deposit.toJson());
-    co_return SecurityDeposit::fromJson(response.object());
+    co_return readRecord<SecurityDeposit>(response);
 }
 
 QCoro::Task<SecurityDeposit> FolioService::updateSecurityDeposit(SecurityDeposit deposit, qint64 folioId,
                                                                  qint64 id) {
     const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/").arg(id);
-    co_return SecurityDeposit::fromJson((co_await client().put(path, deposit.toJson())).object());
+    co_return readRecord<SecurityDeposit>(co_await client().put(path, deposit.toJson()));
 }
 
 QCoro::Task<SecurityDeposit> FolioService::closeSecurityDeposit(qint64 folioId, qint64 depositId,
                                                                 double returned, double forfeited) {
     const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/close/").arg(depositId);
     const QJsonObject body{{"returned", amountText(returned)}, {"forfeited", amountText(forfeited)}};
-    co_return SecurityDeposit::fromJson((co_await client().post(path, body)).object());
+    co_return readRecord<SecurityDeposit>(co_await client().post(path, body));
 }
 
 QCoro::Task<FolioDetailRead> FolioService::folioBulkAction(qint64 folioId, BulkUpdateActionType action) {
@@ -215,44 +215,43 @@ QCoro::Task<FolioDetailRead> FolioService::updateFolioPriceGrid(qint64 folioId,
 }
 
 QCoro::Task<ListAndTotal<AddOn>> FolioService::fetchAddOns(qint64 folioId, qint64 bookingId) {
-    co_return readWholeList<AddOn>(co_await client().get(addOnsPath(folioId, bookingId)), "addons");
+    co_return readWholeList<AddOn>(co_await client().get(addOnsPath(folioId, bookingId)));
 }
 
 QCoro::Task<AddOn> FolioService::createRoomReservationAddon(qint64 folioId, AddOn addOn, qint64 bookingId) {
-    co_return AddOn::fromJson(
-        (co_await client().post(addOnsPath(folioId, bookingId), addOn.toJson())).object());
+    co_return readRecord<AddOn>(co_await client().post(addOnsPath(folioId, bookingId), addOn.toJson()));
 }
 
 QCoro::Task<AddOn> FolioService::updateRoomReservationAddOn(qint64 folioId, AddOn addOn, qint64 addOnId,
                                                             qint64 bookingId) {
     const QString path = addOnsPath(folioId, bookingId) + QStringLiteral("%1/").arg(addOnId);
-    co_return AddOn::fromJson((co_await client().put(path, addOn.toJson())).object());
+    co_return readRecord<AddOn>(co_await client().put(path, addOn.toJson()));
 }
 
 QCoro::Task<QJsonObject> FolioService::deleteRoomReservationAddon(qint64 folioId, qint64 addOnId,
                                                                   qint64 bookingId) {
     const QString path = addOnsPath(folioId, bookingId) + QStringLiteral("%1/").arg(addOnId);
-    co_return deletionAnswer(co_await client().del(path));
+    co_return mapAnswer(co_await client().del(path));
 }
 
 QCoro::Task<ListAndTotal<BlockedRooms>> FolioService::fetchBlockedRooms(QueryParams args) {
-    co_return readWholeList<BlockedRooms>(co_await client().get("/api/reservation-blocker/", std::move(args)),
-                                          "blockers");
+    co_return readWholeList<BlockedRooms>(
+        co_await client().get("/api/reservation-blocker/", std::move(args)));
 }
 
 QCoro::Task<ListAndTotal<OTABlock>> FolioService::fetchOTABlocks(QueryParams args) {
-    co_return readWholeList<OTABlock>(co_await client().get("/api/ota/", std::move(args)), "holds");
+    co_return readWholeList<OTABlock>(co_await client().get("/api/ota/", std::move(args)));
 }
 
 QCoro::Task<BlockedRooms> FolioService::createBlockedRooms(BlockedRooms blocker) {
     const HttpResponse response = co_await client().post("/api/reservation-blocker/", blocker.toJson());
-    co_return BlockedRooms::fromJson(response.object());
+    co_return readRecord<BlockedRooms>(response);
 }
 
 QCoro::Task<BlockedRooms> FolioService::updateBlockedRooms(BlockedRooms blocker, qint64 id) {
-    co_return BlockedRooms::fromJson((co_await client().put(blockerPath(id), blocker.toJson())).object());
+    co_return readRecord<BlockedRooms>(co_await client().put(blockerPath(id), blocker.toJson()));
 }
 
 QCoro::Task<QJsonObject> FolioService::deleteRoomBlocker(BlockedRooms blocker) {
-    co_return deletionAnswer(co_await client().del(blockerPath(blocker.id)));
+    co_return mapAnswer(co_await client().del(blockerPath(blocker.id)));
 }
