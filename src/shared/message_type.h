@@ -1,4 +1,5 @@
 #pragma once
 
-// The kind of a message; snack bars, message bubbles and full-page notices pick colour and icon by it.
+// The kind of a snack bar, message bubble or full-page notice; it picks the colour and the icon. The order is
+// the kind's index.
 enum class MessageType { info, success, warning, error };

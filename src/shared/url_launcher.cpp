@@ -3,18 +3,21 @@
 #include <QDesktopServices>
 
 namespace {
-UrlLauncher* currentLauncher = nullptr;
+
+UrlOpener& customOpener() {
+    static UrlOpener opener;
+    return opener;
 }
 
-bool UrlLauncher::open(const QUrl& url) {
+}  // namespace
+
+bool launchUrl(const QUrl& url) {
+    if (customOpener()) {
+        return customOpener()(url);
+    }
     return QDesktopServices::openUrl(url);
 }
 
-UrlLauncher& UrlLauncher::instance() {
-    static UrlLauncher systemLauncher;
-    return currentLauncher ? *currentLauncher : systemLauncher;
-}
-
-void UrlLauncher::setInstance(UrlLauncher* launcher) {
-    currentLauncher = launcher;
+void setUrlOpener(UrlOpener opener) {
+    customOpener() = std::move(opener);
 }

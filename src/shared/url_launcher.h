@@ -2,16 +2,13 @@
 
 #include <QUrl>
 
-// Opens web, e-mail and chat addresses in other applications. Replaceable so that tests can see what would
-// have been opened without starting a browser.
-class UrlLauncher {
-public:
-    virtual ~UrlLauncher() = default;
+#include <functional>
 
-    // False when no application could take the address.
-    virtual bool open(const QUrl& url);
+// Hands web pages, e-mail and chat links to other applications through the platform's link opener. True when
+// the opener accepted the link; false when it did not open anything.
+bool launchUrl(const QUrl& url);
 
-    static UrlLauncher& instance();
-    // Replaces the process-wide launcher; nullptr restores the system one. The caller keeps ownership.
-    static void setInstance(UrlLauncher* launcher);
-};
+// Replaces the opener (tests record links instead of opening them); an empty function restores the
+// platform's.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void setUrlOpener(UrlOpener opener);

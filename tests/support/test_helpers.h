@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-// Runs a task to completion in a nested event loop (tests only) and returns its value or rethrows what it threw.
-// QCoro::waitFor is not used: it never returns when the task throws.
+// Runs a task to completion in a nested event loop (tests only) and returns its value or rethrows what it
+// threw. QCoro::waitFor is not used: it never returns when the task throws.
 template <typename T>
 T await(QCoro::Task<T>&& task) {
     QEventLoop loop;

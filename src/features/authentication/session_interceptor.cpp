@@ -1,0 +1,65 @@
+#include "features/authentication/session_interceptor.h"
+
+#include "app_version.h"
+#include "features/authentication/session_token_store.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSession, "dovrel.session")
+
+namespace {
+
+constexpr qsizetype loggedBodyLimit = 500;
+
+}  // namespace
+
+bool isNoAnswer(const HttpError& error) {
+    return !error.response && error.kind != HttpErrorKind::cancel;
+}
+
+bool isAuthenticationApiPath(const QString& path) {
+    return path.contains(QLatin1String("/authentication/"));
+}
+
+SessionInterceptor::SessionInterceptor(SessionTokenStore& store, const HttpClient* client,
+                                       std::function<void()> onNoAnswer)
+    : store_(store), client_(client), onNoAnswer_(std::move(onNoAnswer)) {}
+
+QCoro::Task<InterceptorStep> SessionInterceptor::onRequest(HttpRequest& request) {
+    if (const std::optional<QString> token = co_await store_.read()) {
+        request.setHeader(tokenHeader, token->toUtf8());
+    }
+    for (const auto& [name, value] : co_await frontendAppInfo()) {
+        request.setHeader(name, value);
+    }
+    const QUrl base = client_ ? client_->baseUrl() : QUrl();
+    qCDebug(lcSession).noquote() << request.method.toUpper() << request.url(base).toString();
+    co_return InterceptorStep::next();
+}
+
+QCoro::Task<InterceptorStep> SessionInterceptor::onError(const HttpError& error) {
+    if (isNoAnswer(error)) {
+        if (onNoAnswer_) {
+            onNoAnswer_();
+        }
+        co_return InterceptorStep::next();
+    }
+    if (!error.response) {
+        co_return InterceptorStep::next();
+    }
+    const int status = error.response->statusCode;
+    // Answers of the authentication API carry the session token: their bodies are never logged.
+    if (isAuthenticationApiPath(error.request.path)) {
+        qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.path << "status"
+                                     << status;
+    } else {
+        qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.path << "status"
+                                     << status
+                                     << QString::fromUtf8(error.response->rawBody.left(loggedBodyLimit));
+    }
+    if (status == 410) {
+        co_await store_.remove();
+        qCDebug(lcSession) << "Removing session_token as status is 410";
+    }
+    co_return InterceptorStep::next();
+}

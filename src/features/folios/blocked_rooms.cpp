@@ -1,0 +1,24 @@
+#include "features/folios/blocked_rooms.h"
+
+#include "features/folios/folio_json.h"
+#include "shared/json_record.h"
+
+using namespace folio_json;
+
+BlockedRooms BlockedRooms::fromJson(const QJsonObject& json) {
+    BlockedRooms blocker;
+    blocker.id = readId(json, "id");
+    blocker.start = readMoment(json, "start");
+    blocker.end = readMoment(json, "end");
+    blocker.rooms = json::requireTruncatedIntList(json, "rooms");
+    blocker.reason = json::requireString(json, "reason");
+    return blocker;
+}
+
+QJsonObject BlockedRooms::toJson() const {
+    return QJsonObject{{"id", id},
+                       {"start", momentValue(start)},
+                       {"end", momentValue(end)},
+                       {"rooms", idArray(rooms)},
+                       {"reason", reason}};
+}

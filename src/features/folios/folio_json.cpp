@@ -1,0 +1,51 @@
+#include "features/folios/folio_json.h"
+
+#include "shared/json_read.h"
+
+namespace folio_json {
+
+QDateTime readMoment(const QJsonObject& object, const QString& key) {
+    const QDateTime moment = json::requireDateTime(object, key);
+    return moment.timeSpec() == Qt::LocalTime ? moment : moment.toUTC();
+}
+
+std::optional<QDateTime> readOptionalMoment(const QJsonObject& object, const QString& key) {
+    if (!json::optionalString(object, key)) {
+        return std::nullopt;
+    }
+    return readMoment(object, key);
+}
+
+QJsonValue momentValue(const QDateTime& moment) {
+    return moment.toString(Qt::ISODateWithMs);
+}
+
+QJsonValue momentValue(const std::optional<QDateTime>& moment) {
+    return moment ? momentValue(*moment) : QJsonValue(QJsonValue::Null);
+}
+
+int readInt(const QJsonObject& object, const QString& key) {
+    return static_cast<int>(json::requireTruncatedInt(object, key));
+}
+
+qint64 readId(const QJsonObject& object, const QString& key) {
+    return json::requireTruncatedInt(object, key);
+}
+
+std::optional<qint64> readOptionalId(const QJsonObject& object, const QString& key) {
+    return json::optionalTruncatedInt(object, key);
+}
+
+QJsonValue idValue(const std::optional<qint64>& id) {
+    return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray idArray(const QList<qint64>& ids) {
+    QJsonArray array;
+    for (qint64 id : ids) {
+        array.append(id);
+    }
+    return array;
+}
+
+}  // namespace folio_json

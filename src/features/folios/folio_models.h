@@ -1,0 +1,119 @@
+#pragma once
+
+#include "shared/models/guest.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The online booking-engine session that created a booking.
+struct BookingEngineSession {
+    qint64 id = 0;
+    QDateTime created;
+    QString reference;
+    QString token;
+    int step = 0;
+    QDateTime expiresAt;
+    qint64 roomType = 0;
+    QDateTime checkIn;
+    QDateTime checkOut;
+    int adults = 0;
+    int children = 0;
+    QString guestName;
+    QString guestEmail;
+    double calculatedTotalPrice = 0;
+    // What the guest says was paid online; the next-action rule takes it as the claimed amount.
+    double advanceDeposit = 0;
+    qint64 reservation = 0;
+    qint64 folio = 0;
+    QString ipAddress;
+    QString userAgent;
+
+    static BookingEngineSession fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// The folio header carried by every listed booking; FolioDetailRead extends it.
+struct FolioEssential {
+    qint64 id = 0;
+    qint64 displayId = 0;
+    bool invoiceByHour = false;
+    // Food and beverage charges go onto the room invoice: one invoice for the folio.
+    bool mergedInvoice = false;
+    int colorCode = 1;
+    QString ota;  // empty for a front-desk booking
+    QString notes;
+    bool priceIncludingTax = false;
+    std::optional<qint64> invoiceRoomFolio;
+    std::optional<qint64> invoiceFoodFolio;
+    double discount = 0;
+    double discountFood = 0;
+    std::optional<qint64> ratePlan;
+
+    static FolioEssential fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// The members a booking has whether it is listed for a window or read inside its folio.
+struct RoomReservationCommon {
+    qint64 id = 0;
+    QDateTime created;
+    std::optional<qint64> room;  // none = unassigned
+    qint64 roomType = 0;
+    std::optional<QDateTime> checkin;
+    std::optional<QDateTime> checkout;
+    QDateTime start;
+    QDateTime end;
+    int mealPlan = 0;
+    int statusRoom = 0;
+    int statusFood = 0;
+    int adults = 0;
+    int children = 0;
+    QString notes;
+    QString kitchenNotes;
+    bool skipDailyService = false;
+    std::optional<int> boardStatus;
+    Guest guest;
+    QList<qint64> tags;
+    std::optional<BookingEngineSession> bookingSession;
+
+protected:
+    void readCommon(const QJsonObject& json);
+    void writeCommon(QJsonObject& json) const;
+};
+
+// One booking as listed for a date window, with its folio header.
+struct RoomReservationRead : RoomReservationCommon {
+    FolioEssential folio;
+
+    static RoomReservationRead fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// One past or future booking of a guest; the dates are kept as the backend wrote them.
+struct BookingHistoryRoomReservation {
+    qint64 id = 0;
+    QString start;
+    QString end;
+    qint64 roomType = 0;
+    qint64 folio = 0;
+    std::optional<qint64> room;
+
+    static BookingHistoryRoomReservation fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// One night of a booking's price grid.
+struct NightlyRateRead {
+    QDateTime date;
+    double calculatedPrice = 0;
+    // Set by hand; replaces the calculated price.
+    std::optional<double> manualOverride;
+
+    static NightlyRateRead fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};

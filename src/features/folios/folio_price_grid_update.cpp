@@ -1,0 +1,23 @@
+#include "features/folios/folio_price_grid_update.h"
+
+QJsonObject NightlyRateWrite::toJson() const {
+    return QJsonObject{{"date", date.toString(QStringLiteral("yyyy-MM-dd"))},
+                       {"price", price},
+                       {"manual_override", manualOverride}};
+}
+
+QJsonObject FolioPriceGridUpdate::toJson() const {
+    QJsonArray nights;
+    for (const NightlyRateWrite& night : prices) {
+        nights.append(night.toJson());
+    }
+    return QJsonObject{{"reservation_id", reservationId}, {"prices", nights}};
+}
+
+QJsonArray FolioPriceGridUpdate::toJsonArray(const QList<FolioPriceGridUpdate>& updates) {
+    QJsonArray array;
+    for (const FolioPriceGridUpdate& update : updates) {
+        array.append(update.toJson());
+    }
+    return array;
+}

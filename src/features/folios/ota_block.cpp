@@ -1,0 +1,36 @@
+#include "features/folios/ota_block.h"
+
+#include "features/folios/folio_json.h"
+#include "shared/json_record.h"
+
+using namespace folio_json;
+
+OTASource OTASource::fromJson(const QJsonObject& json) {
+    OTASource source;
+    source.id = readId(json, "id");
+    source.room = readId(json, "room");
+    source.ota = json::requireString(json, "ota");
+    return source;
+}
+
+QJsonObject OTASource::toJson() const {
+    return QJsonObject{{"id", id}, {"room", room}, {"ota", ota}};
+}
+
+OTABlock OTABlock::fromJson(const QJsonObject& json) {
+    OTABlock block;
+    block.id = readId(json, "id");
+    block.uid = json::requireString(json, "uid");
+    block.source = json::requireRecord(json, "source", &OTASource::fromJson);
+    block.start = readMoment(json, "start");
+    block.end = readMoment(json, "end");
+    return block;
+}
+
+QJsonObject OTABlock::toJson() const {
+    return QJsonObject{{"id", id},
+                       {"uid", uid},
+                       {"source", source.toJson()},
+                       {"start", momentValue(start)},
+                       {"end", momentValue(end)}};
+}

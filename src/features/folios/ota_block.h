@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+// Which room a travel agency holds, and for which agency.
+struct OTASource {
+    qint64 id = 0;
+    qint64 room = 0;
+    QString ota;
+
+    static OTASource fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// A room held by an online travel agency or channel for a date range. The client only reads holds.
+struct OTABlock {
+    qint64 id = 0;
+    QString uid;
+    OTASource source;
+    QDateTime start;
+    QDateTime end;
+
+    static OTABlock fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};

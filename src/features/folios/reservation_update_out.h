@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The body of a booking update; every key is always sent, a missing room as null.
+struct ReservationUpdateOut {
+    std::optional<qint64> room;
+    qint64 roomType = 0;
+    qint64 guest = 0;
+    QDateTime start;
+    QDateTime end;
+    int mealPlan = 0;
+    int adults = 0;
+    int children = 0;
+    QString notes;
+    QString kitchenNotes;
+    bool skipDailyService = false;
+
+    QJsonObject toJson() const;
+};

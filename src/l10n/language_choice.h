@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace l10n {
+
+// A locale as its parts, read from texts such as "fr", "fr_CA", "fr-CA", "zh-Hant-TW" or "de_DE.UTF-8".
+struct LocaleTag {
+    QString language;  // lower case, superseded codes replaced by their successors ("iw" -> "he")
+    QString script;    // "Hant"
+    QString country;   // "TW"
+
+    static LocaleTag parse(const QString& text);
+    // The parts joined by "_": "zh_Hant_TW".
+    QString name() const;
+    bool isBare() const { return script.isEmpty() && country.isEmpty(); }
+};
+
+// The catalogue's languages in their fixed order; the first one is the last resort.
+const QStringList& supportedLanguageCodes();
+
+bool isSupportedLanguage(const QString& languageCode);
+
+// The application's language: from the stored locale when there is one, otherwise from the system's
+// preferred locales in order. A bare supported code wins at once; a regional match is remembered and taken
+// when the next candidate is not a bare match; without any match, German.
+QString chooseLanguage(const QString& storedLocale, const QStringList& systemLocales);
+
+}  // namespace l10n

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The one readable text for a failed backend call, for a snack bar, a form-error area or a full-page notice.
+// Screens catch whatever the call threw (catch (...) { error = std::current_exception(); }) and pass it here.
+// Connection failures and time-outs give a trouble-connecting text; an answer whose body is a JSON object
+// gives the backend's own messages; anything else gives an apology that points to updates and to support.
+QString backendFormError(const std::exception_ptr& error);
+QString backendFormError(const std::exception& error);
+
+// The same reading with the sign-up wizard's own fallback texts.
+QString errorFromAllauthHeadless(const std::exception_ptr& error);
+QString errorFromAllauthHeadless(const std::exception& error);
+
+// The fixed texts, for screens that show them without an error at hand.
+QString genericErrorText();
+QString connectionErrorText();
+QString emptyBodyErrorText();
+QString signUpGenericErrorText();
+QString signUpConnectionErrorText();

@@ -1,0 +1,23 @@
+#include "shared/models/add_on.h"
+
+#include "shared/json_record.h"
+
+AddOn AddOn::fromJson(const QJsonObject& object) {
+    AddOn addOn;
+    addOn.id = json::requireTruncatedInt(object, QStringLiteral("id"));
+    addOn.item = json::requireTruncatedInt(object, QStringLiteral("item"));
+    addOn.price = json::requireDecimal(object, QStringLiteral("price"));
+    addOn.quantity = json::requireTruncatedInt(object, QStringLiteral("quantity"));
+    addOn.created = json::requireDateTime(object, QStringLiteral("created"));
+    return addOn;
+}
+
+QJsonObject AddOn::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("item"), item},
+        {QStringLiteral("price"), price},
+        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("created"), json::dateTimeText(created)},
+    };
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+
+// An extra (a catalogue product) charged on a room or hall booking.
+class AddOn {
+public:
+    qint64 id = 0;
+    qint64 item = 0;   // the Product id
+    double price = 0;  // unit price
+    qint64 quantity = 0;
+    QDateTime created;
+
+    static AddOn fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+};

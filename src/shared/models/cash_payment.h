@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+// An offline cash payment recorded on a hall booking.
+class CashPayment {
+public:
+    qint64 id = 0;
+    QDateTime created;
+    QDateTime date;  // the day the money was received
+    QString description;
+    double amount = 0;
+
+    static CashPayment fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+};

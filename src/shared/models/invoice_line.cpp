@@ -1,0 +1,37 @@
+#include "shared/models/invoice_line.h"
+
+#include "shared/json_record.h"
+
+Line Line::fromJson(const QJsonObject& object) {
+    Line line;
+    line.product = json::requireRecord(object, QStringLiteral("product"), &Product::fromJson);
+    line.desc = json::requireString(object, QStringLiteral("desc"));
+    line.tax = json::requireRecord(object, QStringLiteral("tax"), &Tax::fromJson);
+    line.sl = json::requireTruncatedInt(object, QStringLiteral("sl"));
+    line.dt = json::requireDateTime(object, QStringLiteral("dt"));
+    line.stockKeepingUnit = json::requireTruncatedInt(object, QStringLiteral("stock_keeping_unit"));
+    line.hsnSac = json::optionalString(object, QStringLiteral("hsn_sac")).value_or(QString());
+    line.qt = json::requireNumber(object, QStringLiteral("qt"));
+    line.unitPrice = json::requireDecimal(object, QStringLiteral("unit_price"));
+    line.totalAmt = json::requireDecimal(object, QStringLiteral("total_amt"));
+    line.discount = json::requireDecimal(object, QStringLiteral("discount"));
+    line.taxSummery = json::requireRecordList(object, QStringLiteral("tax_summery"), &TaxSummery::fromJson);
+    return line;
+}
+
+QJsonObject Line::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("product"), product.toJson()},
+        {QStringLiteral("desc"), desc},
+        {QStringLiteral("tax"), tax.toJson()},
+        {QStringLiteral("sl"), sl},
+        {QStringLiteral("dt"), json::dateTimeText(dt)},
+        {QStringLiteral("stock_keeping_unit"), stockKeepingUnit},
+        {QStringLiteral("hsn_sac"), hsnSac},
+        {QStringLiteral("qt"), qt},
+        {QStringLiteral("unit_price"), unitPrice},
+        {QStringLiteral("total_amt"), totalAmt},
+        {QStringLiteral("discount"), discount},
+        {QStringLiteral("tax_summery"), json::recordListJson(taxSummery)},
+    };
+}

@@ -1,0 +1,130 @@
+#include "shared/models/party.h"
+
+#include "build_settings.h"
+#include "shared/json_record.h"
+
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QStringList>
+
+Q_LOGGING_CATEGORY(lcPartyActions, "dovrel.party")
+
+namespace {
+
+bool openLink(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+// The query of a new mail draft: subject and body, both empty.
+QByteArray emptyMailDraftQuery() {
+    return QByteArrayLiteral("subject=&body=");
+}
+
+QString capitalised(const QString& word) {
+    if (word.isEmpty()) {
+        return word;
+    }
+    return word.left(1).toUpper() + word.mid(1).toLower();
+}
+
+size_t hashOf(const std::optional<QString>& text, size_t seed) {
+    return text ? qHash(*text, seed) : seed;
+}
+
+}  // namespace
+
+Party Party::fromJson(const QJsonObject& object) {
+    Party party;
+    party.id = json::requireTruncatedInt(object, QStringLiteral("id"));
+    party.name = json::requireString(object, QStringLiteral("name"));
+    party.email = json::optionalString(object, QStringLiteral("email"));
+    party.contactNumberCountryCode =
+        json::requireTruncatedInt(object, QStringLiteral("contact_number_country_code"));
+    party.contactNumber = json::requireTruncatedInt(object, QStringLiteral("contact_number"));
+    party.address = json::requireString(object, QStringLiteral("address"));
+    party.cityDistrictTown = json::requireString(object, QStringLiteral("city_district_town"));
+    party.pincode = json::requireString(object, QStringLiteral("pincode"));
+    party.state = json::requireString(object, QStringLiteral("state"));
+    party.country = json::requireString(object, QStringLiteral("country"));
+    party.taxNumber = json::optionalString(object, QStringLiteral("tax_number"));
+    return party;
+}
+
+QJsonObject Party::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("email"), json::valueOrNull(email)},
+        {QStringLiteral("contact_number_country_code"), contactNumberCountryCode},
+        {QStringLiteral("contact_number"), contactNumber},
+        {QStringLiteral("address"), address},
+        {QStringLiteral("city_district_town"), cityDistrictTown},
+        {QStringLiteral("pincode"), pincode},
+        {QStringLiteral("state"), state},
+        {QStringLiteral("country"), country},
+        {QStringLiteral("tax_number"), json::valueOrNull(taxNumber)},
+    };
+}
+
+QString Party::fullAddress() const {
+    QStringList parts;
+    for (const QString& part : {address, cityDistrictTown, state, pincode}) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty()) {
+            parts.append(trimmed);
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString Party::fullCleanContactNumber() const {
+    return QString::number(contactNumberCountryCode) + QString::number(contactNumber);
+}
+
+QUrl Party::whatsappUrl(const QString& message) const {
+    const QByteArray link = QByteArray(dovrel::build::whatsappChatUrl) + '/' +
+                            fullCleanContactNumber().toLatin1() + "?text=" + QUrl::toPercentEncoding(message);
+    return QUrl::fromEncoded(link, QUrl::StrictMode);
+}
+
+QUrl Party::phoneCallUrl() const {
+    QUrl url;
+    url.setScheme(QStringLiteral("tel"));
+    url.setPath(QLatin1Char('+') + fullCleanContactNumber());
+    return url;
+}
+
+QUrl Party::emailUrl() const {
+    // The address is encoded too, so a stray "?" or "#" in it cannot add to the draft's query.
+    const QByteArray link =
+        "mailto:" + QUrl::toPercentEncoding(email.value_or(QString()), "@") + '?' + emptyMailDraftQuery();
+    return QUrl::fromEncoded(link, QUrl::StrictMode);
+}
+
+bool Party::sendWhatsapp(const QString& message) const {
+    // The link holds the guest's number and message, so only the fact is logged.
+    qCDebug(lcPartyActions) << "opening a chat link for party" << id;
+    return openLink(whatsappUrl(message));
+}
+
+bool Party::makePhoneCall() const {
+    return openLink(phoneCallUrl());
+}
+
+bool Party::sendEmail() const {
+    return openLink(emailUrl());
+}
+
+QString Party::toString() const {
+    QStringList words = name.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        word = capitalised(word);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+size_t qHash(const Party& party, size_t seed) {
+    seed = qHashMulti(seed, party.id, party.name, party.contactNumber, party.address, party.cityDistrictTown,
+                      party.pincode, party.state, party.country);
+    return hashOf(party.taxNumber, hashOf(party.email, seed));
+}

@@ -1,0 +1,19 @@
+#include "shared/models/payment_mode.h"
+
+#include "shared/json_read.h"
+#include "shared/number_text.h"
+
+PaymentMode PaymentMode::fromJson(const QJsonObject& object) {
+    PaymentMode payment;
+    payment.method = json::requireTruncatedInt(object, QStringLiteral("method"));
+    payment.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    return payment;
+}
+
+QJsonObject PaymentMode::toJson() const {
+    return QJsonObject{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount}};
+}
+
+QString PaymentMode::toString() const {
+    return QString::number(method) + QStringLiteral(": ") + shortestDecimalText(amount);
+}

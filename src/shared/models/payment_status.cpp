@@ -1,0 +1,16 @@
+#include "shared/models/payment_status.h"
+
+#include "shared/json_read.h"
+
+PaymentStatus PaymentStatus::fromJson(const QJsonObject& object) {
+    PaymentStatus status;
+    status.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    status.paid = json::requireDecimal(object, QStringLiteral("paid"));
+    status.due = json::requireDecimal(object, QStringLiteral("due"));
+    return status;
+}
+
+QJsonObject PaymentStatus::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("amount"), amount}, {QStringLiteral("paid"), paid}, {QStringLiteral("due"), due}};
+}

@@ -1,0 +1,14 @@
+#include "shared/models/tax.h"
+
+#include "shared/json_read.h"
+
+Tax Tax::fromJson(const QJsonObject& object) {
+    Tax tax;
+    tax.id = json::requireTruncatedInt(object, QStringLiteral("id"));
+    tax.title = json::requireString(object, QStringLiteral("title"));
+    return tax;
+}
+
+QJsonObject Tax::toJson() const {
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// One row of a tax summary, of an invoice or of one of its lines.
+class TaxSummery {
+public:
+    QString name;
+    double rate = 0;
+    double on = 0;  // the taxable amount
+    double amount = 0;
+
+    static TaxSummery fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+
+    // "GST@18.0 on 100.0 = 18.0"
+    QString toString() const;
+};

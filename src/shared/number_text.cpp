@@ -1,0 +1,16 @@
+#include "shared/number_text.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+QString shortestDecimalText(double value) {
+    if (!std::isfinite(value)) {
+        return QString::number(value);
+    }
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.'))) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "http_client.h"
+#include "shared/json_read.h"
+
+#include <QJsonObject>
+#include <QList>
+
+#include <functional>
+
+// A record's address: the collection's path, the decimal id and a closing slash ("/api/rooms/12/").
+QString pathWithId(const QString& collectionPath, qint64 id);
+
+// Turn a service's HTTP answer into what the operation returns. A wrong shape raises a JsonReadError, so an
+// unreadable answer fails the operation as a whole.
+
+// The answer's object, handed back unread. A success without a body (a 204 to a DELETE) is an empty object.
+QJsonObject mapAnswer(const HttpResponse& response);
+
+template <typename T>
+QList<T> listAnswer(const HttpResponse& response, const std::function<T(const QJsonObject&)>& read) {
+    return json::readList<T>(response.array(), QStringLiteral("answer"), read);
+}
+
+template <typename T>
+T recordAnswer(const HttpResponse& response, const std::function<T(const QJsonObject&)>& read) {
+    const QJsonObject object = response.object();
+    try {
+        return read(object);
+    } catch (const JsonReadError& error) {
+        throw JsonReadError(QStringLiteral("answer.%1").arg(error.message()));
+    }
+}
