@@ -1,4 +1,5 @@
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/form_error.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "test_helpers.h"
@@ -41,7 +42,7 @@ protected:
     QLabel* fieldError(const QString& name) {
         return page->findChild<QLabel*>(name + QStringLiteral("_error"));
     }
-    QLabel* strip() { return page->findChild<QLabel*>(QStringLiteral("form_error")); }
+    FormError* strip() { return page->findChild<FormError*>(QStringLiteral("form_error")); }
     WideSubmitButtonWithLoading* submitButton() {
         return page->findChild<WideSubmitButtonWithLoading*>(QStringLiteral("form_submit"));
     }
