@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QJsonValue>
+
+class SessionTokenStore;
+
+// Stores the session token that an answer of the authentication API carries under "meta" "session_token";
+// any other body stores and removes nothing. The token is never logged.
+QCoro::Task<> setSessionToken(QJsonValue body, SessionTokenStore& store);
