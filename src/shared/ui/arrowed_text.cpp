@@ -1,0 +1,67 @@
+#include "shared/ui/arrowed_text.h"
+
+#include "shared/ui/app_icons.h"
+#include "shared/ui/theme_roles.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kArrowSize = 12;
+constexpr int kArrowGap = 8;
+}  // namespace
+
+ArrowedText::ArrowedText(const QString& from, const QString& to, std::optional<QFont> font,
+                         std::optional<QColor> textColor, std::optional<QColor> arrowColor, QWidget* parent)
+    : QWidget(parent),
+      from_(from),
+      to_(to),
+      textColor_(textColor.value_or(themeColor(ColorRole::onSurface))),
+      arrowColor_(arrowColor.value_or(themeColor(ColorRole::secondary))) {
+    setObjectName(QStringLiteral("arrowed_text"));
+    setFont(font.value_or(themeFont(TextRole::bodyMedium)));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(from + QStringLiteral(" → ") + to);
+}
+
+void ArrowedText::setTexts(const QString& from, const QString& to) {
+    from_ = from;
+    to_ = to;
+    setAccessibleName(from + QStringLiteral(" → ") + to);
+    updateGeometry();
+    update();
+}
+
+int ArrowedText::arrowSpan() const {
+    return kArrowGap + kArrowSize + kArrowGap;
+}
+
+QSize ArrowedText::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(from_) + arrowSpan() + metrics.horizontalAdvance(to_) + 2,
+            std::max(metrics.height(), kArrowSize)};
+}
+
+QSize ArrowedText::minimumSizeHint() const {
+    return {arrowSpan(), sizeHint().height()};
+}
+
+void ArrowedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(textColor_);
+    const QFontMetrics metrics(font());
+    // When the line is too long the end value is cut first, then the start value.
+    QString from = from_;
+    QString to = to_;
+    const int room = std::max(0, width() - arrowSpan());
+    if (metrics.horizontalAdvance(from_) + metrics.horizontalAdvance(to_) > room) {
+        const int fromWidth = std::min(metrics.horizontalAdvance(from_) + 1, room);
+        from = metrics.elidedText(from_, Qt::ElideRight, fromWidth);
+        to = metrics.elidedText(to_, Qt::ElideRight, std::max(0, room - fromWidth));
+    }
+    const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(0, baseline, from);
+    const int arrowLeft = metrics.horizontalAdvance(from) + kArrowGap;
+    painter.drawPixmap(arrowLeft, (height() - kArrowSize) / 2,
+                       appIconPixmap(AppIcon::arrowForward, arrowColor_, kArrowSize));
+    painter.drawText(arrowLeft + kArrowSize + kArrowGap, baseline, to);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class QAbstractButton;
+
+// The button looks of the theme: filled (primary), tonal (secondary container), text (no fill) and outlined.
+void styleFilledButton(QAbstractButton* button);
+void styleTonalButton(QAbstractButton* button);
+void styleTextButton(QAbstractButton* button);
+void styleOutlinedButton(QAbstractButton* button);
+// Icon-only button with a round hover highlight.
+void styleIconButton(QAbstractButton* button);

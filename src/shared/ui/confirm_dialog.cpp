@@ -1,0 +1,67 @@
+#include "shared/ui/confirm_dialog.h"
+
+#include "shared/kit_texts.h"
+#include "shared/ui/button_styles.h"
+#include "shared/ui/dialog_provider.h"
+#include "shared/ui/theme_roles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("confirm_dialog"));
+    setWindowTitle(options.title);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
+    setPalette(palette);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* title = new QLabel(options.title);
+    title->setObjectName(QStringLiteral("confirm_dialog_title"));
+    title->setFont(themeFont(TextRole::headlineSmall));
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    if (!options.message.isEmpty()) {
+        auto* message = new QLabel(options.message);
+        message->setObjectName(QStringLiteral("confirm_dialog_message"));
+        message->setFont(themeFont(TextRole::bodyMedium));
+        message->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
+        message->setWordWrap(true);
+        layout->addWidget(message);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel =
+        new QPushButton(options.cancelLabel.isEmpty() ? KitTexts::commonCancel() : options.cancelLabel);
+    cancel->setObjectName(QStringLiteral("confirm_dialog_cancel"));
+    styleTextButton(cancel);
+    auto* confirm =
+        new QPushButton(options.confirmLabel.isEmpty() ? KitTexts::commonConfirm() : options.confirmLabel);
+    confirm->setObjectName(QStringLiteral("confirm_dialog_confirm"));
+    styleFilledButton(confirm);
+    if (options.destructive) {
+        confirm->setStyleSheet(
+            confirm->styleSheet() +
+            QStringLiteral("QPushButton { background: %1; color: %2; }")
+                .arg(themeColorName(ColorRole::error), themeColorName(ColorRole::onError)));
+    }
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+    setMinimumWidth(360);
+    setMaximumWidth(560);
+}
+
+QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, Options options) {
+    const int result = co_await DialogProvider::instance().run(new ConfirmDialog(std::move(options), parent));
+    co_return result == QDialog::Accepted;
+}

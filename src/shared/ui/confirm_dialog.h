@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+
+// A question with a confirming and a cancelling button ("confirm_dialog_confirm", "confirm_dialog_cancel").
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        QString message;
+        QString confirmLabel;  // the catalogue's "Confirm" when empty
+        QString cancelLabel;   // the catalogue's "Cancel" when empty
+        bool destructive = false;
+    };
+
+    explicit ConfirmDialog(Options options, QWidget* parent = nullptr);
+
+    // Asks through the dialog provider; true when the user confirmed.
+    static QCoro::Task<bool> ask(QWidget* parent, Options options);
+};

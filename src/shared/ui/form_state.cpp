@@ -1,0 +1,126 @@
+#include "shared/ui/form_state.h"
+
+#include "shared/form_error_text.h"
+#include "shared/ui/form_expansion_tile.h"
+#include "shared/ui/form_field.h"
+
+#include <QScrollArea>
+
+FormState::FormState(QObject* parent) : QObject(parent) {}
+
+void FormState::add(FormField* field) {
+    fields_.append(field);
+}
+
+void FormState::remove(FormField* field) {
+    fields_.removeIf([field](const QPointer<FormField>& entry) { return entry.isNull() || entry == field; });
+}
+
+FormField* FormState::field(const QString& name) const {
+    for (const auto& entry : fields_) {
+        if (entry && entry->name() == name) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+QList<FormField*> FormState::fields() const {
+    QList<FormField*> result;
+    for (const auto& entry : fields_) {
+        if (entry) {
+            result.append(entry);
+        }
+    }
+    return result;
+}
+
+bool FormState::validate() {
+    FormField* firstFailing = nullptr;
+    for (FormField* field : fields()) {
+        if (!field->validate() && !firstFailing) {
+            firstFailing = field;
+        }
+    }
+    if (firstFailing) {
+        reveal(firstFailing);
+        firstFailing->focusInput();
+    }
+    return !firstFailing;
+}
+
+void FormState::reveal(FormField* field) {
+    for (QWidget* ancestor = field->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* tile = qobject_cast<FormExpansionTile*>(ancestor)) {
+            tile->setExpanded(true);
+        }
+        if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+            scroll->ensureWidgetVisible(field);
+        }
+    }
+}
+
+QVariantMap FormState::values() const {
+    QVariantMap result;
+    for (FormField* field : fields()) {
+        result.insert(field->name(), field->value());
+    }
+    return result;
+}
+
+QVariant FormState::value(const QString& name) const {
+    FormField* named = field(name);
+    return named ? named->value() : QVariant();
+}
+
+void FormState::setValue(const QString& name, const QVariant& value) {
+    if (FormField* named = field(name)) {
+        named->setRawValue(value);
+    }
+}
+
+void FormState::setError(const QString& error) {
+    if (error_ == error) {
+        return;
+    }
+    error_ = error;
+    Q_EMIT errorChanged(error_);
+}
+
+void FormState::setSubmitting(bool submitting) {
+    if (submitting_ == submitting) {
+        return;
+    }
+    submitting_ = submitting;
+    Q_EMIT submittingChanged(submitting_);
+}
+
+QCoro::Task<bool> FormState::submit(SubmitAction action) {
+    if (submitting_ || !validate()) {
+        co_return false;
+    }
+    setError(QString());
+    setSubmitting(true);
+    QPointer<FormState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await action(values());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return false;
+    }
+    setSubmitting(false);
+    if (failure) {
+        setError(formErrorText(failure));
+        co_return false;
+    }
+    co_return true;
+}
+
+void FormState::requestSubmit() {
+    if (!submitting_) {
+        Q_EMIT submitRequested();
+    }
+}

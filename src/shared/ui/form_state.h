@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+
+class FormField;
+
+// The state of one form: its named fields, the form-level error text (the backend's refusal) and whether a
+// submit is running. A submit validates first and sends nothing while a field fails; the fields keep what
+// the user typed whatever the outcome.
+class FormState : public QObject {
+    Q_OBJECT
+public:
+    using SubmitAction = std::function<QCoro::Task<>(QVariantMap values)>;
+
+    explicit FormState(QObject* parent = nullptr);
+
+    void add(FormField* field);
+    void remove(FormField* field);
+    FormField* field(const QString& name) const;
+    QList<FormField*> fields() const;
+
+    // Validates every field (messages appear under the failing ones) and moves the focus to the first failing
+    // field, opening a folded group that hides it. True when all pass.
+    bool validate();
+    // The values of all fields by name, after their converters.
+    QVariantMap values() const;
+    QVariant value(const QString& name) const;
+    void setValue(const QString& name, const QVariant& value);
+
+    QString error() const { return error_; }
+    void setError(const QString& error);
+    bool isSubmitting() const { return submitting_; }
+    void setSubmitting(bool submitting);
+
+    // Validates, then runs the action with the values. A failure of the action becomes the form's error
+    // text; the submitting flag is cleared in every case. True when the action succeeded. A second submit
+    // while one runs is ignored.
+    QCoro::Task<bool> submit(SubmitAction action);
+
+    // Enter in a single-line field: the form's owner submits in answer to submitRequested.
+    void requestSubmit();
+
+Q_SIGNALS:
+    void errorChanged(const QString& error);
+    void submittingChanged(bool submitting);
+    void submitRequested();
+
+private:
+    void reveal(FormField* field);
+
+    QList<QPointer<FormField>> fields_;
+    QString error_;
+    bool submitting_ = false;
+};

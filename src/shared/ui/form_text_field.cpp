@@ -1,0 +1,72 @@
+#include "shared/ui/form_text_field.h"
+
+#include "shared/ui/form_state.h"
+#include "shared/ui/theme_roles.h"
+
+#include <QLineEdit>
+#include <QStyle>
+
+FormTextField::FormTextField(FormState* form, const QString& name, Options options, QWidget* parent)
+    : FormField(form, name, parent), edit_(new QLineEdit) {
+    edit_->setObjectName(name + QStringLiteral("_input"));
+    edit_->setText(options.initialText);
+    edit_->setPlaceholderText(options.placeholder);
+    edit_->setFont(themeFont(TextRole::bodyLarge));
+    edit_->setStyleSheet(inputStyleSheet(QStringLiteral("QLineEdit")));
+    edit_->setMinimumHeight(40);
+    if (options.password) {
+        edit_->setEchoMode(QLineEdit::Password);
+    }
+    if (!options.prefixIcon.isNull()) {
+        edit_->addAction(options.prefixIcon, QLineEdit::LeadingPosition);
+    }
+    setValidator(std::move(options.validator));
+    setValueConverter(std::move(options.converter));
+    setInput(edit_, options.label);
+    setFocusProxy(edit_);
+    connect(edit_, &QLineEdit::textEdited, this, &FormTextField::onEdited);
+    connect(edit_, &QLineEdit::returnPressed, this, [this] {
+        if (this->form()) {
+            this->form()->requestSubmit();
+        }
+    });
+}
+
+QString FormTextField::text() const {
+    return edit_->text();
+}
+
+QVariant FormTextField::rawValue() const {
+    return edit_->text();
+}
+
+void FormTextField::setRawValue(const QVariant& value) {
+    edit_->setText(value.toString());
+    Q_EMIT valueChanged();
+}
+
+void FormTextField::focusInput() {
+    edit_->setFocus(Qt::OtherFocusReason);
+    edit_->selectAll();
+}
+
+void FormTextField::showErrorState(bool hasError) {
+    edit_->setProperty("hasError", hasError);
+    edit_->style()->unpolish(edit_);
+    edit_->style()->polish(edit_);
+}
+
+QString FormTextField::inputStyleSheet(const QString& selector) {
+    return QStringLiteral(
+               "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 4px;"
+               " padding: 6px 10px; selection-background-color: %5; }"
+               "%1:hover { border-color: %3; }"
+               "%1:focus { border: 2px solid %5; padding: 5px 9px; }"
+               "%1[hasError=\"true\"] { border: 1px solid %6; }"
+               "%1[hasError=\"true\"]:focus { border: 2px solid %6; padding: 5px 9px; }"
+               "%1:disabled { color: %7; border-color: %7; }")
+        .arg(selector, themeColorName(ColorRole::surfaceContainerLowest),
+             themeColorName(ColorRole::onSurface), themeColorName(ColorRole::outline),
+             themeColorName(ColorRole::primary), themeColorName(ColorRole::error),
+             themeColorName(ColorRole::outlineVariant));
+}

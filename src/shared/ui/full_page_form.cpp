@@ -1,0 +1,85 @@
+#include "shared/ui/full_page_form.h"
+
+#include "shared/ui/form_error.h"
+#include "shared/ui/full_page_form_bottom_sheet.h"
+#include "shared/ui/max_width_layout.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/ui/window_width.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& title, const QString& submitLabel,
+                           QWidget* parent)
+    : QWidget(parent),
+      form_(form),
+      scroll_(new QScrollArea),
+      error_(new FormError),
+      bottom_(new FullPageFormBottomSheet(submitLabel)) {
+    setObjectName(QStringLiteral("full_page_form"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, themeColor(ColorRole::surface));
+    setPalette(palette);
+
+    auto* page = withMaxWidth(fields, kMaxContentWidth);
+    page->layout()->setContentsMargins(16, 16, 16, 16 + 24);
+    scroll_->setObjectName(QStringLiteral("full_page_form_scroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(page);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!title.isEmpty()) {
+        layout->addWidget(buildTitleBar(title));
+    }
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(error_);
+    layout->addWidget(bottom_);
+
+    error_->bindTo(form_);
+    bottom_->setSubmitting(form_->isSubmitting());
+    connect(form_, &FormState::submittingChanged, bottom_, &FullPageFormBottomSheet::setSubmitting);
+    connect(bottom_, &FullPageFormBottomSheet::submitPressed, this, &FullPageForm::submit);
+    connect(form_, &FormState::submitRequested, this, &FullPageForm::submit);
+}
+
+QWidget* FullPageForm::buildTitleBar(const QString& title) {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("full_page_form_title_bar"));
+    bar->setMinimumHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("full_page_form_title"));
+    label->setFont(themeFont(TextRole::titleLarge));
+    row->addWidget(label, 1);
+    actions_ = new QHBoxLayout;
+    actions_->setSpacing(8);
+    row->addLayout(actions_);
+    return bar;
+}
+
+void FullPageForm::addAction(QWidget* action) {
+    if (actions_) {
+        actions_->addWidget(action);
+    }
+}
+
+void FullPageForm::setSubmitAction(FormState::SubmitAction action) {
+    onSubmit_ = [this, action = std::move(action)] {
+        // The task runs on by itself; the form state reports its outcome.
+        auto running = form_->submit(action);
+    };
+}
+
+void FullPageForm::submit() {
+    if (onSubmit_ && !form_->isSubmitting()) {
+        onSubmit_();
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shared/ui/form_state.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class FormError;
+class FullPageFormBottomSheet;
+class QHBoxLayout;
+class QScrollArea;
+
+// A form that fills a page: an optional title bar, the fields scrolling in a column at most 700 wide, then
+// the error strip and the submit button, which stay at the bottom. It follows its form state's error text and
+// submitting flag. Pressing the button or Enter in a single-line field calls the submit handler.
+class FullPageForm : public QWidget {
+    Q_OBJECT
+public:
+    // An empty title means no title bar.
+    FullPageForm(FormState* form, QWidget* fields, const QString& title, const QString& submitLabel,
+                 QWidget* parent = nullptr);
+
+    FormState* form() const { return form_; }
+    void addAction(QWidget* action);
+    // Whether the page frame hides the side menu (true unless told otherwise).
+    void setHideDrawer(bool hide) { hideDrawer_ = hide; }
+    bool hideDrawer() const { return hideDrawer_; }
+
+    void setOnSubmit(std::function<void()> onSubmit) { onSubmit_ = std::move(onSubmit); }
+    // Submits through the form state: validation first, then the action; a refusal shows in the strip.
+    void setSubmitAction(FormState::SubmitAction action);
+
+    void submit();
+
+private:
+    QWidget* buildTitleBar(const QString& title);
+
+    FormState* form_;
+    QHBoxLayout* actions_ = nullptr;
+    QScrollArea* scroll_;
+    FormError* error_;
+    FullPageFormBottomSheet* bottom_;
+    std::function<void()> onSubmit_;
+    bool hideDrawer_ = true;
+};

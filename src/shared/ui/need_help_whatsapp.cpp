@@ -1,0 +1,52 @@
+#include "shared/ui/need_help_whatsapp.h"
+
+#include "build_settings.h"
+#include "shared/kit_texts.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/button_styles.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/url_launcher.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* linkButton(const QString& label, const QString& name) {
+    auto* button = new QPushButton(label);
+    button->setObjectName(name);
+    button->setIcon(appIcon(AppIcon::openInNew, themeColor(ColorRole::primary), 18));
+    button->setIconSize(QSize(18, 18));
+    // The outward arrow follows the label.
+    button->setLayoutDirection(Qt::RightToLeft);
+    styleTextButton(button);
+    return button;
+}
+
+}  // namespace
+
+NeedHelpWhatsapp::NeedHelpWhatsapp(QUrl manualPage, QWidget* parent)
+    : QWidget(parent),
+      manualPage_(std::move(manualPage)),
+      row_(new QBoxLayout(QBoxLayout::LeftToRight, this)),
+      manual_(linkButton(KitTexts::commonReadUserManual(), QStringLiteral("need_help_manual"))),
+      chat_(linkButton(KitTexts::commonNeedHelpWhatsapp(), QStringLiteral("need_help_whatsapp"))) {
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(8);
+    row_->addStretch();
+    row_->addWidget(manual_, 0, Qt::AlignCenter);
+    row_->addWidget(chat_, 0, Qt::AlignCenter);
+    row_->addStretch();
+    connect(manual_, &QPushButton::clicked, this, [this] { UrlLauncher::instance().open(manualPage_); });
+    connect(chat_, &QPushButton::clicked, this, [] { UrlLauncher::instance().open(supportChatUrl()); });
+}
+
+QUrl NeedHelpWhatsapp::supportChatUrl() {
+    return QUrl(QString::fromUtf8(dovrel::build::supportChatUrl));
+}
+
+void NeedHelpWhatsapp::resizeEvent(QResizeEvent* event) {
+    const int needed = manual_->sizeHint().width() + chat_->sizeHint().width() + row_->spacing();
+    row_->setDirection(width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,66 @@
+#include "shared/ui/party_common_fields.h"
+
+#include "shared/ui/form_expansion_tile.h"
+#include "shared/ui/form_text_field.h"
+#include "shared/ui/phone_field.h"
+#include "shared/ui/searchable_dropdown_field.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+FormTextField* textField(FormState* form, const QString& name, const QString& label, const QString& initial) {
+    return new FormTextField(form, name, {.label = label, .initialText = initial});
+}
+
+QWidget* halves(QWidget* left, QWidget* right) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(left, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
+    return row;
+}
+
+SearchableDropdownField* countryField(FormState* form, const QList<CountryEntry>& countries,
+                                      const QString& initialCode) {
+    QList<DropdownItem> items;
+    items.reserve(countries.size());
+    for (const CountryEntry& country : countries) {
+        items.append({country.first, country.second, QVariant::fromValue(country)});
+    }
+    return new SearchableDropdownField(form, QStringLiteral("country"),
+                                       {.label = QStringLiteral("Country"),
+                                        .items = std::move(items),
+                                        .initialKey = initialCode,
+                                        .validator = Validators::required()});
+}
+
+}  // namespace
+
+QList<QWidget*> partyCommonFields(FormState* form, const std::optional<PartyFieldValues>& party,
+                                  const QList<CountryEntry>& countries, const QString& orgCountry) {
+    const auto text = [&party](auto member) { return party ? QString(party.value().*member) : QString(); };
+    const auto optionalText = [&party](auto member) {
+        return party ? (party.value().*member).value_or(QString()) : QString();
+    };
+    auto* phone = new PhoneField(form, party, orgCountry);
+    auto* email = textField(form, QStringLiteral("email"), QStringLiteral("E-mail (Optional)"),
+                            optionalText(&PartyFieldValues::email));
+    auto* taxNumber = textField(form, QStringLiteral("taxNumber"), QStringLiteral("Tax number (optional)"),
+                                optionalText(&PartyFieldValues::taxNumber));
+    auto* address =
+        new FormExpansionTile(QStringLiteral("Address"), QStringLiteral("Optional"), party.has_value());
+    address->addChild(textField(form, QStringLiteral("address"),
+                                QStringLiteral("House no., street, locality"),
+                                text(&PartyFieldValues::address)));
+    address->addChild(halves(textField(form, QStringLiteral("cityDistrictTown"), QStringLiteral("City"),
+                                       text(&PartyFieldValues::cityDistrictTown)),
+                             textField(form, QStringLiteral("pincode"), QStringLiteral("Postal code"),
+                                       text(&PartyFieldValues::pincode))));
+    address->addChild(halves(textField(form, QStringLiteral("state"), QStringLiteral("State/Province"),
+                                       text(&PartyFieldValues::state)),
+                             countryField(form, countries, party ? party->country : orgCountry)));
+    return {phone, email, taxNumber, address};
+}

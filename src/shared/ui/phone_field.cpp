@@ -1,0 +1,56 @@
+#include "shared/ui/phone_field.h"
+
+#include "shared/calling_codes.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/form_text_field.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+// Digits only reach the form as a number; anything else is stopped by the numeric validator first.
+QVariant toWholeNumber(const QVariant& raw) {
+    bool ok = false;
+    const qint64 number = raw.toString().trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant();
+}
+
+Validator requiredNumber() {
+    return Validators::compose({Validators::required(), Validators::numeric()});
+}
+
+}  // namespace
+
+QString PhoneField::initialCallingCode(const std::optional<PartyFieldValues>& party,
+                                       const std::optional<QString>& orgCountry) {
+    if (party) {
+        return QString::number(party->contactNumberCountryCode);
+    }
+    if (!orgCountry) {
+        return QStringLiteral("1");
+    }
+    // A country missing from the table leaves the code for the user to type.
+    return callingCodeFor(*orgCountry).value_or(QString());
+}
+
+PhoneField::PhoneField(FormState* form, const std::optional<PartyFieldValues>& party,
+                       const std::optional<QString>& orgCountry, const QString& prefix, QWidget* parent)
+    : QWidget(parent),
+      countryCode_(new FormTextField(form, prefix + QStringLiteral("contactNumberCountryCode"),
+                                     {.label = QStringLiteral("ISD"),
+                                      .initialText = initialCallingCode(party, orgCountry),
+                                      .prefixIcon = appIcon(AppIcon::add, QColor(0, 0, 0, 97), 18),
+                                      .validator = requiredNumber(),
+                                      .converter = toWholeNumber})),
+      number_(new FormTextField(form, prefix + QStringLiteral("contactNumber"),
+                                {.label = QStringLiteral("Contact number"),
+                                 .initialText = party ? QString::number(party->contactNumber) : QString(),
+                                 .validator = requiredNumber(),
+                                 .converter = toWholeNumber})) {
+    setObjectName(prefix + QStringLiteral("phone_field"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(countryCode_, 3, Qt::AlignTop);
+    layout->addWidget(number_, 7, Qt::AlignTop);
+}

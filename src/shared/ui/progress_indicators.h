@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class QVariantAnimation;
+
+// A spinning circular indicator with a thin line.
+class BaseProgressIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit BaseProgressIndicator(int size = 24, std::optional<QColor> color = std::nullopt,
+                                   QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int size_;
+    QColor color_;
+    QVariantAnimation* spin_;
+};
+
+// A first load: a large indicator centred in the available space.
+class FullScreenProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit FullScreenProgress(QWidget* parent = nullptr);
+};
+
+// A reload: laid over the content being reloaded, it whitens it and shows a large indicator. It follows the
+// size of its parent.
+class FullScreenTransparentProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit FullScreenTransparentProgress(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A whole page with the title "Loading..." while a feature shell loads what its pages need.
+class ScaffoldProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScaffoldProgress(QWidget* parent = nullptr);
+};

@@ -1,0 +1,60 @@
+#include "shared/ui/qr_dialog.h"
+
+#include "shared/ui/app_icons.h"
+#include "shared/ui/list_tile_arrowed.h"
+#include "shared/ui/qr_code_view.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/url_launcher.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QrDialog::QrDialog(const QString& data, const QString& title, QWidget* switcher, QWidget* extra,
+                   QWidget* parent)
+    : QDialog(parent), code_(new QrCodeView(data)) {
+    setObjectName(QStringLiteral("qr_dialog"));
+    setWindowTitle(title);
+    setMaximumWidth(kMaxWidth);
+
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("qr_dialog_title"));
+    titleLabel->setFont(themeFont(TextRole::headlineSmall));
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    titleLabel->setWordWrap(true);
+    layout->addWidget(titleLabel);
+    if (switcher) {
+        layout->addWidget(switcher, 0, Qt::AlignHCenter);
+    }
+    layout->addWidget(code_, 0, Qt::AlignHCenter);
+    auto* browser = new ListTileArrowed(
+        QStringLiteral("View in Browser"), [this] { UrlLauncher::instance().open(QUrl(code_->data())); }, {},
+        appIcon(AppIcon::link, themeColor(ColorRole::onSurfaceVariant)));
+    browser->setObjectName(QStringLiteral("qr_dialog_view_in_browser"));
+    layout->addWidget(browser);
+    if (extra) {
+        layout->addWidget(extra);
+    }
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(column);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    resize(kMaxWidth, std::min(column->sizeHint().height(), 720));
+}
+
+QString QrDialog::data() const {
+    return code_->data();
+}
+
+void QrDialog::setData(const QString& data) {
+    code_->setData(data);
+}

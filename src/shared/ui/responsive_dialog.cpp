@@ -1,0 +1,105 @@
+#include "shared/ui/responsive_dialog.h"
+
+#include "shared/kit_texts.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/button_styles.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/ui/window_width.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* body, QWidget* parent)
+    : QDialog(parent), body_(body), scroll_(new QScrollArea) {
+    setObjectName(QStringLiteral("responsive_dialog"));
+    setWindowTitle(title);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainer));
+    setPalette(palette);
+
+    auto* column = new QWidget;
+    auto* layout = new QGridLayout(column);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setHorizontalSpacing(0);
+    layout->setVerticalSpacing(16);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("responsive_dialog_title"));
+    titleLabel->setFont(themeFont(TextRole::titleMedium));
+    titleLabel->setWordWrap(true);
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("responsive_dialog_close"));
+    close->setIcon(appIcon(AppIcon::close, themeColor(ColorRole::onSurfaceVariant), 32));
+    close->setIconSize(QSize(32, 32));
+    close->setToolTip(KitTexts::commonClose());
+    styleIconButton(close);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    layout->addWidget(titleLabel, 0, 0, Qt::AlignVCenter);
+    layout->addWidget(close, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    layout->setColumnStretch(0, 10);
+    layout->setColumnStretch(1, 2);
+    layout->addWidget(body_, 1, 0, 1, 2);
+    layout->setRowStretch(2, 1);
+
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(column);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+}
+
+QWidget* ResponsiveDialog::hostWindow() const {
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void ResponsiveDialog::setVisible(bool visible) {
+    if (visible) {
+        if (QWidget* host = hostWindow()) {
+            host->installEventFilter(this);
+        }
+        fitToWindow();
+    }
+    QDialog::setVisible(visible);
+}
+
+bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hostWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        fitToWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ResponsiveDialog::fitToWindow() {
+    QWidget* host = hostWindow();
+    const QRect area = host ? QRect(host->mapToGlobal(QPoint(0, 0)), host->size())
+                            : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800));
+    fullPage_ = area.width() < kWideWindowWidth;
+    if (windowFlags().testFlag(Qt::FramelessWindowHint) != fullPage_) {
+        // Changing the flags hides a shown window; show it again in its new form.
+        const bool wasVisible = isVisible();
+        setWindowFlag(Qt::FramelessWindowHint, fullPage_);
+        if (wasVisible) {
+            show();
+            return;
+        }
+    }
+    if (fullPage_) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(area);
+        return;
+    }
+    const int wanted = scroll_->widget()->sizeHint().height() + 2;
+    const int height = std::min(wanted, std::max(200, area.height() - 48));
+    setFixedWidth(kWideWidth);
+    setMinimumHeight(0);
+    resize(kWideWidth, height);
+    move(area.center() - QPoint(kWideWidth / 2, height / 2));
+}

@@ -1,0 +1,222 @@
+#include "shared/ui/searchable_dropdown_field.h"
+
+#include "shared/kit_texts.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/form_text_field.h"
+#include "shared/ui/theme_roles.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kKeyRole = Qt::UserRole;
+}
+
+SearchableDropdownField::SearchableDropdownField(FormState* form, const QString& name, Options options,
+                                                 QWidget* parent)
+    : FormField(form, name, parent),
+      items_(std::move(options.items)),
+      hint_(options.hint),
+      button_(new QPushButton) {
+    button_->setObjectName(name + QStringLiteral("_input"));
+    button_->setFont(themeFont(TextRole::bodyLarge));
+    button_->setMinimumHeight(40);
+    button_->setIcon(appIcon(AppIcon::arrowDropDown, themeColor(ColorRole::onSurfaceVariant)));
+    button_->setLayoutDirection(Qt::RightToLeft);
+    button_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QPushButton")) +
+                           QStringLiteral("QPushButton { text-align: right; }"));
+    button_->installEventFilter(this);
+    setValidator(std::move(options.validator));
+    setInput(button_, options.label);
+    setFocusProxy(button_);
+    connect(button_, &QPushButton::clicked, this, [this] { openMenu(); });
+    if (itemOf(options.initialKey)) {
+        currentKey_ = options.initialKey;
+    }
+    updateButton();
+}
+
+const DropdownItem* SearchableDropdownField::itemOf(const QString& key) const {
+    if (key.isEmpty()) {
+        return nullptr;
+    }
+    for (const DropdownItem& item : items_) {
+        if (item.key == key) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+void SearchableDropdownField::updateButton() {
+    const DropdownItem* item = itemOf(currentKey_);
+    // Right-to-left layout keeps the arrow at the end; the text itself stays left-aligned by padding.
+    button_->setText(item ? item->label : hint_);
+    button_->setStyleSheet(
+        FormTextField::inputStyleSheet(QStringLiteral("QPushButton")) +
+        QStringLiteral("QPushButton { text-align: right; color: %1; }")
+            .arg(themeColorName(item ? ColorRole::onSurface : ColorRole::onSurfaceVariant)));
+}
+
+void SearchableDropdownField::setCurrentKey(const QString& key) {
+    currentKey_ = itemOf(key) ? key : QString();
+    updateButton();
+    onEdited();
+}
+
+QVariant SearchableDropdownField::rawValue() const {
+    const DropdownItem* item = itemOf(currentKey_);
+    return item ? item->data : QVariant();
+}
+
+void SearchableDropdownField::setRawValue(const QVariant& value) {
+    for (const DropdownItem& item : items_) {
+        if (item.data == value) {
+            setCurrentKey(item.key);
+            return;
+        }
+    }
+    setCurrentKey(QString());
+}
+
+void SearchableDropdownField::focusInput() {
+    button_->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchableDropdownField::showErrorState(bool hasError) {
+    button_->setProperty("hasError", hasError);
+    button_->style()->unpolish(button_);
+    button_->style()->polish(button_);
+}
+
+void SearchableDropdownField::buildMenu() {
+    menu_ = new QFrame(this, Qt::Popup);
+    menu_->setObjectName(name() + QStringLiteral("_menu"));
+    menu_->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 4px; }")
+                             .arg(menu_->objectName(), themeColorName(ColorRole::surfaceContainerLowest),
+                                  themeColorName(ColorRole::outlineVariant)));
+    auto* layout = new QVBoxLayout(menu_);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    search_ = new QLineEdit;
+    search_->setObjectName(name() + QStringLiteral("_search"));
+    search_->setPlaceholderText(KitTexts::commonSearch());
+    search_->addAction(appIcon(AppIcon::search, themeColor(ColorRole::onSurfaceVariant)),
+                       QLineEdit::LeadingPosition);
+    search_->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid black; border-radius: 4px; padding: 6px 8px; background: white; }"));
+    search_->installEventFilter(this);
+    list_ = new QListWidget;
+    list_->setObjectName(name() + QStringLiteral("_list"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFont(themeFont(TextRole::bodyLarge));
+    list_->setStyleSheet(QStringLiteral("QListWidget::item { padding: 6px 8px; border-radius: 4px; }"
+                                        "QListWidget::item:selected { background: %1; color: %2; }")
+                             .arg(themeColorName(ColorRole::secondaryContainer),
+                                  themeColorName(ColorRole::onSecondaryContainer)));
+    for (const DropdownItem& item : items_) {
+        auto* entry = new QListWidgetItem(item.label, list_);
+        entry->setData(kKeyRole, item.key);
+    }
+    layout->addWidget(search_);
+    layout->addWidget(list_);
+    connect(search_, &QLineEdit::textChanged, this, &SearchableDropdownField::filter);
+    connect(list_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* entry) { choose(entry->data(kKeyRole).toString()); });
+}
+
+void SearchableDropdownField::openMenu(const QString& search) {
+    if (!menu_) {
+        buildMenu();
+    }
+    search_->setText(search);
+    filter(search);
+    int shownRows = 0;
+    for (int row = 0; row < list_->count(); ++row) {
+        shownRows += list_->item(row)->isHidden() ? 0 : 1;
+    }
+    const int rows = std::clamp(shownRows, 1, 8);
+    const int listHeight = rows * std::max(list_->sizeHintForRow(0), 28) + 4;
+    const int height = std::min(kMenuMaxHeight, search_->sizeHint().height() + listHeight + 24);
+    menu_->resize(std::max(button_->width(), 240), height);
+    QPoint position = button_->mapToGlobal(QPoint(0, button_->height() + 2));
+    if (QScreen* screen = button_->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (position.y() + height > available.bottom()) {
+            position.setY(button_->mapToGlobal(QPoint(0, 0)).y() - height - 2);
+        }
+    }
+    menu_->move(position);
+    menu_->show();
+    search_->setFocus(Qt::PopupFocusReason);
+}
+
+bool SearchableDropdownField::isMenuOpen() const {
+    return menu_ && menu_->isVisible();
+}
+
+void SearchableDropdownField::filter(const QString& text) {
+    QListWidgetItem* firstShown = nullptr;
+    QListWidgetItem* currentShown = nullptr;
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem* entry = list_->item(row);
+        const bool shown = entry->text().contains(text.trimmed(), Qt::CaseInsensitive);
+        entry->setHidden(!shown);
+        if (shown && !firstShown) {
+            firstShown = entry;
+        }
+        if (shown && entry->data(kKeyRole).toString() == currentKey_) {
+            currentShown = entry;
+        }
+    }
+    list_->setCurrentItem(currentShown ? currentShown : firstShown);
+    if (list_->currentItem()) {
+        list_->scrollToItem(list_->currentItem());
+    }
+}
+
+void SearchableDropdownField::choose(const QString& key) {
+    if (menu_) {
+        menu_->hide();
+    }
+    setCurrentKey(key);
+    button_->setFocus(Qt::PopupFocusReason);
+}
+
+bool SearchableDropdownField::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return FormField::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == search_) {
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up || key->key() == Qt::Key_PageDown ||
+            key->key() == Qt::Key_PageUp) {
+            QApplication::sendEvent(list_, event);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && list_->currentItem() &&
+            !list_->currentItem()->isHidden()) {
+            choose(list_->currentItem()->data(kKeyRole).toString());
+            return true;
+        }
+    } else if (watched == button_) {
+        // Typing on the closed field opens the menu with the typed text as the search.
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Space) {
+            openMenu();
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isLetterOrNumber() &&
+            key->modifiers() == Qt::NoModifier) {
+            openMenu(key->text());
+            return true;
+        }
+    }
+    return FormField::eventFilter(watched, event);
+}
