@@ -4,6 +4,13 @@
 
 #include <QJsonObject>
 
+QString invalidFormText() {
+    return QStringLiteral(
+        "There was a problem with the information you submitted. Please double-check what you entered and "
+        "try "
+        "again.");
+}
+
 QCoro::Task<> setSessionToken(QJsonValue body, SessionTokenStore& store) {
     const QJsonValue token =
         body.toObject().value(QStringLiteral("meta")).toObject().value(QStringLiteral("session_token"));
