@@ -273,7 +273,7 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
             QStringLiteral("#app_bar { background: %1; border-bottom: 1px solid %2; }")
                 .arg(themeColorName(ColorRole::surface), themeColorName(ColorRole::outlineVariant)));
         auto* row = new QHBoxLayout(appBar_);
-        row->setContentsMargins(8, 0, 8, 0);
+        row->setContentsMargins(12, 0, 12, 0);
         row->setSpacing(8);
         leading_ = new QToolButton(appBar_);
         leading_->setObjectName(QStringLiteral("app_bar_leading"));

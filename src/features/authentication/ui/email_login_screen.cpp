@@ -140,6 +140,8 @@ QWidget* EmailLoginScreen::buildForm() {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(withMaxWidth(column, 700));
     return scroll;
 }

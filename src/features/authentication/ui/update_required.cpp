@@ -55,5 +55,7 @@ UpdateRequired::UpdateRequired(QWidget* parent) : QWidget(parent) {
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AppScaffold({.showAppBar = false, .hideDrawer = true, .body = body}, this));
+    outer->addWidget(new AppScaffold(
+        {.showAppBar = false, .hideDrawer = true, .body = body, .background = themeColor(ColorRole::surface)},
+        this));
 }
