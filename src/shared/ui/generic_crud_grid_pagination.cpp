@@ -201,7 +201,7 @@ QWidget* CrudGridView::errorNotice(const QString& text) {
     options.type = MessageType::error;
     options.message = new TitleSubtitleMessage(QStringLiteral("Error"), text);
     options.onRefresh = [this](bool) { quietReloadRequested(); };
-    options.manualPage = chrome_.docsPage;
+    options.docsPage = chrome_.docsPage;
     auto* notice = new FullPageNotice(std::move(options));
     notice->setObjectName(QStringLiteral("crud_grid_error"));
     return notice;
@@ -217,7 +217,7 @@ QWidget* CrudGridView::emptyNotice(bool withRefresh) {
     if (withRefresh) {
         options.onRefresh = [this](bool) { quietReloadRequested(); };
     }
-    options.manualPage = chrome_.docsPage;
+    options.docsPage = chrome_.docsPage;
     auto* notice = new FullPageNotice(std::move(options));
     notice->setObjectName(QStringLiteral("crud_grid_empty"));
     return notice;

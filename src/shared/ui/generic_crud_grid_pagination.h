@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/authentication/models.h"
 #include "shared/crud_grid_paging.h"
 #include "utilities.h"
 
@@ -35,7 +36,7 @@ public:
         QString emptyText;
         QString emptyTitle;
         QString emptySubtitle;
-        QUrl docsPage;
+        DocsPage docsPage = DocsPage::home;
         QString addLabel;  // "New" when empty
         QString addKey;
         QList<QWidget*> extraFabs;
