@@ -13,5 +13,5 @@ class TagService {
 public:
     // The property's tags in the backend's order, with the total count that paged lists carry; the tag list
     // is not paged, so the count is always absent.
-    static QCoro::Task<std::pair<QList<Tag>, std::optional<qint64>>> getTags();
+    static QCoro::Task<std::pair<QList<Tag>, std::optional<int>>> getTags();
 };
