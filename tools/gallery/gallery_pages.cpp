@@ -5,6 +5,7 @@
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/card_row.h"
+#include "shared/ui/choice_chip_input_decoration.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/date_range_title.h"
 #include "shared/ui/form_error.h"
@@ -250,7 +251,9 @@ QWidget* smallComponents() {
                               themeColor(ColorRole::secondaryContainer)),
          new BaseProgressIndicator(24)});
     auto* group = new FormExpansionTile(QStringLiteral("Address"), QStringLiteral("Optional"), false);
-    return page(column({range, pills, card, keyValues, tile, buttons, group}, 20));
+    auto* chips =
+        choiceChipInputDecoration(QStringLiteral("Room types"), QStringLiteral("Choose one or more"));
+    return page(column({range, pills, card, keyValues, tile, buttons, group, chips}, 20));
 }
 
 QWidget* reloadOverlay() {

@@ -44,8 +44,7 @@ NeedHelpWhatsapp::NeedHelpWhatsapp(DocsPage docsPage, QWidget* parent)
 }
 
 QUrl NeedHelpWhatsapp::supportChatUrl() {
-    return QUrl(QString::fromUtf8(dovrel::build::whatsappChatUrl) + QLatin1Char('/') +
-                QString::fromUtf8(dovrel::build::supportPhone));
+    return QUrl(QString::fromUtf8(dovrel::build::supportChatUrl));
 }
 
 void NeedHelpWhatsapp::resizeEvent(QResizeEvent* event) {
