@@ -104,7 +104,7 @@ QWidget* errorNotice() {
          .text = QStringLiteral("We're having trouble connecting. Please check your internet "
                                 "connection and try again."),
          .onRefresh = [](bool) {},
-         .manualPage = QUrl(QStringLiteral("https://docs.dovrel.com/bookings"))});
+         .docsPage = DocsPage::frontDesk});
 }
 
 QWidget* infoNotice() {
@@ -113,7 +113,7 @@ QWidget* infoNotice() {
                                    QStringLiteral("No invoices yet"),
                                    QStringLiteral("Invoices you generate from bookings, hall bookings and "
                                                   "restaurant orders show up here.")),
-                               .manualPage = QUrl(QStringLiteral("https://docs.dovrel.com/invoices"))});
+                               .docsPage = DocsPage::billing});
 }
 
 QWidget* bubbles() {
@@ -154,10 +154,10 @@ QWidget* partyForm(int width, bool withErrors) {
     layout->addWidget(
         new FormTextField(form, QStringLiteral("name"),
                           {.label = QStringLiteral("Name"), .validator = Validators::required()}));
-    const QList<CountryEntry> countries{{QStringLiteral("DE"), QStringLiteral("Germany")},
-                                        {QStringLiteral("IN"), QStringLiteral("India")},
-                                        {QStringLiteral("TH"), QStringLiteral("Thailand")}};
-    for (QWidget* widget : partyCommonFields(form, std::nullopt, countries, QStringLiteral("IN"))) {
+    const QList<PyTupleStrStr> countries{{QStringLiteral("DE"), QStringLiteral("Germany")},
+                                         {QStringLiteral("IN"), QStringLiteral("India")},
+                                         {QStringLiteral("TH"), QStringLiteral("Thailand")}};
+    for (QWidget* widget : partyCommonFields(form, nullptr, countries, QStringLiteral("IN"))) {
         layout->addWidget(widget);
     }
     layout->addWidget(
