@@ -1,9 +1,7 @@
 #include "features/folios/ui/blocked_rooms_form.h"
-#include "app_localizations.h"
-#include "shared/ui/date_range_picker.h"
-#include "shared/ui/dialog_provider.h"
+#include "answering_dialogs.h"
+#include "session_backend_test.h"
 #include "shared/ui/form_state.h"
-#include "test_helpers.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,35 +12,14 @@
 
 namespace {
 
-QList<Room> propertyRooms() {
-    QList<Room> rooms;
-    for (const auto& [id, name] :
-         QList<std::pair<qint64, QString>>{{12, "Garden 12"}, {14, "Sea 14"}, {15, "Loft"}}) {
-        Room room;
-        room.id = id;
-        room.name = name;
-        rooms.append(room);
-    }
-    return rooms;
-}
-
 BlockedRooms storedBlocker() {
     return BlockedRooms{5, QDate(2025, 3, 1).startOfDay(), QDate(2025, 3, 4).startOfDay(), {14}, "Painting"};
 }
 
-class BlockedRoomsFormTest : public BackendTest {
+class BlockedRoomsFormTest : public SessionBackendTest {
 protected:
-    void SetUp() override {
-        BackendTest::SetUp();
-        AppLocalizations::setCurrentLocale(QStringLiteral("en"));
-    }
-    void TearDown() override {
-        AppLocalizations::setCurrentLocale(QString());
-        BackendTest::TearDown();
-    }
-
     void open(std::optional<BlockedRooms> blocker) {
-        page = std::make_unique<BlockedRoomsForm>(std::move(blocker), propertyRooms());
+        page = std::make_unique<BlockedRoomsForm>(std::move(blocker));
         page->resize(900, 700);
         page->show();
         closed = std::make_unique<QSignalSpy>(page.get(), &BlockedRoomsForm::closedWithResult);
@@ -80,15 +57,13 @@ TEST_F(BlockedRoomsFormTest, ANewBlockerIsPosted) {
     pressSubmit();
     ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
     EXPECT_TRUE(closed->first().first().toBool());
-    ASSERT_EQ(backend.requests().size(), 1);
-    const RecordedRequest sent = backend.requests().first();
-    EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.path, "/api/reservation-blocker/");
-    EXPECT_EQ(sent.json().toObject(), (QJsonObject{{"id", 0},
-                                                   {"start", "2025-03-01T00:00:00.000"},
-                                                   {"end", "2025-03-04T00:00:00.000"},
-                                                   {"rooms", QJsonArray{12, 14}},
-                                                   {"reason", "Painting"}}));
+    ASSERT_EQ(sent("POST", "/api/reservation-blocker/").size(), 1);
+    EXPECT_EQ(sent("POST", "/api/reservation-blocker/").first().json().toObject(),
+              (QJsonObject{{"id", 0},
+                           {"start", "2025-03-01T00:00:00.000"},
+                           {"end", "2025-03-04T00:00:00.000"},
+                           {"rooms", QJsonArray{12, 14}},
+                           {"reason", "Painting"}}));
 }
 
 TEST_F(BlockedRoomsFormTest, NothingIsSentWithoutARoom) {
@@ -96,7 +71,7 @@ TEST_F(BlockedRoomsFormTest, NothingIsSentWithoutARoom) {
     fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {});
     pressSubmit();
     waitUntil([] { return false; }, 50);
-    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_TRUE(sent("POST", "/api/reservation-blocker/").isEmpty());
     EXPECT_TRUE(find<QLabel>("rooms_error")->isVisible());
     EXPECT_EQ(find<QLabel>("rooms_error")->text(), "This field cannot be empty.");
     EXPECT_FALSE(find<QLabel>("date_range_error")->isVisible());
@@ -115,8 +90,8 @@ TEST_F(BlockedRoomsFormTest, EditingPutsTheBlockerWithIdZero) {
     find<QToolButton>("rooms_chip_15")->click();
     pressSubmit();
     ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
-    const QJsonObject body = backend.requests().first().json().toObject();
-    EXPECT_EQ(backend.requests().first().method, "PUT");
+    ASSERT_EQ(sent("PUT", "/api/reservation-blocker/5/").size(), 1);
+    const QJsonObject body = sent("PUT", "/api/reservation-blocker/5/").first().json().toObject();
     EXPECT_EQ(body.value("id").toInt(-1), 0);
     EXPECT_EQ(body.value("rooms").toArray(), (QJsonArray{14, 15}));
 }
@@ -128,8 +103,8 @@ TEST_F(BlockedRoomsFormTest, ARefusedSaveShowsTheBackendTextAndKeepsTheValues) {
     open(std::nullopt);
     fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {12});
     pressSubmit();
-    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("form_error")->isVisible(); }));
-    EXPECT_EQ(find<QLabel>("form_error")->text(), "Rooms are booked then.");
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("form_error")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("form_error_text")->text(), "Rooms are booked then.");
     EXPECT_FALSE(page->form()->isSubmitting());
     EXPECT_EQ(find<QPlainTextEdit>("reason_input")->toPlainText(), "Painting");
     EXPECT_EQ(closed->count(), 0);
@@ -160,33 +135,14 @@ TEST_F(BlockedRoomsFormTest, ADeletionClosesWithItsSuccessText) {
     find<QPushButton>("blocked_rooms_delete")->click();
     ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
     EXPECT_TRUE(closed->first().first().toBool());
-    EXPECT_EQ(backend.requests().first().method, "DELETE");
+    EXPECT_EQ(sent("DELETE", "/api/reservation-blocker/5/").size(), 1);
     EXPECT_EQ(page->findChild<QLabel*>("snack_bar_text")->text(), "Blocker deleted successfully.");
 }
 
-// Answers the date-range picker by clicking two days and saving.
-class PickingProvider : public DialogProvider {
-public:
-    QCoro::Task<int> run(QDialog* dialog) override {
-        auto* picker = qobject_cast<DateRangePickerDialog*>(dialog);
-        if (!picker) {
-            co_return QDialog::Rejected;
-        }
-        for (const QDate& day : days) {
-            picker->pick(day);
-        }
-        dialog->deleteLater();
-        co_return accept ? QDialog::Accepted : QDialog::Rejected;
-    }
-    QList<QDate> days;
-    bool accept = true;
-};
-
 TEST_F(BlockedRoomsFormTest, TheDateFieldTakesTheRangeThePickerGives) {
-    PickingProvider provider;
-    DialogProvider::setInstance(&provider);
+    AnsweringDialogs provider;
     open(std::nullopt);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::instance().now().date();
     provider.days = {today.addDays(9), today.addDays(3), today.addDays(6)};
     find<QPushButton>("date_range_input")->click();
     ASSERT_TRUE(waitUntil([&] { return page->form()->value("date_range").isValid(); }));
@@ -197,7 +153,6 @@ TEST_F(BlockedRoomsFormTest, TheDateFieldTakesTheRangeThePickerGives) {
     find<QPushButton>("date_range_input")->click();
     waitUntil([] { return false; }, 20);
     EXPECT_EQ(page->form()->value("date_range"), (QVariantList{today.addDays(3), today.addDays(6)}));
-    DialogProvider::setInstance(nullptr);
 
     DateRangePickerDialog picker({"Pick", today, today.addDays(10), std::nullopt});
     picker.pick(today.addDays(-1));

@@ -396,13 +396,13 @@ TEST_F(FolioServiceTest, AnswersAreReadIntoRecords) {
     backend.on("GET", "/api/folio/7/security-deposit/",
                ScriptedReply::json(200, QJsonArray{depositJson(1, "held")}));
     const auto deposits = await(FolioService::fetchSecurityDeposits(7));
-    EXPECT_EQ(deposits.first.size(), 1);
-    EXPECT_FALSE(deposits.second.has_value());
+    EXPECT_EQ(deposits.items.size(), 1);
+    EXPECT_FALSE(deposits.total.has_value());
 
     backend.on("GET", "/api/folio/7/reservation/42/addons/", ScriptedReply::json(200, QJsonArray{}));
     const auto extras = await(FolioService::fetchAddOns(7, 42));
-    EXPECT_TRUE(extras.first.isEmpty());
-    EXPECT_FALSE(extras.second.has_value());
+    EXPECT_TRUE(extras.items.isEmpty());
+    EXPECT_FALSE(extras.total.has_value());
 }
 
 TEST_F(FolioServiceTest, FailuresAndUnreadableAnswersReachTheCaller) {

@@ -93,9 +93,9 @@ TEST_F(BlockerServiceTest, CreateUpdateDeleteAndFetch) {
     const auto blockers =
         await(FolioService::fetchBlockedRooms({{"start", "2025-03-01"}, {"end", "2025-03-29"}}));
     const auto holds = await(FolioService::fetchOTABlocks({{"start", "2025-03-01"}, {"end", "2025-03-29"}}));
-    EXPECT_EQ(blockers.first.size(), 1);
-    EXPECT_FALSE(blockers.second.has_value());
-    EXPECT_EQ(holds.first.first().source.ota, "EXP");
+    EXPECT_EQ(blockers.items.size(), 1);
+    EXPECT_FALSE(blockers.total.has_value());
+    EXPECT_EQ(holds.items.first().source.ota, "EXP");
 
     const auto sent = backend.requests();
     ASSERT_EQ(sent.size(), 5);

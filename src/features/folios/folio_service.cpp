@@ -44,8 +44,8 @@ QList<T> readArray(const HttpResponse& response) {
 }
 
 template <typename T>
-ListAndTotal<T> readWholeList(const HttpResponse& response) {
-    return ListAndTotal<T>{readArray<T>(response), std::nullopt};
+CrudPage<T> readWholeList(const HttpResponse& response) {
+    return CrudPage<T>{readArray<T>(response), std::nullopt};
 }
 
 template <typename T>
@@ -143,7 +143,7 @@ QCoro::Task<FolioDetailRead> FolioService::confirmBookingEnginePayment(qint64 fo
     co_return readFolio(co_await client().post(path, QJsonObject()));
 }
 
-QCoro::Task<ListAndTotal<AdvancePayment>> FolioService::fetchAdvancePayments(qint64 folioId) {
+QCoro::Task<CrudPage<AdvancePayment>> FolioService::fetchAdvancePayments(qint64 folioId) {
     co_return readWholeList<AdvancePayment>(co_await client().get(folioPath(folioId) + "advance/"));
 }
 
@@ -158,7 +158,7 @@ QCoro::Task<AdvancePayment> FolioService::updateAdvancePayment(AdvancePayment pa
     co_return readRecord<AdvancePayment>(co_await client().put(path, payment.toJson()));
 }
 
-QCoro::Task<ListAndTotal<SecurityDeposit>> FolioService::fetchSecurityDeposits(qint64 folioId) {
+QCoro::Task<CrudPage<SecurityDeposit>> FolioService::fetchSecurityDeposits(qint64 folioId) {
     const HttpResponse response = co_await client().get(folioPath(folioId) + "security-deposit/");
     co_return readWholeList<SecurityDeposit>(response);
 }
@@ -214,7 +214,7 @@ QCoro::Task<FolioDetailRead> FolioService::updateFolioPriceGrid(qint64 folioId,
     co_return readFolio(co_await client().put(folioPath(folioId) + "prices/", body));
 }
 
-QCoro::Task<ListAndTotal<AddOn>> FolioService::fetchAddOns(qint64 folioId, qint64 bookingId) {
+QCoro::Task<CrudPage<AddOn>> FolioService::fetchAddOns(qint64 folioId, qint64 bookingId) {
     co_return readWholeList<AddOn>(co_await client().get(addOnsPath(folioId, bookingId)));
 }
 
@@ -234,12 +234,12 @@ QCoro::Task<QJsonObject> FolioService::deleteRoomReservationAddon(qint64 folioId
     co_return mapAnswer(co_await client().del(path));
 }
 
-QCoro::Task<ListAndTotal<BlockedRooms>> FolioService::fetchBlockedRooms(QueryParams args) {
+QCoro::Task<CrudPage<BlockedRooms>> FolioService::fetchBlockedRooms(QueryParams args) {
     co_return readWholeList<BlockedRooms>(
         co_await client().get("/api/reservation-blocker/", std::move(args)));
 }
 
-QCoro::Task<ListAndTotal<OTABlock>> FolioService::fetchOTABlocks(QueryParams args) {
+QCoro::Task<CrudPage<OTABlock>> FolioService::fetchOTABlocks(QueryParams args) {
     co_return readWholeList<OTABlock>(co_await client().get("/api/ota/", std::move(args)));
 }
 

@@ -7,6 +7,7 @@
 #include "features/folios/ota_block.h"
 #include "features/folios/reservation_update_out.h"
 #include "http_client.h"
+#include "shared/crud_grid_paging.h"
 #include "shared/models/add_on.h"
 #include "shared/models/advance_payment.h"
 #include "shared/models/security_deposit.h"
@@ -18,11 +19,6 @@
 #include <QString>
 
 #include <optional>
-#include <utility>
-
-// A fetched list and its total; the folio requests answer whole lists, so the total is always absent.
-template <typename T>
-using ListAndTotal = std::pair<QList<T>, std::optional<int>>;
 
 enum class CheckInOutKind { in, out };
 
@@ -33,7 +29,7 @@ QString bulkUpdateActionName(BulkUpdateActionType action);
 
 // The client of the backend's folio, booking, blocker and travel-agency hold requests. Every operation sends
 // its request at once and returns the record it reads, or throws the client's HttpError or a JsonReadError.
-// Nothing is caught, retried or cached here.
+// Nothing is caught, retried or cached here. Lists arrive whole, so their total is always absent.
 class FolioService {
 public:
     // The bookings of a window; only the dates of start and end are sent.
@@ -50,12 +46,12 @@ public:
                                                                   CheckInOutKind kind, bool revert);
     static QCoro::Task<FolioDetailRead> confirmBookingEnginePayment(qint64 folioId, qint64 bookingId);
 
-    static QCoro::Task<ListAndTotal<AdvancePayment>> fetchAdvancePayments(qint64 folioId);
+    static QCoro::Task<CrudPage<AdvancePayment>> fetchAdvancePayments(qint64 folioId);
     static QCoro::Task<AdvancePayment> createAdvancePayment(AdvancePayment payment, qint64 folioId);
     static QCoro::Task<AdvancePayment> updateAdvancePayment(AdvancePayment payment, qint64 id,
                                                             qint64 folioId);
 
-    static QCoro::Task<ListAndTotal<SecurityDeposit>> fetchSecurityDeposits(qint64 folioId);
+    static QCoro::Task<CrudPage<SecurityDeposit>> fetchSecurityDeposits(qint64 folioId);
     static QCoro::Task<SecurityDeposit> createSecurityDeposit(SecurityDeposit deposit, qint64 folioId);
     static QCoro::Task<SecurityDeposit> updateSecurityDeposit(SecurityDeposit deposit, qint64 folioId,
                                                               qint64 id);
@@ -73,15 +69,15 @@ public:
     static QCoro::Task<FolioDetailRead> updateFolioPriceGrid(qint64 folioId,
                                                              QList<FolioPriceGridUpdate> grids);
 
-    static QCoro::Task<ListAndTotal<AddOn>> fetchAddOns(qint64 folioId, qint64 bookingId);
+    static QCoro::Task<CrudPage<AddOn>> fetchAddOns(qint64 folioId, qint64 bookingId);
     static QCoro::Task<AddOn> createRoomReservationAddon(qint64 folioId, AddOn addOn, qint64 bookingId);
     static QCoro::Task<AddOn> updateRoomReservationAddOn(qint64 folioId, AddOn addOn, qint64 addOnId,
                                                          qint64 bookingId);
     static QCoro::Task<QJsonObject> deleteRoomReservationAddon(qint64 folioId, qint64 addOnId,
                                                                qint64 bookingId);
 
-    static QCoro::Task<ListAndTotal<BlockedRooms>> fetchBlockedRooms(QueryParams args = {});
-    static QCoro::Task<ListAndTotal<OTABlock>> fetchOTABlocks(QueryParams args);
+    static QCoro::Task<CrudPage<BlockedRooms>> fetchBlockedRooms(QueryParams args = {});
+    static QCoro::Task<CrudPage<OTABlock>> fetchOTABlocks(QueryParams args);
     static QCoro::Task<BlockedRooms> createBlockedRooms(BlockedRooms blocker);
     static QCoro::Task<BlockedRooms> updateBlockedRooms(BlockedRooms blocker, qint64 id);
     static QCoro::Task<QJsonObject> deleteRoomBlocker(BlockedRooms blocker);

@@ -16,6 +16,7 @@ FormTextAreaField::FormTextAreaField(FormState* form, const QString& name, Optio
     edit_->setFont(themeFont(TextRole::bodyLarge));
     edit_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QPlainTextEdit")));
     edit_->setTabChangesFocus(true);
+    edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edit_->setPlainText(options.initialText);
     setValidator(std::move(options.validator));
     setInput(edit_, options.label);

@@ -1,8 +1,11 @@
 #include "features/folios/ui/blocked_rooms_form.h"
 
 #include "app_localizations.h"
+#include "features/authentication/user_config_inherited_widget.h"
 #include "features/folios/folio_service.h"
+#include "router/ui/navigator.h"
 #include "shared/backend_error.h"
+#include "shared/clock.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
@@ -19,14 +22,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BlockedRoomsForm::BlockedRoomsForm(std::optional<BlockedRooms> blocker, QList<Room> rooms, QWidget* parent)
+BlockedRoomsForm::BlockedRoomsForm(std::optional<BlockedRooms> blocker, QWidget* parent)
     : QWidget(parent), blocker_(std::move(blocker)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("blocked_rooms_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const bool editing = blocker_.has_value();
-    page_ = new FullPageForm(form_, buildFields(rooms),
-                             editing ? l10n.folioUpdateBlocker() : l10n.folioAddBlocker(),
-                             editing ? l10n.commonUpdate() : l10n.commonAdd());
+    page_ =
+        new FullPageForm(form_, buildFields(), editing ? l10n.folioUpdateBlocker() : l10n.folioAddBlocker(),
+                         editing ? l10n.commonUpdate() : l10n.commonAdd());
     page_->setSubmitAction([this](QVariantMap values) { return save(std::move(values)); });
     if (editing) {
         deleteButton_ = new QPushButton(appIcon(AppIcon::deleteIcon, Qt::white, 18), l10n.commonDelete());
@@ -45,9 +48,9 @@ BlockedRoomsForm::BlockedRoomsForm(std::optional<BlockedRooms> blocker, QList<Ro
     layout->addWidget(page_);
 }
 
-QWidget* BlockedRoomsForm::buildFields(const QList<Room>& rooms) {
+QWidget* BlockedRoomsForm::buildFields() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::instance().now().date();
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
@@ -64,10 +67,9 @@ QWidget* BlockedRoomsForm::buildFields(const QList<Room>& rooms) {
     column->addWidget(new FormTextAreaField(
         form_, QStringLiteral("reason"),
         {l10n.folioBlockReason(), blocker_ ? blocker_->reason : QString(), 2, 3, Validators::required()}));
-    column->addSpacing(0);
 
     QList<FormFilterChipsField::Choice> choices;
-    for (const Room& room : rooms) {
+    for (const Room& room : UserConfigInheritedWidget::of(this).rooms()) {
         choices.append({QVariant::fromValue(room.id), room.name});
     }
     QVariantList chosen;
@@ -77,7 +79,6 @@ QWidget* BlockedRoomsForm::buildFields(const QList<Room>& rooms) {
     column->addWidget(
         new FormFilterChipsField(form_, QStringLiteral("rooms"),
                                  {l10n.folioSelectMultipleRooms(), choices, chosen, Validators::required()}));
-    column->addStretch();
     return fields;
 }
 
@@ -103,7 +104,14 @@ QCoro::Task<> BlockedRoomsForm::save(QVariantMap values) {
         co_await FolioService::createBlockedRooms(draft);
     }
     if (self) {
-        Q_EMIT closedWithResult(true);
+        closeWithResult();
+    }
+}
+
+void BlockedRoomsForm::closeWithResult() {
+    Q_EMIT closedWithResult(true);
+    if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this) {
+        navigator->pop(true);
     }
 }
 
@@ -127,7 +135,7 @@ QCoro::Task<> BlockedRoomsForm::runDeletion() {
     if (!self) {
         co_return;
     }
-    SnackBarMessenger* messenger = SnackBarMessenger::of(this);
+    SnackBarMessenger* messenger = SnackBarMessenger::of(window());
     if (failure) {
         messenger->showSnackBar(appSnackBar(backendFormError(failure), MessageType::error));
         co_return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/folios/blocked_rooms.h"
-#include "features/settings/rooms_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -13,12 +12,12 @@ class FormState;
 class FullPageForm;
 class QPushButton;
 
-// The page that adds a room blocker or changes or deletes an existing one. rooms: the property's rooms, in
-// the order the chips show them.
+// The page that adds a room blocker (none given) or changes or deletes an existing one. The room chips are
+// the property's rooms from the session state, in its order.
 class BlockedRoomsForm : public QWidget {
     Q_OBJECT
 public:
-    BlockedRoomsForm(std::optional<BlockedRooms> blocker, QList<Room> rooms, QWidget* parent = nullptr);
+    explicit BlockedRoomsForm(std::optional<BlockedRooms> blocker, QWidget* parent = nullptr);
 
     FormState* form() const { return form_; }
     bool isDeleting() const { return deleting_; }
@@ -27,11 +26,12 @@ public:
     void deleteBlocker();
 
 Q_SIGNALS:
-    // The page is done and closes with this result: true after a save or a deletion.
+    // Saved or deleted: the page closes with the result true (popped from its navigator when it has one).
     void closedWithResult(bool result);
 
 private:
-    QWidget* buildFields(const QList<Room>& rooms);
+    QWidget* buildFields();
+    void closeWithResult();
     QCoro::Task<> save(QVariantMap values);
     QCoro::Task<> runDeletion();
 
