@@ -15,11 +15,11 @@ HttpClient& client() {
 }
 
 QString folioPath(qint64 folioId) {
-    return QStringLiteral("/api/folio/%1/").arg(folioId);
+    return pathWithId(QStringLiteral("/api/folio/"), folioId);
 }
 
 QString bookingPath(qint64 folioId, qint64 bookingId) {
-    return folioPath(folioId) + QStringLiteral("reservation/%1/").arg(bookingId);
+    return pathWithId(folioPath(folioId) + QStringLiteral("reservation/"), bookingId);
 }
 
 QString addOnsPath(qint64 folioId, qint64 bookingId) {
@@ -27,7 +27,7 @@ QString addOnsPath(qint64 folioId, qint64 bookingId) {
 }
 
 QString blockerPath(qint64 id) {
-    return QStringLiteral("/api/reservation-blocker/%1/").arg(id);
+    return pathWithId(QStringLiteral("/api/reservation-blocker/"), id);
 }
 
 QString dateText(const QDateTime& moment) {
