@@ -128,8 +128,8 @@ TEST_F(BlockedRoomsFormTest, ARefusedSaveShowsTheBackendTextAndKeepsTheValues) {
     open(std::nullopt);
     fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {12});
     pressSubmit();
-    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("form_error")->isVisible(); }));
-    EXPECT_EQ(find<QLabel>("form_error")->text(), "Rooms are booked then.");
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("form_error")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("form_error_text")->text(), "Rooms are booked then.");
     EXPECT_FALSE(page->form()->isSubmitting());
     EXPECT_EQ(find<QPlainTextEdit>("reason_input")->toPlainText(), "Painting");
     EXPECT_EQ(closed->count(), 0);

@@ -1,3 +1,4 @@
+#include "app_localizations.h"
 #include "features/app_update/app_update.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
@@ -38,6 +39,8 @@ protected:
         SessionTokenStore::setInstance(nullptr);
         SoftUpdateCheck::setVersionFileUrl(QUrl());
         QSettings().clear();
+        // The chosen language is process-wide: the next test starts from the system's again.
+        AppLocalizations::setCurrentLocale(QString());
         BackendTest::TearDown();
     }
 
