@@ -12,30 +12,40 @@ std::optional<SemanticVersion> SemanticVersion::parse(const QString& text) {
     return SemanticVersion{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
 }
 
-QString SemanticVersion::toString() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch); }
+QString SemanticVersion::toString() const {
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch);
+}
+
+// The assets live in a static library: their resource must be registered before the first read.
+static void registerAssets() {
+    Q_INIT_RESOURCE(assets);
+}
 
 QString appVersionFileText() {
     static const QString text = [] {
+        registerAssets();
         QFile file(QStringLiteral(":/assets/app_version.yaml"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }();
     return text;
 }
 
-SemanticVersion readAppVersion(const QString& yamlText) {
+std::optional<SemanticVersion> appVersionEntry(const QString& yamlText) {
     // The file is a small YAML document; only its top-level "version" entry matters here.
-    static const QRegularExpression entry(QStringLiteral(R"(^version\s*:\s*["']?([^"'#\s]+)["']?\s*(?:#.*)?$)"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression entry(
+        QStringLiteral(R"(^version\s*:\s*["']?([^"'#\s]+)["']?\s*(?:#.*)?$)"),
+        QRegularExpression::MultilineOption);
     const auto match = entry.match(yamlText);
-    if (match.hasMatch()) {
-        if (auto version = SemanticVersion::parse(match.captured(1))) {
-            return *version;
-        }
-    }
-    return SemanticVersion{0, 0, 1};
+    return match.hasMatch() ? SemanticVersion::parse(match.captured(1)) : std::nullopt;
 }
 
-SemanticVersion runningAppVersion() { return readAppVersion(appVersionFileText()); }
+SemanticVersion readAppVersion(const QString& yamlText) {
+    return appVersionEntry(yamlText).value_or(SemanticVersion{0, 0, 1});
+}
+
+SemanticVersion runningAppVersion() {
+    return readAppVersion(appVersionFileText());
+}
 
 QCoro::Task<QList<QPair<QByteArray, QByteArray>>> frontendAppInfo() {
     co_return QList<QPair<QByteArray, QByteArray>>{

@@ -19,13 +19,15 @@ struct SemanticVersion {
 // The text of the application's version file among its assets, read once and kept.
 QString appVersionFileText();
 
+// The "version" entry of the version file; nothing when the file names none.
+std::optional<SemanticVersion> appVersionEntry(const QString& yamlText);
 // The "version" entry of the version file; 0.0.1 when the file names none.
 SemanticVersion readAppVersion(const QString& yamlText);
 SemanticVersion runningAppVersion();
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPair>
-#include <QCoro/QCoroTask>
 
 // The application-information headers sent with every request: X-App-Version, X-App-Platform and X-App-OS.
 QCoro::Task<QList<QPair<QByteArray, QByteArray>>> frontendAppInfo();

@@ -1,24 +1,33 @@
+#include "features/authentication/user_config_inherited_widget.h"
+#include "features/staff/staff_interceptor.h"
 #include "http_client.h"
+#include "localization_controller.h"
+#include "root_view.h"
 #include "shared/request_dedup.h"
+#include "theme.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Dovrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    LocalizationController::instance().reloadQtTranslations();
+    Theme::apply(app);
 
-    installDedupInterceptor(HttpClient::instance());
+    HttpClient& client = HttpClient::instance();
+    installDedupInterceptor(client);
+    installStaffInterceptor(client, [] {
+        if (auto* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
+            session->getUserInfo();
+        }
+    });
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Dovrel"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Dovrel"), &window));
+    Dovrel window;
     window.resize(1280, 800);
     window.show();
+    window.start();
 
     // For smoke tests of a packaged build: start, show the window, then leave cleanly.
     if (app.arguments().contains(QStringLiteral("--quit-after-start"))) {

@@ -63,6 +63,9 @@ std::optional<QString> authRedirection(const RedirectState& state, const Locatio
         return updateRequiredPath;
     }
     if (location.path == QLatin1String("/")) {
+        if (state.loadingEssentials) {
+            return std::nullopt;
+        }
         return homePathForRole(state.role, state.noRooms, state.hasMenuItems);
     }
     return std::nullopt;

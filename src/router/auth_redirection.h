@@ -19,6 +19,9 @@ struct RedirectState {
     int role = 0;
     bool noRooms = true;
     bool hasMenuItems = false;
+    // The essentials lists of a fresh configuration are still on their way: the home of "/" waits for them,
+    // since it depends on the rooms and dishes.
+    bool loadingEssentials = false;
 };
 
 // The home screen of the configuration's own role; a role-100 property without rooms but with dishes starts

@@ -9,6 +9,8 @@ UrlOpener& customOpener() {
     return opener;
 }
 
+UrlLauncher* currentLauncher = nullptr;
+
 }  // namespace
 
 bool launchUrl(const QUrl& url) {
@@ -20,4 +22,17 @@ bool launchUrl(const QUrl& url) {
 
 void setUrlOpener(UrlOpener opener) {
     customOpener() = std::move(opener);
+}
+
+bool UrlLauncher::open(const QUrl& url) {
+    return launchUrl(url);
+}
+
+UrlLauncher& UrlLauncher::instance() {
+    static UrlLauncher systemLauncher;
+    return currentLauncher ? *currentLauncher : systemLauncher;
+}
+
+void UrlLauncher::setInstance(UrlLauncher* launcher) {
+    currentLauncher = launcher;
 }

@@ -200,3 +200,14 @@ TEST(Location, ParsesAndWritesPathAndOrderedQuery) {
     EXPECT_EQ(Location::parse(QStringLiteral("/search?q=a%26b")).queryValue(QStringLiteral("q")),
               QStringLiteral("a&b"));
 }
+
+TEST(AuthRedirection, TheHomeOfTheBareLocationWaitsForTheEssentials) {
+    RedirectState state = signedIn(100);
+    state.noRooms = true;
+    state.loadingEssentials = true;
+    EXPECT_EQ(redirect(state, QStringLiteral("/")), std::nullopt);
+    EXPECT_EQ(redirect(state, QStringLiteral("/invoices/4")), std::nullopt);
+    state.loadingEssentials = false;
+    state.hasMenuItems = true;
+    EXPECT_EQ(redirect(state, QStringLiteral("/")), QStringLiteral("/restaurant/home"));
+}

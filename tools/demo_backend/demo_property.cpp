@@ -2,10 +2,582 @@
 
 #include "test_backend.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// Any e-mail address asks for a code; "123456" signs in with this token.
+const QByteArray demoToken = "demo-session";
+const QByteArray pendingToken = "demo-pending";
+const QString demoCode = QStringLiteral("123456");
+
+const char* const userConfigJson = R"DEMO({
+ "version": "2.14.0",
+ "email": "demo@dovrel.example",
+ "role": 100,
+ "org_is_restricted": false,
+ "org_restriction_message": "",
+ "org_name_hotel": "Harbour View Demo",
+ "org_name_restaurant": "Harbour Kitchen",
+ "org_menu_url": "/menu/harbour-view/",
+ "org_country": "DE",
+ "org_currency": "EUR",
+ "room_checkin_time": "14:00",
+ "room_checkout_time": "11:00",
+ "room_status": [
+  [
+   1,
+   "Clean"
+  ],
+  [
+   2,
+   "Dirty"
+  ],
+  [
+   3,
+   "Out of order"
+  ]
+ ],
+ "room_board_status": [
+  [
+   1,
+   "Vacant"
+  ],
+  [
+   2,
+   "Occupied"
+  ],
+  [
+   3,
+   "Blocked"
+  ]
+ ],
+ "room_board_actions": [
+  [
+   1,
+   "Check in"
+  ],
+  [
+   2,
+   "Check out"
+  ]
+ ],
+ "org_booking_engine_url": "/book/harbour-view/",
+ "invoice_head_restaurant": "Harbour Kitchen",
+ "invoice_head_room": "Harbour View Demo\n1 Quay Street",
+ "invoice_head_room_print": true,
+ "invoice_bottom_room": "Thank you for staying with us.",
+ "invoice_bottom_restaurant": "Thank you, come again!",
+ "invoice_amount_round_off": false,
+ "room_rate_round_off": true,
+ "invoice_generation_automatic": true,
+ "merged_invoices_by_default": false,
+ "org_invoice_num_prefix": "HVD-",
+ "org_invoice_sequence": 1042,
+ "email_daily_reports": true,
+ "automatic_housekeeping_tasks": true,
+ "housekeeping_arrival_tasks": true,
+ "housekeeping_stayover_tasks": true,
+ "housekeeping_stayover_every_n_nights": 2,
+ "housekeeping_departure_tasks": true,
+ "room_price_multiplier_monday": "1.00",
+ "room_price_multiplier_tuesday": "1.00",
+ "room_price_multiplier_wednesday": "1.00",
+ "room_price_multiplier_thursday": "1.05",
+ "room_price_multiplier_friday": "1.20",
+ "room_price_multiplier_saturday": "1.25",
+ "room_price_multiplier_sunday": "0.95",
+ "paypal": "",
+ "booking_engine_user_controlled": true,
+ "booking_engine_collect_deposit": true,
+ "booking_engine_advance": 30,
+ "booking_engine_max_length_of_stay": 28,
+ "booking_engine_min_length_of_stay": 1,
+ "booking_engine_max_booking_window": 365,
+ "booking_engine_message_suffix": "Free parking on site. Breakfast 7:00-10:30.",
+ "default_meal_plan": 2,
+ "default_price_mode": 1,
+ "property_description": "A quiet inn on the lake shore with twelve rooms and a garden restaurant.",
+ "hotel_policy": "No smoking in the rooms. Quiet hours 22:00-7:00.",
+ "cancellation_policy": "Free cancellation up to 48 hours before arrival.",
+ "star_rating": 3,
+ "facilities": [
+  "wifi",
+  "parking",
+  "breakfast"
+ ],
+ "photos": [],
+ "logo": "",
+ "id_cards": [
+  [
+   1,
+   "Passport"
+  ],
+  [
+   2,
+   "National ID card"
+  ],
+  [
+   3,
+   "Driving licence"
+  ]
+ ],
+ "countries": [
+  [
+   "AT",
+   "Austria"
+  ],
+  [
+   "CH",
+   "Switzerland"
+  ],
+  [
+   "DE",
+   "Germany"
+  ],
+  [
+   "IN",
+   "India"
+  ],
+  [
+   "US",
+   "United States of America"
+  ]
+ ],
+ "amenities": [
+  [
+   "wifi",
+   "Free Wi-Fi"
+  ],
+  [
+   "parking",
+   "Parking"
+  ],
+  [
+   "breakfast",
+   "Breakfast"
+  ],
+  [
+   "pool",
+   "Swimming pool"
+  ]
+ ],
+ "tag_categories": [
+  [
+   1,
+   "Room"
+  ],
+  [
+   2,
+   "Booking"
+  ],
+  [
+   3,
+   "Guest"
+  ]
+ ],
+ "otas": [
+  [
+   "BDC",
+   "Booking.com"
+  ],
+  [
+   "EXP",
+   "Expedia"
+  ],
+  [
+   "ABB",
+   "Airbnb"
+  ]
+ ],
+ "payment_modes": [
+  [
+   1,
+   "Cash"
+  ],
+  [
+   2,
+   "Card"
+  ],
+  [
+   3,
+   "Bank transfer"
+  ],
+  [
+   4,
+   "Credit"
+  ]
+ ],
+ "expense_categories": [
+  [
+   1,
+   "Supplies"
+  ],
+  [
+   2,
+   "Utilities"
+  ],
+  [
+   3,
+   "Maintenance"
+  ]
+ ],
+ "invoice_types": [
+  [
+   1,
+   "Room"
+  ],
+  [
+   2,
+   "Restaurant"
+  ],
+  [
+   3,
+   "Hall"
+  ]
+ ],
+ "meal_plans": [
+  [
+   1,
+   "Room only"
+  ],
+  [
+   2,
+   "Bed and breakfast"
+  ],
+  [
+   3,
+   "Half board"
+  ]
+ ],
+ "units": [
+  [
+   "kg",
+   "Kilogram"
+  ],
+  [
+   "l",
+   "Litre"
+  ],
+  [
+   "pcs",
+   "Pieces"
+  ]
+ ],
+ "roles": [
+  [
+   20,
+   "Housekeeping"
+  ],
+  [
+   40,
+   "Restaurant"
+  ],
+  [
+   50,
+   "Front desk"
+  ],
+  [
+   60,
+   "Manager"
+  ],
+  [
+   80,
+   "Store"
+  ],
+  [
+   100,
+   "Admin"
+  ]
+ ],
+ "inventory_locations": [
+  [
+   1,
+   "Main store"
+  ],
+  [
+   2,
+   "Kitchen"
+  ]
+ ],
+ "inventory_transaction_types": [
+  [
+   1,
+   "Purchase"
+  ],
+  [
+   2,
+   "Consumption"
+  ],
+  [
+   3,
+   "Transfer"
+  ]
+ ],
+ "housekeeping_task_types": [
+  [
+   1,
+   "Cleaning"
+  ],
+  [
+   2,
+   "Inspection"
+  ]
+ ],
+ "housekeeping_task_status": [
+  [
+   1,
+   "Pending"
+  ],
+  [
+   2,
+   "In progress"
+  ],
+  [
+   3,
+   "Done"
+  ]
+ ],
+ "housekeeping_triggers": [
+  [
+   1,
+   "Arrival"
+  ],
+  [
+   2,
+   "Stay-over"
+  ],
+  [
+   3,
+   "Departure"
+  ],
+  [
+   4,
+   "Manual"
+  ]
+ ],
+ "loyalty_tiers": [
+  [
+   1,
+   "Regular"
+  ],
+  [
+   2,
+   "Silver"
+  ],
+  [
+   3,
+   "Gold"
+  ]
+ ],
+ "feedbacks": [
+  [
+   1,
+   "Good"
+  ],
+  [
+   2,
+   "Bad"
+  ]
+ ],
+ "split_bill_choices": [
+  [
+   1,
+   "Equally"
+  ],
+  [
+   2,
+   "By item"
+  ]
+ ],
+ "reservation_status": [
+  [
+   1,
+   "Confirmed"
+  ],
+  [
+   2,
+   "Checked in"
+  ],
+  [
+   3,
+   "Checked out"
+  ],
+  [
+   4,
+   "Cancelled"
+  ],
+  [
+   5,
+   "No-show"
+  ]
+ ],
+ "kot_status": [
+  [
+   1,
+   "New"
+  ],
+  [
+   2,
+   "Preparing"
+  ],
+  [
+   3,
+   "Served"
+  ]
+ ],
+ "order_status": [
+  [
+   1,
+   "Open"
+  ],
+  [
+   2,
+   "Billed"
+  ]
+ ],
+ "guest_communication_types": [
+  [
+   1,
+   "E-mail"
+  ],
+  [
+   2,
+   "WhatsApp"
+  ]
+ ],
+ "kot_wait_warning": "00:15:00",
+ "kot_wait_critical": "00:30:00",
+ "super_admin": [
+  {
+   "id": 1,
+   "name_hotel": "Harbour View Demo"
+  }
+ ],
+ "product_prices_includes_tax": true,
+ "minimum_app_version": "0.0.1",
+ "channel_manager_enabled": false,
+ "audit_log_enabled": true,
+ "hide_branding": false,
+ "require_staff_signin": false,
+ "staff_session_idle_minutes": 20,
+ "staff_pin_freshness_seconds": 90,
+ "require_open_shift": false,
+ "staff_signed_in": false,
+ "staff_name": null,
+ "staff_role": null,
+ "staff_id": null,
+ "open_shift_label": "",
+ "messages": []
+})DEMO";
+
+QJsonObject parse(const char* text) {
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+QJsonObject withToken(const QByteArray& token) {
+    return QJsonObject{
+        {QStringLiteral("meta"), QJsonObject{{QStringLiteral("session_token"), QString::fromLatin1(token)}}}};
+}
+
+QJsonObject roomType(int id, const char* name, const char* price, int beds) {
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("name"), QString::fromUtf8(name)},
+                       {QStringLiteral("unit"), QStringLiteral("UNT")},
+                       {QStringLiteral("stock_keeping_unit"), 100},
+                       {QStringLiteral("tax"), QJsonObject{{QStringLiteral("id"), 1},
+                                                           {QStringLiteral("title"), QStringLiteral("VAT")}}},
+                       {QStringLiteral("price"), QString::fromLatin1(price)},
+                       {QStringLiteral("price_mode2"), QStringLiteral("0")},
+                       {QStringLiteral("price_mode3"), QStringLiteral("0")},
+                       {QStringLiteral("apply_discount"), false},
+                       {QStringLiteral("levy_basis"), 0},
+                       {QStringLiteral("deleted"), false},
+                       {QStringLiteral("properties"), QJsonObject{{QStringLiteral("beds"), beds},
+                                                                  {QStringLiteral("occ_children"), 1},
+                                                                  {QStringLiteral("occ_infants"), 1}}},
+                       {QStringLiteral("sync_channel_manager"), false},
+                       {QStringLiteral("online_holdback"), 0},
+                       {QStringLiteral("photo_url"), QString()}};
+}
+
+QJsonObject room(int id, const char* name, const QJsonObject& type) {
+    return QJsonObject{{QStringLiteral("id"), id},         {QStringLiteral("name"), QString::fromUtf8(name)},
+                       {QStringLiteral("status"), 1},      {QStringLiteral("blocks"), QJsonArray()},
+                       {QStringLiteral("deleted"), false}, {QStringLiteral("room_type"), type}};
+}
+
+QJsonObject essentials() {
+    const QJsonObject twin = roomType(1, "Twin", "80.00", 2);
+    const QJsonObject suite = roomType(2, "Sea View Suite", "140.00", 3);
+    QJsonObject answer;
+    for (const char* key : {"menu_categories", "menu_items", "room_addons", "inventory_stock_items", "halls",
+                            "tags", "rate_plans", "taxes"}) {
+        answer.insert(QString::fromLatin1(key), QJsonArray());
+    }
+    answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite});
+    answer.insert(QStringLiteral("rooms"),
+                  QJsonArray{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin),
+                             room(4, "201", suite), room(5, "202", suite)});
+    return answer;
+}
+
+bool signedIn(const RecordedRequest& request) {
+    return request.header("X-Session-Token") == demoToken;
+}
+
+std::optional<ScriptedReply> answer(const RecordedRequest& request) {
+    const QJsonObject noSession{
+        {QStringLiteral("detail"), QStringLiteral("Authentication credentials were not provided.")}};
+    const QString route = request.method + QLatin1Char(' ') + request.path;
+    if (route == QLatin1String("POST /authentication/app/v1/auth/code/request")) {
+        return ScriptedReply::json(401, withToken(pendingToken));
+    }
+    if (route == QLatin1String("POST /authentication/app/v1/auth/code/confirm")) {
+        if (request.header("X-Session-Token") != pendingToken) {
+            return ScriptedReply::json(401, noSession);
+        }
+        if (request.json().toObject().value(QStringLiteral("code")).toString() != demoCode) {
+            return ScriptedReply::json(
+                400, QJsonObject{{QStringLiteral("errors"),
+                                  QJsonArray{QJsonObject{
+                                      {QStringLiteral("message"), QStringLiteral("Incorrect code.")}}}}});
+        }
+        return ScriptedReply::json(200, withToken(demoToken));
+    }
+    if (route == QLatin1String("DELETE /authentication/app/v1/auth/session/")) {
+        return ScriptedReply::json(401, QJsonObject{});
+    }
+    if (!signedIn(request)) {
+        return ScriptedReply::json(401, noSession);
+    }
+    if (route == QLatin1String("GET /api/user/")) {
+        return ScriptedReply::json(200, parse(userConfigJson));
+    }
+    if (route == QLatin1String("GET /api/user/essentials/")) {
+        return ScriptedReply::json(200, essentials());
+    }
+    if (route == QLatin1String("GET /api/user/checklist/")) {
+        return ScriptedReply::json(200,
+                                   QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("rooms")},
+                                                          {QStringLiteral("done"), true}},
+                                              QJsonObject{{QStringLiteral("key"), QStringLiteral("bookings")},
+                                                          {QStringLiteral("done"), false}}});
+    }
+    if (route == QLatin1String("GET /api/online-orders/summary/")) {
+        return ScriptedReply::json(200, QJsonObject{{QStringLiteral("rooms_waiting"), 1}});
+    }
+    if (route == QLatin1String("POST /api/staff/sign-out/") ||
+        request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
+        return ScriptedReply::json(200, QJsonObject{});
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void installDemoProperty(TestBackend& backend) {
-    // Until the session screens exist, the demo only answers that nobody is signed in.
-    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/"),
-               ScriptedReply::json(401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not signed in.")}}));
+    backend.setHandler(&answer);
 }

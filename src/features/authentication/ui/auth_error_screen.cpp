@@ -1,0 +1,45 @@
+#include "features/authentication/ui/auth_error_screen.h"
+
+#include "app_localizations.h"
+#include "features/authentication/session_token_store.h"
+#include "features/authentication/user_config_inherited_widget.h"
+#include "router/ui/app_router.h"
+#include "shared/ui/button_styles.h"
+#include "shared/ui/full_page_notice.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+
+AuthErrorScreen::AuthErrorScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("auth_error_screen"));
+    const AppLocalizations& l10n = AppLocalizations::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addStretch(1);
+    auto* message = new TitleSubtitleMessage(l10n.authErrorTitle(), l10n.authErrorBody(), this);
+    message->setFixedWidth(480);
+    column->addWidget(message, 0, Qt::AlignHCenter);
+    auto* button = new QPushButton(l10n.authErrorDeleteCache(), this);
+    button->setObjectName(QStringLiteral("auth_error_delete_cache"));
+    styleFilledButton(button);
+    connect(button, &QPushButton::clicked, this, [this] { deleteCache(); });
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+QCoro::Task<> AuthErrorScreen::deleteCache() {
+    QPointer<AuthErrorScreen> self(this);
+    UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
+    co_await SessionTokenStore::instance().remove();
+    if (!self) {
+        co_return;
+    }
+    co_await session.getUserInfo();
+    if (self) {
+        if (AppRouter* router = AppRouter::instance()) {
+            router->go(QStringLiteral("/"));
+        }
+    }
+}

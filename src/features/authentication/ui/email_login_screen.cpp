@@ -1,0 +1,256 @@
+#include "features/authentication/ui/email_login_screen.h"
+
+#include "app_localizations.h"
+#include "features/app_update/ui/version_check.h"
+#include "features/authentication/auth_utils.h"
+#include "features/authentication/services.h"
+#include "features/authentication/session_interceptor.h"
+#include "features/authentication/session_token_store.h"
+#include "features/authentication/ui/email_login_code_confirm_form.h"
+#include "features/authentication/user_config_inherited_widget.h"
+#include "router/ui/app_router.h"
+#include "router/ui/navigator.h"
+#include "shared/backend_error.h"
+#include "shared/customer_support_ticket.h"
+#include "shared/ui/button_styles.h"
+#include "shared/ui/form_error.h"
+#include "shared/ui/form_state.h"
+#include "shared/ui/form_text_field.h"
+#include "shared/ui/frame_icons.h"
+#include "shared/ui/full_page_notice.h"
+#include "shared/ui/max_width_layout.h"
+#include "shared/ui/progress_indicators.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/ui/wide_submit_button_with_loading.h"
+#include "shared/validators.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcLogin, "dovrel.login")
+
+namespace {
+
+const AppLocalizations& l10n() {
+    return AppLocalizations::current();
+}
+
+UserConfigInheritedWidget& session(const QObject* context) {
+    return UserConfigInheritedWidget::of(context);
+}
+
+QWidget* serverUnavailableNotice(QObject* context) {
+    FullPageNotice::Options options;
+    options.type = MessageType::error;
+    options.message =
+        new TitleSubtitleMessage(l10n().authServerUnavailableTitle(), l10n().authServerUnavailableBody());
+    options.docsPage = DocsPage::home;
+    // A passing failure must not lock the page: the retry loads the configuration again.
+    options.onRefresh = [context](bool) { session(context).getUserInfo(); };
+    auto* notice = new FullPageNotice(options);
+    notice->setObjectName(QStringLiteral("login_server_unavailable"));
+    return notice;
+}
+
+}  // namespace
+
+const QList<QPair<QString, QString>>& EmailLoginScreen::languages() {
+    static const QList<QPair<QString, QString>> list{
+        {QString(), QStringLiteral("System")},
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("es"), QStringLiteral("Español")},
+        {QStringLiteral("fr"), QStringLiteral("Français")},
+        {QStringLiteral("de"), QStringLiteral("Deutsch")},
+        {QStringLiteral("pt"), QStringLiteral("Português")},
+        {QStringLiteral("ms"), QStringLiteral("Bahasa Melayu")},
+        {QStringLiteral("th"), QStringLiteral("ไทย")},
+        {QStringLiteral("ja"), QStringLiteral("日本語")},
+    };
+    return list;
+}
+
+EmailLoginScreen::EmailLoginScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("email_login_screen"));
+    pages_ = new QStackedLayout(this);
+    notice_ = serverUnavailableNotice(this);
+    progress_ = new FullScreenProgress;
+    progress_->setObjectName(QStringLiteral("login_progress"));
+    formPage_ = buildForm();
+    pages_->addWidget(notice_);
+    pages_->addWidget(progress_);
+    pages_->addWidget(formPage_);
+    connect(&session(this), &UserConfigInheritedWidget::changed, this, &EmailLoginScreen::updateFromSession);
+    updateFromSession();
+}
+
+QWidget* EmailLoginScreen::buildForm() {
+    auto* column = new QWidget;
+    auto* items = new QVBoxLayout(column);
+    items->setContentsMargins(16, 8, 16, 16);
+    items->setSpacing(16);
+
+    form_ = new FormState(column);
+    formError_ = new FormError(QString(), true, column);
+    formError_->setObjectName(QStringLiteral("login_form_error"));
+    items->addWidget(formError_);
+
+    FormTextField::Options emailOptions;
+    emailOptions.label = l10n().loginEmailLabel();
+    emailOptions.validator = Validators::compose({Validators::required(), Validators::email()});
+    email_ = new FormTextField(form_, QStringLiteral("email"), emailOptions, column);
+    email_->setObjectName(QStringLiteral("login_email_field"));
+    email_->lineEdit()->setObjectName(QStringLiteral("login_email_input"));
+    email_->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    items->addWidget(email_);
+    connect(form_, &FormState::submitRequested, this, [this] { submitEmailLoginForm(); });
+
+    submit_ = new WideSubmitButtonWithLoading(l10n().loginSignIn(), column);
+    submit_->setObjectName(QStringLiteral("login_submit"));
+    connect(submit_, &QPushButton::clicked, this, [this] { submitEmailLoginForm(); });
+    items->addWidget(submit_);
+
+    auto* signup = new QPushButton(l10n().loginSignupPrompt() + QStringLiteral("  →"), column);
+    signup->setObjectName(QStringLiteral("signup_button"));
+    styleTextButton(signup);
+    connect(signup, &QPushButton::clicked, this, [] {
+        if (AppRouter* router = AppRouter::instance()) {
+            router->push(QStringLiteral("/ua/signup"));
+        }
+    });
+    items->addWidget(signup, 0, Qt::AlignRight);
+    items->addSpacing(56 - 16);
+    items->addWidget(buildLanguagePicker(), 0, Qt::AlignHCenter);
+
+    const CustomerSupportTicket ticket{QStringLiteral("generic"), l10n().loginContactSupport(),
+                                       QStringLiteral("Help me with"), QString()};
+    auto* support = new QPushButton(frameIcon(FrameIcon::phone, themeColor(ColorRole::primary), 18),
+                                    ticket.label, column);
+    support->setObjectName(QStringLiteral("login_contact_support"));
+    styleTextButton(support);
+    connect(support, &QPushButton::clicked, this, [ticket] { ticket.clicked(); });
+    items->addWidget(support);
+    items->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(withMaxWidth(column, 700));
+    return scroll;
+}
+
+QWidget* EmailLoginScreen::buildLanguagePicker() {
+    language_ = new QComboBox;
+    language_->setObjectName(QStringLiteral("login_language_selector"));
+    const QIcon globe = frameIcon(FrameIcon::language, themeColor(ColorRole::onSurfaceVariant), 16);
+    for (const auto& [code, name] : languages()) {
+        language_->addItem(globe, name, code);
+    }
+    language_->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; }"));
+    const QString current = session(this).locale().value_or(QString());
+    language_->setCurrentIndex(std::max(0, language_->findData(current)));
+    connect(language_, &QComboBox::activated, this, [this](int index) {
+        const QString code = language_->itemData(index).toString();
+        // The language change builds every screen again: let this one finish its signal first.
+        QTimer::singleShot(0, &session(this), [context = &session(this), code] {
+            context->setLocale(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
+        });
+    });
+    return language_;
+}
+
+void EmailLoginScreen::updateFromSession() {
+    const UserConfigInheritedWidget& state = session(this);
+    if (state.networkError()) {
+        pages_->setCurrentWidget(notice_);
+    } else if (state.loadingUser() || (state.userConfig() && state.loadingEssentials())) {
+        pages_->setCurrentWidget(progress_);
+    } else {
+        pages_->setCurrentWidget(formPage_);
+        email_->focusInput();
+    }
+}
+
+void EmailLoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (pages_->currentWidget() == formPage_) {
+        email_->focusInput();
+    }
+    if (!versionChecked_) {
+        versionChecked_ = true;
+        QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
+    }
+}
+
+QString EmailLoginScreen::formErrorText() const {
+    return formError_->text();
+}
+
+void EmailLoginScreen::setBusy(bool busy) {
+    busy_ = busy;
+    submit_->setLoading(busy);
+}
+
+void EmailLoginScreen::setFormError(const QString& text) {
+    formError_->setErrorText(text);
+}
+
+void EmailLoginScreen::openCodePage() {
+    if (Navigator* navigator = Navigator::of(this)) {
+        navigator->push([] { return new EmailLoginCodeConfirmForm; });
+    }
+}
+
+QCoro::Task<> EmailLoginScreen::submitEmailLoginForm() {
+    if (busy_) {
+        co_return;
+    }
+    if (!form_->validate()) {
+        setBusy(false);
+        setFormError(invalidFormText());
+        co_return;
+    }
+    setBusy(true);
+    QPointer<EmailLoginScreen> self(this);
+    const QString email = email_->text();
+    co_await SessionTokenStore::instance().remove();
+    std::optional<HttpResponse> answer;
+    std::optional<HttpError> refusal;
+    std::exception_ptr other;
+    try {
+        answer = co_await AuthenticationService::requestLoginCode(email);
+    } catch (const HttpError& error) {
+        refusal = error;
+    } catch (...) {
+        other = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    setBusy(false);
+    // The pending login normally comes as a 401; a 2xx answer carries the same news.
+    const bool pending = answer || (refusal && refusal->statusCode() == 401);
+    if (pending) {
+        const QJsonValue body = answer ? answer->data : refusal->response->data;
+        co_await setSessionToken(body, SessionTokenStore::instance());
+        if (self) {
+            openCodePage();
+        }
+    } else if (refusal && isNoAnswer(*refusal)) {
+        setFormError(l10n().loginNetworkError(refusal->message));
+    } else if (refusal && refusal->statusCode() == 400) {
+        setFormError(l10n().loginInvalidInput());
+    } else if (refusal) {
+        setFormError(backendFormError(*refusal));
+    } else {
+        qCWarning(lcLogin) << "The code request failed unexpectedly";
+        setFormError(invalidFormText());
+    }
+}

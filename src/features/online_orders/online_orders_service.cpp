@@ -1,0 +1,10 @@
+#include "features/online_orders/online_orders_service.h"
+
+#include "http_client.h"
+#include "shared/json_read.h"
+
+QCoro::Task<int> OnlineOrdersService::fetchWaitingCount() {
+    const HttpResponse response =
+        co_await HttpClient::instance().get(QStringLiteral("/api/online-orders/summary/"));
+    co_return static_cast<int>(json::requireInteger(response.object(), QStringLiteral("rooms_waiting")));
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+struct UserConfig;
+
+// The banner area above the pages. Banners register themselves with a rule that says when they are due; the
+// area takes no space while none is.
+class AppBanners : public QWidget {
+    Q_OBJECT
+public:
+    using IsVisibleFor = std::function<bool(const UserConfig* config)>;
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+
+    explicit AppBanners(QWidget* parent = nullptr);
+
+    static void registerBanner(IsVisibleFor isVisibleFor, Factory factory);
+    static bool isVisibleFor(const UserConfig* config);
+
+    // Builds the due banners again for the configuration.
+    void refresh(const UserConfig* config);
+};
+
+// The frame of every page of the signed-in application: on wide windows the side menu beside the page and the
+// banner area above both; on narrow ones the page alone, with the banner area when a banner is due.
+class AppLayout : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppLayout(QWidget* page, QWidget* parent = nullptr);
+
+    // The side menu shown on wide windows; the side-menu feature sets it once at start.
+    static void setSideMenuFactory(std::function<QWidget*(QWidget* parent)> factory);
+    bool isWide() const;
+    QWidget* sideMenu() const { return sideMenu_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateForWidth();
+    void refreshBanners();
+
+    AppBanners* banners_;
+    QWidget* sideMenu_ = nullptr;
+    QWidget* page_;
+};
+
+// The login, sign-up, error and update-required frame: on wide windows a picture takes four ninths of the
+// width beside the framed page.
+class UnauthenticatedAppLayout : public QWidget {
+    Q_OBJECT
+public:
+    explicit UnauthenticatedAppLayout(QWidget* framed, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* picture_;
+};
+
+// The page frame of the unauthenticated screens: the logo, the product line and the running version above
+// the page.
+class UnauthenticatedScaffold : public QWidget {
+    Q_OBJECT
+public:
+    explicit UnauthenticatedScaffold(QWidget* page, QWidget* parent = nullptr);
+};
+
+// The page frame of feature screens: an app bar with the drawer or back button, the body, an optional bottom
+// bar and floating button. On narrow windows a page that cannot go back offers the side menu as a drawer.
+class AppScaffold : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        bool showAppBar = true;
+        QList<QWidget*> actions;  // on the trailing end of the app bar
+        bool hideDrawer = false;
+        QWidget* body = nullptr;
+        QWidget* bottomBar = nullptr;
+        QWidget* floating = nullptr;
+        std::optional<QColor> background;
+    };
+
+    explicit AppScaffold(Options options, QWidget* parent = nullptr);
+
+    // The drawer offered on narrow windows; the side-menu feature sets it once at start.
+    static void setDrawerFactory(std::function<QWidget*(QWidget* parent)> factory);
+
+    bool canGoBack() const;
+    bool hasDrawer() const;
+    bool drawerBadgeShown() const;
+    void openDrawer();
+    void closeDrawer();
+    bool isDrawerOpen() const { return drawer_ && drawer_->isVisible(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateLeading();
+    void placeFloating();
+
+    Options options_;
+    QFrame* appBar_ = nullptr;
+    QToolButton* leading_ = nullptr;
+    QWidget* badge_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPointer<QWidget> scrim_;
+    QPointer<QWidget> drawer_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+
+class AppRouter;
+class UserConfigInheritedWidget;
+
+// The root view: the main window titled "Dovrel". It owns the session state, shows the application's router
+// in it, runs the router's redirect whenever the session state changes and builds every screen again when the
+// language changes, keeping the location.
+class Dovrel : public QMainWindow {
+    Q_OBJECT
+public:
+    // Without a router the application-wide one is used; tests pass their own.
+    explicit Dovrel(AppRouter* router = nullptr, QWidget* parent = nullptr);
+
+    UserConfigInheritedWidget* session() const { return session_; }
+    AppRouter* router() const { return router_; }
+
+    // Starts the session state: stored language, session interceptor, configuration.
+    void start();
+
+    // The colour of a navigation-bar label or icon: white when selected, otherwise white at 38 %.
+    static QColor stateColor(bool selected);
+
+private:
+    UserConfigInheritedWidget* session_;
+    AppRouter* router_;
+};

@@ -1,0 +1,119 @@
+#include "router/ui/navigator.h"
+
+Navigator::Navigator(QString debugLabel, QWidget* parent)
+    : QStackedWidget(parent), debugLabel_(std::move(debugLabel)) {
+    setObjectName(debugLabel_);
+}
+
+Navigator::~Navigator() {
+    // Callers awaiting a result are released with nothing when the stack goes away.
+    for (auto& entry : pushed_) {
+        entry.result.complete(QVariant());
+    }
+}
+
+QWidget* Navigator::build(const PageFactory& factory) {
+    QWidget* page = factory ? factory() : new QWidget;
+    addWidget(page);
+    setCurrentWidget(page);
+    return page;
+}
+
+void Navigator::discard(QWidget* page) {
+    if (page) {
+        removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+}
+
+void Navigator::setBase(PageFactory factory, QString key, QString location) {
+    popAll();
+    discard(base_);
+    baseFactory_ = std::move(factory);
+    baseKey_ = std::move(key);
+    baseLocation_ = std::move(location);
+    base_ = build(baseFactory_);
+}
+
+QWidget* Navigator::basePage() const {
+    return base_;
+}
+
+Completer<QVariant> Navigator::push(PageFactory factory, QString location) {
+    Completer<QVariant> result;
+    push(std::move(factory), std::move(location), result);
+    return result;
+}
+
+void Navigator::push(PageFactory factory, QString location, Completer<QVariant> result) {
+    Pushed entry{std::move(factory), std::move(location), result, nullptr};
+    entry.page = build(entry.factory);
+    pushed_.append(entry);
+    Q_EMIT pagePushed(entry.page);
+}
+
+void Navigator::pop(const QVariant& result) {
+    if (pushed_.isEmpty()) {
+        return;
+    }
+    Pushed entry = pushed_.takeLast();
+    discard(entry.page);
+    QWidget* visible = top();
+    if (visible) {
+        setCurrentWidget(visible);
+    }
+    Q_EMIT pagePopped(visible);
+    entry.result.complete(result);
+}
+
+void Navigator::popAll() {
+    while (!pushed_.isEmpty()) {
+        Pushed entry = pushed_.takeLast();
+        discard(entry.page);
+        entry.result.complete(QVariant());
+    }
+    if (base_) {
+        setCurrentWidget(base_);
+    }
+}
+
+QList<Navigator::Pushed> Navigator::takePushed() {
+    QList<Pushed> taken = pushed_;
+    pushed_.clear();
+    for (Pushed& entry : taken) {
+        discard(entry.page);
+        entry.page = nullptr;
+    }
+    if (base_) {
+        setCurrentWidget(base_);
+    }
+    return taken;
+}
+
+QWidget* Navigator::top() const {
+    for (auto it = pushed_.rbegin(); it != pushed_.rend(); ++it) {
+        if (it->page) {
+            return it->page;
+        }
+    }
+    return base_;
+}
+
+std::optional<QString> Navigator::topLocation() const {
+    for (auto it = pushed_.rbegin(); it != pushed_.rend(); ++it) {
+        if (!it->location.isEmpty()) {
+            return it->location;
+        }
+    }
+    return std::nullopt;
+}
+
+Navigator* Navigator::of(const QWidget* widget) {
+    for (QObject* object = widget ? widget->parent() : nullptr; object; object = object->parent()) {
+        if (auto* navigator = qobject_cast<Navigator*>(object)) {
+            return navigator;
+        }
+    }
+    return nullptr;
+}

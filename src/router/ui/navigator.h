@@ -1,0 +1,75 @@
+#pragma once
+
+// moc cannot parse the coroutine headers the completer needs.
+#ifndef Q_MOC_RUN
+#include "shared/completer.h"
+#endif
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// One navigation stack: a base page and the pages pushed on top of it, of which only the top one shows.
+// Every page is built by a factory, so that the stack can be built again (a change of language re-creates
+// the visible screens). A pushed page completes its result when it is popped.
+class Navigator : public QStackedWidget {
+    Q_OBJECT
+public:
+    using PageFactory = std::function<QWidget*()>;
+
+    struct Pushed {
+        PageFactory factory;
+        QString location;
+        Completer<QVariant> result;
+        QPointer<QWidget> page;
+    };
+
+    explicit Navigator(QString debugLabel, QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    const QString& debugLabel() const { return debugLabel_; }
+
+    // Replaces the whole stack with one base page; pages above it are closed with a null result.
+    void setBase(PageFactory factory, QString key = {}, QString location = {});
+    const QString& baseKey() const { return baseKey_; }
+    QWidget* basePage() const;
+
+    // Pushes a page; the returned completer completes with the result given to pop.
+    Completer<QVariant> push(PageFactory factory, QString location = {});
+    // Pushes with a result completer kept from an earlier stack (rebuilding).
+    void push(PageFactory factory, QString location, Completer<QVariant> result);
+    bool canPop() const { return !pushed_.isEmpty(); }
+    void pop(const QVariant& result = {});
+    // Closes every pushed page with a null result.
+    void popAll();
+    // Closes every pushed page and hands back their entries, results still pending (rebuilding).
+    QList<Pushed> takePushed();
+
+    QWidget* top() const;
+    // The location of the top-most page that was pushed as a router location, if any.
+    std::optional<QString> topLocation() const;
+
+    const QList<Pushed>& pushedPages() const { return pushed_; }
+
+    // The nearest navigator holding the widget.
+    static Navigator* of(const QWidget* widget);
+
+Q_SIGNALS:
+    void pagePushed(QWidget* page);
+    // Emitted after a page was popped; nowVisible is the page shown again.
+    void pagePopped(QWidget* nowVisible);
+
+private:
+    QWidget* build(const PageFactory& factory);
+    void discard(QWidget* page);
+
+    QString debugLabel_;
+    PageFactory baseFactory_;
+    QString baseKey_;
+    QString baseLocation_;
+    QPointer<QWidget> base_;
+    QList<Pushed> pushed_;
+};

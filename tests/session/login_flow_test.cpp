@@ -1,0 +1,292 @@
+#include "app_localizations.h"
+#include "features/app_update/app_update.h"
+#include "features/authentication/session_token_store.h"
+#include "features/authentication/ui/email_login_code_confirm_form.h"
+#include "features/authentication/ui/email_login_screen.h"
+#include "features/authentication/user_config_inherited_widget.h"
+#include "log_capture.h"
+#include "root_view.h"
+#include "routes.h"
+#include "session_fixtures.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const QString pendingToken = QStringLiteral("tok-pending-5b1e");
+const QString finalToken = QStringLiteral("tok-final-9c2d");
+
+QJsonObject withToken(const QString& token) {
+    return QJsonObject{{QStringLiteral("meta"), QJsonObject{{QStringLiteral("session_token"), token}}}};
+}
+
+// The client's root view over a test backend, with the token kept in memory.
+class LoginFlowTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        QSettings().clear();
+        SessionTokenStore::setInstance(&store);
+        SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
+    }
+    void TearDown() override {
+        window.reset();
+        router.reset();
+        SessionTokenStore::setInstance(nullptr);
+        SoftUpdateCheck::setVersionFileUrl(QUrl());
+        QSettings().clear();
+        // The chosen language is process-wide: the next test starts from the system's again.
+        AppLocalizations::setCurrentLocale(QString());
+        BackendTest::TearDown();
+    }
+
+    void open(int width = 1400) {
+        router = std::make_unique<AppRouter>(appShells(), appRouteTable());
+        AppRouter::setInstance(router.get());
+        window = std::make_unique<Dovrel>(router.get());
+        window->resize(width, 900);
+        window->show();
+        window->start();
+    }
+
+    QString location() const { return router->currentLocation().toString(); }
+
+    bool landsOn(const QString& path) {
+        return waitUntil([&] { return location() == path; });
+    }
+
+    template <typename T>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+
+    // The backend of a user who signs in with any address and the code "123456".
+    void scriptLogin(int role = 100, QJsonObject essentials = fixtures::essentials({fixtures::room(1)},
+                                                                                   {fixtures::roomType(1)})) {
+        fixtures::signedIn(backend, role, essentials);
+        backend.setHandler([this](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+            if (request.path == QLatin1String("/api/user/") &&
+                request.header("X-Session-Token") != finalToken) {
+                return ScriptedReply::json(
+                    401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("No session")}});
+            }
+            return std::nullopt;
+        });
+        backend.on(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/request"),
+                   ScriptedReply::json(401, withToken(pendingToken)));
+        backend.on(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/confirm"),
+                   ScriptedReply::json(200, withToken(finalToken)));
+        backend.on(QStringLiteral("DELETE"), QStringLiteral("/authentication/app/v1/auth/session/"),
+                   ScriptedReply::json(401, QJsonObject{}));
+        backend.on(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/"),
+                   ScriptedReply::json(200, QJsonObject{}));
+    }
+
+    void typeAndSubmit(const QString& input, const QString& text, const QString& button) {
+        QLineEdit* edit = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (edit = find<QLineEdit>(input)) && edit->isVisible(); }))
+            << input.toStdString();
+        edit->setText(text);
+        auto* submit = find<QPushButton>(button);
+        ASSERT_TRUE(submit);
+        QTest::mouseClick(submit, Qt::LeftButton);
+    }
+
+    MemorySessionTokenStore store;
+    std::unique_ptr<AppRouter> router;
+    std::unique_ptr<Dovrel> window;
+};
+
+}  // namespace
+
+TEST_F(LoginFlowTest, SignInLandsOnTheHomeScreenAndLogoutReturnsToLogin) {
+    LogCapture log;
+    scriptLogin();
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dovrel"));
+    ASSERT_TRUE(
+        waitUntil([&] { return find<EmailLoginScreen>(QStringLiteral("email_login_screen")) != nullptr; }));
+    EXPECT_EQ(location(), QStringLiteral("/"));
+
+    typeAndSubmit(QStringLiteral("login_email_input"), QStringLiteral("frontdesk@lakeside-inn.example"),
+                  QStringLiteral("login_submit"));
+    ASSERT_TRUE(waitUntil([&] { return store.token() == pendingToken; }));
+    typeAndSubmit(QStringLiteral("login_otp_input"), QStringLiteral("123456"),
+                  QStringLiteral("login_otp_submit"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/room/bookings")));
+    EXPECT_EQ(store.token(), finalToken);
+
+    const auto codeRequests =
+        backend.requests(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/request"));
+    ASSERT_EQ(codeRequests.size(), 1);
+    EXPECT_EQ(codeRequests[0].json().toObject().value(QStringLiteral("email")).toString(),
+              QStringLiteral("frontdesk@lakeside-inn.example"));
+    EXPECT_FALSE(codeRequests[0].hasHeader("X-Session-Token"));
+    const auto confirms =
+        backend.requests(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/confirm"));
+    ASSERT_EQ(confirms.size(), 1);
+    EXPECT_EQ(confirms[0].json().toObject().value(QStringLiteral("code")).toString(),
+              QStringLiteral("123456"));
+    EXPECT_EQ(confirms[0].header("X-Session-Token"), pendingToken.toUtf8());
+    for (const QString& path : {QStringLiteral("/api/user/"), QStringLiteral("/api/user/essentials/")}) {
+        const auto reads = backend.requests(QStringLiteral("GET"), path);
+        ASSERT_FALSE(reads.isEmpty()) << path.toStdString();
+        const RecordedRequest& last = reads.last();
+        EXPECT_EQ(last.header("X-Session-Token"), finalToken.toUtf8()) << path.toStdString();
+        EXPECT_EQ(last.header("X-App-Version"), runningAppVersion().toString().toUtf8());
+        EXPECT_EQ(last.header("X-App-Platform"), "native");
+        EXPECT_EQ(last.header("X-App-OS"), "macos");
+    }
+
+    window->session()->setLocale(QStringLiteral("de"));
+    backend.clearRequests();
+    router->go(QStringLiteral("/logout"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/")));
+    ASSERT_TRUE(
+        waitUntil([&] { return find<EmailLoginScreen>(QStringLiteral("email_login_screen")) != nullptr; }));
+    EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/")), 1);
+    EXPECT_EQ(backend.count(QStringLiteral("DELETE"), QStringLiteral("/authentication/app/v1/auth/session/")),
+              1);
+    EXPECT_EQ(store.token(), std::nullopt);
+    EXPECT_FALSE(backend.requests(QStringLiteral("GET"), QStringLiteral("/api/user/"))
+                     .last()
+                     .hasHeader("X-Session-Token"));
+    EXPECT_EQ(QSettings().value(QStringLiteral("app_locale")).toString(), QStringLiteral("de"));
+
+    for (const QString& token : {pendingToken, finalToken}) {
+        EXPECT_FALSE(log.contains(token)) << "the log holds a session token";
+    }
+}
+
+TEST_F(LoginFlowTest, HomeScreenFollowsTheRole) {
+    struct Case {
+        int role;
+        QJsonObject essentials;
+        const char* home;
+    };
+    const Case cases[] = {
+        {20, fixtures::essentials({fixtures::room(1)}), "/housekeeping"},
+        {40, fixtures::essentials({fixtures::room(1)}), "/restaurant/home"},
+        {80, fixtures::essentials({fixtures::room(1)}), "/inventory/home"},
+        {60, fixtures::essentials({fixtures::room(1)}), "/room/bookings"},
+        {100, fixtures::essentials({}, {}, {fixtures::menuItem(1)}), "/restaurant/home"},
+        {100, fixtures::essentials(), "/room/bookings"},
+    };
+    for (const Case& c : cases) {
+        store.set(finalToken);
+        scriptLogin(c.role, c.essentials);
+        open();
+        EXPECT_TRUE(landsOn(QString::fromLatin1(c.home)))
+            << c.role << " landed on " << location().toStdString();
+        window.reset();
+        router.reset();
+    }
+}
+
+TEST_F(LoginFlowTest, RefusedOrUnreadableConfigurationsLeadToTheirScreens) {
+    QJsonObject unreadable = fixtures::userConfig();
+    unreadable.remove(QStringLiteral("email"));
+    QJsonObject tooOld = fixtures::userConfig();
+    tooOld.insert(QStringLiteral("minimum_app_version"), QStringLiteral("999.0.0"));
+    struct Case {
+        ScriptedReply answer;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {ScriptedReply::json(403, QJsonObject{}), "/ua/error"},
+        {ScriptedReply::json(200, unreadable), "/ua/app-update-required"},
+        {ScriptedReply::json(200, tooOld), "/ua/app-update-required"},
+    };
+    for (const Case& c : cases) {
+        store.set(finalToken);
+        fixtures::signedIn(backend);
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/"), c.answer);
+        open();
+        EXPECT_TRUE(landsOn(QString::fromLatin1(c.screen)))
+            << c.screen << " got " << location().toStdString();
+        window.reset();
+        router.reset();
+    }
+}
+
+TEST_F(LoginFlowTest, LoginFormReportsRefusedCodeRequests) {
+    scriptLogin();
+    struct Case {
+        ScriptedReply answer;
+        QString text;
+    };
+    const Case cases[] = {
+        {ScriptedReply::json(400, QJsonObject{}), QStringLiteral("Invalid input")},
+        {ScriptedReply::json(429, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Slow down")}}),
+         QStringLiteral("Slow down")},
+    };
+    open(800);
+    for (const Case& c : cases) {
+        backend.on(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/request"),
+                   c.answer);
+        typeAndSubmit(QStringLiteral("login_email_input"), QStringLiteral("a@b.example"),
+                      QStringLiteral("login_submit"));
+        auto* screen = find<EmailLoginScreen>(QStringLiteral("email_login_screen"));
+        ASSERT_TRUE(waitUntil([&] { return screen->formErrorText() == c.text && !screen->isBusy(); }))
+            << screen->formErrorText().toStdString();
+        EXPECT_EQ(find<EmailLoginCodeConfirmForm>(QStringLiteral("email_login_code_confirm")), nullptr);
+    }
+
+    backend.on(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/request"),
+               ScriptedReply::json(200, withToken(pendingToken)));
+    typeAndSubmit(QStringLiteral("login_email_input"), QStringLiteral("a@b.example"),
+                  QStringLiteral("login_submit"));
+    EXPECT_TRUE(waitUntil([&] {
+        return find<EmailLoginCodeConfirmForm>(QStringLiteral("email_login_code_confirm"));
+    })) << "a 2xx answer opens the code page like the pending 401";
+    EXPECT_EQ(store.token(), pendingToken);
+}
+
+TEST_F(LoginFlowTest, InvalidEmailSendsNothing) {
+    scriptLogin();
+    store.set(QStringLiteral("kept"));
+    open();
+    typeAndSubmit(QStringLiteral("login_email_input"), QStringLiteral("not-an-address"),
+                  QStringLiteral("login_submit"));
+    auto* screen = find<EmailLoginScreen>(QStringLiteral("email_login_screen"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->formErrorText().isEmpty(); }));
+    EXPECT_EQ(
+        backend.count(QStringLiteral("POST"), QStringLiteral("/authentication/app/v1/auth/code/request")), 0);
+    EXPECT_EQ(store.token(), QStringLiteral("kept"));
+}
+
+TEST_F(LoginFlowTest, ServerUnavailableNoticeRetriesTheConfiguration) {
+    scriptLogin();
+    auto unreachable = std::make_unique<HttpClient>(QUrl(QStringLiteral("http://127.0.0.1:1")));
+    HttpClient::setInstance(unreachable.get());
+    open();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* notice = find<QWidget>(QStringLiteral("login_server_unavailable"));
+        return notice && notice->isVisible();
+    }));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("login_email_input"))->isVisible(), false);
+
+    HttpClient::setInstance(client.get());
+    window->session()->getUserInfo();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* edit = find<QLineEdit>(QStringLiteral("login_email_input"));
+        return edit && edit->isVisible();
+    })) << "an answer clears the network flag and the form comes back";
+}
+
+TEST_F(LoginFlowTest, LanguageChangeKeepsTheLocation) {
+    store.set(finalToken);
+    scriptLogin();
+    open();
+    ASSERT_TRUE(landsOn(QStringLiteral("/room/bookings")));
+    router->go(QStringLiteral("/settings/rooms?tab=2"));
+    window->session()->setLocale(QStringLiteral("de"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(location(), QStringLiteral("/settings/rooms?tab=2"));
+    window->session()->setLocale(std::nullopt);
+}
