@@ -8,5 +8,5 @@ GENERATOR=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then
     GENERATOR=(-G Ninja)
 fi
-cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${DOVREL_BUILD_TYPE:-Debug}" "$@"
+cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${DOVREL_BUILD_TYPE:-Dev}" "$@"
 cmake --build "$BUILD_DIR" -j "$JOBS"

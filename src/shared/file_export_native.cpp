@@ -43,13 +43,13 @@ QString safeFileName(const QString& name) {
 SavedFile writeExportFile(const QByteArray& bytes, const QString& fileName) {
     const ExportFolder folder = exportFolder();
     if (folder.path.isEmpty() || !QDir().mkpath(folder.path)) {
-        throw FileExportError("no folder to save into");
+        throw FileExportError("no folder to save into", folder.name);
     }
     const QString path = QDir(folder.path).filePath(safeFileName(fileName));
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileExportError("could not write the file");
+        throw FileExportError("could not write the file", folder.name);
     }
     return {path, folder.name};
 }

@@ -14,7 +14,9 @@ struct SavedFile {
 
 class FileExportError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    FileExportError(const std::string& what, QString folder)
+        : std::runtime_error(what), folderName(std::move(folder)) {}
+    QString folderName;  // the folder that could not be written
 };
 
 struct ExportFolder {

@@ -1,7 +1,7 @@
 #include "shared/including_excluding_tax.h"
 
-#include "shared/kit_texts.h"
+#include "app_localizations.h"
 
-QString includingExcludingTax(bool included) {
-    return included ? KitTexts::settingsIncludingTaxSuffix() : KitTexts::settingsExcludingTaxSuffix();
+QString includingExcludingTax(const AppLocalizations& l10n, bool included) {
+    return included ? l10n.settingsIncludingTaxSuffix() : l10n.settingsExcludingTaxSuffix();
 }

@@ -94,4 +94,70 @@ inline QJsonObject reservationJson(qint64 id = 42) {
     return json;
 }
 
+inline QJsonObject depositJson(qint64 id, const char* status) {
+    return QJsonObject{{"id", id},          {"created", "2025-03-01T14:10:00"},
+                       {"kind", 1},         {"amount", "100.00"},
+                       {"payment_mode", 1}, {"status", status}};
+}
+
+inline QJsonObject ticketJson() {
+    return QJsonObject{{"items", QJsonArray{}},
+                       {"id", 61},
+                       {"display_id", 12},
+                       {"created", "2025-03-02T19:00:00"},
+                       {"status", 20}};
+}
+
+inline QJsonObject insideBookingJson(qint64 id, int statusRoom, int adults, int children) {
+    QJsonObject json = bookingMembersJson(id);
+    json.insert("status_room", statusRoom);
+    json.insert("adults", adults);
+    json.insert("children", children);
+    json.insert("price_grid", QJsonArray{QJsonObject{{"date", "2025-03-01T00:00:00"},
+                                                     {"calculated_price", "120.00"},
+                                                     {"manual_override", QJsonValue()}}});
+    json.insert("kitchen_order_tickets", QJsonArray{ticketJson()});
+    return json;
+}
+
+// Folio 7 with an active booking 42 (1 adult, 1 child) and a cancelled booking 43 (2 adults).
+inline QJsonObject folioDetailJson(qint64 id = 7, bool merged = false) {
+    QJsonObject json = folioHeaderJson(id, merged);
+    json.insert("reservations", QJsonArray{insideBookingJson(42, 1, 1, 1), insideBookingJson(43, 3, 2, 0)});
+    json.insert("tags", QJsonArray{9});
+    json.insert("lead_guest", guestJson(8));
+    json.insert("security_deposits",
+                QJsonArray{depositJson(1, "held"), depositJson(2, "returned"), depositJson(3, "held")});
+    return json;
+}
+
+// An invoice draft answer; only the totals matter to a folio's balance.
+inline QJsonObject invoiceJson(const QJsonValue& id, const char* total, const char* paid, const char* due,
+                               bool settled) {
+    const QJsonObject party = guestJson().value("party").toObject();
+    QJsonObject json{{"lines", QJsonArray{}},
+                     {"seller", party},
+                     {"buyer", party},
+                     {"payment_modes", QJsonArray{}},
+                     {"tax_summery", QJsonArray{}},
+                     {"deleted", false},
+                     {"title", "Invoice"},
+                     {"category", 1},
+                     {"doc_date", "2025-03-03T11:00:00"},
+                     {"doc_no", 0},
+                     {"settled", settled},
+                     {"discount_rt", "0.00"},
+                     {"val_tot_discount", "0.00"},
+                     {"val_tot_tax", "0.00"},
+                     {"val_round_off", "0.00"},
+                     {"val_tot_invoice_amt", total},
+                     {"val_tot_invoice_amt_whole", total},
+                     {"pay_paid", paid},
+                     {"pay_due", due}};
+    if (!id.isUndefined()) {
+        json.insert("id", id);
+    }
+    return json;
+}
+
 }  // namespace fixtures

@@ -1,3 +1,4 @@
+#include "../folios/folio_fixtures.h"
 #include "features/inventory/inventory_models.h"
 #include "record_checks.h"
 
@@ -40,6 +41,72 @@ TEST(StockRecord, ReadsWritesAndChecksKeys) {
                         {"quantity", JsonKind::decimal},
                         {"item", JsonKind::integer},
                         {"location", JsonKind::integer}});
+}
+
+QJsonObject transactionJson() {
+    return QJsonObject{{"id", 51},
+                       {"actor", "store@example.com"},
+                       {"timestamp", "2025-03-02T08:10:00+07:00"},
+                       {"transaction_type", 4},
+                       {"item", 3},
+                       {"quantity", "2.50"},
+                       {"from_location", 1},
+                       {"to_location", 2},
+                       {"room_reservation", fixtures::reservationJson()},
+                       {"notes", "Minibar refill"}};
+}
+
+TEST(InventoryTransactionRecord, ReadsAndWritesBack) {
+    const InventoryTransaction transaction = InventoryTransaction::fromJson(transactionJson());
+    EXPECT_DOUBLE_EQ(transaction.quantity, 2.5);
+    EXPECT_EQ(transaction.fromLocation, 1);
+    ASSERT_TRUE(transaction.roomReservation.has_value());
+    EXPECT_EQ(transaction.roomReservation->id, 42);
+
+    QJsonObject expected = withValue(transactionJson(), "quantity", 2.5);
+    expected.insert("room_reservation", transaction.roomReservation->toJson());
+    EXPECT_JSON_EQ(transaction.toJson(), expected);
+    EXPECT_EQ(transaction.toJson().value("timestamp").toString(), "2025-03-02T08:10:00+07:00");
+}
+
+TEST(InventoryTransactionRecord, RequiredKeysAreChecked) {
+    expectRequiredKeys(&InventoryTransaction::fromJson, transactionJson(),
+                       {{"id", JsonKind::integer},
+                        {"actor", JsonKind::text},
+                        {"timestamp", JsonKind::dateTime},
+                        {"transaction_type", JsonKind::integer},
+                        {"item", JsonKind::integer},
+                        {"quantity", JsonKind::decimal}});
+    const struct {
+        const char* key;
+        QJsonValue value;
+    } cases[] = {{"from_location", "1"},
+                 {"to_location", true},
+                 {"notes", 5},
+                 {"room_reservation", QJsonArray{}},
+                 {"room_reservation", without(fixtures::reservationJson(), "guest")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString message =
+            readErrorOf(&InventoryTransaction::fromJson, withValue(transactionJson(), c.key, c.value));
+        EXPECT_TRUE(message.startsWith(c.key)) << message.toStdString();
+    }
+}
+
+TEST(InventoryTransactionRecord, OptionalKeysAreAbsentAndWrittenAsNull) {
+    QJsonObject input = transactionJson();
+    for (const char* key : {"from_location", "to_location", "room_reservation", "notes"}) {
+        input.remove(key);
+    }
+    const InventoryTransaction transaction = InventoryTransaction::fromJson(input);
+    EXPECT_FALSE(transaction.fromLocation || transaction.toLocation || transaction.roomReservation ||
+                 transaction.notes);
+    const QJsonObject written = transaction.toJson();
+    for (const char* key : {"from_location", "to_location", "room_reservation", "notes"}) {
+        EXPECT_TRUE(written.contains(key) && written.value(key).isNull()) << key;
+    }
+    EXPECT_FALSE(
+        InventoryTransaction::fromJson(withValue(input, "room_reservation", QJsonValue())).roomReservation);
 }
 
 }  // namespace

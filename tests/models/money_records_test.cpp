@@ -108,7 +108,7 @@ TEST(AdvancePaymentRecord, ReceiptSurvivesTheChatLink) {
     const QString message = payment.waMessagePaymentReceipt(guest, "Card", "B&B Rosa");
     const QUrl url = guest.party.whatsappUrl(message);
     EXPECT_EQ(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded), message);
-    EXPECT_TRUE(url.toEncoded().contains("Dear%20%2ATom%20%26%20Jerry%20%232%20%2B1%20100%25%2A%2C%0A%0A"));
+    EXPECT_TRUE(url.toEncoded().contains("Dear%20*Tom%20%26%20Jerry%20%232%20%2B1%20100%25*%2C%0A%0A"));
 }
 
 TEST(SecurityDepositRecord, ReadsAndWritesBack) {

@@ -2,7 +2,7 @@
 #include "record_checks.h"
 #include "shared/models/guest.h"
 #include "shared/models/party.h"
-#include "url_catcher.h"
+#include "shared/url_launcher.h"
 
 #include <QUrlQuery>
 
@@ -87,7 +87,7 @@ TEST(PartyActions, ChatLinkEncodesTheMessageOnce) {
     const QUrl url = party.whatsappUrl(message);
     EXPECT_EQ(
         url.toEncoded(),
-        "https://wa.me/919876543210?text=Dear%20%2AA%26B%20%231%20%2B%20100%25%20sure%2A%2C%0A%0Asee%20you");
+        "https://wa.me/919876543210?text=Dear%20*A%26B%20%231%20%2B%20100%25%20sure*%2C%0A%0Asee%20you");
     EXPECT_EQ(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded), message);
     EXPECT_EQ(QUrlQuery(url).queryItems().size(), 1);
     EXPECT_TRUE(url.fragment().isEmpty());
@@ -106,15 +106,20 @@ TEST(PartyActions, MailDraftGoesToTheEncodedAddress) {
 }
 
 TEST(PartyActions, ActionsOpenTheirLinks) {
-    UrlCatcher catcher;
+    QList<QUrl> opened;
+    const std::unique_ptr<void, void (*)(void*)> restore(&opened, [](void*) { setUrlOpener({}); });
+    setUrlOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
     const Party party = Party::fromJson(partyJson());
     EXPECT_TRUE(party.sendWhatsapp("Hi & bye"));
     EXPECT_TRUE(party.makePhoneCall());
     EXPECT_TRUE(party.sendEmail());
-    ASSERT_EQ(catcher.opened.size(), 3);
-    EXPECT_EQ(catcher.opened[0].toEncoded(), "https://wa.me/919876543210?text=Hi%20%26%20bye");
-    EXPECT_EQ(catcher.opened[1].toString(), "tel:+919876543210");
-    EXPECT_EQ(catcher.opened[2].scheme(), "mailto");
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[0].toEncoded(), "https://wa.me/919876543210?text=Hi%20%26%20bye");
+    EXPECT_EQ(opened[1].toString(), "tel:+919876543210");
+    EXPECT_EQ(opened[2].scheme(), "mailto");
 }
 
 TEST(GuestRecord, ReadsAndWritesBack) {

@@ -246,13 +246,15 @@ TEST_F(RoomServiceTest, EachOperationSendsItsRequest) {
 
 TEST_F(RoomServiceTest, BulkBodyIsAnArrayOfTexts) {
     backend.on("POST", "/api/rooms/bulk/", ScriptedReply::json(201, QJsonArray()));
-    EXPECT_TRUE(
-        await(RoomService::createRoomsInBulk({R"({"name":"101","room_type":3,"status":1})"})).isEmpty());
+    const QString entry = RoomService::bulkRoomEntry("101", 3);
+    EXPECT_EQ(entry, R"({"name":"101","room_type":3,"status":1})");
+    EXPECT_TRUE(await(RoomService::createRoomsInBulk({entry, RoomService::bulkRoomEntry("Rose \"A\"", 4)}))
+                    .isEmpty());
     const QJsonArray sent = backend.requests().first().json().toArray();
-    ASSERT_EQ(sent.size(), 1);
-    ASSERT_TRUE(sent.first().isString());
-    EXPECT_EQ(parse(sent.first().toString().toUtf8()),
-              parse(R"({"name": "101", "room_type": 3, "status": 1})"));
+    ASSERT_EQ(sent.size(), 2);
+    ASSERT_TRUE(sent.at(1).isString());
+    EXPECT_EQ(parse(sent.at(1).toString().toUtf8()),
+              parse(R"({"name": "Rose \"A\"", "room_type": 4, "status": 1})"));
 }
 
 TEST_F(RoomServiceTest, EmptySuccessIsAnEmptyMap) {

@@ -177,6 +177,10 @@ TEST(RoomsModelsTest, UnassignedRoomAndDefaultRatePlan) {
     EXPECT_FALSE(placeholder.deleted);
     EXPECT_EQ(placeholder.roomType, roomType);
 
+    const RoomType built(3, "Deluxe", "UNT", 100, Tax{2, "VAT"}, 90, 3, 15.5, true, false, {2, 1, 1}, false,
+                         "https://photos.example/deluxe.jpg", 2);
+    EXPECT_EQ(built.toJson(), roomType.toJson());
+
     EXPECT_EQ(defaultRatePlan().toJson(), parse(R"({"id": 0, "name": "Standard", "active": true,
         "price_multiplier": 1.0, "absolute_amount": null, "meal_plan": 5, "room_types": [], "sell_online": false})")
                                               .toObject());

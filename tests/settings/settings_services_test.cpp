@@ -141,10 +141,10 @@ TEST_F(OrgConfigurationServiceTest, EachOperationSendsItsRequest) {
          ScriptedReply::empty(204)},
         {"getTags",
          [] {
-             const auto [tags, count] = await(TagService::getTags());
-             ASSERT_EQ(tags.size(), 2);
-             EXPECT_EQ(tags[1].name, "VIP");
-             EXPECT_FALSE(count.has_value());
+             const CrudPage<Tag> page = await(TagService::getTags());
+             ASSERT_EQ(page.items.size(), 2);
+             EXPECT_EQ(page.items[1].name, "VIP");
+             EXPECT_FALSE(page.total.has_value());
          },
          "GET",
          "/api/tags/",

@@ -5,6 +5,7 @@
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/card_row.h"
+#include "shared/ui/choice_chip_input_decoration.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/date_range_title.h"
 #include "shared/ui/form_error.h"
@@ -104,7 +105,7 @@ QWidget* errorNotice() {
          .text = QStringLiteral("We're having trouble connecting. Please check your internet "
                                 "connection and try again."),
          .onRefresh = [](bool) {},
-         .manualPage = QUrl(QStringLiteral("https://docs.dovrel.com/bookings"))});
+         .docsPage = DocsPage::frontDesk});
 }
 
 QWidget* infoNotice() {
@@ -113,7 +114,7 @@ QWidget* infoNotice() {
                                    QStringLiteral("No invoices yet"),
                                    QStringLiteral("Invoices you generate from bookings, hall bookings and "
                                                   "restaurant orders show up here.")),
-                               .manualPage = QUrl(QStringLiteral("https://docs.dovrel.com/invoices"))});
+                               .docsPage = DocsPage::billing});
 }
 
 QWidget* bubbles() {
@@ -154,10 +155,10 @@ QWidget* partyForm(int width, bool withErrors) {
     layout->addWidget(
         new FormTextField(form, QStringLiteral("name"),
                           {.label = QStringLiteral("Name"), .validator = Validators::required()}));
-    const QList<CountryEntry> countries{{QStringLiteral("DE"), QStringLiteral("Germany")},
-                                        {QStringLiteral("IN"), QStringLiteral("India")},
-                                        {QStringLiteral("TH"), QStringLiteral("Thailand")}};
-    for (QWidget* widget : partyCommonFields(form, std::nullopt, countries, QStringLiteral("IN"))) {
+    const QList<PyTupleStrStr> countries{{QStringLiteral("DE"), QStringLiteral("Germany")},
+                                         {QStringLiteral("IN"), QStringLiteral("India")},
+                                         {QStringLiteral("TH"), QStringLiteral("Thailand")}};
+    for (QWidget* widget : partyCommonFields(form, nullptr, countries, QStringLiteral("IN"))) {
         layout->addWidget(widget);
     }
     layout->addWidget(
@@ -250,7 +251,9 @@ QWidget* smallComponents() {
                               themeColor(ColorRole::secondaryContainer)),
          new BaseProgressIndicator(24)});
     auto* group = new FormExpansionTile(QStringLiteral("Address"), QStringLiteral("Optional"), false);
-    return page(column({range, pills, card, keyValues, tile, buttons, group}, 20));
+    auto* chips =
+        choiceChipInputDecoration(QStringLiteral("Room types"), QStringLiteral("Choose one or more"));
+    return page(column({range, pills, card, keyValues, tile, buttons, group, chips}, 20));
 }
 
 QWidget* reloadOverlay() {

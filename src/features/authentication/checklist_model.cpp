@@ -9,6 +9,7 @@
 
 namespace {
 
+// Qt's JSON reader stores 2.0 as the integer 2, so only reals with a fraction (2.5) can be refused here.
 int countOr0(const QJsonObject& json, const QString& key) {
     const qint64 value = json::optionalInteger(json, key).value_or(0);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {

@@ -18,6 +18,7 @@ int narrowed(qint64 value, const QString& key) {
     return static_cast<int>(value);
 }
 
+// Integer keys refuse texts and reals with a fraction; Qt's JSON reader already stores 100.0 as 100.
 int requireInt(const QJsonObject& json, const QString& key) {
     return narrowed(json::requireInteger(json, key), key);
 }

@@ -1,31 +1,20 @@
 #include "features/folios/availability_models.h"
 
+#include "features/folios/folio_json.h"
 #include "shared/json_read.h"
 #include "shared/json_record.h"
 
 #include <QJsonArray>
 
-namespace {
-
-// Booking records send moments with milliseconds, UTC ones with a trailing "Z".
-QString momentText(const QDateTime& moment) {
-    return moment.toString(Qt::ISODateWithMs);
-}
-
-}  // namespace
-
 NightlyPriceFromAvailability NightlyPriceFromAvailability::fromJson(const QJsonObject& json) {
     NightlyPriceFromAvailability night;
-    night.date = json::requireDateTime(json, QStringLiteral("date"));
-    if (night.date.timeSpec() != Qt::LocalTime) {
-        night.date = night.date.toUTC();
-    }
+    night.date = folio_json::readMoment(json, QStringLiteral("date"));
     night.price = json::requireDecimal(json, QStringLiteral("price"));
     return night;
 }
 
 QJsonObject NightlyPriceFromAvailability::toJson() const {
-    return {{QStringLiteral("date"), momentText(date)}, {QStringLiteral("price"), price}};
+    return {{QStringLiteral("date"), folio_json::momentValue(date)}, {QStringLiteral("price"), price}};
 }
 
 RoomTypePricing RoomTypePricing::fromJson(const QJsonObject& json) {

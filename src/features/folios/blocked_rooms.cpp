@@ -19,6 +19,6 @@ QJsonObject BlockedRooms::toJson() const {
     return QJsonObject{{"id", id},
                        {"start", momentValue(start)},
                        {"end", momentValue(end)},
-                       {"rooms", idArray(rooms)},
+                       {"rooms", json::integerListJson(rooms)},
                        {"reason", reason}};
 }

@@ -1,6 +1,8 @@
 #include "features/folios/booking_next_action.h"
 
 #include "features/folios/booking_status.h"
+#include "features/folios/folio_balance.h"
+#include "features/folios/folio_models.h"
 
 namespace {
 
@@ -40,6 +42,12 @@ void decideBillingStep(BookingNextAction& result, const std::optional<FolioBilli
 }
 
 }  // namespace
+
+FolioBillingSnapshot FolioBillingSnapshot::of(const FolioDetailRead& folio, const FolioBalance& balance) {
+    return FolioBillingSnapshot{
+        folio.mergedInvoice, folio.invoiceRoomFolio, folio.invoiceFoodFolio, balance.foodTotal,
+        balance.due,         balance.settled};
+}
 
 bool BookingNextAction::isFolioScoped() const {
     return action == BookingAction::generateRoomInvoice || action == BookingAction::generateFoodInvoice ||

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+struct FolioDetailRead;
+struct FolioBalance;
+
 // The single next step the front desk should take on a booking.
 enum class BookingAction {
     confirmPayment,
@@ -42,6 +45,8 @@ struct FolioBillingSnapshot {
     double foodTotal = 0;
     double due = 0;
     bool settled = false;
+
+    static FolioBillingSnapshot of(const FolioDetailRead& folio, const FolioBalance& balance);
 };
 
 struct BookingNextAction {

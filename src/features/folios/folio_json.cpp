@@ -36,16 +36,4 @@ std::optional<qint64> readOptionalId(const QJsonObject& object, const QString& k
     return json::optionalTruncatedInt(object, key);
 }
 
-QJsonValue idValue(const std::optional<qint64>& id) {
-    return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonArray idArray(const QList<qint64>& ids) {
-    QJsonArray array;
-    for (qint64 id : ids) {
-        array.append(id);
-    }
-    return array;
-}
-
 }  // namespace folio_json

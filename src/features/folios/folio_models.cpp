@@ -2,6 +2,7 @@
 
 #include "features/folios/folio_json.h"
 #include "shared/json_record.h"
+#include "utilities.h"
 
 #include <QJsonArray>
 
@@ -20,10 +21,6 @@ std::optional<BookingEngineSession> sessionFromBookingSessions(const QJsonObject
     }
     const QJsonObject first = json::asObject(value.toArray().first(), "booking_sessions[0]");
     return json::readNested(first, "booking_sessions[0]", &BookingEngineSession::fromJson);
-}
-
-QJsonValue optionalIntValue(const std::optional<int>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
 }  // namespace
@@ -101,11 +98,11 @@ QJsonObject FolioEssential::toJson() const {
                        {"ota", ota},
                        {"notes", notes},
                        {"price_including_tax", priceIncludingTax},
-                       {"invoice_room_folio", idValue(invoiceRoomFolio)},
-                       {"invoice_food_folio", idValue(invoiceFoodFolio)},
+                       {"invoice_room_folio", json::valueOrNull(invoiceRoomFolio)},
+                       {"invoice_food_folio", json::valueOrNull(invoiceFoodFolio)},
                        {"discount", discount},
                        {"discount_food", discountFood},
-                       {"rate_plan", idValue(ratePlan)}};
+                       {"rate_plan", json::valueOrNull(ratePlan)}};
 }
 
 void RoomReservationCommon::readCommon(const QJsonObject& json) {
@@ -135,7 +132,7 @@ void RoomReservationCommon::readCommon(const QJsonObject& json) {
 void RoomReservationCommon::writeCommon(QJsonObject& json) const {
     json.insert("id", id);
     json.insert("created", momentValue(created));
-    json.insert("room", idValue(room));
+    json.insert("room", json::valueOrNull(room));
     json.insert("room_type", roomType);
     json.insert("checkin", momentValue(checkin));
     json.insert("checkout", momentValue(checkout));
@@ -149,9 +146,9 @@ void RoomReservationCommon::writeCommon(QJsonObject& json) const {
     json.insert("notes", notes);
     json.insert("kitchen_notes", kitchenNotes);
     json.insert("skip_daily_service", skipDailyService);
-    json.insert("board_status", optionalIntValue(boardStatus));
+    json.insert("board_status", json::valueOrNull(boardStatus));
     json.insert("guest", guest.toJson());
-    json.insert("tags", idArray(tags));
+    json.insert("tags", json::integerListJson(tags));
     json.insert("booking_sessions", bookingSession ? QJsonValue(bookingSession->toJson()) : QJsonValue::Null);
 }
 
@@ -181,8 +178,9 @@ BookingHistoryRoomReservation BookingHistoryRoomReservation::fromJson(const QJso
 }
 
 QJsonObject BookingHistoryRoomReservation::toJson() const {
-    return QJsonObject{{"id", id},       {"start", start},       {"end", end}, {"room_type", roomType},
-                       {"folio", folio}, {"room", idValue(room)}};
+    return QJsonObject{{"id", id},       {"start", start},
+                       {"end", end},     {"room_type", roomType},
+                       {"folio", folio}, {"room", json::valueOrNull(room)}};
 }
 
 NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
@@ -201,7 +199,78 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 }
 
 QJsonObject NightlyRateRead::toJson() const {
-    return QJsonObject{{"date", date.date().toString("yyyy-MM-dd")},
+    return QJsonObject{{"date", pythonDateFmt.format(date.date())},
                        {"calculated_price", QString::number(calculatedPrice, 'f', 2)},
-                       {"manual_override", manualOverride ? QJsonValue(*manualOverride) : QJsonValue::Null}};
+                       {"manual_override", json::valueOrNull(manualOverride)}};
+}
+
+RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {
+    RoomReservationInsideFolioDetail booking;
+    booking.readCommon(json);
+    booking.priceGrid = json::requireRecordList(json, "price_grid", &NightlyRateRead::fromJson);
+    booking.kitchenOrderTickets =
+        json::requireRecordList(json, "kitchen_order_tickets", &KitchenOrderTicket::fromJson);
+    return booking;
+}
+
+QJsonObject RoomReservationInsideFolioDetail::toJson() const {
+    QJsonObject json;
+    writeCommon(json);
+    json.insert("price_grid", json::recordListJson(priceGrid));
+    json.insert("kitchen_order_tickets", json::recordListJson(kitchenOrderTickets));
+    return json;
+}
+
+FolioDetailRead FolioDetailRead::fromJson(const QJsonObject& json) {
+    FolioDetailRead folio;
+    static_cast<FolioEssential&>(folio) = FolioEssential::fromJson(json);
+    folio.reservations =
+        json::requireRecordList(json, "reservations", &RoomReservationInsideFolioDetail::fromJson);
+    folio.tags = json::requireTruncatedIntList(json, "tags");
+    folio.leadGuest = json::requireRecord(json, "lead_guest", &Guest::fromJson);
+    if (json::optionalArray(json, "security_deposits")) {
+        folio.securityDeposits =
+            json::requireRecordList(json, "security_deposits", &SecurityDeposit::fromJson);
+    }
+    return folio;
+}
+
+QJsonObject FolioDetailRead::toJson() const {
+    QJsonObject json = FolioEssential::toJson();
+    json.insert("reservations", json::recordListJson(reservations));
+    json.insert("tags", json::integerListJson(tags));
+    json.insert("lead_guest", leadGuest.toJson());
+    json.insert("security_deposits", json::recordListJson(securityDeposits));
+    return json;
+}
+
+QList<SecurityDeposit> FolioDetailRead::heldSecurityDeposits() const {
+    QList<SecurityDeposit> held;
+    for (const SecurityDeposit& deposit : securityDeposits) {
+        if (deposit.isHeld()) {
+            held.append(deposit);
+        }
+    }
+    return held;
+}
+
+std::pair<int, int> FolioDetailRead::totalAdultsAndChildren() const {
+    std::pair<int, int> total{0, 0};
+    for (const RoomReservationInsideFolioDetail& booking : reservations) {
+        total.first += booking.adults;
+        total.second += booking.children;
+    }
+    return total;
+}
+
+std::optional<RoomReservationRead> FolioDetailRead::toRoomReservationRead(qint64 bookingId) const {
+    for (const RoomReservationInsideFolioDetail& booking : reservations) {
+        if (booking.id == bookingId) {
+            RoomReservationRead listed;
+            static_cast<RoomReservationCommon&>(listed) = booking;
+            listed.folio = static_cast<const FolioEssential&>(*this);
+            return listed;
+        }
+    }
+    return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shared/models/guest.h"
+#include "shared/models/kitchen_order_ticket.h"
+#include "shared/models/security_deposit.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The online booking-engine session that created a booking.
 struct BookingEngineSession {
@@ -116,4 +119,32 @@ struct NightlyRateRead {
 
     static NightlyRateRead fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
+};
+
+// A booking inside its folio, with its nightly rates and the restaurant orders charged to it.
+struct RoomReservationInsideFolioDetail : RoomReservationCommon {
+    QList<NightlyRateRead> priceGrid;
+    QList<KitchenOrderTicket> kitchenOrderTickets;
+
+    static RoomReservationInsideFolioDetail fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};
+
+// The whole folio: its header, its bookings (cancelled and no-show included), tags, lead guest and deposits.
+// Every folio request that changes something answers with it.
+struct FolioDetailRead : FolioEssential {
+    QList<RoomReservationInsideFolioDetail> reservations;
+    QList<qint64> tags;
+    Guest leadGuest;
+    QList<SecurityDeposit> securityDeposits;
+
+    static FolioDetailRead fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+
+    QList<SecurityDeposit> heldSecurityDeposits() const;
+    // (adults, children) over every booking, whatever its status.
+    std::pair<int, int> totalAdultsAndChildren() const;
+    // The booking in its listed form with this folio's header; none when the folio does not hold that id
+    // (it may have been removed meanwhile), for the caller to report.
+    std::optional<RoomReservationRead> toRoomReservationRead(qint64 bookingId) const;
 };

@@ -1,9 +1,10 @@
 #include "features/folios/folio_price_grid_update.h"
 
+#include "utilities.h"
+
 QJsonObject NightlyRateWrite::toJson() const {
-    return QJsonObject{{"date", date.toString(QStringLiteral("yyyy-MM-dd"))},
-                       {"price", price},
-                       {"manual_override", manualOverride}};
+    return QJsonObject{
+        {"date", pythonDateFmt.format(date)}, {"price", price}, {"manual_override", manualOverride}};
 }
 
 QJsonObject FolioPriceGridUpdate::toJson() const {

@@ -1,48 +1,257 @@
 #include "features/folios/folio_service.h"
 
 #include "shared/json_read.h"
+#include "shared/models/invoice.h"
+#include "shared/service_support.h"
+#include "utilities.h"
+
+#include <exception>
+#include <memory>
 
 namespace {
+
+HttpClient& client() {
+    return HttpClient::instance();
+}
+
+QString folioPath(qint64 folioId) {
+    return QStringLiteral("/api/folio/%1/").arg(folioId);
+}
+
+QString bookingPath(qint64 folioId, qint64 bookingId) {
+    return folioPath(folioId) + QStringLiteral("reservation/%1/").arg(bookingId);
+}
+
+QString addOnsPath(qint64 folioId, qint64 bookingId) {
+    return bookingPath(folioId, bookingId) + "addons/";
+}
 
 QString blockerPath(qint64 id) {
     return QStringLiteral("/api/reservation-blocker/%1/").arg(id);
 }
 
-template <typename T>
-QList<T> readArray(const HttpResponse& response, const QString& what) {
-    return json::readList<T>(response.array(), what, &T::fromJson);
+QString dateText(const QDateTime& moment) {
+    return pythonDateFmt.format(moment.date());
 }
 
-// Deletions answer with an object nobody reads; an empty 204 answer is as good a success as {}.
-QJsonObject deletionAnswer(const HttpResponse& response) {
-    return response.data.isNull() ? QJsonObject() : response.object();
+QString amountText(double amount) {
+    return QString::number(amount, 'f', 2);
+}
+
+template <typename T>
+QList<T> readArray(const HttpResponse& response) {
+    return listAnswer<T>(response, &T::fromJson);
+}
+
+template <typename T>
+ListAndTotal<T> readWholeList(const HttpResponse& response) {
+    return ListAndTotal<T>{readArray<T>(response), std::nullopt};
+}
+
+template <typename T>
+T readRecord(const HttpResponse& response) {
+    return recordAnswer<T>(response, &T::fromJson);
+}
+
+FolioDetailRead readFolio(const HttpResponse& response) {
+    return readRecord<FolioDetailRead>(response);
+}
+
+// The first failure of the concurrent invoice fetches, in the order the failures happened.
+struct FirstFailure {
+    std::exception_ptr error;
+};
+
+QCoro::Task<std::optional<Invoice>> fetchInvoice(QString path, std::shared_ptr<FirstFailure> failure) {
+    try {
+        const HttpResponse response = co_await client().get(path);
+        co_return readRecord<Invoice>(response);
+    } catch (...) {
+        if (!failure->error) {
+            failure->error = std::current_exception();
+        }
+    }
+    co_return std::nullopt;
 }
 
 }  // namespace
 
-QCoro::Task<ListAndTotal<BlockedRooms>> FolioService::fetchBlockedRooms(QueryParams args) {
+QString bulkUpdateActionName(BulkUpdateActionType action) {
+    switch (action) {
+        case BulkUpdateActionType::checkInAll:
+            return QStringLiteral("checkInAll");
+        case BulkUpdateActionType::checkOutAll:
+            return QStringLiteral("checkOutAll");
+        case BulkUpdateActionType::cancelAll:
+            return QStringLiteral("cancelAll");
+    }
+    return {};
+}
+
+QCoro::Task<QList<RoomReservationRead>> FolioService::fetchReservations(QDateTime start, QDateTime end) {
+    QueryParams window;
+    window.append({QStringLiteral("start"), dateText(start)});
+    window.append({QStringLiteral("end"), dateText(end)});
+    const HttpResponse response = co_await client().get(QStringLiteral("/api/folio/reservations/"), window);
+    co_return readArray<RoomReservationRead>(response);
+}
+
+QCoro::Task<FolioDetailRead> FolioService::fetchFolioDetail(qint64 folioId) {
+    co_return readFolio(co_await client().get(QStringLiteral("/api/folio/detail/%1/").arg(folioId)));
+}
+
+QCoro::Task<FolioBalance> FolioService::fetchFolioBalance(FolioDetailRead folio) {
+    const QString roomPath = QStringLiteral("/api/invoice/folio/%1/").arg(folio.id);
+    const QString foodPath = QStringLiteral("/api/invoice/kitchen/r/%1/").arg(folio.id);
+    if (folio.mergedInvoice) {
+        const Invoice room = readRecord<Invoice>(co_await client().get(roomPath));
+        co_return FolioBalance{room.valTotInvoiceAmt, 0,          room.payPaid, room.settled,
+                               room.id != 0,          room.payDue};
+    }
+    auto failure = std::make_shared<FirstFailure>();
+    auto roomFetch = fetchInvoice(roomPath, failure);
+    auto foodFetch = fetchInvoice(foodPath, failure);
+    const std::optional<Invoice> room = co_await std::move(roomFetch);
+    const std::optional<Invoice> food = co_await std::move(foodFetch);
+    if (failure->error) {
+        std::rethrow_exception(failure->error);
+    }
+    co_return FolioBalance{room->valTotInvoiceAmt, food->valTotInvoiceAmt, room->payPaid + food->payPaid,
+                           room->settled,          room->id != 0,          room->payDue + food->payDue};
+}
+
+QCoro::Task<FolioDetailRead> FolioService::createFolio(QJsonObject body) {
+    co_return readFolio(co_await client().post("/api/folio/", body));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::addBookingsToFolio(qint64 folioId, QJsonObject body) {
+    co_return readFolio(co_await client().patch(folioPath(folioId) + "reservation/", body));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::checkInOutRoomReservation(qint64 folioId, qint64 bookingId,
+                                                                     CheckInOutKind kind, bool revert) {
+    const QString path =
+        bookingPath(folioId, bookingId) + (kind == CheckInOutKind::in ? "check-in/" : "check-out/");
+    if (revert) {
+        co_return readFolio(co_await client().del(path));
+    }
+    co_return readFolio(co_await client().put(path));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::confirmBookingEnginePayment(qint64 folioId, qint64 bookingId) {
+    const QString path = bookingPath(folioId, bookingId) + "confirm-booking-engine-payment/";
+    co_return readFolio(co_await client().post(path, QJsonObject()));
+}
+
+QCoro::Task<ListAndTotal<AdvancePayment>> FolioService::fetchAdvancePayments(qint64 folioId) {
+    co_return readWholeList<AdvancePayment>(co_await client().get(folioPath(folioId) + "advance/"));
+}
+
+QCoro::Task<AdvancePayment> FolioService::createAdvancePayment(AdvancePayment payment, qint64 folioId) {
+    const HttpResponse response = co_await client().post(folioPath(folioId) + "advance/", payment.toJson());
+    co_return readRecord<AdvancePayment>(response);
+}
+
+QCoro::Task<AdvancePayment> FolioService::updateAdvancePayment(AdvancePayment payment, qint64 id,
+                                                               qint64 folioId) {
+    const QString path = folioPath(folioId) + QStringLiteral("advance/%1/").arg(id);
+    co_return readRecord<AdvancePayment>(co_await client().put(path, payment.toJson()));
+}
+
+QCoro::Task<ListAndTotal<SecurityDeposit>> FolioService::fetchSecurityDeposits(qint64 folioId) {
+    const HttpResponse response = co_await client().get(folioPath(folioId) + "security-deposit/");
+    co_return readWholeList<SecurityDeposit>(response);
+}
+
+QCoro::Task<SecurityDeposit> FolioService::createSecurityDeposit(SecurityDeposit deposit, qint64 folioId) {
     const HttpResponse response =
-        co_await HttpClient::instance().get("/api/reservation-blocker/", std::move(args));
-    co_return ListAndTotal<BlockedRooms>{readArray<BlockedRooms>(response, "blockers"), std::nullopt};
+        co_await client().post(folioPath(folioId) + "security-deposit/", deposit.toJson());
+    co_return readRecord<SecurityDeposit>(response);
+}
+
+QCoro::Task<SecurityDeposit> FolioService::updateSecurityDeposit(SecurityDeposit deposit, qint64 folioId,
+                                                                 qint64 id) {
+    const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/").arg(id);
+    co_return readRecord<SecurityDeposit>(co_await client().put(path, deposit.toJson()));
+}
+
+QCoro::Task<SecurityDeposit> FolioService::closeSecurityDeposit(qint64 folioId, qint64 depositId,
+                                                                double returned, double forfeited) {
+    const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/close/").arg(depositId);
+    const QJsonObject body{{"returned", amountText(returned)}, {"forfeited", amountText(forfeited)}};
+    co_return readRecord<SecurityDeposit>(co_await client().post(path, body));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::folioBulkAction(qint64 folioId, BulkUpdateActionType action) {
+    const QJsonObject body{{"action", bulkUpdateActionName(action)}};
+    co_return readFolio(co_await client().post(folioPath(folioId) + "bulk-operation/", body));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::autoAssignRooms(qint64 folioId, QList<qint64> bookingIds) {
+    QJsonArray body;
+    for (qint64 id : bookingIds) {
+        body.append(id);
+    }
+    co_return readFolio(co_await client().post(folioPath(folioId) + "auto-assign/", body));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::updateFolio(qint64 folioId, QJsonObject body) {
+    co_return readFolio(co_await client().put(folioPath(folioId), body));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::updateRoomReservation(qint64 folioId, qint64 bookingId,
+                                                                 ReservationUpdateOut update) {
+    co_return readFolio(co_await client().put(bookingPath(folioId, bookingId), update.toJson()));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::cancelRoomReservation(qint64 folioId, qint64 bookingId) {
+    co_return readFolio(co_await client().del(bookingPath(folioId, bookingId)));
+}
+
+QCoro::Task<FolioDetailRead> FolioService::updateFolioPriceGrid(qint64 folioId,
+                                                                QList<FolioPriceGridUpdate> grids) {
+    const QJsonArray body = FolioPriceGridUpdate::toJsonArray(grids);
+    co_return readFolio(co_await client().put(folioPath(folioId) + "prices/", body));
+}
+
+QCoro::Task<ListAndTotal<AddOn>> FolioService::fetchAddOns(qint64 folioId, qint64 bookingId) {
+    co_return readWholeList<AddOn>(co_await client().get(addOnsPath(folioId, bookingId)));
+}
+
+QCoro::Task<AddOn> FolioService::createRoomReservationAddon(qint64 folioId, AddOn addOn, qint64 bookingId) {
+    co_return readRecord<AddOn>(co_await client().post(addOnsPath(folioId, bookingId), addOn.toJson()));
+}
+
+QCoro::Task<AddOn> FolioService::updateRoomReservationAddOn(qint64 folioId, AddOn addOn, qint64 addOnId,
+                                                            qint64 bookingId) {
+    const QString path = addOnsPath(folioId, bookingId) + QStringLiteral("%1/").arg(addOnId);
+    co_return readRecord<AddOn>(co_await client().put(path, addOn.toJson()));
+}
+
+QCoro::Task<QJsonObject> FolioService::deleteRoomReservationAddon(qint64 folioId, qint64 addOnId,
+                                                                  qint64 bookingId) {
+    const QString path = addOnsPath(folioId, bookingId) + QStringLiteral("%1/").arg(addOnId);
+    co_return mapAnswer(co_await client().del(path));
+}
+
+QCoro::Task<ListAndTotal<BlockedRooms>> FolioService::fetchBlockedRooms(QueryParams args) {
+    co_return readWholeList<BlockedRooms>(
+        co_await client().get("/api/reservation-blocker/", std::move(args)));
 }
 
 QCoro::Task<ListAndTotal<OTABlock>> FolioService::fetchOTABlocks(QueryParams args) {
-    const HttpResponse response = co_await HttpClient::instance().get("/api/ota/", std::move(args));
-    co_return ListAndTotal<OTABlock>{readArray<OTABlock>(response, "holds"), std::nullopt};
+    co_return readWholeList<OTABlock>(co_await client().get("/api/ota/", std::move(args)));
 }
 
 QCoro::Task<BlockedRooms> FolioService::createBlockedRooms(BlockedRooms blocker) {
-    const HttpResponse response =
-        co_await HttpClient::instance().post("/api/reservation-blocker/", blocker.toJson());
-    co_return BlockedRooms::fromJson(response.object());
+    const HttpResponse response = co_await client().post("/api/reservation-blocker/", blocker.toJson());
+    co_return readRecord<BlockedRooms>(response);
 }
 
 QCoro::Task<BlockedRooms> FolioService::updateBlockedRooms(BlockedRooms blocker, qint64 id) {
-    const HttpResponse response = co_await HttpClient::instance().put(blockerPath(id), blocker.toJson());
-    co_return BlockedRooms::fromJson(response.object());
+    co_return readRecord<BlockedRooms>(co_await client().put(blockerPath(id), blocker.toJson()));
 }
 
 QCoro::Task<QJsonObject> FolioService::deleteRoomBlocker(BlockedRooms blocker) {
-    const HttpResponse response = co_await HttpClient::instance().del(blockerPath(blocker.id));
-    co_return deletionAnswer(response);
+    co_return mapAnswer(co_await client().del(blockerPath(blocker.id)));
 }

@@ -1,7 +1,12 @@
 #include "features/folios/ota_block.h"
 
+#include "app_localizations.h"
+#include "features/authentication/models.h"
 #include "features/folios/folio_json.h"
+#include "features/folios/ota_brand.h"
+#include "features/settings/rooms_models.h"
 #include "shared/json_record.h"
+#include "utilities.h"
 
 using namespace folio_json;
 
@@ -33,4 +38,18 @@ QJsonObject OTABlock::toJson() const {
                        {"source", source.toJson()},
                        {"start", momentValue(start)},
                        {"end", momentValue(end)}};
+}
+
+QString OTABlock::displayDetails(const QList<Room>& rooms, const UserConfig& config,
+                                 const AppLocalizations& l10n) const {
+    QString roomName = QStringLiteral("#%1").arg(source.room);
+    for (const Room& room : rooms) {
+        if (room.id == source.room) {
+            roomName = room.name;
+            break;
+        }
+    }
+    return l10n.folioOtaBlockDetails(otaLabel(config, source.ota), roomName,
+                                     shortDateFmt.format(start.toLocalTime().date()),
+                                     shortDateFmt.format(end.toLocalTime().date()));
 }

@@ -2,7 +2,12 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+class AppLocalizations;
+class Room;
+struct UserConfig;
 
 // Which room a travel agency holds, and for which agency.
 struct OTASource {
@@ -24,4 +29,9 @@ struct OTABlock {
 
     static OTABlock fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
+
+    // The hold's agency, room and dates for the hold dialog and the new-booking form. rooms: the property's
+    // rooms; a room that is not among them is named by its id.
+    QString displayDetails(const QList<Room>& rooms, const UserConfig& config,
+                           const AppLocalizations& l10n) const;
 };

@@ -1,11 +1,12 @@
 #include "features/folios/reservation_update_out.h"
 
 #include "features/folios/folio_json.h"
+#include "shared/json_record.h"
 
 using namespace folio_json;
 
 QJsonObject ReservationUpdateOut::toJson() const {
-    return QJsonObject{{"room", idValue(room)},
+    return QJsonObject{{"room", json::valueOrNull(room)},
                        {"room_type", roomType},
                        {"guest", guest},
                        {"start", momentValue(start)},

@@ -37,3 +37,35 @@ QJsonObject Stock::toJson() const {
         {QStringLiteral("location"), location},
     };
 }
+
+InventoryTransaction InventoryTransaction::fromJson(const QJsonObject& object) {
+    InventoryTransaction transaction;
+    transaction.id = json::requireTruncatedInt(object, QStringLiteral("id"));
+    transaction.actor = json::requireString(object, QStringLiteral("actor"));
+    transaction.timestamp = json::requireDateTime(object, QStringLiteral("timestamp"));
+    transaction.transactionType = json::requireTruncatedInt(object, QStringLiteral("transaction_type"));
+    transaction.item = json::requireTruncatedInt(object, QStringLiteral("item"));
+    transaction.quantity = json::requireDecimal(object, QStringLiteral("quantity"));
+    transaction.fromLocation = json::optionalTruncatedInt(object, QStringLiteral("from_location"));
+    transaction.toLocation = json::optionalTruncatedInt(object, QStringLiteral("to_location"));
+    transaction.roomReservation =
+        json::optionalRecord(object, QStringLiteral("room_reservation"), &RoomReservationRead::fromJson);
+    transaction.notes = json::optionalString(object, QStringLiteral("notes"));
+    return transaction;
+}
+
+QJsonObject InventoryTransaction::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("actor"), actor},
+        {QStringLiteral("timestamp"), json::dateTimeText(timestamp)},
+        {QStringLiteral("transaction_type"), transactionType},
+        {QStringLiteral("item"), item},
+        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("from_location"), json::valueOrNull(fromLocation)},
+        {QStringLiteral("to_location"), json::valueOrNull(toLocation)},
+        {QStringLiteral("room_reservation"),
+         roomReservation ? QJsonValue(roomReservation->toJson()) : QJsonValue()},
+        {QStringLiteral("notes"), json::valueOrNull(notes)},
+    };
+}

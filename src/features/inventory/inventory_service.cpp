@@ -1,7 +1,7 @@
 #include "features/inventory/inventory_service.h"
 
 #include "http_client.h"
-#include "shared/json_read.h"
+#include "shared/service_support.h"
 
 QCoro::Task<QList<StockItem>> InventoryService::fetchStockItems() {
     const HttpResponse response =

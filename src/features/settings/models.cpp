@@ -1,9 +1,60 @@
 #include "features/settings/models.h"
 
+#include "features/authentication/models.h"
 #include "shared/json_read.h"
 #include "shared/json_record.h"
 
 #include <QJsonArray>
+
+OrgConfigurableSettings OrgConfigurableSettings::fromUserConfig(const UserConfig& config,
+                                                                const StaffChanges& changes) {
+    OrgConfigurableSettings settings;
+    settings.nameRestaurant = config.orgNameRestaurant;
+    settings.roomCheckin = config.roomCheckinTime;
+    settings.roomCheckout = config.roomCheckoutTime;
+    settings.invoiceNumPrefix = config.orgInvoiceNumPrefix;
+    settings.invoiceHeadRoom = config.invoiceHeadRoom;
+    settings.invoiceHeadRoomPrint = config.invoiceHeadRoomPrint;
+    settings.invoiceBottomRoom = config.invoiceBottomRoom;
+    settings.invoiceHeadRestaurant = config.invoiceHeadRestaurant;
+    settings.invoiceBottomRestaurant = config.invoiceBottomRestaurant;
+    settings.invoiceAmountRoundOff = config.invoiceAmountRoundOff;
+    settings.roomRateRoundOff = config.roomRateRoundOff;
+    settings.paypal = config.paypal;
+    settings.beUserControlled = config.bookingEngineUserControlled;
+    settings.beCollectDeposit = config.bookingEngineCollectDeposit;
+    settings.beAdvance = config.bookingEngineAdvance;
+    settings.beMaxLengthOfStay = config.bookingEngineMaxLengthOfStay;
+    settings.beMinLengthOfStay = config.bookingEngineMinLengthOfStay;
+    settings.beMaxBookingWindow = config.bookingEngineMaxBookingWindow;
+    settings.defaultMealPlan = config.defaultMealPlan;
+    settings.beMessageSuffix = config.bookingEngineMessageSuffix;
+    settings.propertyDescription = config.propertyDescription;
+    settings.hotelPolicy = config.hotelPolicy;
+    settings.cancellationPolicy = config.cancellationPolicy;
+    if (config.starRating) {
+        settings.starRating = *config.starRating;
+    }
+    settings.facilities = config.facilities;
+    settings.photos = config.photos;
+    settings.logo = config.logo;
+    settings.invoiceGenerationAutomatic = config.invoiceGenerationAutomatic;
+    settings.mergedInvoicesByDefault = config.mergedInvoicesByDefault;
+    settings.emailDailyReports = config.emailDailyReports;
+    settings.automaticHousekeepingTasks = config.automaticHousekeepingTasks;
+    settings.housekeepingArrivalTasks = config.housekeepingArrivalTasks;
+    settings.housekeepingStayoverTasks = config.housekeepingStayoverTasks;
+    settings.housekeepingStayoverEveryNNights = config.housekeepingStayoverEveryNNights;
+    settings.housekeepingDepartureTasks = config.housekeepingDepartureTasks;
+    settings.requireStaffSignin = changes.requireStaffSignin.value_or(config.requireStaffSignin);
+    settings.staffSessionIdleMinutes =
+        changes.staffSessionIdleMinutes.value_or(config.staffSessionIdleMinutes);
+    settings.staffPinFreshnessSeconds =
+        changes.staffPinFreshnessSeconds.value_or(config.staffPinFreshnessSeconds);
+    settings.requireOpenShift = changes.requireOpenShift.value_or(config.requireOpenShift);
+    settings.productPricesIncludesTax = config.productPricesIncludesTax;
+    return settings;
+}
 
 QJsonObject OrgConfigurableSettings::toJson() const {
     return {

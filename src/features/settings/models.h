@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct UserConfig;
+
 // The property's editable settings, always sent whole with PUT /api/user/org/. Written only.
 struct OrgConfigurableSettings {
     QString nameRestaurant;
@@ -48,6 +50,17 @@ struct OrgConfigurableSettings {
     qint64 staffPinFreshnessSeconds = 0;
     bool requireOpenShift = false;
     bool productPricesIncludesTax = false;
+
+    // Staff settings that replace the configuration's own where given.
+    struct StaffChanges {
+        std::optional<bool> requireOpenShift;
+        std::optional<bool> requireStaffSignin;
+        std::optional<qint64> staffPinFreshnessSeconds;
+        std::optional<qint64> staffSessionIdleMinutes;
+    };
+
+    // Every setting as the configuration holds it, so a screen that edits a few sends the rest unchanged.
+    static OrgConfigurableSettings fromUserConfig(const UserConfig& config, const StaffChanges& changes = {});
 
     QJsonObject toJson() const;
 };

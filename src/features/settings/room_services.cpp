@@ -4,6 +4,7 @@
 #include "shared/service_support.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -60,6 +61,14 @@ QCoro::Task<QList<Room>> RoomService::createRoomsInBulk(QList<QString> list) {
     const HttpResponse response = co_await HttpClient::instance().post(QStringLiteral("/api/rooms/bulk/"),
                                                                        QJsonArray::fromStringList(list));
     co_return listAnswer<Room>(response, Room::fromJson);
+}
+
+QString RoomService::bulkRoomEntry(const QString& name, qint64 roomTypeId) {
+    // Compact JSON writes the keys sorted, which is the order the backend documents: name, room_type, status.
+    const QJsonObject entry{{QStringLiteral("name"), name},
+                            {QStringLiteral("room_type"), roomTypeId},
+                            {QStringLiteral("status"), Room::statusClean}};
+    return QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
 }
 
 QCoro::Task<QList<AvailabilityDataPerRoomType>> RoomService::fetchAvailability(QueryParams query) {

@@ -23,6 +23,8 @@ public:
     // Each text is one room's compact JSON object {"name", "room_type", "status"}; the body is an array of
     // these texts, not of objects.
     static QCoro::Task<QList<Room>> createRoomsInBulk(QList<QString> list);
+    // One element of that list: a clean room of the given name and room type.
+    static QString bulkRoomEntry(const QString& name, qint64 roomTypeId);
 
     // The query goes out unchanged ("start", "end", "include_pricing", "rate_plan", ...).
     static QCoro::Task<QList<AvailabilityDataPerRoomType>> fetchAvailability(QueryParams query);

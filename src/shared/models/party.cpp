@@ -1,24 +1,16 @@
 #include "shared/models/party.h"
 
 #include "build_settings.h"
+#include "shared/customer_support_ticket.h"
 #include "shared/json_record.h"
+#include "shared/url_launcher.h"
 
-#include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QStringList>
 
 Q_LOGGING_CATEGORY(lcPartyActions, "dovrel.party")
 
 namespace {
-
-bool openLink(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-}
-
-// The query of a new mail draft: subject and body, both empty.
-QByteArray emptyMailDraftQuery() {
-    return QByteArrayLiteral("subject=&body=");
-}
 
 QString capitalised(const QString& word) {
     if (word.isEmpty()) {
@@ -82,9 +74,10 @@ QString Party::fullCleanContactNumber() const {
 }
 
 QUrl Party::whatsappUrl(const QString& message) const {
-    const QByteArray link = QByteArray(dovrel::build::whatsappChatUrl) + '/' +
-                            fullCleanContactNumber().toLatin1() + "?text=" + QUrl::toPercentEncoding(message);
-    return QUrl::fromEncoded(link, QUrl::StrictMode);
+    const QString link = QString::fromUtf8(dovrel::build::whatsappChatUrl) + QLatin1Char('/') +
+                         fullCleanContactNumber() + QLatin1Char('?') +
+                         encodeQueryParameters({{QStringLiteral("text"), message}});
+    return QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
 }
 
 QUrl Party::phoneCallUrl() const {
@@ -96,23 +89,25 @@ QUrl Party::phoneCallUrl() const {
 
 QUrl Party::emailUrl() const {
     // The address is encoded too, so a stray "?" or "#" in it cannot add to the draft's query.
-    const QByteArray link =
-        "mailto:" + QUrl::toPercentEncoding(email.value_or(QString()), "@") + '?' + emptyMailDraftQuery();
-    return QUrl::fromEncoded(link, QUrl::StrictMode);
+    const QString recipient = QString::fromLatin1(QUrl::toPercentEncoding(email.value_or(QString()), "@"));
+    const QString query =
+        encodeQueryParameters({{QStringLiteral("subject"), QString()}, {QStringLiteral("body"), QString()}});
+    return QUrl::fromEncoded((QStringLiteral("mailto:") + recipient + QLatin1Char('?') + query).toLatin1(),
+                             QUrl::StrictMode);
 }
 
 bool Party::sendWhatsapp(const QString& message) const {
     // The link holds the guest's number and message, so only the fact is logged.
     qCDebug(lcPartyActions) << "opening a chat link for party" << id;
-    return openLink(whatsappUrl(message));
+    return launchUrl(whatsappUrl(message));
 }
 
 bool Party::makePhoneCall() const {
-    return openLink(phoneCallUrl());
+    return launchUrl(phoneCallUrl());
 }
 
 bool Party::sendEmail() const {
-    return openLink(emailUrl());
+    return launchUrl(emailUrl());
 }
 
 QString Party::toString() const {

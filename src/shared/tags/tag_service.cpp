@@ -3,7 +3,7 @@
 #include "http_client.h"
 #include "shared/service_support.h"
 
-QCoro::Task<std::pair<QList<Tag>, std::optional<qint64>>> TagService::getTags() {
+QCoro::Task<CrudPage<Tag>> TagService::getTags() {
     const HttpResponse response = co_await HttpClient::instance().get(QStringLiteral("/api/tags/"));
-    co_return std::pair{listAnswer<Tag>(response, Tag::fromJson), std::optional<qint64>()};
+    co_return CrudPage<Tag>{listAnswer<Tag>(response, Tag::fromJson), std::nullopt};
 }

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "shared/crud_grid_paging.h"
 #include "shared/models/tag.h"
 
 #include <QCoro/QCoroTask>
-#include <QList>
-
-#include <optional>
-#include <utility>
 
 // The client of the backend's tag definitions and assignments.
 class TagService {
 public:
-    // The property's tags in the backend's order, with the total count that paged lists carry; the tag list
-    // is not paged, so the count is always absent.
-    static QCoro::Task<std::pair<QList<Tag>, std::optional<qint64>>> getTags();
+    // The property's tags in the backend's order, in the page shape the card grid loads; the tag list is not
+    // paged, so the total is always absent.
+    static QCoro::Task<CrudPage<Tag>> getTags();
 };

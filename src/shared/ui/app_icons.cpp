@@ -87,6 +87,12 @@ const char* pathOf(AppIcon icon) {
                    "0 1.41zm-3.54-.7l2.12 2.12-5.3 5.3H14v-2.12l5.3-5.3z";
         case AppIcon::arrowDropDown:
             return "M7 10l5 5 5-5z";
+        case AppIcon::deleteIcon:
+            return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z";
+        case AppIcon::dateRange:
+            return "M9 11H7v2h2v-2zm4 0h-2v2h2v-2zm4 0h-2v2h2v-2zm2-7h-1V2h-2v2H8V2H6v2H5c-1.11 "
+                   "0-1.99.9-1.99 "
+                   "2L3 20c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V6c0-1.1-.9-2-2-2zm0 16H5V9h14v11z";
     }
     return "";
 }

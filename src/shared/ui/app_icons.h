@@ -26,6 +26,8 @@ enum class AppIcon {
     search,
     editCalendar,
     arrowDropDown,
+    deleteIcon,
+    dateRange,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

@@ -4,6 +4,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -34,6 +35,11 @@ SnackBar::SnackBar(QWidget* content, MessageType type, std::chrono::seconds disp
         QStringLiteral(
             "#snack_bar { background: %1; border-radius: 4px; } #snack_bar QLabel { color: white; }")
             .arg(cssColor(backgroundColor(type))));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    setGraphicsEffect(shadow);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(12);

@@ -1,6 +1,6 @@
 #include "shared/ui/confirm_dialog.h"
 
-#include "shared/kit_texts.h"
+#include "app_localizations.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/theme_roles.h"
@@ -37,12 +37,12 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();
-    auto* cancel =
-        new QPushButton(options.cancelLabel.isEmpty() ? KitTexts::commonCancel() : options.cancelLabel);
+    auto* cancel = new QPushButton(options.cancelLabel.isEmpty() ? AppLocalizations::current().commonCancel()
+                                                                 : options.cancelLabel);
     cancel->setObjectName(QStringLiteral("confirm_dialog_cancel"));
     styleTextButton(cancel);
-    auto* confirm =
-        new QPushButton(options.confirmLabel.isEmpty() ? KitTexts::commonConfirm() : options.confirmLabel);
+    auto* confirm = new QPushButton(
+        options.confirmLabel.isEmpty() ? AppLocalizations::current().commonConfirm() : options.confirmLabel);
     confirm->setObjectName(QStringLiteral("confirm_dialog_confirm"));
     styleFilledButton(confirm);
     if (options.destructive) {

@@ -1,6 +1,6 @@
 #include "shared/ui/form_state.h"
 
-#include "shared/form_error_text.h"
+#include "shared/backend_error.h"
 #include "shared/ui/form_expansion_tile.h"
 #include "shared/ui/form_field.h"
 
@@ -38,24 +38,27 @@ QList<FormField*> FormState::fields() const {
 bool FormState::validate() {
     FormField* firstFailing = nullptr;
     for (FormField* field : fields()) {
-        if (!field->validate() && !firstFailing) {
-            firstFailing = field;
+        if (!field->validate()) {
+            openGroupsAround(field);
+            firstFailing = firstFailing ? firstFailing : field;
         }
     }
     if (firstFailing) {
-        reveal(firstFailing);
         firstFailing->focusInput();
+        for (QWidget* ancestor = firstFailing->parentWidget(); ancestor;
+             ancestor = ancestor->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+                scroll->ensureWidgetVisible(firstFailing);
+            }
+        }
     }
     return !firstFailing;
 }
 
-void FormState::reveal(FormField* field) {
+void FormState::openGroupsAround(FormField* field) {
     for (QWidget* ancestor = field->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* tile = qobject_cast<FormExpansionTile*>(ancestor)) {
             tile->setExpanded(true);
-        }
-        if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
-            scroll->ensureWidgetVisible(field);
         }
     }
 }
@@ -113,7 +116,7 @@ QCoro::Task<bool> FormState::submit(SubmitAction action) {
     }
     setSubmitting(false);
     if (failure) {
-        setError(formErrorText(failure));
+        setError(backendFormError(failure));
         co_return false;
     }
     co_return true;

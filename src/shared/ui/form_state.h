@@ -25,8 +25,8 @@ public:
     FormField* field(const QString& name) const;
     QList<FormField*> fields() const;
 
-    // Validates every field (messages appear under the failing ones) and moves the focus to the first failing
-    // field, opening a folded group that hides it. True when all pass.
+    // Validates every field (messages appear under the failing ones), opens the folded groups that hide a
+    // failing field and moves the focus to the first one. True when all pass.
     bool validate();
     // The values of all fields by name, after their converters.
     QVariantMap values() const;
@@ -52,7 +52,7 @@ Q_SIGNALS:
     void submitRequested();
 
 private:
-    void reveal(FormField* field);
+    void openGroupsAround(FormField* field);
 
     QList<QPointer<FormField>> fields_;
     QString error_;

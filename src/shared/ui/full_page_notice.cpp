@@ -110,7 +110,7 @@ QWidget* FullPageNotice::buildColumn(Options& options) {
         layout->addWidget(refresh, 0, Qt::AlignHCenter);
     }
 
-    layout->addWidget(new NeedHelpWhatsapp(options.manualPage));
+    layout->addWidget(new NeedHelpWhatsapp(options.docsPage));
     layout->addSpacing(48);
     layout->addStretch(1);
     return column;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/authentication/models.h"
 #include "shared/message_type.h"
 
-#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -24,9 +24,9 @@ public:
     struct Options {
         MessageType type = MessageType::info;
         QString text;
-        QWidget* message = nullptr;  // replaces the text when given
-        RefreshAction onRefresh;     // shows the "Refresh" button when set
-        QUrl manualPage;             // the user-manual page of the need-help links
+        QWidget* message = nullptr;          // replaces the text when given
+        RefreshAction onRefresh;             // shows the "Refresh" button when set
+        DocsPage docsPage = DocsPage::home;  // the user-manual page of the need-help links
     };
 
     explicit FullPageNotice(Options options, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "shared/ui/need_help_whatsapp.h"
 
+#include "app_localizations.h"
 #include "build_settings.h"
-#include "shared/kit_texts.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/theme_roles.h"
@@ -25,20 +25,22 @@ QPushButton* linkButton(const QString& label, const QString& name) {
 
 }  // namespace
 
-NeedHelpWhatsapp::NeedHelpWhatsapp(QUrl manualPage, QWidget* parent)
+NeedHelpWhatsapp::NeedHelpWhatsapp(DocsPage docsPage, QWidget* parent)
     : QWidget(parent),
-      manualPage_(std::move(manualPage)),
+      docsPage_(docsPage),
       row_(new QBoxLayout(QBoxLayout::LeftToRight, this)),
-      manual_(linkButton(KitTexts::commonReadUserManual(), QStringLiteral("need_help_manual"))),
-      chat_(linkButton(KitTexts::commonNeedHelpWhatsapp(), QStringLiteral("need_help_whatsapp"))) {
+      manual_(
+          linkButton(AppLocalizations::current().commonReadUserManual(), QStringLiteral("need_help_manual"))),
+      chat_(linkButton(AppLocalizations::current().commonNeedHelpWhatsapp(),
+                       QStringLiteral("need_help_whatsapp"))) {
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
     row_->addStretch();
     row_->addWidget(manual_, 0, Qt::AlignCenter);
     row_->addWidget(chat_, 0, Qt::AlignCenter);
     row_->addStretch();
-    connect(manual_, &QPushButton::clicked, this, [this] { UrlLauncher::instance().open(manualPage_); });
-    connect(chat_, &QPushButton::clicked, this, [] { UrlLauncher::instance().open(supportChatUrl()); });
+    connect(manual_, &QPushButton::clicked, this, [this] { launchUrl(QUrl(docsPageUrl(docsPage_))); });
+    connect(chat_, &QPushButton::clicked, this, [] { launchUrl(supportChatUrl()); });
 }
 
 QUrl NeedHelpWhatsapp::supportChatUrl() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/authentication/models.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class QPushButton;
 class NeedHelpWhatsapp : public QWidget {
     Q_OBJECT
 public:
-    explicit NeedHelpWhatsapp(QUrl manualPage, QWidget* parent = nullptr);
+    explicit NeedHelpWhatsapp(DocsPage docsPage, QWidget* parent = nullptr);
 
     static QUrl supportChatUrl();
 
@@ -19,7 +21,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QUrl manualPage_;
+    DocsPage docsPage_;
     QBoxLayout* row_;
     QPushButton* manual_;
     QPushButton* chat_;

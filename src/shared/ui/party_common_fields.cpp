@@ -23,12 +23,12 @@ QWidget* halves(QWidget* left, QWidget* right) {
     return row;
 }
 
-SearchableDropdownField* countryField(FormState* form, const QList<CountryEntry>& countries,
+SearchableDropdownField* countryField(FormState* form, const QList<PyTupleStrStr>& countries,
                                       const QString& initialCode) {
     QList<DropdownItem> items;
     items.reserve(countries.size());
-    for (const CountryEntry& country : countries) {
-        items.append({country.first, country.second, QVariant::fromValue(country)});
+    for (const PyTupleStrStr& country : countries) {
+        items.append({country.key, country.label, QVariant::fromValue(country)});
     }
     return new SearchableDropdownField(form, QStringLiteral("country"),
                                        {.label = QStringLiteral("Country"),
@@ -39,28 +39,27 @@ SearchableDropdownField* countryField(FormState* form, const QList<CountryEntry>
 
 }  // namespace
 
-QList<QWidget*> partyCommonFields(FormState* form, const std::optional<PartyFieldValues>& party,
-                                  const QList<CountryEntry>& countries, const QString& orgCountry) {
-    const auto text = [&party](auto member) { return party ? QString(party.value().*member) : QString(); };
-    const auto optionalText = [&party](auto member) {
-        return party ? (party.value().*member).value_or(QString()) : QString();
+QList<QWidget*> partyCommonFields(FormState* form, const Party* party, const QList<PyTupleStrStr>& countries,
+                                  const QString& orgCountry) {
+    const auto text = [party](QString Party::*member) { return party ? party->*member : QString(); };
+    const auto optionalText = [party](std::optional<QString> Party::*member) {
+        return party ? (party->*member).value_or(QString()) : QString();
     };
     auto* phone = new PhoneField(form, party, orgCountry);
     auto* email = textField(form, QStringLiteral("email"), QStringLiteral("E-mail (Optional)"),
-                            optionalText(&PartyFieldValues::email));
+                            optionalText(&Party::email));
     auto* taxNumber = textField(form, QStringLiteral("taxNumber"), QStringLiteral("Tax number (optional)"),
-                                optionalText(&PartyFieldValues::taxNumber));
+                                optionalText(&Party::taxNumber));
     auto* address =
-        new FormExpansionTile(QStringLiteral("Address"), QStringLiteral("Optional"), party.has_value());
+        new FormExpansionTile(QStringLiteral("Address"), QStringLiteral("Optional"), party != nullptr);
     address->addChild(textField(form, QStringLiteral("address"),
-                                QStringLiteral("House no., street, locality"),
-                                text(&PartyFieldValues::address)));
-    address->addChild(halves(textField(form, QStringLiteral("cityDistrictTown"), QStringLiteral("City"),
-                                       text(&PartyFieldValues::cityDistrictTown)),
-                             textField(form, QStringLiteral("pincode"), QStringLiteral("Postal code"),
-                                       text(&PartyFieldValues::pincode))));
-    address->addChild(halves(textField(form, QStringLiteral("state"), QStringLiteral("State/Province"),
-                                       text(&PartyFieldValues::state)),
-                             countryField(form, countries, party ? party->country : orgCountry)));
+                                QStringLiteral("House no., street, locality"), text(&Party::address)));
+    address->addChild(halves(
+        textField(form, QStringLiteral("cityDistrictTown"), QStringLiteral("City"),
+                  text(&Party::cityDistrictTown)),
+        textField(form, QStringLiteral("pincode"), QStringLiteral("Postal code"), text(&Party::pincode))));
+    address->addChild(halves(
+        textField(form, QStringLiteral("state"), QStringLiteral("State/Province"), text(&Party::state)),
+        countryField(form, countries, party ? party->country : orgCountry)));
     return {phone, email, taxNumber, address};
 }

@@ -1,6 +1,6 @@
 #include "shared/ui/phone_field.h"
 
-#include "shared/calling_codes.h"
+#include "country_tables.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
 
@@ -21,8 +21,7 @@ Validator requiredNumber() {
 
 }  // namespace
 
-QString PhoneField::initialCallingCode(const std::optional<PartyFieldValues>& party,
-                                       const std::optional<QString>& orgCountry) {
+QString PhoneField::initialCallingCode(const Party* party, const std::optional<QString>& orgCountry) {
     if (party) {
         return QString::number(party->contactNumberCountryCode);
     }
@@ -30,11 +29,11 @@ QString PhoneField::initialCallingCode(const std::optional<PartyFieldValues>& pa
         return QStringLiteral("1");
     }
     // A country missing from the table leaves the code for the user to type.
-    return callingCodeFor(*orgCountry).value_or(QString());
+    return callingCodeForCountry(*orgCountry).value_or(QString());
 }
 
-PhoneField::PhoneField(FormState* form, const std::optional<PartyFieldValues>& party,
-                       const std::optional<QString>& orgCountry, const QString& prefix, QWidget* parent)
+PhoneField::PhoneField(FormState* form, const Party* party, const std::optional<QString>& orgCountry,
+                       const QString& prefix, QWidget* parent)
     : QWidget(parent),
       countryCode_(new FormTextField(form, prefix + QStringLiteral("contactNumberCountryCode"),
                                      {.label = QStringLiteral("ISD"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ui/party_field_values.h"
+#include "shared/models/party.h"
 
 #include <QWidget>
 
@@ -15,17 +15,15 @@ class FormTextField;
 class PhoneField : public QWidget {
     Q_OBJECT
 public:
-    // The calling code starts from the party being edited, else from the property's country (orgCountry;
-    // none when the session holds no configuration, which starts with "1").
-    PhoneField(FormState* form, const std::optional<PartyFieldValues>& party,
-               const std::optional<QString>& orgCountry, const QString& prefix = {},
-               QWidget* parent = nullptr);
+    // The calling code starts from the party being edited (none for a new party), else from the property's
+    // country (orgCountry; none when the session holds no configuration, which starts with "1").
+    PhoneField(FormState* form, const Party* party, const std::optional<QString>& orgCountry,
+               const QString& prefix = {}, QWidget* parent = nullptr);
 
     FormTextField* countryCodeField() const { return countryCode_; }
     FormTextField* numberField() const { return number_; }
 
-    static QString initialCallingCode(const std::optional<PartyFieldValues>& party,
-                                      const std::optional<QString>& orgCountry);
+    static QString initialCallingCode(const Party* party, const std::optional<QString>& orgCountry);
 
 private:
     FormTextField* countryCode_;

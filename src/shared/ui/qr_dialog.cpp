@@ -32,7 +32,7 @@ QrDialog::QrDialog(const QString& data, const QString& title, QWidget* switcher,
     }
     layout->addWidget(code_, 0, Qt::AlignHCenter);
     auto* browser = new ListTileArrowed(
-        QStringLiteral("View in Browser"), [this] { UrlLauncher::instance().open(QUrl(code_->data())); }, {},
+        QStringLiteral("View in Browser"), [this] { launchUrl(QUrl(code_->data())); }, {},
         appIcon(AppIcon::link, themeColor(ColorRole::onSurfaceVariant)));
     browser->setObjectName(QStringLiteral("qr_dialog_view_in_browser"));
     layout->addWidget(browser);

@@ -1,6 +1,6 @@
 #include "shared/ui/responsive_dialog.h"
 
-#include "shared/kit_texts.h"
+#include "app_localizations.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/theme_roles.h"
@@ -36,7 +36,7 @@ ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* body, QWidget*
     close->setObjectName(QStringLiteral("responsive_dialog_close"));
     close->setIcon(appIcon(AppIcon::close, themeColor(ColorRole::onSurfaceVariant), 32));
     close->setIconSize(QSize(32, 32));
-    close->setToolTip(KitTexts::commonClose());
+    close->setToolTip(AppLocalizations::current().commonClose());
     styleIconButton(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     layout->addWidget(titleLabel, 0, 0, Qt::AlignVCenter);

@@ -1,6 +1,6 @@
 #include "shared/ui/searchable_dropdown_field.h"
 
-#include "shared/kit_texts.h"
+#include "app_localizations.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/theme_roles.h"
@@ -77,6 +77,10 @@ QVariant SearchableDropdownField::rawValue() const {
 }
 
 void SearchableDropdownField::setRawValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        setCurrentKey(value.toString());
+        return;
+    }
     for (const DropdownItem& item : items_) {
         if (item.data == value) {
             setCurrentKey(item.key);
@@ -107,7 +111,7 @@ void SearchableDropdownField::buildMenu() {
     layout->setSpacing(8);
     search_ = new QLineEdit;
     search_->setObjectName(name() + QStringLiteral("_search"));
-    search_->setPlaceholderText(KitTexts::commonSearch());
+    search_->setPlaceholderText(AppLocalizations::current().commonSearch());
     search_->addAction(appIcon(AppIcon::search, themeColor(ColorRole::onSurfaceVariant)),
                        QLineEdit::LeadingPosition);
     search_->setStyleSheet(QStringLiteral(

@@ -44,6 +44,7 @@ public:
     QListWidget* menuList() const { return list_; }
 
     QVariant rawValue() const override;
+    // Takes an entry's key as text, or an entry's data.
     void setRawValue(const QVariant& value) override;
     void focusInput() override;
 

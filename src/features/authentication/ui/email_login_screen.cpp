@@ -50,7 +50,7 @@ QWidget* serverUnavailableNotice(QObject* context) {
     options.type = MessageType::error;
     options.message =
         new TitleSubtitleMessage(l10n().authServerUnavailableTitle(), l10n().authServerUnavailableBody());
-    options.manualPage = QUrl(docsPageUrl(DocsPage::home));
+    options.docsPage = DocsPage::home;
     // A passing failure must not lock the page: the retry loads the configuration again.
     options.onRefresh = [context](bool) { session(context).getUserInfo(); };
     auto* notice = new FullPageNotice(options);

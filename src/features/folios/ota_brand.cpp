@@ -1,0 +1,20 @@
+#include "features/folios/ota_brand.h"
+
+#include "features/authentication/models.h"
+#include "utilities.h"
+
+QString otaLabel(const UserConfig& config, const QString& code) {
+    for (const PyTupleStrStr& agency : config.otas) {
+        if (agency.key == code) {
+            return agency.label;
+        }
+    }
+    return code;
+}
+
+std::optional<OtaBrand> otaBrand(const UserConfig& config, const QString& code) {
+    if (code.isEmpty()) {
+        return std::nullopt;
+    }
+    return OtaBrand{getOtaColor(code, 1.0), otaLabel(config, code)};
+}

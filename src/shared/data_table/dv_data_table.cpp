@@ -1,0 +1,809 @@
+#include "shared/data_table/dv_data_table.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Colour roles of the theme's scheme (seed blue-grey) and the accent of the sorted column.
+struct DvColors {
+    static QColor surfaceContainerLow() { return QColor(0xF2, 0xF4, 0xF5); }
+    static QColor surfaceContainerLowest() { return QColor(0xFF, 0xFF, 0xFF); }
+    static QColor outlineVariant() { return QColor(0xC2, 0xC8, 0xCC); }
+    static QColor outline() { return QColor(0x72, 0x78, 0x7D); }
+    static QColor onSurface() { return QColor(0x19, 0x1C, 0x1E); }
+    static QColor onSurfaceVariant() { return QColor(0x41, 0x48, 0x4D); }
+    static QColor hover() { return QColor(0xEC, 0xEF, 0xF1); }
+    static QColor accent() { return QColor::fromRgba(0xFDF5AA01); }
+};
+
+constexpr int rowPadding = 12;
+constexpr int cellPadding = 4;
+constexpr int sourceRowRole = Qt::UserRole + 1;
+constexpr int trailingButtonSize = 28;
+constexpr int trailingGap = 4;
+
+QFont textStyle(const QFont& base, int pixelSize, int weight) {
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QFont bodyMedium(const QFont& base, int weight = 400) {
+    return textStyle(base, 14, weight);
+}
+QFont bodySmall(const QFont& base) {
+    return textStyle(base, 12, 400);
+}
+
+QFont labelMedium(const QFont& base) {
+    QFont font = textStyle(base, 12, 700);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    return font;
+}
+
+// Paints a text in a rectangle, elided to one line, optionally on a chip.
+void paintCellText(QPainter* painter, const QRect& rect, const DvCell& cell, const QFont& font, QColor color,
+                   Qt::Alignment alignment) {
+    painter->save();
+    QFont used = font;
+    if (cell.bold) {
+        used.setWeight(QFont::DemiBold);
+    }
+    painter->setFont(used);
+    const QFontMetrics metrics(used);
+    if (cell.chipColor.isValid()) {
+        const int width = std::min(rect.width(), metrics.horizontalAdvance(cell.text) + 16);
+        const int height = metrics.height() + 6;
+        const int left = alignment & Qt::AlignRight ? rect.right() - width + 1 : rect.left();
+        const QRect chip(left, rect.center().y() - height / 2, width, height);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(cell.chipColor);
+        painter->drawRoundedRect(chip, height / 2.0, height / 2.0);
+        painter->setPen(cell.color.isValid() ? cell.color : color);
+        painter->drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                          metrics.elidedText(cell.text, Qt::ElideRight, chip.width() - 16));
+    } else {
+        painter->setPen(cell.color.isValid() ? cell.color : color);
+        painter->drawText(rect, int(alignment | Qt::AlignVCenter),
+                          metrics.elidedText(cell.text, Qt::ElideRight, rect.width()));
+    }
+    painter->restore();
+}
+
+// Where each trailing item sits, laid out from the right edge of the area.
+QList<QRect> trailingRects(const QRect& area, const QList<DvTrailing>& items, const QFont& font) {
+    QList<QRect> rects;
+    const QFontMetrics metrics(font);
+    int right = area.right();
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        const DvTrailing& item = items.at(i);
+        int width = trailingButtonSize;
+        if (item.icon.isNull()) {
+            width = std::max(trailingButtonSize, metrics.horizontalAdvance(item.text) + 16);
+        }
+        const int height = item.onTap ? trailingButtonSize : metrics.height() + 6;
+        rects.prepend(QRect(right - width + 1, area.center().y() - height / 2, width, height));
+        right -= width + trailingGap;
+    }
+    return rects;
+}
+
+void paintTrailing(QPainter* painter, const QRect& area, const QList<DvTrailing>& items, const QFont& font,
+                   bool hovered) {
+    const QList<QRect> rects = trailingRects(area, items, font);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(font);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const DvTrailing& item = items.at(i);
+        const QRect rect = rects.at(i);
+        if (item.chipColor.isValid()) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(item.chipColor);
+            painter->drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+        } else if (item.onTap && hovered) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(DvColors::surfaceContainerLow());
+            painter->drawRoundedRect(rect, 6, 6);
+        }
+        if (!item.icon.isNull()) {
+            item.icon.paint(painter, rect.adjusted(5, 5, -5, -5));
+        } else {
+            painter->setPen(item.onTap ? DvColors::onSurface() : DvColors::onSurfaceVariant());
+            painter->drawText(rect, Qt::AlignCenter, item.text);
+        }
+    }
+    painter->restore();
+}
+
+bool tapTrailing(const QRect& area, const QList<DvTrailing>& items, const QFont& font, QPoint position) {
+    const QList<QRect> rects = trailingRects(area, items, font);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).onTap && rects.at(i).contains(position)) {
+            QTimer::singleShot(0, [tap = items.at(i).onTap] { tap(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void paintRowFrame(QPainter* painter, const QStyleOptionViewItem& option) {
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const bool current = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect,
+                      hovered || current ? DvColors::hover() : DvColors::surfaceContainerLowest());
+    painter->setPen(DvColors::outlineVariant());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+}
+
+}  // namespace
+
+class DvTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void reset(const DvTableSpec* spec, std::vector<int> order) {
+        beginResetModel();
+        spec_ = spec;
+        order_ = std::move(order);
+        endResetModel();
+    }
+
+    const DvTableSpec& spec() const { return *spec_; }
+    int sourceRow(int row) const { return order_.at(std::size_t(row)); }
+    bool hasSpec() const { return spec_ != nullptr; }
+    bool isTrailingColumn(int column) const { return !spec_ || column == int(spec_->columns.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !spec_ ? 0 : int(order_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || !spec_) {
+            return 0;
+        }
+        return int(spec_->columns.size()) + (spec_->trailing ? 1 : 0);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || !spec_) {
+            return {};
+        }
+        const int row = sourceRow(index.row());
+        if (role == sourceRowRole) {
+            return row;
+        }
+        if (isTrailingColumn(index.column())) {
+            return {};
+        }
+        const DvTableSpec::Column& column = spec_->columns.at(std::size_t(index.column()));
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+            return column.value ? column.value(row) : QString();
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return int(column.numeric ? Qt::AlignRight : Qt::AlignLeft);
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (!spec_ || orientation != Qt::Horizontal || role != Qt::DisplayRole || isTrailingColumn(section)) {
+            return {};
+        }
+        return spec_->columns.at(std::size_t(section)).label;
+    }
+
+private:
+    const DvTableSpec* spec_ = nullptr;
+    std::vector<int> order_;
+};
+
+class DvHeaderView : public QHeaderView {
+public:
+    explicit DvHeaderView(DvDataTable* table) : QHeaderView(Qt::Horizontal, table), table_(table) {
+        setObjectName(QStringLiteral("dv_table_header"));
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setStretchLastSection(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    const DvTableModel* tableModel() const { return static_cast<const DvTableModel*>(model()); }
+
+    QSize sizeHint() const override {
+        return QSize(QHeaderView::sizeHint().width(), QFontMetrics(labelMedium(font())).height() + 28);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        painter->save();
+        painter->fillRect(rect, DvColors::surfaceContainerLow());
+        painter->setPen(DvColors::outlineVariant());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const DvTableModel* model = tableModel();
+        if (model && model->hasSpec() && !model->isTrailingColumn(logicalIndex)) {
+            paintTitle(painter, rect, logicalIndex, model->spec().columns.at(std::size_t(logicalIndex)));
+        }
+        painter->restore();
+    }
+
+private:
+    void paintTitle(QPainter* painter, const QRect& rect, int index,
+                    const DvTableSpec::Column& column) const {
+        const bool sorted = table_->sortColumn() == index;
+        const bool arrow = sorted && column.sortKey;
+        QRect area = rect.adjusted(cellPadding + (index == 0 ? rowPadding : 0), 0, -cellPadding, 0);
+        if (index == tableModel()->columnCount() - 1) {
+            area.adjust(0, 0, -rowPadding, 0);
+        }
+        const QFont font = labelMedium(this->font());
+        const QFontMetrics metrics(font);
+        const int arrowWidth = arrow ? 16 : 0;
+        const QString title = metrics.elidedText(column.label, Qt::ElideRight, area.width() - arrowWidth);
+        const int titleWidth = metrics.horizontalAdvance(title);
+        const int left = column.numeric ? area.right() - titleWidth - arrowWidth + 1 : area.left();
+        painter->setFont(font);
+        painter->setPen(sorted ? DvColors::accent() : DvColors::onSurfaceVariant());
+        painter->drawText(QRect(left, area.top(), titleWidth, area.height()), Qt::AlignVCenter, title);
+        if (arrow) {
+            paintArrow(painter, QPointF(left + titleWidth + 9, area.center().y() + 0.5),
+                       table_->sortAscending());
+        }
+    }
+
+    static void paintArrow(QPainter* painter, QPointF center, bool up) {
+        QPainterPath path;
+        const double half = 4.5;
+        const double direction = up ? -1 : 1;
+        path.moveTo(center.x(), center.y() + direction * half);
+        path.lineTo(center.x() - half, center.y() - direction * half * 0.4);
+        path.lineTo(center.x() + half, center.y() - direction * half * 0.4);
+        path.closeSubpath();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(path, DvColors::accent());
+    }
+
+    DvDataTable* table_;
+};
+
+// Wide rows: one painted cell per column, a trailing area at the end.
+class DvRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(80, std::max(QFontMetrics(bodyMedium(option.font)).height(), trailingButtonSize) + 20);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* model = static_cast<const DvTableModel*>(index.model());
+        paintRowFrame(painter, option);
+        const QRect area = contentRect(option.rect, index);
+        const int row = index.data(sourceRowRole).toInt();
+        if (model->isTrailingColumn(index.column())) {
+            paintTrailing(painter, area, model->spec().trailing(row, true), bodySmall(option.font),
+                          option.state & QStyle::State_MouseOver);
+            return;
+        }
+        const DvTableSpec::Column& column = model->spec().columns.at(std::size_t(index.column()));
+        const bool strong =
+            column.priority == DvColumnPriority::primary || column.priority == DvColumnPriority::amount;
+        const QColor color = strong ? DvColors::onSurface() : DvColors::onSurfaceVariant();
+        const DvCell cell = column.cell ? column.cell(row) : DvCell{index.data().toString()};
+        paintCellText(painter, area, cell, bodyMedium(option.font, strong ? 600 : 400), color,
+                      column.numeric ? Qt::AlignRight : Qt::AlignLeft);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* itemModel, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const auto* model = static_cast<const DvTableModel*>(itemModel);
+        if (event->type() == QEvent::MouseButtonRelease && model->isTrailingColumn(index.column())) {
+            const int row = index.data(sourceRowRole).toInt();
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            return tapTrailing(contentRect(option.rect, index), model->spec().trailing(row, true),
+                               bodySmall(option.font), mouse->position().toPoint());
+        }
+        return QStyledItemDelegate::editorEvent(event, itemModel, option, index);
+    }
+
+private:
+    static QRect contentRect(const QRect& rect, const QModelIndex& index) {
+        QRect area = rect.adjusted(cellPadding + (index.column() == 0 ? rowPadding : 0), 0, -cellPadding, 0);
+        if (index.column() == index.model()->columnCount() - 1) {
+            area.adjust(0, 0, -rowPadding, 0);
+        }
+        return area;
+    }
+};
+
+// Narrow rows: a card with the primary text and amount on the first line and the secondary texts below.
+class DvCardDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    struct Card {
+        std::optional<DvCell> primary;
+        QString amount;
+        QString secondary;
+    };
+
+    static Card cardFor(const DvTableSpec& spec, int row) {
+        Card card;
+        bool havePrimary = false;
+        bool haveAmount = false;
+        QStringList secondary;
+        for (const DvTableSpec::Column& column : spec.columns) {
+            const QString value = column.value ? column.value(row) : QString();
+            if (column.priority == DvColumnPriority::primary && !havePrimary) {
+                havePrimary = true;
+                card.primary = column.cell ? column.cell(row) : DvCell{value};
+            } else if (column.priority == DvColumnPriority::amount && !haveAmount) {
+                haveAmount = true;
+                card.amount = value;
+            } else if (column.priority == DvColumnPriority::secondary && !value.isEmpty()) {
+                secondary.append(value);
+            }
+        }
+        card.secondary = secondary.join(QStringLiteral(" \u00B7 "));
+        return card;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const DvTableModel*>(index.model());
+        const Card card = cardFor(model->spec(), index.data(sourceRowRole).toInt());
+        int height = std::max(QFontMetrics(bodyMedium(option.font)).height(), 24) + 2 * 12 + 1;
+        if (!card.secondary.isEmpty()) {
+            height += 2 + QFontMetrics(bodySmall(option.font)).height();
+        }
+        return QSize(200, height);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* model = static_cast<const DvTableModel*>(index.model());
+        const int row = index.data(sourceRowRole).toInt();
+        const Card card = cardFor(model->spec(), row);
+        paintRowFrame(painter, option);
+        const QRect content = option.rect.adjusted(rowPadding, 12, -rowPadding, -13);
+        const int firstHeight = std::max(QFontMetrics(bodyMedium(option.font)).height(), 24);
+        QRect first(content.left(), content.top(), content.width(), firstHeight);
+        if (model->spec().trailing) {
+            const QList<DvTrailing> items = model->spec().trailing(row, false);
+            const QList<QRect> rects = trailingRects(first, items, bodySmall(option.font));
+            paintTrailing(painter, first, items, bodySmall(option.font),
+                          option.state & QStyle::State_MouseOver);
+            if (!rects.isEmpty()) {
+                first.setRight(rects.first().left() - 12);
+            }
+        }
+        const QFont strong = bodyMedium(option.font, 600);
+        if (!card.amount.isEmpty()) {
+            const int width = QFontMetrics(strong).horizontalAdvance(card.amount);
+            paintCellText(painter, QRect(first.right() - width + 1, first.top(), width, first.height()),
+                          DvCell{card.amount}, strong, DvColors::onSurface(), Qt::AlignRight);
+            first.setRight(first.right() - width - 12);
+        }
+        if (card.primary) {
+            paintCellText(painter, first, *card.primary, strong, DvColors::onSurface(), Qt::AlignLeft);
+        }
+        if (!card.secondary.isEmpty()) {
+            const QFont small = bodySmall(option.font);
+            const QRect second(content.left(), content.top() + firstHeight + 2, content.width(),
+                               QFontMetrics(small).height());
+            paintCellText(painter, second, DvCell{card.secondary}, small, DvColors::onSurfaceVariant(),
+                          Qt::AlignLeft);
+        }
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* itemModel, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const auto* model = static_cast<const DvTableModel*>(itemModel);
+        if (event->type() == QEvent::MouseButtonRelease && model->spec().trailing) {
+            const int row = index.data(sourceRowRole).toInt();
+            const QRect content = option.rect.adjusted(rowPadding, 12, -rowPadding, -13);
+            const QRect first(content.left(), content.top(), content.width(),
+                              std::max(QFontMetrics(bodyMedium(option.font)).height(), 24));
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (tapTrailing(first, model->spec().trailing(row, false), bodySmall(option.font),
+                            mouse->position().toPoint())) {
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, itemModel, option, index);
+    }
+};
+
+// The totals strip: entries that wrap from line to line.
+class DvSummaryStrip : public QWidget {
+public:
+    explicit DvSummaryStrip(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("dv_table_summary"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void setEntries(const QList<DvTableSummary>& entries, DvSummaryAlignment alignment) {
+        entries_ = entries;
+        alignment_ = alignment;
+        updateGeometry();
+        update();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layoutFor(width).height; }
+    QSize sizeHint() const override { return QSize(300, heightForWidth(width() > 0 ? width() : 600)); }
+    QSize minimumSizeHint() const override { return QSize(100, heightForWidth(width() > 0 ? width() : 600)); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int wanted = heightForWidth(width());
+        if (wanted != height()) {
+            setFixedHeight(wanted);
+        }
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), DvColors::surfaceContainerLow());
+        painter.setPen(DvColors::outline());
+        painter.drawLine(rect().topLeft(), rect().topRight());
+        const Layout layout = layoutFor(width());
+        for (qsizetype i = 0; i < entries_.size(); ++i) {
+            const DvTableSummary& entry = entries_.at(i);
+            const QRect slot = layout.slots.at(i);
+            painter.setFont(bodySmall(font()));
+            painter.setPen(DvColors::onSurfaceVariant());
+            const int labelWidth = QFontMetrics(bodySmall(font())).horizontalAdvance(entry.label);
+            painter.drawText(QRect(slot.left(), slot.top(), labelWidth, slot.height()), Qt::AlignVCenter,
+                             entry.label);
+            painter.setFont(valueFont(entry));
+            painter.setPen(DvColors::onSurface());
+            painter.drawText(QRect(slot.left() + labelWidth + 8, slot.top(), slot.width(), slot.height()),
+                             Qt::AlignVCenter, entry.value);
+        }
+    }
+
+private:
+    struct Layout {
+        QList<QRect> slots;
+        int height = 0;
+    };
+
+    QFont valueFont(const DvTableSummary& entry) const {
+        return entry.emphasized ? textStyle(font(), 14, 600) : bodyMedium(font(), 600);
+    }
+
+    Layout layoutFor(int width) const {
+        Layout layout;
+        if (entries_.isEmpty()) {
+            return layout;
+        }
+        const int available = std::max(1, width - 32);
+        const int lineHeight = QFontMetrics(textStyle(font(), 14, 600)).height();
+        QList<QList<int>> lines{{}};
+        QList<int> lineWidths{0};
+        QList<int> widths;
+        for (const DvTableSummary& entry : entries_) {
+            const int entryWidth = QFontMetrics(bodySmall(font())).horizontalAdvance(entry.label) + 8 +
+                                   QFontMetrics(valueFont(entry)).horizontalAdvance(entry.value);
+            widths.append(entryWidth);
+            const int extra = lines.last().isEmpty() ? entryWidth : entryWidth + 24;
+            if (!lines.last().isEmpty() && lineWidths.last() + extra > available) {
+                lines.append(QList<int>());
+                lineWidths.append(0);
+            }
+            lineWidths.last() += lines.last().isEmpty() ? entryWidth : entryWidth + 24;
+            lines.last().append(int(widths.size() - 1));
+        }
+        layout.slots.resize(entries_.size());
+        int top = 12;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            int left = 16;
+            if (alignment_ == DvSummaryAlignment::end) {
+                left = 16 + available - lineWidths.at(line);
+            } else if (alignment_ == DvSummaryAlignment::center) {
+                left = 16 + (available - lineWidths.at(line)) / 2;
+            }
+            for (int entry : lines.at(line)) {
+                layout.slots[entry] = QRect(left, top, widths.at(entry), lineHeight);
+                left += widths.at(entry) + 24;
+            }
+            top += lineHeight + 8;
+        }
+        layout.height = top - 8 + 12;
+        return layout;
+    }
+
+    QList<DvTableSummary> entries_;
+    DvSummaryAlignment alignment_ = DvSummaryAlignment::end;
+};
+
+DvDataTable::DvDataTable(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dv_data_table"));
+    model_ = new DvTableModel(this);
+
+    tableView_ = new QTableView(this);
+    tableView_->setObjectName(QStringLiteral("dv_table_wide"));
+    header_ = new DvHeaderView(this);
+    tableView_->setHorizontalHeader(header_);
+    tableView_->setModel(model_);
+    tableView_->setItemDelegate(new DvRowDelegate(tableView_));
+    tableView_->verticalHeader()->hide();
+    tableView_->setShowGrid(false);
+    tableView_->setFrameShape(QFrame::NoFrame);
+    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView_->setMouseTracking(true);
+    tableView_->setWordWrap(false);
+
+    cardView_ = new QListView(this);
+    cardView_->setObjectName(QStringLiteral("dv_table_cards"));
+    cardView_->setModel(model_);
+    cardView_->setItemDelegate(new DvCardDelegate(cardView_));
+    cardView_->setFrameShape(QFrame::NoFrame);
+    cardView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    cardView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cardView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    cardView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cardView_->setMouseTracking(true);
+    cardView_->setUniformItemSizes(false);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(tableView_), static_cast<QAbstractItemView*>(cardView_)}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, DvColors::surfaceContainerLowest());
+        view->setPalette(palette);
+    }
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("dv_table_loading_more"));
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(3);
+
+    summary_ = new DvSummaryStrip(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tableView_, 1);
+    layout->addWidget(cardView_, 1);
+    layout->addWidget(progress_);
+    layout->addWidget(summary_);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(tableView_), static_cast<QAbstractItemView*>(cardView_)}) {
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (spec_.onTap && !model_->isTrailingColumn(index.column())) {
+                spec_.onTap(index.data(sourceRowRole).toInt());
+            }
+        });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &DvDataTable::onScrolled);
+        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateColumnWidths(); });
+    }
+    connect(header_, &QHeaderView::sectionClicked, this, &DvDataTable::tapColumnTitle);
+    setSpec({});
+}
+
+// The views outlive the inputs by a moment while the widget tree is torn down; they must find no rows by
+// then.
+DvDataTable::~DvDataTable() {
+    model_->reset(nullptr, {});
+}
+
+void DvDataTable::setSpec(DvTableSpec spec) {
+    const bool columnsChanged = !hasInputs_ || spec.columns.size() != spec_.columns.size();
+    if (emptyNotice_ && emptyNotice_ != spec.emptyNotice) {
+        emptyNotice_->deleteLater();
+    }
+    spec_ = std::move(spec);
+    hasInputs_ = true;
+    if (columnsChanged) {
+        sortColumn_ = spec_.initialSortColumn;
+        ascending_ = spec_.initialAscending;
+    }
+    emptyNotice_ = spec_.emptyNotice;
+    if (emptyNotice_ && emptyNotice_->parentWidget() != this) {
+        emptyNotice_->setParent(this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, emptyNotice_, 1);
+    }
+    summary_->setEntries(spec_.summary, spec_.summaryAlignment);
+    progress_->setVisible(spec_.loadingMore);
+    const Qt::CursorShape cursor = spec_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    tableView_->viewport()->setCursor(cursor);
+    cardView_->viewport()->setCursor(cursor);
+    const int textHeight = QFontMetrics(bodyMedium(font())).height();
+    tableView_->verticalHeader()->setDefaultSectionSize(
+        std::max(textHeight, spec_.trailing ? trailingButtonSize : 0) + 20);
+    applySort();
+    updateMode();
+}
+
+void DvDataTable::applySort() {
+    std::vector<int> order(std::size_t(spec_.rowCount));
+    std::iota(order.begin(), order.end(), 0);
+    if (sortColumn_ && *sortColumn_ >= 0 && *sortColumn_ < int(spec_.columns.size())) {
+        const auto& key = spec_.columns.at(std::size_t(*sortColumn_)).sortKey;
+        if (key) {
+            std::vector<QVariant> keys;
+            keys.reserve(order.size());
+            for (int row : order) {
+                keys.push_back(key(row));
+            }
+            const bool ascending = ascending_;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const QPartialOrdering ordering =
+                    QVariant::compare(keys[std::size_t(a)], keys[std::size_t(b)]);
+                return ascending ? ordering == QPartialOrdering::Less : ordering == QPartialOrdering::Greater;
+            });
+        }
+    }
+    model_->reset(&spec_, std::move(order));
+    header_->viewport()->update();
+}
+
+void DvDataTable::tapColumnTitle(int column) {
+    if (column < 0 || column >= int(spec_.columns.size()) || !spec_.columns.at(std::size_t(column)).sortKey) {
+        return;
+    }
+    if (sortColumn_ == column) {
+        ascending_ = !ascending_;
+    } else {
+        sortColumn_ = column;
+        ascending_ = true;
+    }
+    applySort();
+}
+
+QStringList DvDataTable::shownRowKeys() const {
+    QStringList keys;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const int source = model_->sourceRow(row);
+        keys.append(spec_.rowKey ? spec_.rowKey(source) : QString::number(source));
+    }
+    return keys;
+}
+
+void DvDataTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = window();
+        if (watchedWindow_ != this) {
+            watchedWindow_->installEventFilter(this);
+        }
+    }
+    updateMode();
+}
+
+void DvDataTable::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMode();
+}
+
+bool DvDataTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) {
+        updateMode();
+    } else if ((watched == tableView_ || watched == cardView_) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = static_cast<QAbstractItemView*>(watched)->currentIndex();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && current.isValid() &&
+            spec_.onTap) {
+            spec_.onTap(current.data(sourceRowRole).toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DvDataTable::updateMode() {
+    wide_ = window()->width() >= wideBreakpoint;
+    updateVisibility();
+    updateColumnWidths();
+    updateShrinkWrap();
+}
+
+void DvDataTable::updateVisibility() {
+    const bool showNotice = spec_.rowCount == 0 && emptyNotice_;
+    if (emptyNotice_) {
+        emptyNotice_->setVisible(showNotice);
+    }
+    tableView_->setVisible(!showNotice && wide_);
+    cardView_->setVisible(!showNotice && !wide_);
+    progress_->setVisible(!showNotice && spec_.loadingMore);
+    summary_->setVisible(!showNotice && !spec_.summary.isEmpty());
+}
+
+void DvDataTable::updateColumnWidths() {
+    const int columns = model_->columnCount();
+    if (columns == 0) {
+        return;
+    }
+    const int viewport = tableView_->viewport()->width();
+    const int available = std::max(0, viewport > 0 ? viewport : width());
+    int fixed = 2 * rowPadding;
+    int flexTotal = 0;
+    for (const DvTableSpec::Column& column : spec_.columns) {
+        if (column.width) {
+            fixed += int(*column.width);
+        } else {
+            flexTotal += std::max(column.flexFactor, 0);
+        }
+    }
+    if (spec_.trailing) {
+        fixed += int(spec_.trailingWidth);
+    }
+    const int free = std::max(0, available - fixed);
+    for (int i = 0; i < columns; ++i) {
+        int size = 0;
+        if (model_->isTrailingColumn(i)) {
+            size = int(spec_.trailingWidth);
+        } else {
+            const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+            size = column.width ? int(*column.width)
+                                : (flexTotal > 0 ? free * std::max(column.flexFactor, 0) / flexTotal : 0);
+        }
+        if (i == 0) {
+            size += rowPadding;
+        }
+        if (i == columns - 1) {
+            size += rowPadding;
+        }
+        header_->resizeSection(i, size);
+    }
+}
+
+void DvDataTable::updateShrinkWrap() {
+    const Qt::ScrollBarPolicy policy = spec_.shrinkWrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    tableView_->setVerticalScrollBarPolicy(policy);
+    cardView_->setVerticalScrollBarPolicy(policy);
+    if (!spec_.shrinkWrap) {
+        tableView_->setMinimumHeight(0);
+        tableView_->setMaximumHeight(QWIDGETSIZE_MAX);
+        cardView_->setMinimumHeight(0);
+        cardView_->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    int tableHeight = header_->sizeHint().height();
+    int cardHeight = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        tableHeight += tableView_->rowHeight(row);
+        cardHeight += cardView_->sizeHintForRow(row);
+    }
+    tableView_->setFixedHeight(tableHeight);
+    cardView_->setFixedHeight(cardHeight);
+}
+
+void DvDataTable::onScrolled(int value) {
+    auto* bar = qobject_cast<QScrollBar*>(sender());
+    if (!spec_.onNearEnd || spec_.shrinkWrap || !bar) {
+        return;
+    }
+    if (bar->maximum() - value < 300) {
+        spec_.onNearEnd();
+    }
+}

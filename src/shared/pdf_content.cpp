@@ -1,0 +1,393 @@
+#include "shared/pdf_content.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <optional>
+
+PdfTextStyle PdfTextStyle::withSize(double points) const {
+    PdfTextStyle style = *this;
+    style.size = points;
+    return style;
+}
+
+PdfTextStyle PdfTextStyle::withBold(bool value) const {
+    PdfTextStyle style = *this;
+    style.bold = value;
+    return style;
+}
+
+PdfTextStyle PdfTextStyle::withColor(QColor value) const {
+    PdfTextStyle style = *this;
+    style.color = value;
+    return style;
+}
+
+PdfTextStyle PdfTextStyle::withAlign(PdfAlign value) const {
+    PdfTextStyle style = *this;
+    style.align = value;
+    return style;
+}
+
+PdfContent& PdfContent::text(const QString& text, const PdfTextStyle& style) {
+    blocks_.push_back(Text{text, style, {}});
+    return *this;
+}
+
+PdfContent& PdfContent::heading(const QString& text) {
+    return this->text(text, PdfTextStyle{}.withSize(14).withBold());
+}
+
+PdfContent& PdfContent::link(const QString& text, const QString& href, const PdfTextStyle& style) {
+    blocks_.push_back(Text{text, style, href});
+    return *this;
+}
+
+PdfContent& PdfContent::spacer(double points) {
+    blocks_.push_back(Spacer{points});
+    return *this;
+}
+
+PdfContent& PdfContent::divider(QColor color) {
+    blocks_.push_back(Divider{color});
+    return *this;
+}
+
+PdfContent& PdfContent::keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style) {
+    blocks_.push_back(KeyValues{pairs, style});
+    return *this;
+}
+
+PdfContent& PdfContent::table(const PdfTable& table) {
+    blocks_.push_back(table);
+    return *this;
+}
+
+PdfContent& PdfContent::row(const QList<PdfColumn>& columns, double spacing, bool centerVertically) {
+    blocks_.push_back(Row{columns, spacing, centerVertically});
+    return *this;
+}
+
+PdfContent& PdfContent::image(const QImage& image, QSizeF box, PdfAlign align) {
+    blocks_.push_back(Image{image, box, align});
+    return *this;
+}
+
+PdfContent& PdfContent::pageBreak() {
+    blocks_.push_back(PageBreak{});
+    return *this;
+}
+
+PdfContent& PdfContent::append(const PdfContent& other) {
+    blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
+    return *this;
+}
+
+PdfColumn PdfContent::fixed(PdfContent content, double width) {
+    return PdfColumn{std::make_shared<const PdfContent>(std::move(content)), width, 0};
+}
+
+PdfColumn PdfContent::flexible(PdfContent content, double flex) {
+    return PdfColumn{std::make_shared<const PdfContent>(std::move(content)), 0, flex};
+}
+
+namespace {
+
+Qt::Alignment alignmentOf(PdfAlign align) {
+    switch (align) {
+        case PdfAlign::center:
+            return Qt::AlignHCenter;
+        case PdfAlign::right:
+            return Qt::AlignRight | Qt::AlignAbsolute;
+        case PdfAlign::left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+constexpr QColor lineColor() {
+    return QColor(224, 224, 224);
+}
+
+// Writes blocks into one text flow (the document or a table cell). The flow starts with one empty block,
+// which the first block written takes over; a block left empty after a table is flattened so it adds no
+// height.
+class FlowWriter {
+public:
+    FlowWriter(QTextCursor cursor, const PdfFonts& fonts, double scale)
+        : cursor_(std::move(cursor)), fonts_(fonts), scale_(scale) {}
+
+    void write(const PdfContent& content) {
+        for (const PdfContent::Block& block : content.blocks()) {
+            std::visit([this](const auto& item) { add(item); }, block);
+        }
+        if (fresh_ && afterFrame_) {
+            flattenCurrentBlock();
+        }
+    }
+
+    QTextCursor cursor() const { return cursor_; }
+
+private:
+    QTextCharFormat charFormat(const PdfTextStyle& style) const {
+        QTextCharFormat format;
+        format.setFontFamilies(fonts_.families());
+        format.setFontPointSize(style.size);
+        format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(style.italic);
+        format.setForeground(style.color);
+        return format;
+    }
+
+    void startBlock(QTextBlockFormat blockFormat, const QTextCharFormat& format) {
+        if (pageBreakPending_) {
+            blockFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            pageBreakPending_ = false;
+        }
+        if (fresh_) {
+            cursor_.setBlockFormat(blockFormat);
+            cursor_.setBlockCharFormat(format);
+            fresh_ = false;
+        } else {
+            cursor_.insertBlock(blockFormat, format);
+        }
+    }
+
+    void flattenCurrentBlock() {
+        QTextBlockFormat flat;
+        flat.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        cursor_.setBlockFormat(flat);
+        QTextCharFormat tiny;
+        tiny.setFontPointSize(1);
+        cursor_.setBlockCharFormat(tiny);
+    }
+
+    QTextTable* insertTable(int rows, int columns, QTextTableFormat format) {
+        if (fresh_) {
+            flattenCurrentBlock();
+        }
+        if (pageBreakPending_) {
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            pageBreakPending_ = false;
+        }
+        QTextTable* table = cursor_.insertTable(rows, columns, format);
+        return table;
+    }
+
+    void leaveTable(QTextTable* table) {
+        cursor_ = table->lastCursorPosition();
+        cursor_.movePosition(QTextCursor::NextBlock);
+        fresh_ = true;
+        afterFrame_ = true;
+    }
+
+    // A cell's format is kept on the character that opens the cell, which the cell's first block shares: it
+    // is set after the content, or writing the first block would wipe it.
+    void writeCell(QTextTable* table, int row, int column, const PdfContent& content,
+                   const std::optional<QTextTableCellFormat>& cellFormat = std::nullopt) {
+        FlowWriter inner(table->cellAt(row, column).firstCursorPosition(), fonts_, scale_);
+        inner.write(content);
+        if (cellFormat) {
+            table->cellAt(row, column).setFormat(*cellFormat);
+        }
+    }
+
+    void add(const PdfContent::Text& text) {
+        QTextBlockFormat blockFormat;
+        blockFormat.setAlignment(alignmentOf(text.style.align));
+        QTextCharFormat format = charFormat(text.style);
+        if (!text.href.isEmpty()) {
+            format.setAnchor(true);
+            format.setAnchorHref(text.href);
+        }
+        startBlock(blockFormat, format);
+        QString flowing = text.text;
+        flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        cursor_.insertText(flowing, format);
+        afterFrame_ = false;
+    }
+
+    void add(const PdfContent::Spacer& spacer) {
+        QTextBlockFormat blockFormat;
+        blockFormat.setLineHeight(spacer.height * scale_, QTextBlockFormat::FixedHeight);
+        QTextCharFormat format;
+        format.setFontPointSize(1);
+        startBlock(blockFormat, format);
+        afterFrame_ = false;
+    }
+
+    void add(const PdfContent::Divider& divider) {
+        QTextTableFormat format = plainFormat();
+        format.setTopMargin(6 * scale_);
+        format.setBottomMargin(6 * scale_);
+        QTextTable* table = insertTable(1, 1, format);
+        QTextTableCellFormat cellFormat;
+        cellFormat.setBottomBorder(1 * scale_);
+        cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setBottomBorderBrush(divider.color);
+        QTextCursor inside = table->cellAt(0, 0).firstCursorPosition();
+        QTextBlockFormat flat;
+        flat.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        inside.setBlockFormat(flat);
+        cellFormat.setFontPointSize(1);
+        table->cellAt(0, 0).setFormat(cellFormat);
+        leaveTable(table);
+    }
+
+    QTextTableFormat gridFormat(const QList<double>& flexes) const {
+        QTextTableFormat format;
+        format.setBorderCollapse(true);
+        format.setBorder(0.75 * scale_);
+        format.setBorderBrush(lineColor());
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellPadding(4 * scale_);
+        format.setCellSpacing(0);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        format.setTopMargin(4 * scale_);
+        format.setBottomMargin(4 * scale_);
+        double total = 0;
+        for (double flex : flexes) {
+            total += flex;
+        }
+        QList<QTextLength> widths;
+        for (double flex : flexes) {
+            widths.append(QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * flex / total : 0));
+        }
+        format.setColumnWidthConstraints(widths);
+        return format;
+    }
+
+    void add(const PdfTable& table) {
+        QList<double> flexes;
+        for (const PdfTableColumn& column : table.columns) {
+            flexes.append(column.flex);
+        }
+        QTextTableFormat format = gridFormat(flexes);
+        format.setHeaderRowCount(1);
+        QTextTable* grid = insertTable(int(table.rows.size()) + 1, int(table.columns.size()), format);
+        const PdfTextStyle base = PdfTextStyle{}.withSize(table.textSize);
+        for (int column = 0; column < table.columns.size(); ++column) {
+            const PdfTableColumn& spec = table.columns.at(column);
+            QTextTableCellFormat headerCell;
+            headerCell.setBackground(QColor(245, 245, 245));
+            writeCell(grid, 0, column, PdfContent().text(spec.header, base.withBold().withAlign(spec.align)),
+                      headerCell);
+            for (int row = 0; row < table.rows.size(); ++row) {
+                const bool emphasized = table.emphasizedRows.contains(row);
+                writeCell(grid, row + 1, column,
+                          PdfContent().text(table.rows.at(row).value(column),
+                                            base.withBold(emphasized).withAlign(spec.align)));
+            }
+        }
+        leaveTable(grid);
+    }
+
+    // The layout draws cell borders and centres cells only in tables that have a border, so plain tables get
+    // a hairline one that is invisible.
+    QTextTableFormat plainFormat() const {
+        QTextTableFormat format;
+        format.setBorderCollapse(true);
+        format.setBorder(0.75 * scale_);
+        format.setBorderBrush(QColor(Qt::transparent));
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellPadding(0);
+        format.setCellSpacing(0);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        return format;
+    }
+
+    void add(const PdfContent::KeyValues& keyValues) {
+        QTextTableFormat format = plainFormat();
+        format.setColumnWidthConstraints(
+            {QTextLength(QTextLength::PercentageLength, 35), QTextLength(QTextLength::PercentageLength, 65)});
+        QTextTable* table = insertTable(int(keyValues.pairs.size()), 2, format);
+        for (int row = 0; row < keyValues.pairs.size(); ++row) {
+            writeCell(table, row, 0, PdfContent().text(keyValues.pairs.at(row).first, keyValues.style));
+            writeCell(table, row, 1,
+                      PdfContent().text(keyValues.pairs.at(row).second, keyValues.style.withBold()));
+        }
+        leaveTable(table);
+    }
+
+    void add(const PdfContent::Row& row) {
+        const qsizetype count = row.columns.size();
+        if (count == 0) {
+            return;
+        }
+        bool anyFixed = false;
+        double totalFlex = 0;
+        for (const PdfColumn& column : row.columns) {
+            anyFixed = anyFixed || column.width > 0;
+            totalFlex += column.width > 0 ? 0 : column.flex;
+        }
+        QList<QTextLength> widths;
+        for (qsizetype i = 0; i < count; ++i) {
+            const PdfColumn& column = row.columns.at(i);
+            if (i > 0) {
+                widths.append(QTextLength(QTextLength::FixedLength, row.spacing * scale_));
+            }
+            if (column.width > 0) {
+                widths.append(QTextLength(QTextLength::FixedLength, column.width * scale_));
+            } else if (anyFixed || totalFlex <= 0) {
+                widths.append(QTextLength(QTextLength::VariableLength, 0));
+            } else {
+                widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * column.flex / totalFlex));
+            }
+        }
+        QTextTableFormat format = plainFormat();
+        format.setColumnWidthConstraints(widths);
+        QTextTable* table = insertTable(1, int(widths.size()), format);
+        for (qsizetype i = 0; i < count; ++i) {
+            const int cellColumn = int(i * 2);
+            std::optional<QTextTableCellFormat> cellFormat;
+            if (row.centerVertically) {
+                cellFormat.emplace();
+                cellFormat->setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            }
+            writeCell(table, 0, cellColumn, *row.columns.at(i).content, cellFormat);
+        }
+        leaveTable(table);
+    }
+
+    void add(const PdfContent::Image& image) {
+        if (image.image.isNull()) {
+            return;
+        }
+        QSizeF size = QSizeF(image.image.size()).scaled(image.box, Qt::KeepAspectRatio);
+        const QUrl name(QStringLiteral("pdf-image://%1").arg(++imageCount()));
+        cursor_.document()->addResource(QTextDocument::ImageResource, name, image.image);
+        QTextImageFormat format;
+        format.setName(name.toString());
+        format.setWidth(size.width() * scale_);
+        format.setHeight(size.height() * scale_);
+        QTextBlockFormat blockFormat;
+        blockFormat.setAlignment(alignmentOf(image.align));
+        startBlock(blockFormat, QTextCharFormat());
+        cursor_.insertImage(format);
+        afterFrame_ = false;
+    }
+
+    void add(const PdfContent::PageBreak&) { pageBreakPending_ = true; }
+
+    static int& imageCount() {
+        static int count = 0;
+        return count;
+    }
+
+    QTextCursor cursor_;
+    const PdfFonts& fonts_;
+    double scale_;
+    bool fresh_ = true;
+    bool afterFrame_ = false;
+    bool pageBreakPending_ = false;
+};
+
+}  // namespace
+
+void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFonts& fonts, double scale) {
+    FlowWriter writer(cursor, fonts, scale);
+    writer.write(content);
+    cursor = writer.cursor();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class QTextCursor;
+
+enum class PdfAlign { left, center, right };
+
+// The look of one run of text; sizes are in points.
+struct PdfTextStyle {
+    double size = 12;
+    bool bold = false;
+    bool italic = false;
+    QColor color = QColor(0, 0, 0);
+    PdfAlign align = PdfAlign::left;
+
+    PdfTextStyle withSize(double points) const;
+    PdfTextStyle withBold(bool value = true) const;
+    PdfTextStyle withColor(QColor value) const;
+    PdfTextStyle withAlign(PdfAlign value) const;
+};
+
+struct PdfTableColumn {
+    QString header;
+    double flex = 1;
+    PdfAlign align = PdfAlign::left;
+};
+
+// A table with a header row repeated on every page it runs over; emphasized rows (totals) print in bold.
+struct PdfTable {
+    QList<PdfTableColumn> columns;
+    QList<QStringList> rows;
+    QList<int> emphasizedRows;
+    double textSize = 10;
+};
+
+class PdfContent;
+
+// One column of a row of content blocks: a fixed width in points, or a share of the width left.
+struct PdfColumn {
+    std::shared_ptr<const PdfContent> content;
+    double width = 0;  // points; 0: flexible
+    double flex = 1;
+};
+
+// The content of a printable document, built by features from the records they hold, top to bottom.
+class PdfContent {
+public:
+    struct Text {
+        QString text;
+        PdfTextStyle style;
+        QString href;
+    };
+    struct Spacer {
+        double height;
+    };
+    struct Divider {
+        QColor color;
+    };
+    struct KeyValues {
+        QList<QPair<QString, QString>> pairs;
+        PdfTextStyle style;
+    };
+    struct Row {
+        QList<PdfColumn> columns;
+        double spacing;
+        bool centerVertically;
+    };
+    struct Image {
+        QImage image;
+        QSizeF box;  // points; the image is scaled to fit and centred
+        PdfAlign align;
+    };
+    struct PageBreak {};
+    using Block = std::variant<Text, Spacer, Divider, KeyValues, PdfTable, Row, Image, PageBreak>;
+
+    // Line breaks inside the text stay line breaks.
+    PdfContent& text(const QString& text, const PdfTextStyle& style = {});
+    PdfContent& heading(const QString& text);
+    // A text that is a link to the address.
+    PdfContent& link(const QString& text, const QString& href, const PdfTextStyle& style = {});
+    PdfContent& spacer(double points);
+    PdfContent& divider(QColor color = QColor(224, 224, 224));
+    // Label and value pairs, labels in a narrow column, values in bold.
+    PdfContent& keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style = {});
+    PdfContent& table(const PdfTable& table);
+    PdfContent& row(const QList<PdfColumn>& columns, double spacing = 16, bool centerVertically = false);
+    PdfContent& image(const QImage& image, QSizeF box, PdfAlign align = PdfAlign::left);
+    PdfContent& pageBreak();
+    PdfContent& append(const PdfContent& other);
+
+    bool isEmpty() const { return blocks_.empty(); }
+    const std::vector<Block>& blocks() const { return blocks_; }
+
+    static PdfColumn fixed(PdfContent content, double width);
+    static PdfColumn flexible(PdfContent content, double flex = 1);
+
+private:
+    std::vector<Block> blocks_;
+};
+
+// The faces every document is set in: the main family and the fallbacks for characters it lacks.
+struct PdfFonts {
+    QString family;
+    QStringList fallbacks;
+
+    QStringList families() const { return QStringList{family} + fallbacks; }
+};
+
+// Writes the content at the cursor. scale converts points into the document's layout units.
+void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFonts& fonts, double scale);

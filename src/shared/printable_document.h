@@ -1,0 +1,82 @@
+#pragma once
+
+#include "shared/pdf_content.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class QPagedPaintDevice;
+struct UserConfig;
+
+// What the frame of a document reads from the signed-in configuration.
+struct PrintableSettings {
+    QString orgNameHotel;
+    bool invoiceHeadRoomPrint = false;
+    QString invoiceHeadRoom;
+    QString invoiceBottomRoom;
+    QString logo;
+    bool hideBranding = false;
+
+    static PrintableSettings fromConfig(const UserConfig& config);
+};
+
+struct PrintableOptions {
+    bool excludeRegards = false;
+    std::optional<QString> internalTitle;
+};
+
+class PrintableDocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The faces of printed documents, registered from the application's assets on first use: the main family and
+// the Thai and Japanese fallbacks. Throws PrintableDocumentError when an asset is missing.
+PdfFonts loadPrintFonts();
+// The two fallback families in order (Thai, then Japanese).
+QStringList printFontFallback();
+
+// The light grey rule under headers and above footers.
+inline QColor pdfLightDivider() {
+    return QColor(224, 224, 224);
+}
+
+PdfContent pdfHeader(const QString& name, const QString& headerText, const std::optional<QImage>& logo,
+                     const std::optional<QString>& taxId = std::nullopt);
+PdfContent internalPdfHeader(const QString& name, const QString& title, const std::optional<QImage>& logo);
+// "Page n of N • Generated on ..." with the maker's mention and link unless branding is hidden, and the
+// footer text in bold at the right.
+PdfContent pdfFooter(int page, int pageCount, const QString& footerText, bool hideBranding,
+                     const QDateTime& generatedAt);
+
+// The property's logo, waited for at most 5 seconds; none for an empty address or any failure (logged).
+QCoro::Task<std::optional<QImage>> pdfLogo(QString address);
+
+// A laid-out document: A4 portrait with 2 cm margins, header and footer on every page, the body flowing over
+// as many pages as it needs. Painted onto a PDF writer or a printer.
+class PrintableDocument {
+public:
+    QString title;
+    PdfContent header;
+    std::function<PdfContent(int page, int pageCount)> footer;
+    PdfContent body;
+    PdfFonts fonts;
+
+    // Sets the page layout on the device and paints every page; returns the number of pages.
+    int paint(QPagedPaintDevice& device) const;
+    QByteArray toPdf() const;
+};
+
+// Wraps the caller's content in the property's frame: header by variant, footer, closing.
+QCoro::Task<PrintableDocument> printableDocument(PrintableSettings settings, QString name, PdfContent content,
+                                                 PrintableOptions options = {});
+// The same, encoded as PDF bytes titled "dovrel-" followed by the name.
+QCoro::Task<QByteArray> printableContent(PrintableSettings settings, QString name, PdfContent content,
+                                         PrintableOptions options = {});

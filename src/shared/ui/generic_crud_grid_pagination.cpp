@@ -1,0 +1,446 @@
+#include "shared/ui/generic_crud_grid_pagination.h"
+
+#include "shared/ui/app_icons.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/basic_container.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/full_page_notice.h"
+#include "shared/ui/progress_indicators.h"
+#include "shared/ui/snack_bar_messenger.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcCrudGrid, "dovrel.crudgrid")
+
+namespace {
+
+// The delete icon: a bin, drawn in the strong red.
+QIcon deleteIcon() {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(redColor);
+    painter.drawRoundedRect(QRectF(8, 9, 24, 3.5), 1, 1);
+    painter.drawRect(QRectF(16, 6, 8, 4));
+    QPainterPath bin;
+    bin.moveTo(11, 14);
+    bin.lineTo(29, 14);
+    bin.lineTo(27.5, 34);
+    bin.lineTo(12.5, 34);
+    bin.closeSubpath();
+    painter.drawPath(bin);
+    painter.setBrush(Qt::white);
+    for (double x : {16.0, 19.25, 22.5}) {
+        painter.drawRect(QRectF(x, 17, 1.5, 14));
+    }
+    return QIcon(pixmap);
+}
+
+// A card that opens its record when clicked or when Enter or Space is pressed on it.
+class TappableCard : public QWidget {
+public:
+    TappableCard(QWidget* inner, std::function<void()> onTap) : onTap_(std::move(onTap)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(inner);
+        if (onTap_) {
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            onTap_();
+            return;
+        }
+        QWidget::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (onTap_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space)) {
+            onTap_();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+
+}  // namespace
+
+CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), chrome_(std::move(chrome)) {
+    setObjectName(QStringLiteral("crud_grid"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!chrome_.title.isEmpty()) {
+        appBar_ = buildAppBar();
+        layout->addWidget(appBar_);
+    }
+
+    body_ = new QStackedWidget(this);
+    progressPage_ = new FullScreenProgress(body_);
+    errorPage_ = new QWidget(body_);
+    errorPage_->setLayout(new QVBoxLayout);
+    errorPage_->layout()->setContentsMargins(0, 0, 0, 0);
+    emptyPage_ = new QWidget(body_);
+    emptyPage_->setLayout(new QVBoxLayout);
+    emptyPage_->layout()->setContentsMargins(0, 0, 0, 0);
+
+    scroll_ = new QScrollArea(body_);
+    scroll_->setObjectName(QStringLiteral("crud_grid_scroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget;
+    contentLayout_ = new QVBoxLayout(content_);
+    contentLayout_->setContentsMargins(16, 16, 16, 16);
+    contentLayout_->setSpacing(16);
+    cardGrid_ = new QGridLayout;
+    cardGrid_->setSpacing(16);
+    cardGrid_->setAlignment(Qt::AlignTop);
+    contentLayout_->addLayout(cardGrid_);
+    moreProgress_ = new QProgressBar(content_);
+    moreProgress_->setObjectName(QStringLiteral("crud_grid_loading_more"));
+    moreProgress_->setRange(0, 0);
+    moreProgress_->setTextVisible(false);
+    moreProgress_->setFixedHeight(3);
+    moreProgress_->hide();
+    contentLayout_->addWidget(moreProgress_);
+    contentLayout_->addSpacing(48);
+    contentLayout_->addStretch(1);
+    scroll_->setWidget(content_);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (totalKnown_ && value == scroll_->verticalScrollBar()->maximum() && value > 0) {
+            qCDebug(lcCrudGrid) << "scrollHandler called - bottom";
+            scrolledToEnd();
+        }
+    });
+
+    body_->addWidget(progressPage_);
+    body_->addWidget(errorPage_);
+    body_->addWidget(emptyPage_);
+    body_->addWidget(scroll_);
+    layout->addWidget(body_, 1);
+
+    overlay_ = new FullScreenTransparentProgress(body_);
+    overlay_->hide();
+
+    fabColumn_ = new QWidget(this);
+    auto* fabs = new QVBoxLayout(fabColumn_);
+    fabs->setContentsMargins(0, 0, 0, 0);
+    fabs->setSpacing(8);
+    for (QWidget* fab : chrome_.extraFabs) {
+        fabs->addWidget(fab, 0, Qt::AlignRight);
+    }
+    addButton_ =
+        new QPushButton(chrome_.addLabel.isEmpty() ? QStringLiteral("New") : chrome_.addLabel, fabColumn_);
+    addButton_->setObjectName(chrome_.addKey.isEmpty() ? QStringLiteral("crud_grid_add") : chrome_.addKey);
+    addButton_->setIcon(appIcon(AppIcon::add, Qt::white, 20));
+    addButton_->setMinimumHeight(48);
+    addButton_->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #37474F; color: white; border: none; border-radius: 16px; padding: 0 20px;"
+        " font-weight: 600; } QPushButton:hover { background: #455A64; } QPushButton:focus { border: 2px "
+        "solid #90A4AE; }"));
+    fabs->addWidget(addButton_, 0, Qt::AlignRight);
+    addButton_->hide();
+    connect(addButton_, &QPushButton::clicked, this, [this] { addRequested(); });
+}
+
+CrudGridView::~CrudGridView() = default;
+
+QWidget* CrudGridView::buildAppBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("crud_grid_app_bar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 8, 8);
+    auto* title = new QLabel(chrome_.title, bar);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(22);
+    title->setFont(titleFont);
+    row->addWidget(title, 1);
+    updated_ = new QLabel(bar);
+    updated_->setObjectName(QStringLiteral("crud_grid_updated"));
+    updated_->setStyleSheet(QStringLiteral("color: #546E7A; font-size: 12px;"));
+    row->addWidget(updated_);
+    row->addSpacing(4);
+    refresh_ = new QPushButton(appIcon(AppIcon::refresh, QColor(0x37, 0x47, 0x4F), 18),
+                               QStringLiteral("Refresh"), bar);
+    refresh_->setObjectName(QStringLiteral("crud_grid_refresh"));
+    refresh_->setFlat(true);
+    connect(refresh_, &QPushButton::clicked, this, [this] { refreshRequested(); });
+    row->addWidget(refresh_);
+    for (QWidget* action : chrome_.appBarActions) {
+        row->addWidget(action);
+    }
+    row->addSpacing(8);
+    return bar;
+}
+
+QWidget* CrudGridView::errorNotice(const QString& text) {
+    FullPageNotice::Options options;
+    options.type = MessageType::error;
+    options.message = new TitleSubtitleMessage(QStringLiteral("Error"), text);
+    options.onRefresh = [this](bool) { quietReloadRequested(); };
+    options.docsPage = chrome_.docsPage;
+    auto* notice = new FullPageNotice(std::move(options));
+    notice->setObjectName(QStringLiteral("crud_grid_error"));
+    return notice;
+}
+
+QWidget* CrudGridView::emptyNotice(bool withRefresh) {
+    FullPageNotice::Options options;
+    options.type = MessageType::info;
+    options.text = chrome_.emptyText;
+    if (!chrome_.emptyTitle.isEmpty() || !chrome_.emptySubtitle.isEmpty()) {
+        options.message = new TitleSubtitleMessage(chrome_.emptyTitle, chrome_.emptySubtitle);
+    }
+    if (withRefresh) {
+        options.onRefresh = [this](bool) { quietReloadRequested(); };
+    }
+    options.docsPage = chrome_.docsPage;
+    auto* notice = new FullPageNotice(std::move(options));
+    notice->setObjectName(QStringLiteral("crud_grid_empty"));
+    return notice;
+}
+
+void CrudGridView::showState(const ViewState& state) {
+    state_ = state;
+    QWidget* page = scroll_;
+    if (state.loading && !state.pulling && !state.hasRecords) {
+        page = progressPage_;
+    } else if (!state.errorText.isEmpty()) {
+        if (shownError_ != state.errorText || errorPage_->layout()->count() == 0) {
+            shownError_ = state.errorText;
+            while (QLayoutItem* item = errorPage_->layout()->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            errorPage_->layout()->addWidget(errorNotice(state.errorText));
+        }
+        page = errorPage_;
+    } else if (!state.hasRecords) {
+        const bool withRefresh = chrome_.header == nullptr;
+        if (emptyPage_->layout()->count() == 0 || emptyWithRefresh_ != withRefresh) {
+            emptyWithRefresh_ = withRefresh;
+            while (QLayoutItem* item = emptyPage_->layout()->takeAt(0)) {
+                if (item->widget() != chrome_.header) {
+                    delete item->widget();
+                }
+                delete item;
+            }
+            emptyPage_->layout()->addWidget(emptyNotice(withRefresh));
+        }
+        if (chrome_.header) {
+            // The header stays above the empty notice.
+            static_cast<QVBoxLayout*>(emptyPage_->layout())->insertWidget(0, chrome_.header);
+            chrome_.header->show();
+            static_cast<QVBoxLayout*>(emptyPage_->layout())->setContentsMargins(0, 16, 0, 0);
+        }
+        page = emptyPage_;
+    } else if (chrome_.header && contentLayout_->indexOf(chrome_.header) < 0) {
+        contentLayout_->insertWidget(0, chrome_.header);
+        chrome_.header->show();
+    }
+    body_->setCurrentWidget(page);
+    overlay_->setVisible(state.loading && !state.pulling && state.hasRecords);
+    if (overlay_->isVisible()) {
+        overlay_->raise();
+    }
+    moreProgress_->setVisible(state.loadingMore);
+    addButton_->setVisible(state.canAdd);
+    if (refresh_) {
+        refresh_->setEnabled(state.canRefresh);
+    }
+    updateWidthDependent();
+    placeFloatingButtons();
+}
+
+QWidget* CrudGridView::buildCard(QWidget* title, QWidget* body, std::optional<QColor> color, bool withDelete,
+                                 std::function<void()> onDelete, std::function<void()> onTap) {
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* firstLine = new QHBoxLayout;
+    firstLine->setSpacing(8);
+    if (title) {
+        firstLine->addWidget(title, 1);
+    } else {
+        firstLine->addStretch(1);
+    }
+    if (withDelete) {
+        auto* remove = new QToolButton(inner);
+        remove->setObjectName(QStringLiteral("crud_grid_delete"));
+        remove->setIcon(deleteIcon());
+        remove->setIconSize(QSize(20, 20));
+        remove->setAutoRaise(true);
+        remove->setToolTip(QStringLiteral("Delete"));
+        remove->setFixedSize(smallIconButtonConstraints);
+        QObject::connect(remove, &QToolButton::clicked, remove, [onDelete] { onDelete(); });
+        firstLine->addWidget(remove, 0, Qt::AlignTop);
+    }
+    column->addLayout(firstLine);
+    if (body) {
+        if (chrome_.showDivider) {
+            auto* divider = new QFrame(inner);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setStyleSheet(QStringLiteral("color: #CFD8DC;"));
+            column->addSpacing(11);
+            column->addWidget(divider);
+            column->addSpacing(11);
+        } else {
+            column->addSpacing(8);
+        }
+        column->addWidget(body);
+    }
+    auto* container = new BasicContainer(inner, color, chrome_.itemPadding, chrome_.itemRadius);
+    auto* card = new TappableCard(container, std::move(onTap));
+    card->setObjectName(QStringLiteral("crud_grid_card"));
+    return card;
+}
+
+void CrudGridView::setCards(const QList<QWidget*>& cards) {
+    for (const QPointer<QWidget>& card : cards_) {
+        if (card) {
+            cardGrid_->removeWidget(card);
+            card->deleteLater();
+        }
+    }
+    cards_.clear();
+    for (QWidget* card : cards) {
+        card->setParent(content_);
+        cards_.append(card);
+    }
+    placedColumns_ = 0;
+    placeCards();
+}
+
+void CrudGridView::placeCards() {
+    const int columns = chrome_.grid.columnsFor(window()->width());
+    if (columns == placedColumns_ && cardGrid_->count() == cards_.size()) {
+        return;
+    }
+    placedColumns_ = columns;
+    for (const QPointer<QWidget>& card : cards_) {
+        cardGrid_->removeWidget(card);
+    }
+    for (int c = 0; c < cardGrid_->columnCount(); ++c) {
+        cardGrid_->setColumnStretch(c, 0);
+    }
+    const QList<QList<int>> rows = responsiveRowSlots(int(cards_.size()), window()->width(), chrome_.grid);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const int index = rows.at(r).at(c);
+            if (index >= 0) {
+                cardGrid_->addWidget(cards_.at(index), r, c, Qt::AlignTop);
+                cards_.at(index)->show();
+            }
+        }
+    }
+    for (int c = 0; c < columns; ++c) {
+        cardGrid_->setColumnStretch(c, 1);
+    }
+}
+
+void CrudGridView::updateWidthDependent() {
+    const bool roomy = window()->width() > refreshBreakpoint;
+    if (refresh_) {
+        refresh_->setVisible(roomy);
+    }
+    if (updated_) {
+        updated_->setVisible(roomy && state_.lastLoaded.has_value());
+        if (state_.lastLoaded) {
+            updated_->setText(QStringLiteral("Updated ") + timeWithSecondsFmt.format(*state_.lastLoaded));
+            updated_->setMinimumWidth(updated_->sizeHint().width());
+        }
+    }
+}
+
+void CrudGridView::placeFloatingButtons() {
+    fabColumn_->adjustSize();
+    const QSize size = fabColumn_->sizeHint();
+    fabColumn_->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(),
+                            size.height());
+    fabColumn_->raise();
+}
+
+void CrudGridView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCards();
+    updateWidthDependent();
+    placeFloatingButtons();
+}
+
+void CrudGridView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (window() != this) {
+        window()->installEventFilter(this);
+    }
+    placeCards();
+    updateWidthDependent();
+    placeFloatingButtons();
+}
+
+bool CrudGridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Resize) {
+        placeCards();
+        updateWidthDependent();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QString deleteTitle(const QString& itemText) {
+    return QStringLiteral("Delete \"%1\"?").arg(itemText);
+}
+QString defaultDeleteNotice() {
+    return QStringLiteral("This will be disabled or deleted.");
+}
+QString disableLabel() {
+    return QStringLiteral("Disable");
+}
+QString cancelLabel() {
+    return QStringLiteral("Cancel");
+}
+
+}  // namespace
+
+QCoro::Task<bool> confirmCrudDelete(QWidget* parent, QString itemText, QString deleteNotice) {
+    ConfirmDialog::Options options;
+    options.title = deleteTitle(itemText);
+    options.message = deleteNotice.isEmpty() ? defaultDeleteNotice() : deleteNotice;
+    options.confirmLabel = disableLabel();
+    options.cancelLabel = cancelLabel();
+    options.destructive = false;
+    return ConfirmDialog::ask(parent, std::move(options));
+}
+
+void showCrudDeleteResult(QWidget* anchor, bool deleted, const QString& errorText) {
+    if (!anchor) {
+        return;
+    }
+    SnackBarMessenger::of(anchor)->showSnackBar(
+        deleted ? appSnackBar(QStringLiteral("Deletion successful"), MessageType::info)
+                : appSnackBar(errorText, MessageType::error));
+}

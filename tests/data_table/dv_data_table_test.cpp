@@ -1,0 +1,204 @@
+#include "shared/data_table/dv_data_table.h"
+#include "test_helpers.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+struct Expense {
+    int id;
+    QString category;
+    QDate date;
+    QString paymentMode;
+    QString notes;
+    double amount;
+};
+
+QList<Expense> expenses() {
+    return {{1, "Laundry", QDate(2025, 3, 4), "Cash", "Sheets", 120.5},
+            {2, "Electricity", QDate(2025, 3, 1), "", "March bill", 2300},
+            {3, "breakfast", QDate(2025, 3, 9), "Card", "", 45},
+            {4, "Repairs", QDate(2025, 2, 27), "Transfer", "Door lock", 800}};
+}
+
+DvTableInputs<Expense> inputs(QList<Expense> rows = expenses()) {
+    DvTableInputs<Expense> in;
+    in.rows = std::move(rows);
+    in.columns = {
+        {.label = "Category",
+         .value = [](const Expense& e) { return e.category; },
+         .flex = 2,
+         .sortKey = [](const Expense& e) { return QVariant(e.category); },
+         .priority = DvColumnPriority::primary},
+        {.label = "Date",
+         .value = [](const Expense& e) { return e.date.toString("MMM d, yyyy"); },
+         .sortKey = [](const Expense& e) { return QVariant(e.date); },
+         .priority = DvColumnPriority::secondary},
+        {.label = "Payment Mode",
+         .value = [](const Expense& e) { return e.paymentMode; },
+         .priority = DvColumnPriority::secondary},
+        {.label = "Notes",
+         .value = [](const Expense& e) { return e.notes; },
+         .flex = 2.2,
+         .priority = DvColumnPriority::wideOnly},
+        {.label = "Amount",
+         .value = [](const Expense& e) { return QString::number(e.amount, 'f', 2); },
+         .numeric = true,
+         .sortKey = [](const Expense& e) { return QVariant(e.amount); },
+         .priority = DvColumnPriority::amount},
+    };
+    in.rowKey = [](const Expense& e) { return QString("expense_row_%1").arg(e.id); };
+    in.summary = {{"Count", "4"}, {"Total", "3,265.50", true}};
+    return in;
+}
+
+QString screenshotDir() {
+    return qEnvironmentVariable("DOVREL_SCREENSHOTS");
+}
+
+void saveShot(QWidget& widget, const QString& name) {
+    if (!screenshotDir().isEmpty()) {
+        QApplication::processEvents();
+        QDir().mkpath(screenshotDir());
+        widget.grab().save(screenshotDir() + "/" + name + ".png");
+    }
+}
+
+TEST(DvDataTable, SortsByATappedColumnAndFlipsOnTheSecondTap) {
+    DvDataTable table;
+    table.setInputs(inputs());
+    table.resize(1000, 400);
+    table.show();
+    EXPECT_EQ(table.shownRowKeys(),
+              (QStringList{"expense_row_1", "expense_row_2", "expense_row_3", "expense_row_4"}));
+
+    auto* header = table.findChild<QHeaderView*>("dv_table_header");
+    ASSERT_NE(header, nullptr);
+    const auto tapAmountTitle = [&] {
+        QApplication::processEvents();
+        const QPoint title(header->sectionViewportPosition(4) + header->sectionSize(4) / 2,
+                           header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    };
+    tapAmountTitle();
+    EXPECT_EQ(table.sortColumn(), 4);
+    EXPECT_TRUE(table.sortAscending());
+    EXPECT_EQ(table.shownRowKeys(),
+              (QStringList{"expense_row_3", "expense_row_1", "expense_row_4", "expense_row_2"}));
+    saveShot(table, "data_table_wide_sorted");
+
+    tapAmountTitle();
+    EXPECT_FALSE(table.sortAscending());
+    EXPECT_EQ(table.shownRowKeys().first(), "expense_row_2");
+    tapAmountTitle();
+    EXPECT_TRUE(table.sortAscending());
+
+    // Texts sort by character codes: upper case before lower case.
+    table.tapColumnTitle(0);
+    EXPECT_EQ(table.shownRowKeys(),
+              (QStringList{"expense_row_2", "expense_row_1", "expense_row_4", "expense_row_3"}));
+    // A column without a sort key ignores taps.
+    table.tapColumnTitle(3);
+    EXPECT_EQ(table.sortColumn(), 0);
+}
+
+TEST(DvDataTable, TurnsRowsIntoCardsBelow700Pixels) {
+    DvDataTable table;
+    table.setInputs(inputs());
+    table.resize(700, 400);
+    table.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(table.isWide());
+    EXPECT_TRUE(table.findChild<QTableView*>("dv_table_wide")->isVisible());
+    EXPECT_FALSE(table.findChild<QListView*>("dv_table_cards")->isVisible());
+    saveShot(table, "data_table_wide_700");
+
+    table.resize(699, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(table.isWide());
+    EXPECT_FALSE(table.findChild<QTableView*>("dv_table_wide")->isVisible());
+    auto* cards = table.findChild<QListView*>("dv_table_cards");
+    EXPECT_TRUE(cards->isVisible());
+    EXPECT_EQ(cards->model()->rowCount(), 4);
+    saveShot(table, "data_table_cards");
+}
+
+TEST(DvDataTable, KeepsTheUsersSortOnReloadAndResetsWhenColumnsChange) {
+    DvDataTable table;
+    DvTableInputs<Expense> first = inputs();
+    first.initialSortColumn = 1;
+    first.initialAscending = false;
+    table.setInputs(first);
+    EXPECT_EQ(table.shownRowKeys().first(), "expense_row_3");  // latest date first
+    table.tapColumnTitle(4);
+    table.setInputs(inputs());
+    EXPECT_EQ(table.sortColumn(), 4);
+    DvTableInputs<Expense> fewer = inputs();
+    fewer.columns.removeLast();
+    fewer.initialSortColumn = 1;
+    fewer.initialAscending = false;
+    table.setInputs(fewer);
+    EXPECT_EQ(table.sortColumn(), 1);
+    EXPECT_FALSE(table.sortAscending());
+}
+
+TEST(DvDataTable, FlexFactorsRoundHalfAwayFromZero) {
+    EXPECT_EQ(dvFlexFactor(1.2), 12);
+    EXPECT_EQ(dvFlexFactor(1.25), 13);
+    EXPECT_EQ(dvFlexFactor(2.2), 22);
+}
+
+TEST(DvDataTable, EmptyNoticeStandsAloneAndTapsReachTheScreen) {
+    DvDataTable table;
+    DvTableInputs<Expense> empty = inputs({});
+    auto* notice = new QLabel("No expenses yet");
+    notice->setObjectName("empty_notice");
+    empty.emptyNotice = notice;
+    table.setInputs(empty);
+    table.resize(900, 300);
+    table.show();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(table.findChild<QTableView*>("dv_table_wide")->isVisible());
+
+    QList<int> tapped;
+    DvTableInputs<Expense> full = inputs();
+    full.onTap = [&](const Expense& e) { tapped.append(e.id); };
+    table.setInputs(full);
+    QApplication::processEvents();
+    auto* view = table.findChild<QTableView*>("dv_table_wide");
+    EXPECT_TRUE(view->isVisible());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(tapped, QList<int>{2});
+}
+
+TEST(DvDataTable, NearEndIsSignalledWithin300PixelsOfTheEnd) {
+    QList<Expense> many;
+    for (int i = 0; i < 200; ++i) {
+        many.append({i, QString("Item %1").arg(i), QDate(2025, 1, 1).addDays(i), "Cash", "", double(i)});
+    }
+    int calls = 0;
+    DvTableInputs<Expense> in = inputs(many);
+    in.onNearEnd = [&] { ++calls; };
+    in.loadingMore = true;
+    DvDataTable table;
+    table.setInputs(in);
+    table.resize(900, 400);
+    table.show();
+    QApplication::processEvents();
+    QScrollBar* bar = table.findChild<QTableView*>("dv_table_wide")->verticalScrollBar();
+    bar->setValue(bar->maximum() - 300);
+    EXPECT_EQ(calls, 0);
+    bar->setValue(bar->maximum() - 299);
+    EXPECT_EQ(calls, 1);
+    bar->setValue(bar->maximum() - 100);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace

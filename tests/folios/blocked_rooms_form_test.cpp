@@ -1,0 +1,208 @@
+#include "features/folios/ui/blocked_rooms_form.h"
+#include "app_localizations.h"
+#include "shared/ui/date_range_picker.h"
+#include "shared/ui/dialog_provider.h"
+#include "shared/ui/form_state.h"
+#include "test_helpers.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QList<Room> propertyRooms() {
+    QList<Room> rooms;
+    for (const auto& [id, name] :
+         QList<std::pair<qint64, QString>>{{12, "Garden 12"}, {14, "Sea 14"}, {15, "Loft"}}) {
+        Room room;
+        room.id = id;
+        room.name = name;
+        rooms.append(room);
+    }
+    return rooms;
+}
+
+BlockedRooms storedBlocker() {
+    return BlockedRooms{5, QDate(2025, 3, 1).startOfDay(), QDate(2025, 3, 4).startOfDay(), {14}, "Painting"};
+}
+
+class BlockedRoomsFormTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+    }
+    void TearDown() override {
+        AppLocalizations::setCurrentLocale(QString());
+        BackendTest::TearDown();
+    }
+
+    void open(std::optional<BlockedRooms> blocker) {
+        page = std::make_unique<BlockedRoomsForm>(std::move(blocker), propertyRooms());
+        page->resize(900, 700);
+        page->show();
+        closed = std::make_unique<QSignalSpy>(page.get(), &BlockedRoomsForm::closedWithResult);
+    }
+
+    template <typename T>
+    T* find(const QString& name) {
+        T* widget = page->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    void fill(const QDate& first, const QDate& last, const QString& reason, const QList<qint64>& rooms) {
+        page->form()->setValue("date_range", QVariantList{first, last});
+        find<QPlainTextEdit>("reason_input")->setPlainText(reason);
+        for (qint64 room : rooms) {
+            find<QToolButton>(QStringLiteral("rooms_chip_%1").arg(room))->click();
+        }
+    }
+
+    void pressSubmit() { QTest::mouseClick(find<QPushButton>("form_submit"), Qt::LeftButton); }
+
+    std::unique_ptr<BlockedRoomsForm> page;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+TEST_F(BlockedRoomsFormTest, ANewBlockerIsPosted) {
+    backend.on("POST", "/api/reservation-blocker/", ScriptedReply::json(201, storedBlocker().toJson()));
+    open(std::nullopt);
+    EXPECT_EQ(find<QLabel>("full_page_form_title")->text(), "Add a new blocker");
+    EXPECT_EQ(find<QPushButton>("form_submit")->text(), "Add");
+    EXPECT_EQ(page->findChild<QPushButton*>("blocked_rooms_delete"), nullptr);
+
+    fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {14, 12});
+    pressSubmit();
+    ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
+    EXPECT_TRUE(closed->first().first().toBool());
+    ASSERT_EQ(backend.requests().size(), 1);
+    const RecordedRequest sent = backend.requests().first();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/api/reservation-blocker/");
+    EXPECT_EQ(sent.json().toObject(), (QJsonObject{{"id", 0},
+                                                   {"start", "2025-03-01T00:00:00.000"},
+                                                   {"end", "2025-03-04T00:00:00.000"},
+                                                   {"rooms", QJsonArray{12, 14}},
+                                                   {"reason", "Painting"}}));
+}
+
+TEST_F(BlockedRoomsFormTest, NothingIsSentWithoutARoom) {
+    open(std::nullopt);
+    fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {});
+    pressSubmit();
+    waitUntil([] { return false; }, 50);
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_TRUE(find<QLabel>("rooms_error")->isVisible());
+    EXPECT_EQ(find<QLabel>("rooms_error")->text(), "This field cannot be empty.");
+    EXPECT_FALSE(find<QLabel>("date_range_error")->isVisible());
+    EXPECT_EQ(closed->count(), 0);
+}
+
+TEST_F(BlockedRoomsFormTest, EditingPutsTheBlockerWithIdZero) {
+    backend.on("PUT", "/api/reservation-blocker/5/", ScriptedReply::json(200, storedBlocker().toJson()));
+    open(storedBlocker());
+    EXPECT_EQ(find<QLabel>("full_page_form_title")->text(), "Update blocker");
+    EXPECT_EQ(find<QPushButton>("form_submit")->text(), "Update");
+    EXPECT_EQ(find<QPlainTextEdit>("reason_input")->toPlainText(), "Painting");
+    EXPECT_TRUE(find<QToolButton>("rooms_chip_14")->isChecked());
+    EXPECT_EQ(page->form()->value("date_range"), (QVariantList{QDate(2025, 3, 1), QDate(2025, 3, 4)}));
+
+    find<QToolButton>("rooms_chip_15")->click();
+    pressSubmit();
+    ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
+    const QJsonObject body = backend.requests().first().json().toObject();
+    EXPECT_EQ(backend.requests().first().method, "PUT");
+    EXPECT_EQ(body.value("id").toInt(-1), 0);
+    EXPECT_EQ(body.value("rooms").toArray(), (QJsonArray{14, 15}));
+}
+
+TEST_F(BlockedRoomsFormTest, ARefusedSaveShowsTheBackendTextAndKeepsTheValues) {
+    backend.on(
+        "POST", "/api/reservation-blocker/",
+        ScriptedReply::json(400, QJsonObject{{"non_field_errors", QJsonArray{"Rooms are booked then."}}}));
+    open(std::nullopt);
+    fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {12});
+    pressSubmit();
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("form_error")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("form_error")->text(), "Rooms are booked then.");
+    EXPECT_FALSE(page->form()->isSubmitting());
+    EXPECT_EQ(find<QPlainTextEdit>("reason_input")->toPlainText(), "Painting");
+    EXPECT_EQ(closed->count(), 0);
+}
+
+TEST_F(BlockedRoomsFormTest, ARefusedDeleteKeepsTheFormWithDeleteDisabled) {
+    backend.on("DELETE", "/api/reservation-blocker/5/",
+               ScriptedReply::json(403, QJsonObject{{"detail", "Not yours."}}));
+    backend.on("PUT", "/api/reservation-blocker/5/", ScriptedReply::json(200, storedBlocker().toJson()));
+    open(storedBlocker());
+    QPushButton* deleteButton = find<QPushButton>("blocked_rooms_delete");
+    deleteButton->click();
+    EXPECT_FALSE(deleteButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QLabel*>("snack_bar_text") != nullptr; }));
+    EXPECT_EQ(page->findChild<QLabel*>("snack_bar_text")->text(), "Not yours.");
+    EXPECT_FALSE(deleteButton->isEnabled());
+    EXPECT_EQ(closed->count(), 0);
+    EXPECT_TRUE(find<QPlainTextEdit>("reason_input")->isEnabled());
+
+    pressSubmit();
+    ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
+    EXPECT_EQ(backend.count("PUT", "/api/reservation-blocker/5/"), 1);
+}
+
+TEST_F(BlockedRoomsFormTest, ADeletionClosesWithItsSuccessText) {
+    backend.on("DELETE", "/api/reservation-blocker/5/", ScriptedReply::empty(204));
+    open(storedBlocker());
+    find<QPushButton>("blocked_rooms_delete")->click();
+    ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
+    EXPECT_TRUE(closed->first().first().toBool());
+    EXPECT_EQ(backend.requests().first().method, "DELETE");
+    EXPECT_EQ(page->findChild<QLabel*>("snack_bar_text")->text(), "Blocker deleted successfully.");
+}
+
+// Answers the date-range picker by clicking two days and saving.
+class PickingProvider : public DialogProvider {
+public:
+    QCoro::Task<int> run(QDialog* dialog) override {
+        auto* picker = qobject_cast<DateRangePickerDialog*>(dialog);
+        if (!picker) {
+            co_return QDialog::Rejected;
+        }
+        for (const QDate& day : days) {
+            picker->pick(day);
+        }
+        dialog->deleteLater();
+        co_return accept ? QDialog::Accepted : QDialog::Rejected;
+    }
+    QList<QDate> days;
+    bool accept = true;
+};
+
+TEST_F(BlockedRoomsFormTest, TheDateFieldTakesTheRangeThePickerGives) {
+    PickingProvider provider;
+    DialogProvider::setInstance(&provider);
+    open(std::nullopt);
+    const QDate today = QDate::currentDate();
+    provider.days = {today.addDays(9), today.addDays(3), today.addDays(6)};
+    find<QPushButton>("date_range_input")->click();
+    ASSERT_TRUE(waitUntil([&] { return page->form()->value("date_range").isValid(); }));
+    EXPECT_EQ(page->form()->value("date_range"), (QVariantList{today.addDays(3), today.addDays(6)}));
+
+    // A cancelled picker and a day outside the selectable range change nothing.
+    provider.accept = false;
+    find<QPushButton>("date_range_input")->click();
+    waitUntil([] { return false; }, 20);
+    EXPECT_EQ(page->form()->value("date_range"), (QVariantList{today.addDays(3), today.addDays(6)}));
+    DialogProvider::setInstance(nullptr);
+
+    DateRangePickerDialog picker({"Pick", today, today.addDays(10), std::nullopt});
+    picker.pick(today.addDays(-1));
+    picker.pick(today.addDays(11));
+    EXPECT_FALSE(picker.range().has_value());
+}
+
+}  // namespace
