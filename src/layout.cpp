@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include "app_localizations.h"
 #include "features/app_update/ui/app_version_text.h"
 #include "features/authentication/user_config_inherited_widget.h"
 #include "router/ui/navigator.h"
@@ -348,13 +349,13 @@ void AppScaffold::updateLeading() {
     const QColor iconColor = themeColor(ColorRole::onSurface);
     if (canGoBack()) {
         leading_->setIcon(frameIcon(FrameIcon::arrowBack, iconColor));
-        leading_->setToolTip(tr("Back"));
+        leading_->setToolTip(AppLocalizations::current().commonBack());
         leading_->setVisible(true);
         badge_->setVisible(false);
         return;
     }
     leading_->setIcon(frameIcon(FrameIcon::menu, iconColor));
-    leading_->setToolTip(tr("Menu"));
+    leading_->setToolTip(QString());
     leading_->setVisible(hasDrawer());
     UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
     badge_->setVisible(session && ChecklistProgress(session->checklist()).needsAttention());

@@ -1,3 +1,4 @@
+#include "app_localizations.h"
 #include "features/app_update/app_update.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
@@ -38,6 +39,8 @@ protected:
         SessionTokenStore::setInstance(nullptr);
         SoftUpdateCheck::setVersionFileUrl(QUrl());
         QSettings().clear();
+        // The chosen language is process-wide: the next test starts from the system's again.
+        AppLocalizations::setCurrentLocale(QString());
         BackendTest::TearDown();
     }
 
@@ -285,5 +288,46 @@ TEST_F(LoginFlowTest, LanguageChangeKeepsTheLocation) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(location(), QStringLiteral("/settings/rooms?tab=2"));
+    window->session()->setLocale(std::nullopt);
+}
+
+TEST_F(LoginFlowTest, PropertySwitchOpensTheHomeOfTheNewRole) {
+    store.set(finalToken);
+    scriptLogin(100);
+    open();
+    ASSERT_TRUE(landsOn(QStringLiteral("/room/bookings")));
+    backend.on(QStringLiteral("PUT"), QStringLiteral("/api/user/change-org/12/"),
+               ScriptedReply::json(200, QJsonObject{}));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/"),
+               ScriptedReply::json(200, fixtures::userConfig(20)));
+    router->go(QStringLiteral("/change-org/12"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/housekeeping")));
+    EXPECT_EQ(backend.count(QStringLiteral("PUT"), QStringLiteral("/api/user/change-org/12/")), 1);
+
+    backend.on(QStringLiteral("PUT"), QStringLiteral("/api/user/change-org/13/"),
+               ScriptedReply::json(
+                   403, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not your property")}}));
+    const int reloads = backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/"));
+    router->go(QStringLiteral("/change-org/13"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/housekeeping")))
+        << "a refused switch still reloads and opens the home";
+    EXPECT_GT(backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/")), reloads);
+}
+
+TEST_F(LoginFlowTest, DeleteCacheForgetsOnlyTheToken) {
+    store.set(finalToken);
+    QSettings().setValue(QStringLiteral("app_locale"), QStringLiteral("fr"));
+    fixtures::signedIn(backend);
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/"), ScriptedReply::json(403, QJsonObject{}));
+    open();
+    ASSERT_TRUE(landsOn(QStringLiteral("/ua/error")));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/"), ScriptedReply::json(401, QJsonObject{}));
+    QPushButton* button = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (button = find<QPushButton>(QStringLiteral("auth_error_delete_cache"))); }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(landsOn(QStringLiteral("/")));
+    EXPECT_EQ(store.token(), std::nullopt);
+    EXPECT_EQ(QSettings().value(QStringLiteral("app_locale")).toString(), QStringLiteral("fr"));
     window->session()->setLocale(std::nullopt);
 }

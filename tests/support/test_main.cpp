@@ -21,11 +21,13 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
-    QFile::setPermissions(root + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_DOWNLOAD_DIR", (root + QStringLiteral("/Downloads")).toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (root + QStringLiteral("/Documents")).toUtf8());
     qunsetenv("DOVREL_API_ORIGIN");
+    // Screens follow the system's preferred languages; pin them so that tests read the same texts everywhere.
+    qputenv("LANGUAGE", "en_US");
 
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("DovrelTests"));

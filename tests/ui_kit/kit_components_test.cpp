@@ -1,4 +1,6 @@
+#include "shared/ui/arrowed_text.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/date_range_title.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/message_bubble.h"
@@ -89,6 +91,20 @@ TEST(ResponsiveDialog, CentredSevenHundredWideOrTheWholeNarrowWindow) {
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+TEST(DateRangeTitle, EndCarriesItsYearOnlyOutsideTheCurrentYear) {
+    ScopedManualClock clock(QDateTime(QDate(2025, 1, 10), QTime(9, 0)));
+    int taps = 0;
+    DateRangeTitle title(QStringLiteral("Invoices"), QDateTime(QDate(2024, 12, 20), QTime(0, 0)),
+                         QDateTime(QDate(2025, 1, 5), QTime(0, 0)), [&taps] { ++taps; });
+    EXPECT_EQ(title.rangeText()->from(), QStringLiteral("Dec 20"));
+    EXPECT_EQ(title.rangeText()->to(), QStringLiteral("Jan 5"));
+    title.setRange(QDateTime(QDate(2025, 12, 20), QTime(0, 0)), QDateTime(QDate(2026, 1, 5), QTime(0, 0)));
+    EXPECT_EQ(title.rangeText()->to(), QStringLiteral("Jan 5, 2026"));
+    title.show();
+    QTest::mouseClick(title.findChild<QWidget*>(QStringLiteral("date_range_title")), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
 }
 
 // The real provider opens the dialog without a nested loop and resumes the caller when it is answered.

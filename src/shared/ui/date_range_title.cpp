@@ -4,31 +4,22 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/theme_roles.h"
+#include "utilities.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
-namespace {
-
-// Displayed dates are always US English, whatever the language of the screens.
-QString usDate(const QDateTime& moment, const QString& format) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(moment.toLocalTime().date(), format);
-}
-
-}  // namespace
-
 QString DateRangeTitle::startText(const QDateTime& start) {
-    return usDate(start, QStringLiteral("MMM d"));
+    return shortDateFmt.format(start.toLocalTime().date());
 }
 
 QString DateRangeTitle::endText(const QDateTime& end) {
     const bool thisYear = end.toLocalTime().date().year() == Clock::instance().now().date().year();
-    return usDate(end, thisYear ? QStringLiteral("MMM d") : QStringLiteral("MMM d, yyyy"));
+    return (thisYear ? shortDateFmt : shortDateFmtWithYear).format(end.toLocalTime().date());
 }
 
 DateRangeTitle::DateRangeTitle(const QString& title, const QDateTime& start, const QDateTime& end,
