@@ -1,0 +1,64 @@
+#include "layout.h"
+#include "router/ui/navigator.h"
+#include "test_helpers.h"
+
+#include <QLabel>
+
+namespace {
+
+// Installs stand-ins for the side menu and the drawer, which their own feature provides.
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppLayout::setSideMenuFactory([](QWidget* parent) {
+            auto* menu = new QLabel(QStringLiteral("menu"), parent);
+            menu->setObjectName(QStringLiteral("side_menu"));
+            return menu;
+        });
+        AppScaffold::setDrawerFactory(
+            [](QWidget* parent) { return new QLabel(QStringLiteral("drawer"), parent); });
+    }
+    void TearDown() override {
+        AppLayout::setSideMenuFactory({});
+        AppScaffold::setDrawerFactory({});
+    }
+};
+
+}  // namespace
+
+TEST_F(LayoutTest, SideMenuBesideThePageFrom700AndADrawerBelow) {
+    for (const int width : {699, 700, 1400}) {
+        auto* scaffold = new AppScaffold({.title = QStringLiteral("Page")});
+        AppLayout layout(scaffold);
+        layout.resize(width, 600);
+        layout.show();
+        QCoreApplication::processEvents();
+        const bool wide = width >= 700;
+        EXPECT_EQ(layout.sideMenu()->isVisible(), wide) << width;
+        EXPECT_EQ(scaffold->hasDrawer(), !wide) << width;
+        if (!wide) {
+            scaffold->openDrawer();
+            EXPECT_TRUE(scaffold->isDrawerOpen());
+            layout.resize(900, 600);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(scaffold->hasDrawer());
+        }
+    }
+}
+
+TEST_F(LayoutTest, PushedPagesGoBackInsteadOfOfferingTheDrawer) {
+    Navigator navigator(QStringLiteral("test"));
+    navigator.resize(600, 500);
+    navigator.show();
+    AppScaffold* base = nullptr;
+    navigator.setBase([&] { return base = new AppScaffold({.title = QStringLiteral("Base")}); });
+    AppScaffold* pushed = nullptr;
+    navigator.push([&] { return pushed = new AppScaffold({.title = QStringLiteral("Pushed")}); });
+    auto* hidden = new AppScaffold({.title = QStringLiteral("Hidden"), .hideDrawer = true});
+    navigator.push([&] { return hidden; });
+    EXPECT_FALSE(base->canGoBack());
+    EXPECT_TRUE(base->hasDrawer());
+    EXPECT_TRUE(pushed->canGoBack());
+    EXPECT_FALSE(pushed->hasDrawer());
+    EXPECT_FALSE(hidden->hasDrawer());
+}
