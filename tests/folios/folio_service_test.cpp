@@ -1,5 +1,6 @@
 #include "features/folios/folio_service.h"
 #include "folio_fixtures.h"
+#include "request_cases.h"
 #include "shared/json_read.h"
 #include "test_helpers.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 using namespace fixtures;
 
-// One operation and the one request it must send; an undefined body means the request carries none.
-struct RequestCase {
+// A request case whose reply is a 200 with the given JSON answer.
+struct FolioRequestCase {
     const char* name;
     std::function<void()> call;
     QString method;
@@ -40,27 +41,13 @@ const QJsonValue noBody(QJsonValue::Undefined);
 
 class FolioServiceTest : public BackendTest {
 protected:
-    void expectRequests(const QList<RequestCase>& cases) {
-        for (const RequestCase& c : cases) {
-            SCOPED_TRACE(c.name);
-            backend.clearRequests();
-            backend.onOnce(c.method, c.path, ScriptedReply::json(200, c.answer));
-            try {
-                c.call();
-            } catch (const std::exception& error) {
-                ADD_FAILURE() << "failed: " << error.what();
-            }
-            ASSERT_EQ(backend.requests().size(), 1);
-            const RecordedRequest sent = backend.requests().first();
-            EXPECT_EQ(sent.method, c.method);
-            EXPECT_EQ(sent.path, c.path);
-            EXPECT_EQ(sent.query, c.query);
-            if (c.body.isUndefined()) {
-                EXPECT_TRUE(sent.body.isEmpty()) << sent.body.toStdString();
-            } else {
-                EXPECT_EQ(sent.json(), c.body) << sent.body.toStdString();
-            }
+    void expectRequests(const QList<FolioRequestCase>& cases) {
+        QList<RequestCase> requests;
+        for (const FolioRequestCase& c : cases) {
+            requests.append(
+                {c.name, c.call, c.method, c.path, c.query, c.body, ScriptedReply::json(200, c.answer)});
         }
+        ::expectRequests(backend, requests);
     }
 };
 

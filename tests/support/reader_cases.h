@@ -26,7 +26,8 @@ inline QJsonValue editedValue(const QJsonValue& node, QStringList parts, const Q
     const QRegularExpressionMatch match = indexed.match(part);
     const QString key = match.hasMatch() ? match.captured(1) : part;
     QJsonObject object = node.toObject();
-    if (!object.contains(key)) {
+    // A new key may be set at the end of the path; every step on the way must exist.
+    if (!object.contains(key) && (match.hasMatch() || !parts.isEmpty())) {
         throw std::invalid_argument(QString(QStringLiteral("no key ") + key).toStdString());
     }
     QJsonValue child = object.value(key);

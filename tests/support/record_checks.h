@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader_cases.h"
+
 // Table-driven checks for record readers: a required key that is missing, null, of the wrong JSON type or
 // (for amounts) not a decimal text must make the reader raise a JsonReadError that names the key.
 
@@ -32,25 +34,10 @@ struct RequiredKey {
     JsonKind kind;
 };
 
-inline QJsonObject withValueAt(QJsonObject object, const QStringList& path,
-                               const std::optional<QJsonValue>& value) {
-    const QString& key = path.first();
-    if (path.size() == 1) {
-        if (value) {
-            object.insert(key, *value);
-        } else {
-            object.remove(key);
-        }
-        return object;
-    }
-    object.insert(key, withValueAt(object.value(key).toObject(), path.mid(1), value));
-    return object;
-}
-
 // A copy of the object with the value at the dotted path replaced, or removed when no value is given.
 inline QJsonObject withValue(const QJsonObject& object, const QString& path,
                              const std::optional<QJsonValue>& value) {
-    return withValueAt(object, path.split(QLatin1Char('.')), value);
+    return json_edit::edited(object, path, value.value_or(json_edit::remove));
 }
 
 inline QJsonObject without(const QJsonObject& object, const QString& path) {
