@@ -84,7 +84,7 @@ TEST_F(SessionInterceptorTest, OnlyAMissingAnswerCountsAsNetworkError) {
     EXPECT_EQ(noAnswers, 1) << "a cancelled request is not a network failure";
 }
 
-TEST_F(SessionInterceptorTest, NeverLogsTheTokenNorBodiesOfTheAuthenticationApi) {
+TEST_F(SessionInterceptorTest, NeverLogsTheTokenNorAnswerBodies) {
     LogCapture log;
     store.set(QStringLiteral("tok-secret-header"));
     const QJsonObject pending{{QStringLiteral("meta"), QJsonObject{{QStringLiteral("session_token"),
@@ -101,5 +101,6 @@ TEST_F(SessionInterceptorTest, NeverLogsTheTokenNorBodiesOfTheAuthenticationApi)
     EXPECT_FALSE(log.contains(QStringLiteral("tok-secret")));
     EXPECT_TRUE(log.contains(QStringLiteral("/authentication/app/v1/auth/code/request")));
     EXPECT_TRUE(log.contains(QStringLiteral("401")));
-    EXPECT_TRUE(log.contains(QStringLiteral("bad thing"))) << "bodies of other APIs still help debugging";
+    EXPECT_TRUE(log.contains(QStringLiteral("/api/thing/")));
+    EXPECT_FALSE(log.contains(QStringLiteral("bad thing"))) << "answer bodies may hold guests' data";
 }

@@ -7,18 +7,8 @@
 
 Q_LOGGING_CATEGORY(lcSession, "dovrel.session")
 
-namespace {
-
-constexpr qsizetype loggedBodyLimit = 500;
-
-}  // namespace
-
 bool isNoAnswer(const HttpError& error) {
     return !error.response && error.kind != HttpErrorKind::cancel;
-}
-
-bool isAuthenticationApiPath(const QString& path) {
-    return path.contains(QLatin1String("/authentication/"));
 }
 
 SessionInterceptor::SessionInterceptor(SessionTokenStore& store, const HttpClient* client,
@@ -48,15 +38,9 @@ QCoro::Task<InterceptorStep> SessionInterceptor::onError(const HttpError& error)
         co_return InterceptorStep::next();
     }
     const int status = error.response->statusCode;
-    // Answers of the authentication API carry the session token: their bodies are never logged.
-    if (isAuthenticationApiPath(error.request.path)) {
-        qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.path << "status"
-                                     << status;
-    } else {
-        qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.path << "status"
-                                     << status
-                                     << QString::fromUtf8(error.response->rawBody.left(loggedBodyLimit));
-    }
+    // Bodies are never logged: the authentication API's carry the session token, the others guests' data.
+    qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.path << "status"
+                                 << status;
     if (status == 410) {
         co_await store_.remove();
         qCDebug(lcSession) << "Removing session_token as status is 410";

@@ -10,9 +10,6 @@ class SessionTokenStore;
 // one.
 bool isNoAnswer(const HttpError& error);
 
-// True for paths of the authentication API, whose answers carry the session token.
-bool isAuthenticationApiPath(const QString& path);
-
 // The last interceptor of the shared client: adds the stored session token and the application headers to
 // every request, forgets the token on a 410 answer and reports requests that got no answer.
 class SessionInterceptor : public Interceptor {
