@@ -8,7 +8,6 @@ set(DOVREL_TERMS_URL "https://dovrel.com/terms" CACHE STRING "Terms and conditio
 set(DOVREL_SUPPORT_EMAIL "support@dovrel.com" CACHE STRING "Support e-mail address")
 set(DOVREL_SUPPORT_PHONE "14155550123" CACHE STRING "Support telephone number for chat links (digits only)")
 set(DOVREL_WHATSAPP_CHAT_URL "https://wa.me" CACHE STRING "WhatsApp click-to-chat address (a number is appended)")
-set(DOVREL_SUPPORT_CHAT_URL "https://wa.me/14155550123" CACHE STRING "Support chat link (WhatsApp click-to-chat)")
 set(DOVREL_MAKER_NAME "Dovrel" CACHE STRING "The maker's name")
 set(DOVREL_MAKER_DOMAIN "dovrel.com" CACHE STRING "The maker's web domain, printed in documents")
 set(DOVREL_MAKER_WEBSITE "https://dovrel.com" CACHE STRING "The maker's web site")

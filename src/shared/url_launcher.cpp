@@ -9,8 +9,6 @@ UrlOpener& customOpener() {
     return opener;
 }
 
-UrlLauncher* currentLauncher = nullptr;
-
 }  // namespace
 
 bool launchUrl(const QUrl& url) {
@@ -22,17 +20,4 @@ bool launchUrl(const QUrl& url) {
 
 void setUrlOpener(UrlOpener opener) {
     customOpener() = std::move(opener);
-}
-
-bool UrlLauncher::open(const QUrl& url) {
-    return launchUrl(url);
-}
-
-UrlLauncher& UrlLauncher::instance() {
-    static UrlLauncher systemLauncher;
-    return currentLauncher ? *currentLauncher : systemLauncher;
-}
-
-void UrlLauncher::setInstance(UrlLauncher* launcher) {
-    currentLauncher = launcher;
 }

@@ -12,16 +12,3 @@ bool launchUrl(const QUrl& url);
 // platform's.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);
-
-// The same opener as an object that screens and tests can replace. By default it hands links to launchUrl.
-class UrlLauncher {
-public:
-    virtual ~UrlLauncher() = default;
-
-    // False when no application could take the address.
-    virtual bool open(const QUrl& url);
-
-    static UrlLauncher& instance();
-    // Replaces the process-wide launcher; nullptr restores the system one. The caller keeps ownership.
-    static void setInstance(UrlLauncher* launcher);
-};

@@ -44,7 +44,8 @@ NeedHelpWhatsapp::NeedHelpWhatsapp(DocsPage docsPage, QWidget* parent)
 }
 
 QUrl NeedHelpWhatsapp::supportChatUrl() {
-    return QUrl(QString::fromUtf8(dovrel::build::supportChatUrl));
+    return QUrl(QString::fromUtf8(dovrel::build::whatsappChatUrl) + QLatin1Char('/') +
+                QString::fromUtf8(dovrel::build::supportPhone));
 }
 
 void NeedHelpWhatsapp::resizeEvent(QResizeEvent* event) {
