@@ -1,5 +1,7 @@
 #include "app_version.h"
 
+#include "shared/app_assets.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -16,14 +18,9 @@ QString SemanticVersion::toString() const {
     return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch);
 }
 
-// The assets live in a static library: their resource must be registered before the first read.
-static void registerAssets() {
-    Q_INIT_RESOURCE(assets);
-}
-
 QString appVersionFileText() {
     static const QString text = [] {
-        registerAssets();
+        registerAppAssets();
         QFile file(QStringLiteral(":/assets/app_version.yaml"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }();

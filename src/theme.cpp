@@ -1,5 +1,6 @@
 #include "theme.h"
 
+#include "shared/app_assets.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ QColor stateColor(bool selected) {
 void Theme::loadFonts() {
     // Fonts shipped with the application come first; Debian's fonts-roboto-slab, fonts-noto-core and
     // fonts-noto-cjk serve otherwise.
+    registerAppAssets();
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")})) {
         QFontDatabase::addApplicationFont(fonts.filePath(file));

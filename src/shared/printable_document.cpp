@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPageLayout>
+#include "shared/app_assets.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
@@ -21,11 +23,6 @@
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcPrint, "dovrel.print")
-
-// The assets are compiled into a static library; referencing them here keeps the linker from dropping them.
-static void initAssets() {
-    Q_INIT_RESOURCE(assets);
-}
 
 namespace {
 
@@ -124,14 +121,15 @@ void drawDocument(QPainter& painter, const QTextDocument& document, QPointF orig
 }  // namespace
 
 PrintableSettings PrintableSettings::fromConfig(const UserConfig& config) {
-    return {config.orgNameHotel,      config.invoiceHeadRoomPrint, config.invoiceHeadRoom,
-            config.invoiceBottomRoom, config.logo,                 config.hideBranding};
+    return {
+        config.orgNameHotel, config.invoiceHeadRoomPrint, config.invoiceHeadRoom, config.invoiceBottomRoom,
+        config.logo,         config.hideBranding};
 }
 
 PdfFonts loadPrintFonts() {
     static std::optional<PdfFonts> fonts;
     if (!fonts) {
-        initAssets();
+        registerAppAssets();
         const QString family = registerFont(QStringLiteral(":/assets/fonts/RobotoSlab-Regular.otf"));
         registerFont(QStringLiteral(":/assets/fonts/RobotoSlab-Bold.otf"));
         const QString thai = registerFont(QStringLiteral(":/assets/fonts/NotoSansThai-Regular.ttf"));

@@ -1,0 +1,11 @@
+#include "shared/app_assets.h"
+
+#include <QtGlobal>
+
+void registerAppAssets() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(assets);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
