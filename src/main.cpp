@@ -1,5 +1,6 @@
 #include "features/authentication/user_config_inherited_widget.h"
 #include "features/staff/staff_interceptor.h"
+#include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "http_client.h"
 #include "localization_controller.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     // Requests refused for want of a staff sign-in or a fresh PIN open these dialogs over the window.
     DialogStaffPromptProvider staffPrompts;
     StaffPromptProvider::setCurrent(&staffPrompts);
+
+    ShiftBanner::registerInBannerArea();
 
     Dovrel window;
     window.resize(1280, 800);
