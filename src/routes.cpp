@@ -7,6 +7,7 @@
 #include "features/authentication/ui/log_out_screen.h"
 #include "features/authentication/ui/update_required.h"
 #include "features/authentication/user_config_inherited_widget.h"
+#include "features/staff/ui/staff_settings_page.h"
 #include "layout.h"
 #include "router/ui/area_placeholder_page.h"
 
@@ -141,7 +142,8 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
         placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),
         placeholder(QStringLiteral("/settings/users"), app, [] { return l10n().settingsTabTeam(); }),
-        placeholder(QStringLiteral("/settings/staff"), app, [] { return l10n().settingsTabStaff(); }),
+        screen(QStringLiteral("/settings/staff"), app,
+               [](const RouteContext&) { return new StaffSettingsPage; }),
         placeholder(QStringLiteral("/settings/organization"), app, [] { return l10n().drawerSettings(); }),
         placeholder(QStringLiteral("/inventory/home"), shells::inventory,
                     [] { return l10n().drawerInventory(); }),

@@ -10,7 +10,10 @@
 
 FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name, Options options,
                                            QWidget* parent)
-    : FormField(form, name, parent), choices_(std::move(options.choices)), group_(new QWidget) {
+    : FormField(form, name, parent),
+      choices_(std::move(options.choices)),
+      singleChoice_(options.singleChoice),
+      group_(new QWidget) {
     group_->setObjectName(name + QStringLiteral("_chips"));
     auto* flow = new FlowLayout(group_, 8, 8);
     for (qsizetype i = 0; i < choices_.size(); ++i) {
@@ -24,7 +27,16 @@ FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name,
         chip->setCursor(Qt::PointingHandCursor);
         chip->setMinimumHeight(32);
         restyle(chip);
-        connect(chip, &QToolButton::toggled, this, [this, chip] {
+        connect(chip, &QToolButton::toggled, this, [this, chip](bool checked) {
+            if (singleChoice_ && checked) {
+                for (QToolButton* other : chips_) {
+                    if (other != chip && other->isChecked()) {
+                        const QSignalBlocker quiet(other);
+                        other->setChecked(false);
+                        restyle(other);
+                    }
+                }
+            }
             restyle(chip);
             onEdited();
         });
@@ -39,6 +51,14 @@ FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name,
 }
 
 QVariant FormFilterChipsField::rawValue() const {
+    if (singleChoice_) {
+        for (qsizetype i = 0; i < chips_.size(); ++i) {
+            if (chips_[i]->isChecked()) {
+                return choices_[i].value;
+            }
+        }
+        return {};
+    }
     QVariantList chosen;
     for (qsizetype i = 0; i < chips_.size(); ++i) {
         if (chips_[i]->isChecked()) {
@@ -49,7 +69,8 @@ QVariant FormFilterChipsField::rawValue() const {
 }
 
 void FormFilterChipsField::setRawValue(const QVariant& value) {
-    const QVariantList chosen = value.toList();
+    const QVariantList chosen =
+        singleChoice_ ? (value.isValid() ? QVariantList{value} : QVariantList()) : value.toList();
     for (qsizetype i = 0; i < chips_.size(); ++i) {
         const QSignalBlocker quiet(chips_[i]);
         chips_[i]->setChecked(chosen.contains(choices_[i].value));

@@ -7,8 +7,9 @@
 class FlowLayout;
 class QToolButton;
 
-// A group of filter chips with check marks under a title; several may be chosen. The value is the list of
-// the chosen chips' values, in the order of the chips.
+// A group of chips with check marks under a title. Several may be chosen: the value is the list of the chosen
+// chips' values, in the order of the chips. In single-choice mode choosing a chip clears the others and the
+// value is the chosen chip's value, or an invalid QVariant when none is chosen.
 class FormFilterChipsField : public FormField {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
         QList<Choice> choices;
         QVariantList initial;
         Validator validator;
+        bool singleChoice = false;
     };
 
     FormFilterChipsField(FormState* form, const QString& name, Options options, QWidget* parent = nullptr);
@@ -38,6 +40,7 @@ private:
     void restyle(QToolButton* chip);
 
     QList<Choice> choices_;
+    bool singleChoice_;
     QList<QToolButton*> chips_;
     QWidget* group_;
 };

@@ -98,6 +98,20 @@ void FormState::setSubmitting(bool submitting) {
     Q_EMIT submittingChanged(submitting_);
 }
 
+namespace {
+
+QString errorTextOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FormProblem& problem) {
+        return problem.message();
+    } catch (...) {
+        return backendFormError(failure);
+    }
+}
+
+}  // namespace
+
 QCoro::Task<bool> FormState::submit(SubmitAction action) {
     if (submitting_ || !validate()) {
         co_return false;
@@ -116,7 +130,7 @@ QCoro::Task<bool> FormState::submit(SubmitAction action) {
     }
     setSubmitting(false);
     if (failure) {
-        setError(backendFormError(failure));
+        setError(errorTextOf(failure));
         co_return false;
     }
     co_return true;

@@ -7,8 +7,17 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <stdexcept>
 
 class FormField;
+
+// Thrown by a submit action for a problem the form found itself (a rule the backend never sees): its message,
+// not a backend text, becomes the form's error.
+class FormProblem : public std::runtime_error {
+public:
+    explicit FormProblem(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
 
 // The state of one form: its named fields, the form-level error text (the backend's refusal) and whether a
 // submit is running. A submit validates first and sends nothing while a field fails; the fields keep what

@@ -99,9 +99,11 @@ void RoomsBlockedList::setListRange(const QDateTime& start, const QDateTime& end
 QCoro::Task<> RoomsBlockedList::selectRange() {
     QPointer<RoomsBlockedList> self(this);
     const QDate today = Clock::instance().now().date();
-    const std::optional<DateRange> picked = co_await pickDateRange(
-        this, {AppLocalizations::of(this).folioSelectDateRange(), today.addDays(-730), today.addDays(730),
-               DateRange{listStart_.toLocalTime().date(), listEnd_.toLocalTime().date()}});
+    // Named, not a temporary inside the co_await: GCC 12 destroys such a by-value argument twice.
+    const DateRangePickerDialog::Options options{
+        AppLocalizations::of(this).folioSelectDateRange(), today.addDays(-730), today.addDays(730),
+        DateRange{listStart_.toLocalTime().date(), listEnd_.toLocalTime().date()}};
+    const std::optional<DateRange> picked = co_await pickDateRange(this, options);
     if (!self || !picked) {
         co_return;
     }
