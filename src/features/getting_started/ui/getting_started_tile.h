@@ -1,0 +1,26 @@
+#pragma once
+
+#include "features/authentication/checklist_model.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+// The compact getting-started checklist of the side menu: progress header and, when open, one row per step.
+// It keeps no state: the side menu rebuilds it with the session state and its own collapsed flag.
+class GettingStartedTile : public QWidget {
+    Q_OBJECT
+public:
+    GettingStartedTile(QColor onPrimary, bool collapsed, std::function<void()> onToggle,
+                       std::function<void(const QString& path)> onNavigate, QWidget* parent = nullptr);
+
+    // Whether the tile starts collapsed while the user has never toggled it.
+    static bool collapsedByDefault(const QList<ChecklistStep>& steps, bool wide);
+
+private:
+    QColor onPrimary_;
+    bool collapsed_;
+    std::function<void()> onToggle_;
+    std::function<void(const QString&)> onNavigate_;
+};
