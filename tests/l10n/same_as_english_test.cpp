@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QJsonArray>
 
 #include "l10n_test_data.h"
@@ -8,8 +8,10 @@
 namespace {
 
 QStringList allowedSameAsEnglish(const QString& code) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("same_as_english.json")));
+    // Found through the test data folder rather than __FILE__, which a compiler cache may make relative.
+    QFile file(QStringLiteral(DOVREL_TEST_DATA_DIR "/../l10n/same_as_english.json"));
     if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
         return {};
     }
     const QJsonObject allowList = QJsonDocument::fromJson(file.readAll()).object();
