@@ -111,11 +111,12 @@ QDialog* titledDialog(QWidget* parent, const QString& name, const QString& title
     layout->setSpacing(16);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(dialogTitle(title), 1, Qt::AlignVCenter);
-    row->addWidget(closeButton(dialog), 0, Qt::AlignTop);
     layout->addLayout(row);
     content->setContentsMargins(0, 0, 8, 0);
     layout->addWidget(content, 1);
+    // Placed after the content, so that the keyboard starts on the content's first entry.
+    row->addWidget(dialogTitle(title), 1, Qt::AlignVCenter);
+    row->addWidget(closeButton(dialog), 0, Qt::AlignTop);
     dialog->setFixedWidth(fittedWidth(parent, width));
     return dialog;
 }
@@ -346,10 +347,11 @@ SwitchOrgDialogContent::SwitchOrgDialogContent(QWidget* parent) : QWidget(parent
     }
     auto* pills = new QWidget;
     auto* flow = new FlowLayout(pills, 8, 8);
+    flow->setCentered(true);
     for (const SuperAdmin& org : orgs) {
         flow->addWidget(new OrgPill(org));
     }
-    layout->addWidget(pills, 0, Qt::AlignHCenter);
+    layout->addWidget(pills);
 }
 
 CustomerSupportDialogContent::CustomerSupportDialogContent(QWidget* parent) : QWidget(parent) {
@@ -403,22 +405,19 @@ QCoro::Task<> showSwitchOrgDialog(QWidget* context) {
     auto* layout = new QGridLayout(dialog);
     layout->setContentsMargins(24, 16, 16, 24);
     layout->setVerticalSpacing(16);
+    auto* content = new SwitchOrgDialogContent;
+    content->setFixedWidth(fittedWidth(parent, kSwitchOrgContentWidth + 48) - 48);
+    content->setContentsMargins(0, 0, 8, 0);
+    layout->addWidget(content, 2, 0);
+    // Placed after the content, so that the keyboard starts on the first property. The dialog closes on
+    // Escape or with the button, there being no outside to tap on the desktop.
     auto* icon = new QLabel;
     icon->setPixmap(swapIcon(themeColor(ColorRole::secondary), 32));
-    // The dialog closes on Escape or with this button, there being no outside to tap on the desktop.
     layout->addWidget(icon, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
     layout->addWidget(closeButton(dialog), 0, 0, Qt::AlignRight | Qt::AlignTop);
     QLabel* titleLabel = dialogTitle(title);
     titleLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(titleLabel, 1, 0);
-    auto* content = new SwitchOrgDialogContent;
-    const int width = fittedWidth(parent, kSwitchOrgContentWidth + 40) - 40;
-    content->setFixedWidth(width);
-    auto* box = new QWidget;
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 8, 0);
-    boxLayout->addWidget(content);
-    layout->addWidget(box, 2, 0, Qt::AlignHCenter);
     co_await DialogProvider::instance().run(dialog);
 }
 
@@ -448,8 +447,10 @@ QCoro::Task<> showAboutBox(QWidget* context) {
     box->setObjectName(QStringLiteral("about_box"));
     box->setWindowTitle(name);
     box->setTextFormat(Qt::RichText);
-    box->setText(QStringLiteral("<p style='font-size:20px;'>%1</p><p>%2</p>")
-                     .arg(name, version.toString().toHtmlEscaped()));
+    box->setText(
+        QStringLiteral("<span style='font-size:18pt;'>%1</span><br>%2").arg(name, version.toString()));
+    box->setStyleSheet(
+        QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel { min-width: 240px; }"));
     box->setInformativeText(QStringLiteral("\u00A9 %1 %2")
                                 .arg(Clock::instance().now().date().year())
                                 .arg(QString::fromUtf8(dovrel::build::makerName))
