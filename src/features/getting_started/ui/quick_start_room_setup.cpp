@@ -57,6 +57,11 @@ QWidget* dragHandle() {
     return handle;
 }
 
+// Buttons read a single "&" as the mark of a keyboard shortcut; the labels mean it literally ("B&B").
+QString buttonText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QVariant typeValue(PropertyType type) {
     return QVariant::fromValue(static_cast<int>(type));
 }
@@ -95,7 +100,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
 
     QList<FormFilterChipsField::Choice> types;
     for (PropertyType type : allPropertyTypes()) {
-        types.append({typeValue(type), propertyTypeLabel(l10n, type)});
+        types.append({typeValue(type), buttonText(propertyTypeLabel(l10n, type))});
     }
     typeChips_ = new FormFilterChipsField(
         form_, QStringLiteral("property_type"),
@@ -135,7 +140,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
     if (taxOptions.size() >= 2) {
         QList<FormFilterChipsField::Choice> taxes;
         for (const TaxChipOption& option : taxOptions) {
-            taxes.append({QVariant::fromValue(option.value.id), option.label});
+            taxes.append({QVariant::fromValue(option.value.id), buttonText(option.label)});
         }
         const QVariantList initial =
             selectedTax_ ? QVariantList{QVariant::fromValue(selectedTax_->id)} : QVariantList();
@@ -158,7 +163,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
             withHelp(taxChips_, helpText(l10n.settingsTaxesMissing(), QStringLiteral("quick_setup_tax_help"))));
     }
 
-    auto* button = new WideSubmitButtonWithLoading(l10n.getStartedCreateOpenCalendar());
+    auto* button = new WideSubmitButtonWithLoading(buttonText(l10n.getStartedCreateOpenCalendar()));
     button->setObjectName(QStringLiteral("quick_setup_submit"));
     button->bindTo(form_);
     connect(button, &QPushButton::clicked, this, &QuickStartRoomSetup::submit);

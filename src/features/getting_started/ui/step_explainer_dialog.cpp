@@ -204,7 +204,12 @@ StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, Checkli
     scroll->setFixedWidth(kContentWidth);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 520));
+    // Word-wrapped texts only know their height for a given width.
+    const int contentHeight = content->layout()->hasHeightForWidth()
+                                  ? content->layout()->totalHeightForWidth(kContentWidth)
+                                  : content->sizeHint().height();
+    content->setMinimumHeight(contentHeight);
+    scroll->setMinimumHeight(std::min(contentHeight, 560));
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(24, 8, 24, 20);
@@ -225,7 +230,7 @@ StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, Checkli
         });
         buttons->addWidget(whatsApp);
     }
-    auto* action = new QPushButton(explainer.actionLabel);
+    auto* action = new QPushButton(QString(explainer.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
     action->setObjectName(QStringLiteral("getting_started_explainer_action"));
     styleFilledButton(action);
     action->setDefault(true);
