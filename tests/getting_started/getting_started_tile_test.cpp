@@ -1,6 +1,6 @@
+#include "features/getting_started/ui/getting_started_tile.h"
 #include "app_localizations.h"
 #include "features/getting_started/property_type.h"
-#include "features/getting_started/ui/getting_started_tile.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "getting_started_fixtures.h"
 
@@ -37,7 +37,8 @@ protected:
     GettingStartedTile* makeTile(bool collapsed) {
         delete tile;
         tile = new GettingStartedTile(
-            Qt::white, collapsed, [this] { ++toggles; }, [this](const QString& path) { navigated.append(path); });
+            Qt::white, collapsed, [this] { ++toggles; },
+            [this](const QString& path) { navigated.append(path); });
         auto* layout = window.layout() ? window.layout() : new QVBoxLayout(&window);
         layout->addWidget(tile);
         QCoreApplication::processEvents();
@@ -189,7 +190,8 @@ TEST_F(GettingStartedTileTest, RoomsStepOpensTheQuickRoomSetupForAHotel) {
     makeTile(false);
     QTest::mouseClick(row("rooms"), Qt::LeftButton);
     QuickStartRoomSetup* setup = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (setup = window.findChild<QuickStartRoomSetup*>()) && setup->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (setup = window.findChild<QuickStartRoomSetup*>()) && setup->isVisible(); }));
     EXPECT_EQ(setup->selectedType(), PropertyType::hotel);
     EXPECT_TRUE(navigated.isEmpty());
     setup->window()->close();
@@ -225,8 +227,10 @@ TEST(GettingStartedTileRules, CollapsedByDefaultWhenWideOrThreeShownStepsAreDone
     };
     EXPECT_TRUE(GettingStartedTile::collapsedByDefault(steps({}, {"rooms"}), true));
     EXPECT_FALSE(GettingStartedTile::collapsedByDefault(steps({"rooms", "invoice"}, {"expense"}), false));
-    EXPECT_TRUE(GettingStartedTile::collapsedByDefault(steps({"rooms", "invoice", "photos"}, {"expense"}), false));
-    EXPECT_FALSE(GettingStartedTile::collapsedByDefault(steps({"rooms", "invoice", "demo"}, {"expense"}), false))
+    EXPECT_TRUE(
+        GettingStartedTile::collapsedByDefault(steps({"rooms", "invoice", "photos"}, {"expense"}), false));
+    EXPECT_FALSE(
+        GettingStartedTile::collapsedByDefault(steps({"rooms", "invoice", "demo"}, {"expense"}), false))
         << "steps the tile never shows do not count";
 }
 
@@ -244,7 +248,11 @@ TEST(PropertyTypeTest, LabelsAndExamplesPerType) {
         {PropertyType::hotel, "Hotel/Resort", "Deluxe", {"101", "102", "Presidential Suite"}, "010"},
         {PropertyType::bedAndBreakfast, "B&B", "Family", {"Rose", "Oak", "1001", "Garden Suite"}, "008"},
         {PropertyType::homestay, "Homestays", "Entire House", {"R1", "R2", "3001", "3005"}, "001"},
-        {PropertyType::clubHouse, "Club House", "Member's Lounge", {"The Grand Ballroom", "Room 3", "The Lounge"}, "009"},
+        {PropertyType::clubHouse,
+         "Club House",
+         "Member's Lounge",
+         {"The Grand Ballroom", "Room 3", "The Lounge"},
+         "009"},
         {PropertyType::spa, "Spa", "Standard", {"1", "2", "The Spa Suite"}, "009"},
         {PropertyType::longTermRental, "Long Term Rental", "Studio Apartment", {"Apt 1", "Apt 2"}, "005"},
         {PropertyType::hostel, "Hostel", "Dorm", {"D1", "D2", "43"}, "001"},

@@ -71,7 +71,9 @@ protected:
         QLabel* label = find<QLabel>("form_error_text");
         return label && label->parentWidget()->isVisible() ? label->text() : QString();
     }
-    bool closed() { return waitUntil([&] { return !setup() || !setup()->isVisible(); }); }
+    bool closed() {
+        return waitUntil([&] { return !setup() || !setup()->isVisible(); });
+    }
     bool settled() { return !setup() || !setup()->form()->isSubmitting(); }
     SnackBar* snackBar() { return SnackBarMessenger::of(&window)->current(); }
     QString snackText() {
@@ -114,22 +116,23 @@ TEST_F(QuickRoomSetupTest, HostelWithOneTaxCreatesTheRoomTypeThenItsRoomsAndRepo
 
     ASSERT_EQ(backend.count("POST", "/api/rooms/types/"), 1);
     const QJsonObject roomType = backend.requests("POST", "/api/rooms/types/").first().json().toObject();
-    EXPECT_EQ(roomType, (QJsonObject{{"id", 0},
-                                     {"name", "Dorm"},
-                                     {"unit", "UNT"},
-                                     {"stock_keeping_unit", 100},
-                                     {"tax", QJsonObject{{"id", 2}, {"title", "VAT"}}},
-                                     {"price", 90.0},
-                                     {"price_mode2", 0.0},
-                                     {"price_mode3", 0.0},
-                                     {"apply_discount", true},
-                                     {"levy_basis", 0},
-                                     {"deleted", false},
-                                     {"properties", QJsonObject{{"beds", 2}, {"occ_children", 0}, {"occ_infants", 0}}},
-                                     {"sync_channel_manager", true},
-                                     {"online_holdback", 0},
-                                     {"photo_url", ""},
-                                     {"tax_id", 2}}));
+    EXPECT_EQ(roomType,
+              (QJsonObject{{"id", 0},
+                           {"name", "Dorm"},
+                           {"unit", "UNT"},
+                           {"stock_keeping_unit", 100},
+                           {"tax", QJsonObject{{"id", 2}, {"title", "VAT"}}},
+                           {"price", 90.0},
+                           {"price_mode2", 0.0},
+                           {"price_mode3", 0.0},
+                           {"apply_discount", true},
+                           {"levy_basis", 0},
+                           {"deleted", false},
+                           {"properties", QJsonObject{{"beds", 2}, {"occ_children", 0}, {"occ_infants", 0}}},
+                           {"sync_channel_manager", true},
+                           {"online_holdback", 0},
+                           {"photo_url", ""},
+                           {"tax_id", 2}}));
 
     ASSERT_EQ(backend.count("POST", "/api/rooms/bulk/"), 1);
     const QList<QJsonObject> rooms = bulkRooms(backend.requests("POST", "/api/rooms/bulk/").first());
@@ -169,7 +172,8 @@ TEST_F(QuickRoomSetupTest, RetryAfterAFailedBulkRequestSendsOnlyTheRoomsForTheSa
     EXPECT_EQ(errorText(), "Room 101 already exists.");
     EXPECT_TRUE(settled());
     EXPECT_TRUE(find<QPushButton>("quick_setup_submit")->isEnabled());
-    EXPECT_FALSE(find<QLineEdit>("quick_setup_room_type_name")->isEnabled()) << "the room type exists already";
+    EXPECT_FALSE(find<QLineEdit>("quick_setup_room_type_name")->isEnabled())
+        << "the room type exists already";
 
     find<QPlainTextEdit>("quick_setup_rooms")->setPlainText("103, 104");
     press();
@@ -221,6 +225,19 @@ TEST_F(QuickRoomSetupTest, FailedRefreshClosesAsSavedWithAWarningInsteadOfInviti
     EXPECT_TRUE(snackText().contains("Server busy.")) << snackText().toStdString();
 }
 
+TEST_F(QuickRoomSetupTest, AnUnreadableAnswerToTheAcceptedRoomsCountsAsSaved) {
+    useSession({getting_started::tax(2, "VAT")});
+    backend.on("POST", "/api/rooms/bulk/", ScriptedReply::json(201, QJsonObject{{"created", 2}}));
+    open();
+    fill("90", "101, 102");
+    press();
+    await(std::move(*sheetTask));
+    EXPECT_EQ(backend.count("POST", "/api/rooms/bulk/"), 1);
+    EXPECT_EQ(backend.count("GET", "/api/rooms/"), 1) << "the reload shows the rooms the answer did not";
+    ASSERT_NE(snackBar(), nullptr);
+    EXPECT_EQ(snackBar()->type(), MessageType::success);
+}
+
 TEST_F(QuickRoomSetupTest, InputErrorsSendNothingAndKeepTheSheetOpen) {
     struct Case {
         QJsonArray taxes;
@@ -237,7 +254,8 @@ TEST_F(QuickRoomSetupTest, InputErrorsSendNothingAndKeepTheSheetOpen) {
         {QJsonArray{}, "90", "101", texts().getStartedTaxRequiredError()},
     };
     for (const Case& item : cases) {
-        SCOPED_TRACE(item.error.toStdString() + " / " + item.price.toStdString() + " / " + item.rooms.toStdString());
+        SCOPED_TRACE(item.error.toStdString() + " / " + item.price.toStdString() + " / " +
+                     item.rooms.toStdString());
         useSession(item.taxes);
         open();
         fill(item.price, item.rooms);

@@ -22,9 +22,9 @@ RoomType QuickRoomSetupService::roomTypeDraft(const QString& name, double price,
     return roomType;
 }
 
-QCoro::Task<QuickRoomSetupResult> QuickRoomSetupService::save(std::shared_ptr<QuickRoomSetupProgress> progress,
-                                                              RoomType draft, QStringList roomNames,
-                                                              QPointer<UserConfigInheritedWidget> session) {
+QCoro::Task<QuickRoomSetupResult> QuickRoomSetupService::save(
+    std::shared_ptr<QuickRoomSetupProgress> progress, RoomType draft, QStringList roomNames,
+    QPointer<UserConfigInheritedWidget> session) {
     if (!progress->roomTypeId) {
         auto creating = RoomService::createRoomType(draft);
         const RoomType created = co_await std::move(creating);

@@ -64,46 +64,74 @@ QUrl checklistIllustrationUrl(const QString& fileName) {
 
 std::optional<StepPresentation> presentationFor(const QString& key, const AppLocalizations& l10n) {
     if (key == QLatin1String("rooms")) {
-        return StepPresentation{l10n.getStartedStepRooms(), ChecklistIcon::meetingRoom, {},
-                                [](QWidget* context) { showQuickStartRoomSetup(context); }, std::nullopt};
+        return StepPresentation{l10n.getStartedStepRooms(),
+                                ChecklistIcon::meetingRoom,
+                                {},
+                                [](QWidget* context) { showQuickStartRoomSetup(context); },
+                                std::nullopt};
     }
     if (key == QLatin1String("bookings")) {
-        return StepPresentation{l10n.getStartedStepBookings(), ChecklistIcon::eventAvailable,
-                                QStringLiteral("/room/bookings"), {},
-                                StepExplainer{l10n.getStartedWhyBookingsTitle(), l10n.getStartedWhyBookingsBody(),
-                                              l10n.getStartedWhyBookingsAction(), std::nullopt, false, false}};
+        return StepPresentation{
+            l10n.getStartedStepBookings(),
+            ChecklistIcon::eventAvailable,
+            QStringLiteral("/room/bookings"),
+            {},
+            StepExplainer{l10n.getStartedWhyBookingsTitle(), l10n.getStartedWhyBookingsBody(),
+                          l10n.getStartedWhyBookingsAction(), std::nullopt, false, false}};
     }
     if (key == QLatin1String("checkin")) {
-        return StepPresentation{l10n.getStartedStepCheckin(), ChecklistIcon::login, QStringLiteral("/room/bookings"),
-                                {}, std::nullopt};
+        return StepPresentation{l10n.getStartedStepCheckin(),
+                                ChecklistIcon::login,
+                                QStringLiteral("/room/bookings"),
+                                {},
+                                std::nullopt};
     }
     if (key == QLatin1String("checkout")) {
-        return StepPresentation{l10n.getStartedStepCheckout(), ChecklistIcon::logout,
-                                QStringLiteral("/room/bookings"), {}, std::nullopt};
+        return StepPresentation{l10n.getStartedStepCheckout(),
+                                ChecklistIcon::logout,
+                                QStringLiteral("/room/bookings"),
+                                {},
+                                std::nullopt};
     }
     if (key == QLatin1String("invoice")) {
-        return StepPresentation{l10n.getStartedStepInvoice(), ChecklistIcon::receiptLong, QStringLiteral("/invoices"),
-                                {}, std::nullopt};
+        return StepPresentation{l10n.getStartedStepInvoice(),
+                                ChecklistIcon::receiptLong,
+                                QStringLiteral("/invoices"),
+                                {},
+                                std::nullopt};
     }
     if (key == QLatin1String("housekeeping")) {
-        return StepPresentation{l10n.getStartedStepHousekeeping(), ChecklistIcon::cleaning,
-                                QStringLiteral("/housekeeping"), {}, std::nullopt};
+        return StepPresentation{l10n.getStartedStepHousekeeping(),
+                                ChecklistIcon::cleaning,
+                                QStringLiteral("/housekeeping"),
+                                {},
+                                std::nullopt};
     }
     if (key == QLatin1String("expense")) {
-        return StepPresentation{l10n.getStartedStepExpense(), ChecklistIcon::payments,
-                                QStringLiteral("/expenses/home"), {}, std::nullopt};
+        return StepPresentation{l10n.getStartedStepExpense(),
+                                ChecklistIcon::payments,
+                                QStringLiteral("/expenses/home"),
+                                {},
+                                std::nullopt};
     }
     if (key == QLatin1String("photos")) {
-        return StepPresentation{l10n.getStartedStepPhotos(), ChecklistIcon::photoLibrary,
-                                QStringLiteral("/settings/organization"), {},
-                                StepExplainer{l10n.getStartedWhyPhotosTitle(), l10n.getStartedWhyPhotosBody(),
-                                              l10n.getStartedWhyPhotosAction(),
-                                              checklistIllustrationUrl(QStringLiteral("photos.png")), true, false}};
+        return StepPresentation{
+            l10n.getStartedStepPhotos(),
+            ChecklistIcon::photoLibrary,
+            QStringLiteral("/settings/organization"),
+            {},
+            StepExplainer{l10n.getStartedWhyPhotosTitle(), l10n.getStartedWhyPhotosBody(),
+                          l10n.getStartedWhyPhotosAction(),
+                          checklistIllustrationUrl(QStringLiteral("photos.png")), true, false}};
     }
     if (key == QLatin1String("google_links")) {
-        return StepPresentation{l10n.settingsGoogleLinksTitle(), ChecklistIcon::travelExplore, {}, requestGoogleLinks,
-                                StepExplainer{l10n.settingsGoogleLinksTitle(), l10n.getStartedGoogleLinksBody(),
-                                              l10n.getStartedContactEmail(), std::nullopt, false, true}};
+        return StepPresentation{
+            l10n.settingsGoogleLinksTitle(),
+            ChecklistIcon::travelExplore,
+            {},
+            requestGoogleLinks,
+            StepExplainer{l10n.settingsGoogleLinksTitle(), l10n.getStartedGoogleLinksBody(),
+                          l10n.getStartedContactEmail(), std::nullopt, false, true}};
     }
     return std::nullopt;
 }
@@ -144,8 +172,8 @@ QCoro::Task<> handleTap(QPointer<QWidget> context, StepPresentation presentation
     if (!context) {
         co_return;
     }
-    auto* dialog = new StepExplainerDialog(*presentation.explainer, presentation.icon, bookingPageUrl(context),
-                                           context);
+    auto* dialog =
+        new StepExplainerDialog(*presentation.explainer, presentation.icon, bookingPageUrl(context), context);
     auto showing = DialogProvider::instance().run(dialog);
     const int result = co_await std::move(showing);
     if (result == QDialog::Accepted && context) {
@@ -192,7 +220,9 @@ public:
         setToolTip(full_);
         setText(full_);
     }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()}; }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()};
+    }
     QString fullText() const { return full_; }
 
 protected:
@@ -339,9 +369,9 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(10);
 
-    QLabel* status = iconLabel(step.done ? checklistIconPixmap(ChecklistIcon::checkCircle, kDoneGreen, 18)
-                                         : checklistIconPixmap(ChecklistIcon::circleOutline,
-                                                               withOpacity(onPrimary_, 0.5), 18));
+    QLabel* status = iconLabel(
+        step.done ? checklistIconPixmap(ChecklistIcon::checkCircle, kDoneGreen, 18)
+                  : checklistIconPixmap(ChecklistIcon::circleOutline, withOpacity(onPrimary_, 0.5), 18));
     status->setObjectName(name + (step.done ? QStringLiteral("_done") : QStringLiteral("_open")));
     layout->addWidget(status);
 
@@ -350,8 +380,9 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
     QFont titleFont = font();
     titleFont.setStrikeOut(step.done);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(
-        (step.done ? withOpacity(onPrimary_, 0.45) : onPrimary_).name(QColor::HexArgb)));
+    title->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg((step.done ? withOpacity(onPrimary_, 0.45) : onPrimary_).name(QColor::HexArgb)));
     layout->addWidget(title, 1);
 
     if (!step.done && step.target > 0) {
@@ -361,7 +392,8 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
         counterFont.setPixelSize(11);
         counterFont.setBold(true);
         counter->setFont(counterFont);
-        counter->setStyleSheet(QStringLiteral("color: %1;").arg(withOpacity(onPrimary_, 0.7).name(QColor::HexArgb)));
+        counter->setStyleSheet(
+            QStringLiteral("color: %1;").arg(withOpacity(onPrimary_, 0.7).name(QColor::HexArgb)));
         layout->addWidget(counter);
     }
 

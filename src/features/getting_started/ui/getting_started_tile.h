@@ -10,8 +10,8 @@
 class QVBoxLayout;
 
 // The compact getting-started checklist of the side menu: progress header and, when open, one row per step.
-// It keeps no state: the side menu rebuilds it with the session state and its own collapsed flag. It follows a
-// refetched checklist by itself, and takes no space once every shown step is done.
+// It keeps no state: the side menu rebuilds it with the session state and its own collapsed flag. It follows
+// a refetched checklist by itself, and takes no space once every shown step is done.
 class GettingStartedTile : public QWidget {
     Q_OBJECT
 public:

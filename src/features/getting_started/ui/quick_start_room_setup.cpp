@@ -31,8 +31,8 @@ QLabel* helpText(const QString& text, const QString& objectName) {
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setFont(themeFont(TextRole::bodySmall));
-    label->setStyleSheet(QStringLiteral("color: %1; padding-left: 11px;")
-                             .arg(themeColorName(ColorRole::onSurfaceVariant)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; padding-left: 11px;").arg(themeColorName(ColorRole::onSurfaceVariant)));
     return label;
 }
 
@@ -110,31 +110,40 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
 
     const GetStartedDoc doc = getStartedDocForType(l10n, initialType);
     nameField_ = new FormTextField(form_, QStringLiteral("name"),
-                                   {l10n.getStartedRoomTypeNameLabel(), doc.roomTypeNames.value(0), {}, {},
-                                    false, Validators::required(), {}});
+                                   {l10n.getStartedRoomTypeNameLabel(),
+                                    doc.roomTypeNames.value(0),
+                                    {},
+                                    {},
+                                    false,
+                                    Validators::required(),
+                                    {}});
     nameField_->lineEdit()->setObjectName(QStringLiteral("quick_setup_room_type_name"));
-    column->addWidget(withHelp(nameField_, helpText(l10n.getStartedRoomTypeNameHelp(),
-                                                    QStringLiteral("quick_setup_name_help"))));
+    column->addWidget(withHelp(
+        nameField_, helpText(l10n.getStartedRoomTypeNameHelp(), QStringLiteral("quick_setup_name_help"))));
 
-    priceField_ = new FormTextField(
-        form_, QStringLiteral("price"),
-        {l10n.getStartedNightlyRateLabel(), {}, {}, {}, false,
-         Validators::compose({Validators::required(), Validators::numeric()}), [](const QVariant& raw) {
-             bool ok = false;
-             const double price = raw.toString().trimmed().toDouble(&ok);
-             return QVariant(ok ? price : 0.0);
-         }});
+    priceField_ = new FormTextField(form_, QStringLiteral("price"),
+                                    {l10n.getStartedNightlyRateLabel(),
+                                     {},
+                                     {},
+                                     {},
+                                     false,
+                                     Validators::compose({Validators::required(), Validators::numeric()}),
+                                     [](const QVariant& raw) {
+                                         bool ok = false;
+                                         const double price = raw.toString().trimmed().toDouble(&ok);
+                                         return QVariant(ok ? price : 0.0);
+                                     }});
     priceField_->lineEdit()->setObjectName(QStringLiteral("quick_setup_price"));
     priceField_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    column->addWidget(withHelp(priceField_, helpText(l10n.getStartedNightlyRateHelp(),
-                                                     QStringLiteral("quick_setup_price_help"))));
+    column->addWidget(withHelp(
+        priceField_, helpText(l10n.getStartedNightlyRateHelp(), QStringLiteral("quick_setup_price_help"))));
 
-    roomsField_ = new FormTextAreaField(
-        form_, QStringLiteral("rooms"), {l10n.getStartedYourRoomsLabel(), {}, 1, 4, Validators::required()});
+    roomsField_ = new FormTextAreaField(form_, QStringLiteral("rooms"),
+                                        {l10n.getStartedYourRoomsLabel(), {}, 1, 4, Validators::required()});
     roomsField_->editor()->setObjectName(QStringLiteral("quick_setup_rooms"));
     roomsField_->editor()->setPlaceholderText(roomsHint(initialType));
-    column->addWidget(withHelp(roomsField_, helpText(l10n.getStartedYourRoomsHelp(),
-                                                     QStringLiteral("quick_setup_rooms_help"))));
+    column->addWidget(withHelp(
+        roomsField_, helpText(l10n.getStartedYourRoomsHelp(), QStringLiteral("quick_setup_rooms_help"))));
 
     prepareTax();
     if (taxOptions.size() >= 2) {
@@ -144,8 +153,9 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
         }
         const QVariantList initial =
             selectedTax_ ? QVariantList{QVariant::fromValue(selectedTax_->id)} : QVariantList();
-        taxChips_ = new FormFilterChipsField(
-            form_, QStringLiteral("tax"), {l10n.commonTax(), taxes, initial, Validators::required(), true, false});
+        taxChips_ =
+            new FormFilterChipsField(form_, QStringLiteral("tax"),
+                                     {l10n.commonTax(), taxes, initial, Validators::required(), true, false});
         connect(taxChips_, &FormField::valueChanged, this, [this] {
             const QVariant chosen = taxChips_->rawValue();
             if (!chosen.isValid()) {
@@ -159,8 +169,8 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
                 }
             }
         });
-        column->addWidget(
-            withHelp(taxChips_, helpText(l10n.settingsTaxesMissing(), QStringLiteral("quick_setup_tax_help"))));
+        column->addWidget(withHelp(
+            taxChips_, helpText(l10n.settingsTaxesMissing(), QStringLiteral("quick_setup_tax_help"))));
     }
 
     auto* button = new WideSubmitButtonWithLoading(buttonText(l10n.getStartedCreateOpenCalendar()));
@@ -223,9 +233,8 @@ void QuickStartRoomSetup::submit() {
     }
     form_->setError(QString());
     form_->setSubmitting(true);
-    RoomType draft = QuickRoomSetupService::roomTypeDraft(nameField_->text(),
-                                                          form_->value(QStringLiteral("price")).toDouble(),
-                                                          *selectedTax_);
+    RoomType draft = QuickRoomSetupService::roomTypeDraft(
+        nameField_->text(), form_->value(QStringLiteral("price")).toDouble(), *selectedTax_);
     run(std::move(draft), names);
 }
 
@@ -295,7 +304,7 @@ QCoro::Task<> showQuickStartRoomSetup(QWidget* context, PropertyType initialType
     if (!outcome->saved || !host) {
         co_return;
     }
-    SnackBarMessenger::of(host)->showSnackBar(
-        outcome->refreshFailed ? appSnackBar(outcome->message, MessageType::warning)
-                               : appSnackBar(outcome->message, MessageType::success, 4));
+    SnackBarMessenger::of(host)->showSnackBar(outcome->refreshFailed
+                                                  ? appSnackBar(outcome->message, MessageType::warning)
+                                                  : appSnackBar(outcome->message, MessageType::success, 4));
 }

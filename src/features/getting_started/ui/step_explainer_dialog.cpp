@@ -50,8 +50,8 @@ QWidget* iconBlock(ChecklistIcon icon, int height) {
     block->setObjectName(QStringLiteral("explainer_icon_block"));
     block->setAlignment(Qt::AlignCenter);
     block->setAutoFillBackground(true);
-    block->setStyleSheet(
-        QStringLiteral("#explainer_icon_block { background: %1; }").arg(themeColorName(ColorRole::primaryContainer)));
+    block->setStyleSheet(QStringLiteral("#explainer_icon_block { background: %1; }")
+                             .arg(themeColorName(ColorRole::primaryContainer)));
     block->setPixmap(checklistIconPixmap(icon, themeColor(ColorRole::onPrimaryContainer), 44));
     if (height > 0) {
         block->setFixedHeight(height);
@@ -69,7 +69,8 @@ QWidget* explainerHero(const std::optional<QUrl>& imageUrl, ChecklistIcon icon) 
     box->setObjectName(QStringLiteral("explainer_hero"));
     box->setFixedHeight(StepExplainerDialog::kContentWidth * 2 / 3);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#explainer_hero { background: %1; }").arg(cssColor(kIllustrationBackground)));
+    box->setStyleSheet(
+        QStringLiteral("#explainer_hero { background: %1; }").arg(cssColor(kIllustrationBackground)));
     auto* stack = new QStackedLayout(box);
     auto* loading = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loading);
@@ -185,7 +186,8 @@ StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, Checkli
     title->setWordWrap(true);
     title->setFont(themeFont(TextRole::titleLarge));
     texts->addWidget(title);
-    auto* body = new QLabel(QStringLiteral("<p style=\"line-height: 140%\">%1</p>").arg(explainer.body.toHtmlEscaped()));
+    auto* body = new QLabel(
+        QStringLiteral("<p style=\"line-height: 140%\">%1</p>").arg(explainer.body.toHtmlEscaped()));
     body->setObjectName(QStringLiteral("getting_started_explainer_body"));
     body->setTextFormat(Qt::RichText);
     body->setWordWrap(true);
@@ -230,7 +232,8 @@ StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, Checkli
         });
         buttons->addWidget(whatsApp);
     }
-    auto* action = new QPushButton(QString(explainer.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    auto* action =
+        new QPushButton(QString(explainer.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
     action->setObjectName(QStringLiteral("getting_started_explainer_action"));
     styleFilledButton(action);
     action->setDefault(true);
