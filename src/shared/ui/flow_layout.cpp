@@ -48,21 +48,31 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
+    QList<std::pair<QLayoutItem*, QRect>> line;
+    const auto placeLine = [&] {
+        const int shift = centered_ && !line.isEmpty() ? (area.right() - line.last().second.right()) / 2 : 0;
+        if (apply) {
+            for (const auto& [item, geometry] : line) {
+                item->setGeometry(geometry.translated(std::max(0, shift), 0));
+            }
+        }
+        line.clear();
+    };
     for (QLayoutItem* item : items_) {
         if (item->widget() && item->widget()->isHidden()) {
             continue;
         }
         const QSize hint = item->sizeHint();
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            placeLine();
             x = area.x();
             y += lineHeight + verticalSpacing_;
             lineHeight = 0;
         }
-        if (apply) {
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        }
+        line.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + horizontalSpacing_;
         lineHeight = qMax(lineHeight, hint.height());
     }
+    placeLine();
     return y + lineHeight - rect.y() + contentsMargins().bottom();
 }

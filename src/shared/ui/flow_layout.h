@@ -18,6 +18,8 @@ public:
     int heightForWidth(int width) const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override { return minimumSize(); }
+    // Centres each line in the available width instead of starting it at the left.
+    void setCentered(bool centered) { centered_ = centered; }
     void setGeometry(const QRect& rect) override;
 
 private:
@@ -26,4 +28,5 @@ private:
     QList<QLayoutItem*> items_;
     int horizontalSpacing_;
     int verticalSpacing_;
+    bool centered_ = false;
 };

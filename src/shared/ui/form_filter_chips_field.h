@@ -23,6 +23,7 @@ public:
         QVariantList initial;
         Validator validator;
         bool singleChoice = false;
+        bool showCheckmark = true;
     };
 
     FormFilterChipsField(FormState* form, const QString& name, Options options, QWidget* parent = nullptr);
@@ -41,6 +42,7 @@ private:
 
     QList<Choice> choices_;
     bool singleChoice_;
+    bool showCheckmark_;
     QList<QToolButton*> chips_;
     QWidget* group_;
 };

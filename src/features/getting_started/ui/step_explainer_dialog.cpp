@@ -1,0 +1,250 @@
+#include "features/getting_started/ui/step_explainer_dialog.h"
+
+#include "app_localizations.h"
+#include "features/getting_started/ui/tap_area.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/button_styles.h"
+#include "shared/ui/need_help_whatsapp.h"
+#include "shared/ui/progress_indicators.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/url_launcher.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+IllustrationLoader& illustrationLoader() {
+    static IllustrationLoader loader;
+    return loader;
+}
+
+void loadFromNetwork(const QUrl& url, QObject* context, std::function<void(std::optional<QImage>)> done) {
+    auto* network = new QNetworkAccessManager(context);
+    QNetworkReply* reply = network->get(QNetworkRequest(url));
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done = std::move(done)] {
+        std::optional<QImage> image;
+        if (reply->error() == QNetworkReply::NoError) {
+            QImage read = QImage::fromData(reply->readAll());
+            if (!read.isNull()) {
+                image = std::move(read);
+            }
+        }
+        reply->deleteLater();
+        network->deleteLater();
+        done(std::move(image));
+    });
+}
+
+const QColor kIllustrationBackground(0xF4, 0xF2, 0xEE);
+
+QWidget* iconBlock(ChecklistIcon icon, int height) {
+    auto* block = new QLabel;
+    block->setObjectName(QStringLiteral("explainer_icon_block"));
+    block->setAlignment(Qt::AlignCenter);
+    block->setAutoFillBackground(true);
+    block->setStyleSheet(QStringLiteral("#explainer_icon_block { background: %1; }")
+                             .arg(themeColorName(ColorRole::primaryContainer)));
+    block->setPixmap(checklistIconPixmap(icon, themeColor(ColorRole::onPrimaryContainer), 44));
+    if (height > 0) {
+        block->setFixedHeight(height);
+    }
+    return block;
+}
+
+// The picture at the top: the illustration in a 3:2 box while it loads and once it has loaded, otherwise the
+// step's icon on the primary container colour.
+QWidget* explainerHero(const std::optional<QUrl>& imageUrl, ChecklistIcon icon) {
+    if (!imageUrl) {
+        return iconBlock(icon, 96);
+    }
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("explainer_hero"));
+    box->setFixedHeight(StepExplainerDialog::kContentWidth * 2 / 3);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(
+        QStringLiteral("#explainer_hero { background: %1; }").arg(cssColor(kIllustrationBackground)));
+    auto* stack = new QStackedLayout(box);
+    auto* loading = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new BaseProgressIndicator(24), 0, Qt::AlignCenter);
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("explainer_illustration"));
+    picture->setAlignment(Qt::AlignCenter);
+    QWidget* fallback = iconBlock(icon, 0);
+    stack->addWidget(loading);
+    stack->addWidget(picture);
+    stack->addWidget(fallback);
+    QPointer<QStackedLayout> guard(stack);
+    const IllustrationLoader& loader = illustrationLoader();
+    auto done = [guard, picture, fallback](std::optional<QImage> image) {
+        if (!guard) {
+            return;
+        }
+        if (!image) {
+            guard->setCurrentWidget(fallback);
+            return;
+        }
+        const QSize room(StepExplainerDialog::kContentWidth, StepExplainerDialog::kContentWidth * 2 / 3);
+        picture->setPixmap(
+            QPixmap::fromImage(image->scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        guard->setCurrentWidget(picture);
+    };
+    if (loader) {
+        loader(*imageUrl, box, std::move(done));
+    } else {
+        loadFromNetwork(*imageUrl, box, std::move(done));
+    }
+    return box;
+}
+
+QWidget* bookingPageLink(const QString& url) {
+    const QColor muted = themeColor(ColorRole::onSurfaceVariant);
+    if (url.isEmpty()) {
+        auto* pending = new QWidget;
+        pending->setObjectName(QStringLiteral("getting_started_booking_page_pending"));
+        auto* row = new QHBoxLayout(pending);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* clock = new QLabel;
+        clock->setPixmap(checklistIconPixmap(ChecklistIcon::schedule, muted, 18));
+        row->addWidget(clock, 0, Qt::AlignTop);
+        auto* text = new QLabel(AppLocalizations::current().getStartedBookingPagePending());
+        text->setWordWrap(true);
+        text->setFont(themeFont(TextRole::bodySmall));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(muted)));
+        row->addWidget(text, 1);
+        return pending;
+    }
+    QColor highlight = themeColor(ColorRole::primary);
+    highlight.setAlphaF(0.08);
+    auto* panel = new TapArea(highlight, 10);
+    panel->setObjectName(QStringLiteral("getting_started_booking_page_link"));
+    panel->setBackground(themeColor(ColorRole::surfaceContainerHighest));
+    panel->setToolTip(url);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    auto* globe = new QLabel;
+    globe->setPixmap(checklistIconPixmap(ChecklistIcon::globe, themeColor(ColorRole::primary), 20));
+    row->addWidget(globe);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* label = new QLabel(AppLocalizations::current().getStartedBookingPageLabel());
+    label->setFont(themeFont(TextRole::bodySmall));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(muted)));
+    texts->addWidget(label);
+    auto* address = new QLabel;
+    address->setObjectName(QStringLiteral("getting_started_booking_page_url"));
+    QFont addressFont = themeFont(TextRole::bodyMedium);
+    addressFont.setWeight(QFont::DemiBold);
+    address->setFont(addressFont);
+    address->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::primary)));
+    const int room = StepExplainerDialog::kContentWidth - 24 - 48 - 40 - 20;
+    address->setText(QFontMetrics(addressFont).elidedText(url, Qt::ElideRight, room));
+    texts->addWidget(address);
+    row->addLayout(texts, 1);
+    auto* open = new QLabel;
+    open->setPixmap(appIconPixmap(AppIcon::openInNew, muted, 18));
+    row->addWidget(open);
+    QObject::connect(panel, &QAbstractButton::clicked, panel, [url] { launchUrl(QUrl(url)); });
+    return panel;
+}
+
+}  // namespace
+
+void setIllustrationLoader(IllustrationLoader loader) {
+    illustrationLoader() = std::move(loader);
+}
+
+StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, ChecklistIcon icon,
+                                         const QString& bookingPageUrl, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("getting_started_explainer"));
+    setWindowTitle(explainer.title);
+    const AppLocalizations& l10n = AppLocalizations::current();
+
+    auto* content = new QWidget;
+    content->setFixedWidth(kContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(explainerHero(explainer.imageUrl, icon));
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(24, 20, 24, 8);
+    texts->setSpacing(12);
+    auto* title = new QLabel(explainer.title);
+    title->setObjectName(QStringLiteral("getting_started_explainer_title"));
+    title->setWordWrap(true);
+    title->setFont(themeFont(TextRole::titleLarge));
+    texts->addWidget(title);
+    auto* body = new QLabel(
+        QStringLiteral("<p style=\"line-height: 140%\">%1</p>").arg(explainer.body.toHtmlEscaped()));
+    body->setObjectName(QStringLiteral("getting_started_explainer_body"));
+    body->setTextFormat(Qt::RichText);
+    body->setWordWrap(true);
+    body->setFont(themeFont(TextRole::bodyMedium));
+    body->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
+    texts->addWidget(body);
+    if (explainer.showBookingPageLink) {
+        texts->addWidget(bookingPageLink(bookingPageUrl));
+    }
+    column->addLayout(texts);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->setFixedWidth(kContentWidth);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Word-wrapped texts only know their height for a given width.
+    const int contentHeight = content->layout()->hasHeightForWidth()
+                                  ? content->layout()->totalHeightForWidth(kContentWidth)
+                                  : content->sizeHint().height();
+    content->setMinimumHeight(contentHeight);
+    scroll->setMinimumHeight(std::min(contentHeight, 560));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(24, 8, 24, 20);
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel = new QPushButton(l10n.commonCancel());
+    cancel->setObjectName(QStringLiteral("getting_started_explainer_cancel"));
+    styleTextButton(cancel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    if (explainer.showWhatsApp) {
+        auto* whatsApp = new QPushButton(l10n.getStartedContactWhatsApp());
+        whatsApp->setObjectName(QStringLiteral("getting_started_explainer_whatsapp"));
+        styleOutlinedButton(whatsApp);
+        connect(whatsApp, &QPushButton::clicked, this, [this] {
+            reject();
+            launchUrl(NeedHelpWhatsapp::supportChatUrl());
+        });
+        buttons->addWidget(whatsApp);
+    }
+    auto* action =
+        new QPushButton(QString(explainer.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->setObjectName(QStringLiteral("getting_started_explainer_action"));
+    styleFilledButton(action);
+    action->setDefault(true);
+    connect(action, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(action);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroll);
+    layout->addLayout(buttons);
+    setStyleSheet(QStringLiteral("QDialog#getting_started_explainer { background: %1; }")
+                      .arg(themeColorName(ColorRole::surfaceContainerHigh)));
+}
