@@ -162,7 +162,8 @@ void drawChevron(QPainter& painter, const QPointF& centre, double degrees, const
     painter.save();
     painter.translate(centre);
     painter.rotate(degrees);
-    painter.drawPixmap(QPointF(-10, -10), appIconPixmap(AppIcon::expandMore, color, 20, painter.device()->devicePixelRatioF()));
+    painter.drawPixmap(QPointF(-10, -10),
+                       appIconPixmap(AppIcon::expandMore, color, 20, painter.device()->devicePixelRatioF()));
     painter.restore();
 }
 
@@ -237,7 +238,8 @@ protected:
         QFont badgeFont = themeFont(TextRole::bodySmall);
         badgeFont.setWeight(QFont::Bold);
         const QFontMetrics badgeMetrics(badgeFont);
-        const int badgeWidth = badge_.isEmpty() ? 0 : std::max(22, badgeMetrics.horizontalAdvance(badge_) + 12);
+        const int badgeWidth =
+            badge_.isEmpty() ? 0 : std::max(22, badgeMetrics.horizontalAdvance(badge_) + 12);
         if (badgeWidth > 0) {
             labelRoom -= badgeWidth + 8;
         }
@@ -245,8 +247,8 @@ protected:
         painter.setPen(text);
         painter.drawText(QRect(labelLeft, 0, labelRoom, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
         if (badgeWidth > 0) {
-            const QRectF pill(labelLeft + metrics.horizontalAdvance(label) + 8, (height() - 22) / 2.0, badgeWidth,
-                              22);
+            const QRectF pill(labelLeft + metrics.horizontalAdvance(label) + 8, (height() - 22) / 2.0,
+                              badgeWidth, 22);
             painter.setPen(Qt::NoPen);
             painter.setBrush(badgeColor);
             painter.drawRoundedRect(pill, 11, 11);
@@ -281,7 +283,8 @@ protected:
         paintFrame(painter, QRectF(rect()),
                    current_ ? std::optional(themeColor(ColorRole::primary)) : std::nullopt);
         const QPointF iconTopLeft((width() - 24) / 2.0, (height() - 24) / 2.0);
-        painter.drawPixmap(iconTopLeft, appIconPixmap(iconOf(entry_.icon), menuText(), 24, devicePixelRatioF()));
+        painter.drawPixmap(iconTopLeft,
+                           appIconPixmap(iconOf(entry_.icon), menuText(), 24, devicePixelRatioF()));
         if (entry_.badge > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(badgeColor);
@@ -439,6 +442,16 @@ RootAppMenu::RootAppMenu(QWidget* parent)
       contentLayout_(new QVBoxLayout(content_)),
       collapseButton_(roundButton(AppIcon::doubleArrowLeft, QStringLiteral("menu_collapse"), this)) {
     setObjectName(QStringLiteral("root_app_menu"));
+    // The dark menu colours reach every child that paints a window or base background (the scroll area's
+    // viewport among them).
+    QPalette menuPalette = palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
+        menuPalette.setColor(role, menuBackground());
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        menuPalette.setColor(role, menuText());
+    }
+    setPalette(menuPalette);
     readPreferences();
 
     auto* outer = new QVBoxLayout(this);
@@ -448,17 +461,17 @@ RootAppMenu::RootAppMenu(QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                          "QScrollBar:vertical { background: transparent; width: 8px; }"
-                                          "QScrollBar::handle:vertical { background: %1; border-radius: 4px;"
-                                          " min-height: 24px; }"
-                                          "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
-                               .arg(cssColor(dimmed(menuText(), 0.3))));
+    scroll_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px;"
+                       " min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+            .arg(cssColor(dimmed(menuText(), 0.3))));
     scroll_->viewport()->setAutoFillBackground(false);
-    content_->setAutoFillBackground(false);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(0);
     scroll_->setWidget(content_);
+    content_->setAutoFillBackground(false);
 
     header_ = new QWidget(content_);
     auto* headerColumn = new QVBoxLayout(header_);
@@ -496,15 +509,17 @@ RootAppMenu::RootAppMenu(QWidget* parent)
 
     searchField_ = new FormTextField(searchForm_, QStringLiteral("query"), {}, header_);
     QLineEdit* edit = searchField_->lineEdit();
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px solid %2;"
-                                       " border-radius: 20px; padding: 6px 14px; selection-background-color: %3; }"
-                                       "QLineEdit:focus { border: 2px solid %1; padding: 5px 13px; }")
-                            .arg(cssColor(menuText()), cssColor(dimmed(menuText(), 0.45)),
-                                 themeColorName(ColorRole::primary)));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px solid %2;"
+                       " border-radius: 20px; padding: 6px 14px; selection-background-color: %3; }"
+                       "QLineEdit:focus { border: 2px solid %1; padding: 5px 13px; }")
+            .arg(cssColor(menuText()), cssColor(dimmed(menuText(), 0.45)),
+                 themeColorName(ColorRole::primary)));
     QPalette palette = edit->palette();
     palette.setColor(QPalette::PlaceholderText, dimmed(menuText(), 0.6));
     edit->setPalette(palette);
-    QAction* searchAction = edit->addAction(appIcon(AppIcon::search, menuText(), 20), QLineEdit::TrailingPosition);
+    QAction* searchAction =
+        edit->addAction(appIcon(AppIcon::search, menuText(), 20), QLineEdit::TrailingPosition);
     searchAction->setObjectName(QStringLiteral("query_search"));
     connect(searchAction, &QAction::triggered, this, [this] { _submitSearch(searchField_->text()); });
     connect(searchForm_, &FormState::submitRequested, this, [this] { _submitSearch(searchField_->text()); });
@@ -595,7 +610,8 @@ void RootAppMenu::updateHeader() {
         return;
     }
     const auto& version = session->appVersion();
-    versionLabel_->setText(QStringLiteral("v") + (version ? version->toString() : runningAppVersion().toString()));
+    versionLabel_->setText(QStringLiteral("v") +
+                           (version ? version->toString() : runningAppVersion().toString()));
     static_cast<PropertyCard*>(propertyCard_)->setName(session->userConfig()->orgNameHotel);
     searchField_->lineEdit()->setPlaceholderText(AppLocalizations::current().searchDrawerHint());
     collapseButton_->setToolTip(AppLocalizations::current().drawerCollapseMenu());
@@ -663,9 +679,10 @@ QWidget* RootAppMenu::buildBody(bool rail) {
     UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
     const ChecklistProgress checklist(session.checklist());
     if (!rail && checklist.needsAttention()) {
-        const bool collapsed = gettingStartedCollapseSetByUser_
-                                   ? collapsedSections_.contains(menu_ids::gettingStarted)
-                                   : GettingStartedTile::collapsedByDefault(session.checklist(), isWideWindow(this));
+        const bool collapsed =
+            gettingStartedCollapseSetByUser_
+                ? collapsedSections_.contains(menu_ids::gettingStarted)
+                : GettingStartedTile::collapsedByDefault(session.checklist(), isWideWindow(this));
         QPointer<RootAppMenu> guard(this);
         auto* tile = new GettingStartedTile(
             menuText(), collapsed,

@@ -25,7 +25,8 @@ public:
     static constexpr int railWidth = 80;
     static inline const QString preferredDrawerStateKey = QStringLiteral("preferredDrawerState");
     static inline const QString collapsedSectionsKey = QStringLiteral("collapsedMenuSections");
-    static inline const QString gettingStartedSetByUserKey = QStringLiteral("gettingStartedCollapseSetByUser");
+    static inline const QString gettingStartedSetByUserKey =
+        QStringLiteral("gettingStartedCollapseSetByUser");
 
     explicit RootAppMenu(QWidget* parent = nullptr);
 

@@ -38,12 +38,14 @@ QList<MenuSection> buildMenuSections(const UserConfig& config, int onlineOrdersW
            onlineOrdersWaiting});
     addIf(operations, roleIn(e, {100, 80, 60, 40, 30}),
           {l10n.drawerRestaurant(), MenuIcon::restaurant, QStringLiteral("/restaurant/home")});
-    addIf(operations, true, {l10n.drawerHousekeeping(), MenuIcon::housekeeping, QStringLiteral("/housekeeping")});
+    addIf(operations, true,
+          {l10n.drawerHousekeeping(), MenuIcon::housekeeping, QStringLiteral("/housekeeping")});
     addIf(operations, roleIn(e, {100, 80}),
           {l10n.drawerHallBookings(), MenuIcon::hallBookings, QStringLiteral("/hall/bookings")});
 
     QList<RootMenu> salesGuests;
-    addIf(salesGuests, roleIn(e, {100, 80, 60, 50}), {l10n.drawerGuests(), MenuIcon::guests, QStringLiteral("/guests")});
+    addIf(salesGuests, roleIn(e, {100, 80, 60, 50}),
+          {l10n.drawerGuests(), MenuIcon::guests, QStringLiteral("/guests")});
     addIf(salesGuests, roleIn(e, {100, 80, 60}),
           {l10n.drawerChannelManager(), MenuIcon::channelManager, QStringLiteral("/channel-manager")});
     addIf(salesGuests, roleIn(e, {100, 80, 60, 40}),
@@ -52,13 +54,16 @@ QList<MenuSection> buildMenuSections(const UserConfig& config, int onlineOrdersW
           {l10n.drawerOnlineServices(), MenuIcon::onlineServices, QStringLiteral("handler/public-links")});
 
     QList<RootMenu> business;
-    addIf(business, roleIn(e, {100, 80, 60, 40}), {l10n.drawerReports(), MenuIcon::reports, QStringLiteral("/reports")});
-    addIf(business, roleIn(e, {100, 80}), {l10n.creditCompaniesTitle(), MenuIcon::credit, QStringLiteral("/credit")});
+    addIf(business, roleIn(e, {100, 80, 60, 40}),
+          {l10n.drawerReports(), MenuIcon::reports, QStringLiteral("/reports")});
+    addIf(business, roleIn(e, {100, 80}),
+          {l10n.creditCompaniesTitle(), MenuIcon::credit, QStringLiteral("/credit")});
     addIf(business, roleIn(e, {100, 80, 60}),
           {l10n.nightAuditTitle(), MenuIcon::nightAudit, QStringLiteral("/night-audit")});
     addIf(business, roleIn(e, {100, 80, 60, 40}),
           {l10n.drawerInventory(), MenuIcon::inventory, QStringLiteral("/inventory/home")});
-    addIf(business, roleIn(e, {100, 80}), {l10n.drawerExpenses(), MenuIcon::expenses, QStringLiteral("/expenses/home")});
+    addIf(business, roleIn(e, {100, 80}),
+          {l10n.drawerExpenses(), MenuIcon::expenses, QStringLiteral("/expenses/home")});
     addIf(business, roleIn(e, {100, 80, 60, 50, 40}),
           {l10n.shiftReportTitle(), MenuIcon::shiftReport, QStringLiteral("/shift-report")});
     addIf(business, roleIn(e, {100, 80}), {l10n.auditTitle(), MenuIcon::audit, QStringLiteral("/audit-log")});
@@ -106,8 +111,8 @@ bool menuIsSelected(const RootMenu& entry, const QList<RootMenu>& allEntries, co
         if (isAction(candidate.path)) {
             continue;
         }
-        const bool matches = currentPath == candidate.path ||
-                             currentPath.startsWith(candidate.path + QLatin1Char('/'));
+        const bool matches =
+            currentPath == candidate.path || currentPath.startsWith(candidate.path + QLatin1Char('/'));
         if (matches && (!best || candidate.path.size() > best->path.size())) {
             best = &candidate;
         }

@@ -38,9 +38,10 @@ UserConfig config(int role, bool requireStaffSignin, std::optional<int> staffRol
     return result;
 }
 
-const QStringList everyoneAccount = {QStringLiteral("handler/language"), QStringLiteral("handler/feedback"),
-                                     QStringLiteral("handler/user-manual"), QStringLiteral("handler/support"),
-                                     QStringLiteral("handler/about"), QStringLiteral("/logout")};
+const QStringList everyoneAccount = {
+    QStringLiteral("handler/language"),    QStringLiteral("handler/feedback"),
+    QStringLiteral("handler/user-manual"), QStringLiteral("handler/support"),
+    QStringLiteral("handler/about"),       QStringLiteral("/logout")};
 
 QStringList withAdminAccount() {
     return QStringList{QStringLiteral("/settings"), QStringLiteral("handler/switch-org")} + everyoneAccount;
@@ -64,33 +65,38 @@ TEST_F(MenuEntriesTest, RolesDecideTheShownEntriesAndEmptySectionsDisappear) {
         {"admin while staff must sign in and nobody has",
          config(100, true, std::nullopt, false),
          {{QStringLiteral("Operations"),
-           {QStringLiteral("/room/bookings"), QStringLiteral("/online-orders"), QStringLiteral("/housekeeping")}},
+           {QStringLiteral("/room/bookings"), QStringLiteral("/online-orders"),
+            QStringLiteral("/housekeeping")}},
           {QStringLiteral("Sales & Guests"), {QStringLiteral("/guests")}},
           {QStringLiteral("Business"), {QStringLiteral("/shift-report")}},
           {QStringLiteral("Account"), withAdminAccount()}}},
         {"admin without staff sign-in sees everything",
          config(100, false, std::nullopt, false),
          {{QStringLiteral("Operations"),
-           {QStringLiteral("/room/bookings"), QStringLiteral("/online-orders"), QStringLiteral("/restaurant/home"),
-            QStringLiteral("/housekeeping"), QStringLiteral("/hall/bookings")}},
+           {QStringLiteral("/room/bookings"), QStringLiteral("/online-orders"),
+            QStringLiteral("/restaurant/home"), QStringLiteral("/housekeeping"),
+            QStringLiteral("/hall/bookings")}},
           {QStringLiteral("Sales & Guests"),
            {QStringLiteral("/guests"), QStringLiteral("/channel-manager"), QStringLiteral("/invoices"),
             QStringLiteral("handler/public-links")}},
           {QStringLiteral("Business"),
            {QStringLiteral("/reports"), QStringLiteral("/credit"), QStringLiteral("/night-audit"),
-            QStringLiteral("/inventory/home"), QStringLiteral("/expenses/home"), QStringLiteral("/shift-report"),
-            QStringLiteral("/audit-log")}},
+            QStringLiteral("/inventory/home"), QStringLiteral("/expenses/home"),
+            QStringLiteral("/shift-report"), QStringLiteral("/audit-log")}},
           {QStringLiteral("Account"), withAdminAccount()}}},
-        {"housekeeper", config(20, false, std::nullopt, false),
+        {"housekeeper",
+         config(20, false, std::nullopt, false),
          {{QStringLiteral("Operations"), {QStringLiteral("/housekeeping")}},
           {QStringLiteral("Account"), everyoneAccount}}},
-        {"housekeeper with other properties", config(20, false, std::nullopt, true),
+        {"housekeeper with other properties",
+         config(20, false, std::nullopt, true),
          {{QStringLiteral("Operations"), {QStringLiteral("/housekeeping")}},
           {QStringLiteral("Account"), QStringList{QStringLiteral("handler/switch-org")} + everyoneAccount}}},
         {"cashier signed in on an admin's account: the staff role counts, settings go",
          config(100, true, 40, false),
          {{QStringLiteral("Operations"),
-           {QStringLiteral("/room/bookings"), QStringLiteral("/restaurant/home"), QStringLiteral("/housekeeping")}},
+           {QStringLiteral("/room/bookings"), QStringLiteral("/restaurant/home"),
+            QStringLiteral("/housekeeping")}},
           {QStringLiteral("Sales & Guests"), {QStringLiteral("/invoices")}},
           {QStringLiteral("Business"),
            {QStringLiteral("/reports"), QStringLiteral("/inventory/home"), QStringLiteral("/shift-report")}},
@@ -107,7 +113,8 @@ TEST_F(MenuEntriesTest, TitlesAndLabelsComeFromTheCatalogueAndOnlyOnlineOrdersCa
     for (const MenuSection& section : sections) {
         titles.append(section.title);
         for (const RootMenu& entry : section.entries) {
-            EXPECT_EQ(entry.badge, entry.path == QLatin1String("/online-orders") ? 7 : 0) << entry.path.toStdString();
+            EXPECT_EQ(entry.badge, entry.path == QLatin1String("/online-orders") ? 7 : 0)
+                << entry.path.toStdString();
         }
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Operations"), QStringLiteral("Sales & Guests"),
@@ -177,8 +184,8 @@ TEST_F(MenuEntriesTest, SearchLocationBadgeAndActions) {
     };
     for (const auto& [count, text, tooltip] : badges) {
         EXPECT_EQ(menuBadgeText(count), text) << count;
-        const RootMenu entry{QStringLiteral("Online orders"), MenuIcon::onlineOrders, QStringLiteral("/online-orders"),
-                             count};
+        const RootMenu entry{QStringLiteral("Online orders"), MenuIcon::onlineOrders,
+                             QStringLiteral("/online-orders"), count};
         EXPECT_EQ(menuRailToolTip(entry), tooltip) << count;
     }
 

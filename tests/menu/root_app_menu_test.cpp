@@ -62,7 +62,8 @@ protected:
         for (const char* path : {"/room/bookings", "/search", "/guests", "/housekeeping", "/online-orders"}) {
             routes.append(route(QString::fromLatin1(path)));
         }
-        router = std::make_unique<AppRouter>(QList<ShellDef>{{QStringLiteral("main"), QString(), {}}}, routes);
+        router =
+            std::make_unique<AppRouter>(QList<ShellDef>{{QStringLiteral("main"), QString(), {}}}, routes);
         AppRouter::setInstance(router.get());
         router->go(QStringLiteral("/room/bookings"));
     }
@@ -207,7 +208,8 @@ TEST_F(RootAppMenuTest, FoldedSectionsAndTheRailAreRemembered) {
         bool rail;
         int menuWidth;
     };
-    for (const Case& testCase : {Case{700, true, RootAppMenu::railWidth}, Case{699, false, QWIDGETSIZE_MAX}}) {
+    for (const Case& testCase :
+         {Case{700, true, RootAppMenu::railWidth}, Case{699, false, QWIDGETSIZE_MAX}}) {
         RootAppMenu* again = showMenu(testCase.width);
         EXPECT_EQ(again->isRail(), testCase.rail) << testCase.width;
         EXPECT_EQ(again->collapsedSections(), QStringList{QStringLiteral("Operations")});
@@ -222,11 +224,13 @@ TEST_F(RootAppMenuTest, FoldedSectionsAndTheRailAreRemembered) {
 }
 
 TEST_F(RootAppMenuTest, OnlineOrdersCountShowsAsBadgeInThePanelAndAsDotAndTooltipInTheRail) {
-    const int summaryLoads = static_cast<int>(sent(QStringLiteral("GET"), QStringLiteral("/api/online-orders/summary/")).size());
+    const int summaryLoads =
+        static_cast<int>(sent(QStringLiteral("GET"), QStringLiteral("/api/online-orders/summary/")).size());
     RootAppMenu* menu = showMenu(1400);
     // Once on screen the menu asks the session for a due refresh of the count.
     EXPECT_TRUE(waitUntil([&] {
-        return sent(QStringLiteral("GET"), QStringLiteral("/api/online-orders/summary/")).size() > summaryLoads;
+        return sent(QStringLiteral("GET"), QStringLiteral("/api/online-orders/summary/")).size() >
+               summaryLoads;
     }));
     const QString entry = QStringLiteral("menu_entry:/online-orders");
     struct Case {
@@ -266,7 +270,7 @@ TEST_F(RootAppMenuTest, InTheFramesOfThePages) {
         QSettings().setValue(RootAppMenu::preferredDrawerStateKey, testCase.expanded);
         auto* scaffold = new AppScaffold({.title = QStringLiteral("Bookings")});
         AppLayout layout(scaffold);
-        layout.resize(testCase.width, 900);
+        layout.resize(testCase.width, 1150);
         layout.show();
         QCoreApplication::processEvents();
         auto* sideMenu = qobject_cast<RootAppMenu*>(layout.sideMenu());
