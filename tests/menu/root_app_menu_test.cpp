@@ -218,9 +218,18 @@ TEST_F(RootAppMenuTest, FoldedSectionsAndTheRailAreRemembered) {
         EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("menu_collapse"))->isVisible(), false);
         EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("menu_expand")) != nullptr, testCase.rail);
     }
-    showMenu(700);
+    RootAppMenu* last = showMenu(700);
     QTest::mouseClick(child<QToolButton>(QStringLiteral("menu_expand")), Qt::LeftButton);
     EXPECT_TRUE(QSettings().value(RootAppMenu::preferredDrawerStateKey).toBool());
+
+    // One toggle of the checklist tile and its stored state decides from then on.
+    last->toggleGettingStarted(false);
+    EXPECT_EQ(QSettings().value(key).toStringList(),
+              (QStringList{QStringLiteral("Operations"), QStringLiteral("getting_started")}));
+    EXPECT_TRUE(QSettings().value(RootAppMenu::gettingStartedSetByUserKey).toBool());
+    last->toggleGettingStarted(true);
+    EXPECT_EQ(QSettings().value(key).toStringList(), QStringList{QStringLiteral("Operations")});
+    EXPECT_TRUE(showMenu(1400)->gettingStartedCollapseSetByUser());
 }
 
 TEST_F(RootAppMenuTest, OnlineOrdersCountShowsAsBadgeInThePanelAndAsDotAndTooltipInTheRail) {
@@ -288,7 +297,11 @@ TEST_F(RootAppMenuTest, InTheFramesOfThePages) {
             EXPECT_FALSE(drawer->menu()->isRail());
             EXPECT_EQ(drawer->menu()->width(), drawer->width());
             EXPECT_FALSE(drawer->menu()->findChild<QWidget*>(QStringLiteral("menu_collapse"))->isVisible());
+            saveShot(layout, testCase.name);
             QTest::keyClick(drawer, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(scaffold->isDrawerOpen());
+            continue;
         }
         saveShot(layout, testCase.name);
     }
