@@ -1,8 +1,10 @@
+#include "app_drawer.h"
 #include "features/authentication/user_config_inherited_widget.h"
 #include "features/staff/staff_interceptor.h"
 #include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "http_client.h"
+#include "layout.h"
 #include "localization_controller.h"
 #include "root_view.h"
 #include "shared/request_dedup.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     StaffPromptProvider::setCurrent(&staffPrompts);
 
     ShiftBanner::registerInBannerArea();
+    AppLayout::setSideMenuFactory([](QWidget* parent) { return new RootAppMenu(parent); });
+    AppScaffold::setDrawerFactory([](QWidget* parent) { return new AppDrawer(parent); });
 
     Dovrel window;
     window.resize(1280, 800);

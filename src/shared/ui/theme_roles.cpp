@@ -20,6 +20,8 @@ QColor themeColor(ColorRole role) {
             return QColor(0xC8E7F7);
         case ColorRole::onSecondaryContainer:
             return QColor(0x001F2A);
+        case ColorRole::onSecondaryFixed:
+            return QColor(0x0E1D25);
         case ColorRole::tertiary:
             return QColor(0x5F5A7B);
         case ColorRole::surface:

@@ -13,6 +13,7 @@ enum class ColorRole {
     onSecondary,
     secondaryContainer,
     onSecondaryContainer,
+    onSecondaryFixed,
     tertiary,
     surface,
     onSurface,
