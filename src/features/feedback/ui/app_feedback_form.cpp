@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QStackedWidget>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,7 +88,8 @@ void logSendFailure(const QString& detail) {
 SentimentIcon::SentimentIcon(int score, QColor color, QWidget* parent)
     : QAbstractButton(parent), score_(score), color_(std::move(color)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click leaves the focus where it was (usually the text field); the keyboard reaches the faces by Tab.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SentimentIcon::setSelected(bool selected) {
@@ -123,7 +123,8 @@ void SentimentIcon::paintEvent(QPaintEvent*) {
         painter.setBrush(hover);
         painter.drawRoundedRect(box, 4, 4);
     }
-    if (hasFocus()) {
+    // The focus ring only once the keyboard moves the focus, as Qt's own controls do.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         painter.setPen(QPen(themeColor(ColorRole::primary), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
@@ -195,10 +196,13 @@ AppFeedbackForm::AppFeedbackForm(std::optional<QString> title, QString trigger, 
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
-    pages_ = new QStackedWidget;
-    pages_->addWidget(buildFormPage(shownTitle));
-    pages_->addWidget(buildThanksPage());
-    layout->addWidget(pages_);
+    // Two pages in one column, one of them hidden: the dialog takes the height of the page it shows.
+    formPage_ = buildFormPage(shownTitle);
+    thanksPage_ = buildThanksPage();
+    thanksPage_->hide();
+    layout->addWidget(formPage_);
+    layout->addWidget(thanksPage_);
+    faces_.first()->setFocus(Qt::OtherFocusReason);
     fitToHost();
 }
 
@@ -267,7 +271,10 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
         const int lines = qBound(kReviewMinLines, review_->document()->lineCount(), kReviewMaxLines);
         const int frame =
             2 * (review_->frameWidth() + static_cast<int>(review_->document()->documentMargin())) + 14;
-        review_->setFixedHeight(lines * review_->fontMetrics().lineSpacing() + frame);
+        const int height = lines * review_->fontMetrics().lineSpacing() + frame;
+        if (height != review_->maximumHeight()) {
+            review_->setFixedHeight(height);
+        }
     };
     fitReviewHeight();
     connect(review_, &QPlainTextEdit::textChanged, this, fitReviewHeight);
@@ -309,6 +316,10 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
 
     reviewBox_->hide();
     column->addWidget(reviewBox_);
+    if (dismiss_) {
+        // The faces come first for the keyboard; Escape already closes this form.
+        QWidget::setTabOrder(closeAfterFailure_, dismiss_);
+    }
     column->addStretch();
     return page;
 }
@@ -325,7 +336,9 @@ QWidget* AppFeedbackForm::buildThanksPage() {
     text->setFont(themeFont(TextRole::bodyMedium));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setMaximumWidth(200);
+    // A fixed width and the height it needs there: a centred label would otherwise be sized for one long line.
+    text->setFixedWidth(200);
+    text->setMinimumHeight(text->heightForWidth(200));
     column->addWidget(text, 0, Qt::AlignHCenter);
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("app_feedback_close"));
@@ -371,9 +384,6 @@ void AppFeedbackForm::setScore(int score) {
     if (first) {
         reviewBox_->show();
         review_->setFocus(Qt::OtherFocusReason);
-        if (isVisible()) {
-            adjustSize();
-        }
     }
 }
 
@@ -382,6 +392,7 @@ QCoro::Task<> AppFeedbackForm::submitFeedback() {
         co_return;
     }
     setSubmitting(true);
+    error_->hide();
     AppFeedback feedback;
     feedback.score = *score_;
     feedback.review = review_->toPlainText();
@@ -412,9 +423,10 @@ QCoro::Task<> AppFeedbackForm::submitFeedback() {
         co_return;
     }
     submitted_ = true;
-    pages_->setCurrentIndex(1);
+    formPage_->hide();
+    thanksPage_->show();
+    thanksPage_->findChild<QPushButton*>(QStringLiteral("app_feedback_close"))->setFocus();
     setWindowTitle(thanksTitle);
-    adjustSize();
 }
 
 void AppFeedbackForm::setSubmitting(bool submitting) {
@@ -430,7 +442,6 @@ void AppFeedbackForm::showSendFailure(const QString& message) {
     error_->setText(QStringLiteral("Your feedback could not be sent. ") + message);
     error_->show();
     closeAfterFailure_->show();
-    adjustSize();
 }
 
 bool AppFeedbackForm::mayClose() const {
@@ -441,6 +452,16 @@ void AppFeedbackForm::reject() {
     if (mayClose()) {
         QDialog::reject();
     }
+}
+
+bool AppFeedbackForm::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The form grows and shrinks with its content (the question appears, the text field gains lines, the
+    // thank-you note replaces the form); its width stays the one fitted to the window.
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        adjustSize();
+    }
+    return handled;
 }
 
 void AppFeedbackForm::showEvent(QShowEvent* event) {

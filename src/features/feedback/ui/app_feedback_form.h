@@ -10,7 +10,6 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class WideSubmitButtonWithLoading;
 
@@ -73,6 +72,7 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -91,7 +91,8 @@ private:
     bool submitted_ = false;
     bool sendFailed_ = false;
 
-    QStackedWidget* pages_ = nullptr;
+    QWidget* formPage_ = nullptr;
+    QWidget* thanksPage_ = nullptr;
     QList<SentimentIcon*> faces_;
     QWidget* reviewBox_ = nullptr;
     QLabel* reviewLabel_ = nullptr;
