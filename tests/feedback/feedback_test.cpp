@@ -257,7 +257,8 @@ TEST_F(FeedbackFormTest, SendsExactlyTheAnswerKeysAndThanksAfterwards) {
     choose(2);
     EXPECT_EQ(child<QLabel>("app_feedback_review_label")->text(),
               "We're sorry. Could you tell us what went wrong?");
-    EXPECT_EQ(child<QLabel>("app_feedback_review_note")->text(), "Your feedback is crucial for us to fix this.");
+    EXPECT_EQ(child<QLabel>("app_feedback_review_note")->text(),
+              "Your feedback is crucial for us to fix this.");
     QTest::keyClicks(child<QPlainTextEdit>("app_feedback_review"), "Check-in took long");
     choose(5);
     EXPECT_EQ(child<QLabel>("app_feedback_review_label")->text(), "What did you love most?");
@@ -275,12 +276,9 @@ TEST_F(FeedbackFormTest, SendsExactlyTheAnswerKeysAndThanksAfterwards) {
     const QList<RecordedRequest> sent = backend.requests("POST", "/api/user/app-feedback/");
     ASSERT_EQ(sent.size(), 1);
     const QJsonObject body = sent.first().json().toObject();
-    const QJsonObject expected{{"score", 5},
-                               {"review", "Check-in took long"},
-                               {"screen", "800x1280"},
-                               {"app_version", session->appVersion()->toString()},
-                               {"variant", 2},
-                               {"trigger", "app_drawer"}};
+    const QJsonObject expected{{"score", 5},           {"review", "Check-in took long"},
+                               {"screen", "800x1280"}, {"app_version", session->appVersion()->toString()},
+                               {"variant", 2},         {"trigger", "app_drawer"}};
     EXPECT_EQ(body.keys(), expected.keys());
     EXPECT_EQ(body, expected);
     EXPECT_TRUE(body.value("score").isDouble());
@@ -299,8 +297,8 @@ TEST_F(FeedbackFormTest, AFailedSendIsLoggedKeepsTheAnswerAndIsNeverThanked) {
     choose(3);
     QTest::keyClicks(child<QPlainTextEdit>("app_feedback_review"), "Menu search");
     child<QPushButton>("app_feedback_submit")->click();
-    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/user/app-feedback/") == 1 &&
-                                       !form->isSubmitting(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("POST", "/api/user/app-feedback/") == 1 && !form->isSubmitting(); }));
 
     EXPECT_FALSE(form->isSubmitted());
     EXPECT_FALSE(thanksShown());
@@ -329,7 +327,8 @@ TEST_F(FeedbackFormTest, AMilestonePromptIgnoresEscapeUntilAnsweredWhileTheMenuF
     EXPECT_TRUE(form->isVisible());
     form->close();
     EXPECT_TRUE(form->isVisible());
-    choose(4);
+    QTest::keyClick(child<QWidget>("app_feedback_face_4"), Qt::Key_Space);
+    EXPECT_EQ(form->score(), 4) << "the faces answer the keyboard";
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible()) << "choosing a face does not make it dismissible";
 

@@ -6,12 +6,9 @@
 
 QJsonObject AppFeedback::toJson() const {
     return {
-        {QStringLiteral("score"), score},
-        {QStringLiteral("review"), review},
-        {QStringLiteral("screen"), screen},
-        {QStringLiteral("app_version"), appVersion},
-        {QStringLiteral("variant"), variant},
-        {QStringLiteral("trigger"), trigger},
+        {QStringLiteral("score"), score},     {QStringLiteral("review"), review},
+        {QStringLiteral("screen"), screen},   {QStringLiteral("app_version"), appVersion},
+        {QStringLiteral("variant"), variant}, {QStringLiteral("trigger"), trigger},
     };
 }
 

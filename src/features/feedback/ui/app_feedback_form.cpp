@@ -38,8 +38,8 @@ struct Face {
 
 const QList<Face>& faces() {
     static const QList<Face> list = {
-        {1, "Very bad mood", QColor(0xB71C1C)},      {2, "Very dissatisfied", QColor(0xE57373)},
-        {3, "Neutral", QColor(0xF57C00)},            {4, "Satisfied", QColor(0x43A047)},
+        {1, "Very bad mood", QColor(0xB71C1C)},  {2, "Very dissatisfied", QColor(0xE57373)},
+        {3, "Neutral", QColor(0xF57C00)},        {4, "Satisfied", QColor(0x43A047)},
         {5, "Very satisfied", QColor(0x1B5E20)},
     };
     return list;
@@ -158,11 +158,13 @@ void SentimentIcon::paintEvent(QPaintEvent*) {
             painter.drawLine(QPointF(centre.x() + eyeX + radius * 0.2, eyeY - radius * 0.32),
                              QPointF(centre.x() + eyeX - radius * 0.15, eyeY - radius * 0.16));
             mouth.moveTo(centre.x() - half, centre.y() + radius * 0.58);
-            mouth.quadTo(centre.x(), centre.y() + radius * 0.02, centre.x() + half, centre.y() + radius * 0.58);
+            mouth.quadTo(centre.x(), centre.y() + radius * 0.02, centre.x() + half,
+                         centre.y() + radius * 0.58);
             break;
         case 2:
             mouth.moveTo(centre.x() - half, centre.y() + radius * 0.52);
-            mouth.quadTo(centre.x(), centre.y() + radius * 0.24, centre.x() + half, centre.y() + radius * 0.52);
+            mouth.quadTo(centre.x(), centre.y() + radius * 0.24, centre.x() + half,
+                         centre.y() + radius * 0.52);
             break;
         case 3:
             mouth.moveTo(centre.x() - half * 0.8, centre.y() + radius * 0.42);
@@ -170,7 +172,8 @@ void SentimentIcon::paintEvent(QPaintEvent*) {
             break;
         case 4:
             mouth.moveTo(centre.x() - half, centre.y() + radius * 0.3);
-            mouth.quadTo(centre.x(), centre.y() + radius * 0.72, centre.x() + half, centre.y() + radius * 0.3);
+            mouth.quadTo(centre.x(), centre.y() + radius * 0.72, centre.x() + half,
+                         centre.y() + radius * 0.3);
             break;
         default:
             mouth.moveTo(centre.x() - half * 1.1, centre.y() + radius * 0.18);
@@ -291,9 +294,9 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
     error_->setObjectName(QStringLiteral("app_feedback_error"));
     error_->setFont(themeFont(TextRole::bodyMedium));
     error_->setWordWrap(true);
-    error_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 8px;")
-                              .arg(themeColorName(ColorRole::onErrorContainer),
-                                   themeColorName(ColorRole::errorContainer)));
+    error_->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 8px;")
+            .arg(themeColorName(ColorRole::onErrorContainer), themeColorName(ColorRole::errorContainer)));
     error_->hide();
     reviewColumn->addSpacing(10);
     reviewColumn->addWidget(error_);
@@ -336,7 +339,8 @@ QWidget* AppFeedbackForm::buildThanksPage() {
     text->setFont(themeFont(TextRole::bodyMedium));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    // A fixed width and the height it needs there: a centred label would otherwise be sized for one long line.
+    // A fixed width and the height it needs there: a centred label would otherwise be sized for one long
+    // line.
     text->setFixedWidth(200);
     text->setMinimumHeight(text->heightForWidth(200));
     column->addWidget(text, 0, Qt::AlignHCenter);
@@ -517,7 +521,8 @@ QCoro::Task<> FeedbackService::roomReservationCreatedFeedback(QWidget* context) 
     const int count = incrementStoredCount(reservationsCountKey);
 
     if (caller && !firstGiven) {
-        auto shown = showFeedbackDialog(caller, QStringLiteral("1st_reservation"), AppFeedbackForm::milestoneTitle);
+        auto shown =
+            showFeedbackDialog(caller, QStringLiteral("1st_reservation"), AppFeedbackForm::milestoneTitle);
         co_await std::move(shown);
         storeFlag(firstReservationKey);
     }
@@ -544,8 +549,8 @@ QCoro::Task<> FeedbackService::restaurantOrderCreatedFeedback(QWidget* context) 
     const int count = incrementStoredCount(ordersCountKey);
 
     if (root && !tenthGiven && count >= 10) {
-        auto shown =
-            showFeedbackDialog(root, QStringLiteral("10th_restaurant_order"), AppFeedbackForm::milestoneTitle);
+        auto shown = showFeedbackDialog(root, QStringLiteral("10th_restaurant_order"),
+                                        AppFeedbackForm::milestoneTitle);
         co_await std::move(shown);
         storeFlag(tenthOrderKey);
     } else if (root && !seventiethGiven && count >= 70) {
