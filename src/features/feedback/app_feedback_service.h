@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QSizeF>
+#include <QString>
+
+// One answer of the satisfaction prompt, as the backend takes it.
+struct AppFeedback {
+    // The form's layout generation; the backend tells answers of different forms apart by it.
+    static constexpr int variant = 2;
+
+    int score = 0;  // 1 (very unhappy) to 5 (very happy)
+    QString review;
+    QString screen;  // see feedbackScreenText
+    QString appVersion;
+    QString trigger;
+
+    QJsonObject toJson() const;
+};
+
+// The window's logical size as the backend records it: height and width, each rounded to a whole number,
+// joined by "x" (800x1280).
+QString feedbackScreenText(const QSizeF& windowSize);
+
+class AppFeedbackService {
+public:
+    // Sends the answer; the backend's reply carries nothing the client reads. Throws the HTTP client's error.
+    static QCoro::Task<> submit(AppFeedback feedback);
+};
