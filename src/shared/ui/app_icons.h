@@ -28,6 +28,8 @@ enum class AppIcon {
     arrowDropDown,
     deleteIcon,
     dateRange,
+    celebration,
+    image,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.
