@@ -118,14 +118,13 @@ QWidget* noRoomContent() {
 QImage pathArrowImage(qreal ratio) {
     QImage image(QSize(kArrowSize + 2 * kArrowMargin, kArrowSize) * ratio,
                  QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.drawPixmap(
-        qRound(kArrowMargin * ratio), 0,
-        appIconPixmap(AppIcon::arrowForward, themeColor(ColorRole::onSurfaceVariant), kArrowSize, ratio)
-            .scaled(QSize(kArrowSize, kArrowSize) * ratio));
+        kArrowMargin, 0,
+        appIconPixmap(AppIcon::arrowForward, themeColor(ColorRole::onSurfaceVariant), kArrowSize, ratio));
     painter.end();
-    image.setDevicePixelRatio(ratio);
     return image;
 }
 
