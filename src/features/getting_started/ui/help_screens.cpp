@@ -147,10 +147,12 @@ HelpScreen::HelpScreen(QWidget* icon, const QString& title, const QString& subti
     layout->setSpacing(kSpacing);
     layout->addStretch(1);
 
-    if (icon->objectName().isEmpty()) {
-        icon->setObjectName(QStringLiteral("help_screen_icon"));
+    if (icon) {
+        if (icon->objectName().isEmpty()) {
+            icon->setObjectName(QStringLiteral("help_screen_icon"));
+        }
+        layout->addWidget(icon, 0, Qt::AlignHCenter);
     }
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* titleLabel = centredText(title, TextRole::headlineMedium, QStringLiteral("help_screen_title"));
     titleLabel->setContentsMargins(kSpacing, 0, kSpacing, 0);
