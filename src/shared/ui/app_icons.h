@@ -53,6 +53,8 @@ enum class AppIcon {
     logout,
     doubleArrowLeft,
     doubleArrowRight,
+    celebration,
+    image,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.
