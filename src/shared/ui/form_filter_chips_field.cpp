@@ -13,6 +13,7 @@ FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name,
     : FormField(form, name, parent),
       choices_(std::move(options.choices)),
       singleChoice_(options.singleChoice),
+      showCheckmark_(options.showCheckmark),
       group_(new QWidget) {
     group_->setObjectName(name + QStringLiteral("_chips"));
     auto* flow = new FlowLayout(group_, 8, 8);
@@ -95,8 +96,9 @@ void FormFilterChipsField::showErrorState(bool hasError) {
 void FormFilterChipsField::restyle(QToolButton* chip) {
     const bool checked = chip->isChecked();
     const bool error = group_->property("hasError").toBool();
-    chip->setIcon(checked ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
-                          : QIcon());
+    chip->setIcon(checked && showCheckmark_
+                      ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
+                      : QIcon());
     const QString border =
         error && !checked ? themeColorName(ColorRole::error) : themeColorName(ColorRole::outline);
     chip->setStyleSheet(
