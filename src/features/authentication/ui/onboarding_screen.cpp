@@ -187,9 +187,8 @@ QWidget* OnboardingScreen::stepColumn(OnboardingStep step, QWidget** column) {
     auto* items = new QVBoxLayout(*column);
     items->setContentsMargins(0, 8, 0, 8);
     items->setSpacing(16);
+    // The error box keeps the kit's own object name: its look is tied to it.
     auto* error = new FormError(QString(), true, *column);
-    static const char* const names[] = {"begin", "property", "administrator", "verify"};
-    error->setObjectName(QStringLiteral("onboarding_%1_error").arg(QLatin1String(names[index(step)])));
     errors_[index(step)] = error;
     return error;
 }
@@ -345,7 +344,11 @@ QWidget* OnboardingScreen::buildVerify() {
     auto* key = textField(form, QStringLiteral("key"), QStringLiteral("emailVerificationKey"),
                           l10n().onboardingVerificationCodeLabel(), Validators::required(), column);
     key->setMaximumWidth(360);
-    items->addWidget(key, 0, Qt::AlignHCenter);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(key, 3);
+    centred->addStretch(1);
+    items->addLayout(centred);
     return column;
 }
 
@@ -724,7 +727,8 @@ AccountAlreadyExistsDialog::AccountAlreadyExistsDialog(SignupData data, QWidget*
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter);
-    title->setMaximumWidth(400);
+    // Wrapped labels need a set width for their height to come out right.
+    title->setFixedWidth(360);
     layout->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* body = new QLabel(l10n().onboardingBusinessExistsBody(), this);
@@ -732,7 +736,7 @@ AccountAlreadyExistsDialog::AccountAlreadyExistsDialog(SignupData data, QWidget*
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);
     body->setFont(themeFont(TextRole::bodyMedium));
-    body->setMaximumWidth(300);
+    body->setFixedWidth(300);
     layout->addWidget(body, 0, Qt::AlignHCenter);
 
     auto* actions = new QHBoxLayout;
