@@ -5,6 +5,7 @@
 #include "features/authentication/ui/change_org_screen.h"
 #include "features/authentication/ui/email_login_screen.h"
 #include "features/authentication/ui/log_out_screen.h"
+#include "features/authentication/ui/onboarding_screen.h"
 #include "features/authentication/ui/update_required.h"
 #include "features/authentication/user_config_inherited_widget.h"
 #include "features/staff/ui/staff_settings_page.h"
@@ -172,9 +173,9 @@ QList<RouteDef> appRouteTable() {
     table.append(screen(
         QStringLiteral("/ua/error"), ua, [](const RouteContext&) { return new AuthErrorScreen; },
         QStringLiteral("error")));
-    RouteDef signup = placeholder(QStringLiteral("/ua/signup"), ua, fixed("Sign up"));
-    signup.name = QStringLiteral("signup");
-    table.append(signup);
+    table.append(screen(
+        QStringLiteral("/ua/signup"), ua, [](const RouteContext&) { return new OnboardingScreen; },
+        QStringLiteral("signup")));
     table.append(screen(
         QStringLiteral("/ua/app-update-required"), ua, [](const RouteContext&) { return new UpdateRequired; },
         QStringLiteral("app-update-required")));

@@ -96,8 +96,9 @@ void FormFilterChipsField::showErrorState(bool hasError) {
 void FormFilterChipsField::restyle(QToolButton* chip) {
     const bool checked = chip->isChecked();
     const bool error = group_->property("hasError").toBool();
-    chip->setIcon(checked && showCheckmark_ ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
-                          : QIcon());
+    chip->setIcon(checked && showCheckmark_
+                      ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
+                      : QIcon());
     const QString border =
         error && !checked ? themeColorName(ColorRole::error) : themeColorName(ColorRole::outline);
     chip->setStyleSheet(
