@@ -795,8 +795,7 @@ void RootAppMenu::_navigate(const QString& path) {
     } else if (*action == QLatin1String("language")) {
         showLanguageDialog(this);
     } else if (*action == QLatin1String("feedback")) {
-        DialogProvider::instance().run(
-            new AppFeedbackForm(std::nullopt, QStringLiteral("app_drawer"), true, window()));
+        FeedbackService::showFromSideMenu(this);
     } else if (*action == QLatin1String("user-manual")) {
         launchUrl(QUrl(QString::fromUtf8(dovrel::build::docsBaseUrl)));
     } else if (*action == QLatin1String("support")) {

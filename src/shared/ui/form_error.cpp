@@ -13,9 +13,9 @@ FormError::FormError(const QString& text, bool boxed, QWidget* parent) : QFrame(
     setAttribute(Qt::WA_StyledBackground);
     const ColorRole background = boxed ? ColorRole::errorContainer : ColorRole::error;
     const ColorRole foreground = boxed ? ColorRole::onErrorContainer : ColorRole::onError;
+    // Styled by class, not object name: screens rename their error areas for tests and must keep the look.
     setStyleSheet(
-        QStringLiteral(
-            "#form_error { background: %1; border-radius: %2px; } #form_error QLabel { color: %3; }")
+        QStringLiteral("FormError { background: %1; border-radius: %2px; } FormError QLabel { color: %3; }")
             .arg(themeColorName(background))
             .arg(boxed ? 4 : 0)
             .arg(themeColorName(foreground)));
