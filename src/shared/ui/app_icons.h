@@ -55,6 +55,15 @@ enum class AppIcon {
     doubleArrowRight,
     celebration,
     image,
+    meetingRoom,
+    eventAvailable,
+    login,
+    payments,
+    photoLibrary,
+    travelExplore,
+    checkCircle,
+    circleOutline,
+    schedule,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

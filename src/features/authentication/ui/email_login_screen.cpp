@@ -8,6 +8,7 @@
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
 #include "features/authentication/user_config_inherited_widget.h"
+#include "features/settings/ui/language_selector.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
 #include "shared/backend_error.h"
@@ -61,17 +62,13 @@ QWidget* serverUnavailableNotice(QObject* context) {
 }  // namespace
 
 const QList<QPair<QString, QString>>& EmailLoginScreen::languages() {
-    static const QList<QPair<QString, QString>> list{
-        {QString(), QStringLiteral("System")},
-        {QStringLiteral("en"), QStringLiteral("English")},
-        {QStringLiteral("es"), QStringLiteral("Español")},
-        {QStringLiteral("fr"), QStringLiteral("Français")},
-        {QStringLiteral("de"), QStringLiteral("Deutsch")},
-        {QStringLiteral("pt"), QStringLiteral("Português")},
-        {QStringLiteral("ms"), QStringLiteral("Bahasa Melayu")},
-        {QStringLiteral("th"), QStringLiteral("ไทย")},
-        {QStringLiteral("ja"), QStringLiteral("日本語")},
-    };
+    static const QList<QPair<QString, QString>> list = [] {
+        QList<QPair<QString, QString>> pairs;
+        for (const LanguageDialog::Choice& choice : LanguageDialog::choices()) {
+            pairs.append({choice.code.value_or(QString()), choice.nativeName});
+        }
+        return pairs;
+    }();
     return list;
 }
 

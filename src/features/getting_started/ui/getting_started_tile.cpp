@@ -3,7 +3,7 @@
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "features/authentication/user_config_inherited_widget.h"
-#include "features/getting_started/ui/checklist_icons.h"
+#include "shared/ui/app_icons.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
 #include "features/getting_started/ui/tap_area.h"
@@ -31,7 +31,7 @@ QColor withOpacity(QColor color, double opacity) {
 // How one step is shown and what a tap on it does. An action wins over a route.
 struct StepPresentation {
     QString title;
-    ChecklistIcon icon = ChecklistIcon::circleOutline;
+    AppIcon icon = AppIcon::circleOutline;
     QString route;
     std::function<void(QWidget* context)> action;
     std::optional<StepExplainer> explainer;
@@ -65,7 +65,7 @@ QUrl checklistIllustrationUrl(const QString& fileName) {
 std::optional<StepPresentation> presentationFor(const QString& key, const AppLocalizations& l10n) {
     if (key == QLatin1String("rooms")) {
         return StepPresentation{l10n.getStartedStepRooms(),
-                                ChecklistIcon::meetingRoom,
+                                AppIcon::meetingRoom,
                                 {},
                                 [](QWidget* context) { showQuickStartRoomSetup(context); },
                                 std::nullopt};
@@ -73,7 +73,7 @@ std::optional<StepPresentation> presentationFor(const QString& key, const AppLoc
     if (key == QLatin1String("bookings")) {
         return StepPresentation{
             l10n.getStartedStepBookings(),
-            ChecklistIcon::eventAvailable,
+            AppIcon::eventAvailable,
             QStringLiteral("/room/bookings"),
             {},
             StepExplainer{l10n.getStartedWhyBookingsTitle(), l10n.getStartedWhyBookingsBody(),
@@ -81,35 +81,35 @@ std::optional<StepPresentation> presentationFor(const QString& key, const AppLoc
     }
     if (key == QLatin1String("checkin")) {
         return StepPresentation{l10n.getStartedStepCheckin(),
-                                ChecklistIcon::login,
+                                AppIcon::login,
                                 QStringLiteral("/room/bookings"),
                                 {},
                                 std::nullopt};
     }
     if (key == QLatin1String("checkout")) {
         return StepPresentation{l10n.getStartedStepCheckout(),
-                                ChecklistIcon::logout,
+                                AppIcon::logout,
                                 QStringLiteral("/room/bookings"),
                                 {},
                                 std::nullopt};
     }
     if (key == QLatin1String("invoice")) {
         return StepPresentation{l10n.getStartedStepInvoice(),
-                                ChecklistIcon::receiptLong,
+                                AppIcon::receiptLong,
                                 QStringLiteral("/invoices"),
                                 {},
                                 std::nullopt};
     }
     if (key == QLatin1String("housekeeping")) {
         return StepPresentation{l10n.getStartedStepHousekeeping(),
-                                ChecklistIcon::cleaning,
+                                AppIcon::cleaningServices,
                                 QStringLiteral("/housekeeping"),
                                 {},
                                 std::nullopt};
     }
     if (key == QLatin1String("expense")) {
         return StepPresentation{l10n.getStartedStepExpense(),
-                                ChecklistIcon::payments,
+                                AppIcon::payments,
                                 QStringLiteral("/expenses/home"),
                                 {},
                                 std::nullopt};
@@ -117,7 +117,7 @@ std::optional<StepPresentation> presentationFor(const QString& key, const AppLoc
     if (key == QLatin1String("photos")) {
         return StepPresentation{
             l10n.getStartedStepPhotos(),
-            ChecklistIcon::photoLibrary,
+            AppIcon::photoLibrary,
             QStringLiteral("/settings/organization"),
             {},
             StepExplainer{l10n.getStartedWhyPhotosTitle(), l10n.getStartedWhyPhotosBody(),
@@ -127,7 +127,7 @@ std::optional<StepPresentation> presentationFor(const QString& key, const AppLoc
     if (key == QLatin1String("google_links")) {
         return StepPresentation{
             l10n.settingsGoogleLinksTitle(),
-            ChecklistIcon::travelExplore,
+            AppIcon::travelExplore,
             {},
             requestGoogleLinks,
             StepExplainer{l10n.settingsGoogleLinksTitle(), l10n.getStartedGoogleLinksBody(),
@@ -370,8 +370,8 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
     layout->setSpacing(10);
 
     QLabel* status = iconLabel(
-        step.done ? checklistIconPixmap(ChecklistIcon::checkCircle, kDoneGreen, 18)
-                  : checklistIconPixmap(ChecklistIcon::circleOutline, withOpacity(onPrimary_, 0.5), 18));
+        step.done ? appIconPixmap(AppIcon::checkCircle, kDoneGreen, 18)
+                  : appIconPixmap(AppIcon::circleOutline, withOpacity(onPrimary_, 0.5), 18));
     status->setObjectName(name + (step.done ? QStringLiteral("_done") : QStringLiteral("_open")));
     layout->addWidget(status);
 

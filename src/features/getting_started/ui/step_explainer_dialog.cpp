@@ -45,14 +45,14 @@ void loadFromNetwork(const QUrl& url, QObject* context, std::function<void(std::
 
 const QColor kIllustrationBackground(0xF4, 0xF2, 0xEE);
 
-QWidget* iconBlock(ChecklistIcon icon, int height) {
+QWidget* iconBlock(AppIcon icon, int height) {
     auto* block = new QLabel;
     block->setObjectName(QStringLiteral("explainer_icon_block"));
     block->setAlignment(Qt::AlignCenter);
     block->setAutoFillBackground(true);
     block->setStyleSheet(QStringLiteral("#explainer_icon_block { background: %1; }")
                              .arg(themeColorName(ColorRole::primaryContainer)));
-    block->setPixmap(checklistIconPixmap(icon, themeColor(ColorRole::onPrimaryContainer), 44));
+    block->setPixmap(appIconPixmap(icon, themeColor(ColorRole::onPrimaryContainer), 44));
     if (height > 0) {
         block->setFixedHeight(height);
     }
@@ -61,7 +61,7 @@ QWidget* iconBlock(ChecklistIcon icon, int height) {
 
 // The picture at the top: the illustration in a 3:2 box while it loads and once it has loaded, otherwise the
 // step's icon on the primary container colour.
-QWidget* explainerHero(const std::optional<QUrl>& imageUrl, ChecklistIcon icon) {
+QWidget* explainerHero(const std::optional<QUrl>& imageUrl, AppIcon icon) {
     if (!imageUrl) {
         return iconBlock(icon, 96);
     }
@@ -114,7 +114,7 @@ QWidget* bookingPageLink(const QString& url) {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         auto* clock = new QLabel;
-        clock->setPixmap(checklistIconPixmap(ChecklistIcon::schedule, muted, 18));
+        clock->setPixmap(appIconPixmap(AppIcon::schedule, muted, 18));
         row->addWidget(clock, 0, Qt::AlignTop);
         auto* text = new QLabel(AppLocalizations::current().getStartedBookingPagePending());
         text->setWordWrap(true);
@@ -133,7 +133,7 @@ QWidget* bookingPageLink(const QString& url) {
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     auto* globe = new QLabel;
-    globe->setPixmap(checklistIconPixmap(ChecklistIcon::globe, themeColor(ColorRole::primary), 20));
+    globe->setPixmap(appIconPixmap(AppIcon::language, themeColor(ColorRole::primary), 20));
     row->addWidget(globe);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -164,7 +164,7 @@ void setIllustrationLoader(IllustrationLoader loader) {
     illustrationLoader() = std::move(loader);
 }
 
-StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, ChecklistIcon icon,
+StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, AppIcon icon,
                                          const QString& bookingPageUrl, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("getting_started_explainer"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/getting_started/ui/checklist_icons.h"
+#include "shared/ui/app_icons.h"
 
 #include <QDialog>
 #include <QImage>
@@ -30,7 +30,7 @@ void setIllustrationLoader(IllustrationLoader loader);
 class StepExplainerDialog : public QDialog {
     Q_OBJECT
 public:
-    StepExplainerDialog(const StepExplainer& explainer, ChecklistIcon icon, const QString& bookingPageUrl,
+    StepExplainerDialog(const StepExplainer& explainer, AppIcon icon, const QString& bookingPageUrl,
                         QWidget* parent = nullptr);
 
     static constexpr int kContentWidth = 420;
