@@ -4,7 +4,7 @@ set(DOVREL_DOCS_BASE_URL "https://docs.dovrel.com" CACHE STRING "Base address of
 set(DOVREL_DOWNLOADS_URL "https://dovrel.com/download" CACHE STRING "Downloads page")
 set(DOVREL_VERSION_FILE_URL "https://dovrel.com/version.json" CACHE STRING "The maker's public version file")
 set(DOVREL_RELEASE_NOTES_URL "https://dovrel.com/release-notes" CACHE STRING "Release notes page")
-set(DOVREL_TERMS_URL "https://dovrel.com/terms" CACHE STRING "Terms and conditions page")
+set(DOVREL_TERMS_URL "https://dovrel.com/company/terms-and-conditions/" CACHE STRING "Terms and conditions page")
 set(DOVREL_SUPPORT_EMAIL "support@dovrel.com" CACHE STRING "Support e-mail address")
 set(DOVREL_SUPPORT_PHONE "14155550123" CACHE STRING "Support telephone number for chat links (digits only)")
 set(DOVREL_WHATSAPP_CHAT_URL "https://wa.me" CACHE STRING "WhatsApp click-to-chat address (a number is appended)")
