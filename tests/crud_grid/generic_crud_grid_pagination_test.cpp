@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
@@ -88,15 +89,6 @@ public:
     }
     int asked = 0;
 };
-
-void saveShot(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("DOVREL_SCREENSHOTS");
-    if (!dir.isEmpty()) {
-        QApplication::processEvents();
-        QDir().mkpath(dir);
-        widget.grab().save(dir + "/" + name + ".png");
-    }
-}
 
 using CrudGridWidgetTest = BackendTest;
 

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
 #include "test_helpers.h"
 
@@ -56,18 +57,6 @@ DvTableInputs<Expense> inputs(QList<Expense> rows = expenses()) {
     in.rowKey = [](const Expense& e) { return QString("expense_row_%1").arg(e.id); };
     in.summary = {{"Count", "4"}, {"Total", "3,265.50", true}};
     return in;
-}
-
-QString screenshotDir() {
-    return qEnvironmentVariable("DOVREL_SCREENSHOTS");
-}
-
-void saveShot(QWidget& widget, const QString& name) {
-    if (!screenshotDir().isEmpty()) {
-        QApplication::processEvents();
-        QDir().mkpath(screenshotDir());
-        widget.grab().save(screenshotDir() + "/" + name + ".png");
-    }
 }
 
 TEST(DvDataTable, SortsByATappedColumnAndFlipsOnTheSecondTap) {

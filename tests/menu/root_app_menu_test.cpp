@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "../folios/session_backend_test.h"
 #include "app_drawer.h"
 #include "build_settings.h"
@@ -44,15 +45,6 @@ public:
 
     QStringList feedbackTriggers;
 };
-
-void saveShot(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("DOVREL_SCREENSHOTS");
-    if (!dir.isEmpty()) {
-        QApplication::processEvents();
-        QDir().mkpath(dir);
-        widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-}
 
 class RootAppMenuTest : public SessionBackendTest {
 protected:

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "../session/session_fixtures.h"
 #include "app_localizations.h"
 #include "features/app_update/app_update.h"
@@ -195,14 +196,18 @@ protected:
     // Runs the first three steps; the wizard then waits for the e-mailed code.
     void reachVerify() {
         fillBegin();
+        saveShot(*window, QStringLiteral("signup_begin"));
         next();
         ASSERT_TRUE(reaches(OnboardingStep::property));
         fillProperty();
+        saveShot(*window, QStringLiteral("signup_property"));
         next();
         ASSERT_TRUE(reaches(OnboardingStep::administrator));
         fillAdministrator();
+        saveShot(*window, QStringLiteral("signup_administrator"));
         next();
         ASSERT_TRUE(reaches(OnboardingStep::verify));
+        saveShot(*window, QStringLiteral("signup_verify"));
     }
 
     void login(const QString& key = QStringLiteral("KEY-4431")) {
