@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "app_localizations.h"
 #include "features/authentication/auth_utils.h"
 #include "features/getting_started/property_type.h"
@@ -111,6 +112,7 @@ TEST_F(QuickRoomSetupTest, HostelWithOneTaxCreatesTheRoomTypeThenItsRoomsAndRepo
     EXPECT_EQ(find<QPlainTextEdit>("quick_setup_rooms")->placeholderText(), "D1, D2, 43");
 
     fill("90", "D1, D2,, 43,");
+    saveShot(*setup()->window(), "quick_room_setup_hostel");
     press();
     await(std::move(*sheetTask));
 
