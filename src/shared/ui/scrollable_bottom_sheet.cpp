@@ -46,7 +46,7 @@ private:
         }
         const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
         const int width = std::min(area.width(), kMaxContentWidth);
-        const int height = std::min(body_->sizeHint().height() + 12, area.height() * 9 / 10);
+        const int height = std::min(body_->preferredHeight(width) + 12, area.height() * 9 / 10);
         setGeometry(area.center().x() - width / 2, area.bottom() + 1 - height, width, height);
     }
 
@@ -76,6 +76,12 @@ ScrollableBottomSheet::ScrollableBottomSheet(QWidget* child, QWidget* parent)
 
 QSize ScrollableBottomSheet::sizeHint() const {
     return scroll_->widget()->sizeHint() + QSize(0, 2);
+}
+
+int ScrollableBottomSheet::preferredHeight(int width) const {
+    const QWidget* padded = scroll_->widget();
+    const int wanted = padded->hasHeightForWidth() ? padded->heightForWidth(width) : -1;
+    return (wanted > 0 ? wanted : padded->sizeHint().height()) + 2;
 }
 
 QDialog* ScrollableBottomSheet::sheet(QWidget* parent, QWidget* child) {

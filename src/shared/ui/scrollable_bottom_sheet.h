@@ -13,6 +13,9 @@ public:
 
     QWidget* child() const { return child_; }
     QSize sizeHint() const override;
+    // The height the content wants at the given width; wrapped texts are shorter on a wide sheet than the
+    // natural size hint says.
+    int preferredHeight(int width) const;
 
     // A modal sheet at the bottom of the parent's window (at most 700 wide), closed by Escape or a click
     // outside it; open it with QDialog::open or through the dialog provider.
