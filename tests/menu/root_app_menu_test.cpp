@@ -260,6 +260,14 @@ TEST_F(RootAppMenuTest, InTheFramesOfThePages) {
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/online-orders/summary/"),
                ScriptedReply::json(200, fixtures::summary(7)));
     await(session->fetchOnlineOrdersWaiting());
+    // A property half-way through its setup, so the pictures show the checklist tile too.
+    QJsonArray checklist;
+    for (const char* key : {"rooms", "reservation", "checkin", "checkout", "invoice"}) {
+        const bool done = checklist.size() < 2;
+        checklist.append(QJsonObject{{"key", key}, {"done", done}, {"current", 0}, {"target", 0}});
+    }
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/checklist/"), ScriptedReply::json(200, checklist));
+    await(session->fetchChecklist());
     struct Case {
         QString name;
         int width;
