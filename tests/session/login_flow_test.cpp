@@ -1,4 +1,5 @@
 #include "app_localizations.h"
+#include "app_window_test.h"
 #include "features/app_update/app_update.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
@@ -25,43 +26,10 @@ QJsonObject withToken(const QString& token) {
 }
 
 // The client's root view over a test backend, with the token kept in memory.
-class LoginFlowTest : public BackendTest {
+class LoginFlowTest : public AppWindowTest {
 protected:
-    void SetUp() override {
-        BackendTest::SetUp();
-        QSettings().clear();
-        SessionTokenStore::setInstance(&store);
-        SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
-    }
-    void TearDown() override {
-        window.reset();
-        router.reset();
-        SessionTokenStore::setInstance(nullptr);
-        SoftUpdateCheck::setVersionFileUrl(QUrl());
-        QSettings().clear();
-        // The chosen language is process-wide: the next test starts from the system's again.
-        AppLocalizations::setCurrentLocale(QString());
-        BackendTest::TearDown();
-    }
-
-    void open(int width = 1400) {
-        router = std::make_unique<AppRouter>(appShells(), appRouteTable());
-        AppRouter::setInstance(router.get());
-        window = std::make_unique<Dovrel>(router.get());
-        window->resize(width, 900);
-        window->show();
-        window->start();
-    }
-
-    QString location() const { return router->currentLocation().toString(); }
-
     bool landsOn(const QString& path) {
         return waitUntil([&] { return location() == path; });
-    }
-
-    template <typename T>
-    T* find(const QString& name) const {
-        return window->findChild<T*>(name);
     }
 
     // The backend of a user who signs in with any address and the code "123456".
@@ -96,9 +64,6 @@ protected:
         QTest::mouseClick(submit, Qt::LeftButton);
     }
 
-    MemorySessionTokenStore store;
-    std::unique_ptr<AppRouter> router;
-    std::unique_ptr<Dovrel> window;
 };
 
 }  // namespace

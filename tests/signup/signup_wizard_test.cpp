@@ -1,3 +1,4 @@
+#include "app_window_test.h"
 #include "screenshots.h"
 #include "../session/session_fixtures.h"
 #include "app_localizations.h"
@@ -87,14 +88,11 @@ public:
 };
 
 // The client's root view over a test backend on which nobody is signed in yet.
-class SignupWizardTest : public BackendTest {
+class SignupWizardTest : public AppWindowTest {
 protected:
     void SetUp() override {
-        BackendTest::SetUp();
-        QSettings().clear();
+        AppWindowTest::SetUp();
         AppLocalizations::setCurrentLocale(QStringLiteral("en"));
-        SessionTokenStore::setInstance(&store);
-        SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
         setUrlOpener([this](const QUrl& url) {
             opened.append(url);
             return true;
@@ -114,24 +112,13 @@ protected:
         backend.on(post, SignupService::createOrgPath, ScriptedReply::json(201, QJsonObject{}));
     }
     void TearDown() override {
-        window.reset();
-        router.reset();
         setUrlOpener({});
-        SessionTokenStore::setInstance(nullptr);
-        SoftUpdateCheck::setVersionFileUrl(QUrl());
-        QSettings().clear();
-        AppLocalizations::setCurrentLocale(QString());
-        BackendTest::TearDown();
+        AppWindowTest::TearDown();
     }
 
     // Opens the client at the login page and follows its sign-up button into the wizard.
     void openWizard(int width = 1400) {
-        router = std::make_unique<AppRouter>(appShells(), appRouteTable());
-        AppRouter::setInstance(router.get());
-        window = std::make_unique<Dovrel>(router.get());
-        window->resize(width, 900);
-        window->show();
-        window->start();
+        open(width);
         QPushButton* signup = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             signup = find<QPushButton>(QStringLiteral("signup_button"));
@@ -140,13 +127,6 @@ protected:
         QTest::mouseClick(signup, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return wizard() != nullptr; }));
         EXPECT_EQ(location(), QStringLiteral("/ua/signup"));
-    }
-
-    QString location() const { return router->currentLocation().toString(); }
-
-    template <typename T>
-    T* find(const QString& name) const {
-        return window->findChild<T*>(name);
     }
 
     // A popped page goes with the next deferred deletion, which a nested wait does not reach by itself.
@@ -225,9 +205,6 @@ protected:
         return sent;
     }
 
-    MemorySessionTokenStore store;
-    std::unique_ptr<AppRouter> router;
-    std::unique_ptr<Dovrel> window;
     QList<QUrl> opened;
 };
 

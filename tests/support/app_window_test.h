@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app_localizations.h"
+#include "features/app_update/app_update.h"
+#include "features/authentication/session_token_store.h"
+#include "root_view.h"
+#include "router/ui/app_router.h"
+#include "routes.h"
+#include "test_helpers.h"
+
+#include <QSettings>
+
+#include <memory>
+
+// The client's whole window with its real route table over a test backend, the session token kept in memory
+// and the version file served by the backend.
+class AppWindowTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        QSettings().clear();
+        SessionTokenStore::setInstance(&store);
+        SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
+    }
+    void TearDown() override {
+        window.reset();
+        router.reset();
+        SessionTokenStore::setInstance(nullptr);
+        SoftUpdateCheck::setVersionFileUrl(QUrl());
+        QSettings().clear();
+        // The chosen language is process-wide: the next test starts from the system's again.
+        AppLocalizations::setCurrentLocale(QString());
+        BackendTest::TearDown();
+    }
+
+    void open(int width = 1400) {
+        router = std::make_unique<AppRouter>(appShells(), appRouteTable());
+        AppRouter::setInstance(router.get());
+        window = std::make_unique<Dovrel>(router.get());
+        window->resize(width, 900);
+        window->show();
+        window->start();
+    }
+
+    QString location() const { return router->currentLocation().toString(); }
+
+    template <typename T>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+
+    MemorySessionTokenStore store;
+    std::unique_ptr<AppRouter> router;
+    std::unique_ptr<Dovrel> window;
+};
