@@ -894,3 +894,13 @@ void AppDrawer::showEvent(QShowEvent* event) {
         card->setFocus(Qt::PopupFocusReason);
     }
 }
+
+void installSideMenu() {
+    AppLayout::setSideMenuFactory([](QWidget* parent) { return new RootAppMenu(parent); });
+    AppScaffold::setDrawerFactory([](QWidget* parent) { return new AppDrawer(parent); });
+}
+
+void uninstallSideMenu() {
+    AppLayout::setSideMenuFactory({});
+    AppScaffold::setDrawerFactory({});
+}

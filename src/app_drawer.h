@@ -99,3 +99,8 @@ protected:
 private:
     RootAppMenu* menu_;
 };
+
+// Puts the side menu beside every signed-in page on wide windows and into the page's drawer on narrow ones;
+// uninstallSideMenu takes it out again (tests).
+void installSideMenu();
+void uninstallSideMenu();

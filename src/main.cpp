@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     StaffPromptProvider::setCurrent(&staffPrompts);
 
     ShiftBanner::registerInBannerArea();
-    AppLayout::setSideMenuFactory([](QWidget* parent) { return new RootAppMenu(parent); });
-    AppScaffold::setDrawerFactory([](QWidget* parent) { return new AppDrawer(parent); });
+    installSideMenu();
 
     Dovrel window;
     window.resize(1280, 800);

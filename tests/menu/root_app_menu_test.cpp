@@ -255,8 +255,7 @@ TEST_F(RootAppMenuTest, OnlineOrdersCountShowsAsBadgeInThePanelAndAsDotAndToolti
 }
 
 TEST_F(RootAppMenuTest, InTheFramesOfThePages) {
-    AppLayout::setSideMenuFactory([](QWidget* parent) { return new RootAppMenu(parent); });
-    AppScaffold::setDrawerFactory([](QWidget* parent) { return new AppDrawer(parent); });
+    installSideMenu();
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/online-orders/summary/"),
                ScriptedReply::json(200, fixtures::summary(7)));
     await(session->fetchOnlineOrdersWaiting());
@@ -305,6 +304,5 @@ TEST_F(RootAppMenuTest, InTheFramesOfThePages) {
         }
         saveShot(layout, testCase.name);
     }
-    AppLayout::setSideMenuFactory({});
-    AppScaffold::setDrawerFactory({});
+    uninstallSideMenu();
 }

@@ -1,5 +1,6 @@
 #include "app_localizations.h"
 #include "app_window_test.h"
+#include "screenshots.h"
 #include "features/app_update/app_update.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
@@ -76,6 +77,7 @@ TEST_F(LoginFlowTest, SignInLandsOnTheHomeScreenAndLogoutReturnsToLogin) {
     ASSERT_TRUE(
         waitUntil([&] { return find<EmailLoginScreen>(QStringLiteral("email_login_screen")) != nullptr; }));
     EXPECT_EQ(location(), QStringLiteral("/"));
+    saveShot(*window, QStringLiteral("login"));
 
     typeAndSubmit(QStringLiteral("login_email_input"), QStringLiteral("frontdesk@lakeside-inn.example"),
                   QStringLiteral("login_submit"));
@@ -83,6 +85,7 @@ TEST_F(LoginFlowTest, SignInLandsOnTheHomeScreenAndLogoutReturnsToLogin) {
     typeAndSubmit(QStringLiteral("login_otp_input"), QStringLiteral("123456"),
                   QStringLiteral("login_otp_submit"));
     ASSERT_TRUE(landsOn(QStringLiteral("/room/bookings")));
+    saveShot(*window, QStringLiteral("home"));
     EXPECT_EQ(store.token(), finalToken);
 
     const auto codeRequests =

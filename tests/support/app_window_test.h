@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_drawer.h"
 #include "app_localizations.h"
 #include "features/app_update/app_update.h"
 #include "features/authentication/session_token_store.h"
@@ -12,7 +13,7 @@
 
 #include <memory>
 
-// The client's whole window with its real route table over a test backend, the session token kept in memory
+// The client's whole window with its real route table and side menu over a test backend, the session token kept in memory
 // and the version file served by the backend.
 class AppWindowTest : public BackendTest {
 protected:
@@ -20,12 +21,14 @@ protected:
         BackendTest::SetUp();
         QSettings().clear();
         SessionTokenStore::setInstance(&store);
+        installSideMenu();
         SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
     }
     void TearDown() override {
         window.reset();
         router.reset();
         SessionTokenStore::setInstance(nullptr);
+        uninstallSideMenu();
         SoftUpdateCheck::setVersionFileUrl(QUrl());
         QSettings().clear();
         // The chosen language is process-wide: the next test starts from the system's again.
