@@ -11,6 +11,7 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
     LocalizationController::instance().reloadQtTranslations();
     Theme::apply(app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/app-icon.png")));
 
     HttpClient& client = HttpClient::instance();
     installDedupInterceptor(client);
