@@ -1,5 +1,5 @@
-#include "screenshots.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/snack_bar_messenger.h"

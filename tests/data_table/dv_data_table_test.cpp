@@ -1,5 +1,5 @@
-#include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
+#include "screenshots.h"
 #include "test_helpers.h"
 
 #include <QDir>

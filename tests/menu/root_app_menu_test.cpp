@@ -1,10 +1,10 @@
-#include "screenshots.h"
 #include "../folios/session_backend_test.h"
 #include "app_drawer.h"
 #include "build_settings.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "layout.h"
 #include "router/ui/app_router.h"
+#include "screenshots.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/url_launcher.h"
@@ -265,7 +265,8 @@ TEST_F(RootAppMenuTest, InTheFramesOfThePages) {
         const bool done = checklist.size() < 2;
         checklist.append(QJsonObject{{"key", key}, {"done", done}, {"current", 0}, {"target", 0}});
     }
-    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/checklist/"), ScriptedReply::json(200, checklist));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/user/checklist/"),
+               ScriptedReply::json(200, checklist));
     await(session->fetchChecklist());
     struct Case {
         QString name;

@@ -1,6 +1,5 @@
 #include "app_localizations.h"
 #include "app_window_test.h"
-#include "screenshots.h"
 #include "features/app_update/app_update.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
@@ -9,6 +8,7 @@
 #include "log_capture.h"
 #include "root_view.h"
 #include "routes.h"
+#include "screenshots.h"
 #include "session_fixtures.h"
 
 #include <QApplication>
@@ -64,7 +64,6 @@ protected:
         ASSERT_TRUE(submit);
         QTest::mouseClick(submit, Qt::LeftButton);
     }
-
 };
 
 }  // namespace

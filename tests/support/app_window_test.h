@@ -13,8 +13,8 @@
 
 #include <memory>
 
-// The client's whole window with its real route table and side menu over a test backend, the session token kept in memory
-// and the version file served by the backend.
+// The client's whole window with its real route table and side menu over a test backend, the session token
+// kept in memory and the version file served by the backend.
 class AppWindowTest : public BackendTest {
 protected:
     void SetUp() override {

@@ -34,8 +34,8 @@ void drawMark(QPainter& painter, const QRectF& box, const QColor& arch, const QC
     painter.setBrush(hole);
     painter.drawEllipse(QPointF(box.center().x(), box.top() + w * 0.52), w * 0.075, w * 0.075);
     QPainterPath stem;
-    stem.addRoundedRect(QRectF(box.center().x() - w * 0.035, box.top() + w * 0.55, w * 0.07, w * 0.16), w * 0.02,
-                        w * 0.02);
+    stem.addRoundedRect(QRectF(box.center().x() - w * 0.035, box.top() + w * 0.55, w * 0.07, w * 0.16),
+                        w * 0.02, w * 0.02);
     painter.drawPath(stem);
 }
 
@@ -96,9 +96,9 @@ QImage background(int width, int height) {
         for (int column = 0; column < 8; ++column) {
             const bool lit = ((row * 7 + column * 3) % 5) < 2;
             painter.setBrush(lit ? QColor(255, 220, 150, 170) : QColor(255, 255, 255, 28));
-            painter.drawRoundedRect(QRectF(cell * (column + 0.75), height * 0.42 + row * cell * 0.95,
-                                           cell * 0.55, cell * 0.6),
-                                    4, 4);
+            painter.drawRoundedRect(
+                QRectF(cell * (column + 0.75), height * 0.42 + row * cell * 0.95, cell * 0.55, cell * 0.6), 4,
+                4);
         }
     }
     return image;
@@ -116,9 +116,10 @@ int main(int argc, char* argv[]) {
     if (id >= 0) {
         family = QFontDatabase::applicationFontFamilies(id).value(0, family);
     }
-    const bool saved = appIcon(256).save(out.filePath(QStringLiteral("app-icon.png"))) &&
-                       wordMark(family, Qt::white, kDeep).save(out.filePath(QStringLiteral("logo-white.png"))) &&
-                       wordMark(family, kDeep, Qt::white).save(out.filePath(QStringLiteral("logo-black.png"))) &&
-                       background(900, 1200).save(out.filePath(QStringLiteral("accounts-bg.jpg")), "JPG", 82);
+    const bool saved =
+        appIcon(256).save(out.filePath(QStringLiteral("app-icon.png"))) &&
+        wordMark(family, Qt::white, kDeep).save(out.filePath(QStringLiteral("logo-white.png"))) &&
+        wordMark(family, kDeep, Qt::white).save(out.filePath(QStringLiteral("logo-black.png"))) &&
+        background(900, 1200).save(out.filePath(QStringLiteral("accounts-bg.jpg")), "JPG", 82);
     return saved ? 0 : 1;
 }

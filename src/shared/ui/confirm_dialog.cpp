@@ -13,10 +13,7 @@
 ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("confirm_dialog"));
     setWindowTitle(options.title);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
-    setPalette(palette);
+    useDialogSurface(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);

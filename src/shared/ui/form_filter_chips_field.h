@@ -8,9 +8,9 @@ class FlowLayout;
 class QToolButton;
 
 // A group of chips under a title, the chosen ones with a check mark unless the options leave it out. Several
-// may be chosen: the value is the list of the chosen chips' values, in the order of the chips. In single-choice
-// mode choosing a chip clears the others and the value is the chosen chip's value, or an invalid QVariant when
-// none is chosen.
+// may be chosen: the value is the list of the chosen chips' values, in the order of the chips. In
+// single-choice mode choosing a chip clears the others and the value is the chosen chip's value, or an
+// invalid QVariant when none is chosen.
 class FormFilterChipsField : public FormField {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QWidget>
 
 QColor themeColor(ColorRole role) {
     switch (role) {
@@ -119,4 +121,11 @@ QString cssColor(const QColor& color) {
 
 QString themeColorName(ColorRole role) {
     return cssColor(themeColor(role));
+}
+
+void useDialogSurface(QWidget* dialog) {
+    dialog->setAutoFillBackground(true);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
+    dialog->setPalette(palette);
 }

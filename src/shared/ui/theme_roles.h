@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QWidget;
+
 // The colour roles of the application's scheme, generated from the seed blue-grey 0xFF607D8B (light).
 enum class ColorRole {
     primary,
@@ -51,3 +53,6 @@ QFont themeFont(TextRole role);
 // The style sheet colour notation of a role ("#rrggbb", or "rgba(...)" when translucent).
 QString themeColorName(ColorRole role);
 QString cssColor(const QColor& color);
+
+// Fills a dialog with the surface every dialog of the application shares.
+void useDialogSurface(QWidget* dialog);

@@ -95,10 +95,7 @@ QDialog* emptyDialog(QWidget* parent, const QString& name, const QString& title)
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(name);
     dialog->setWindowTitle(title);
-    dialog->setAutoFillBackground(true);
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
-    dialog->setPalette(palette);
+    useDialogSurface(dialog);
     return dialog;
 }
 

@@ -192,10 +192,7 @@ AppFeedbackForm::AppFeedbackForm(std::optional<QString> title, QString trigger, 
     setObjectName(QStringLiteral("app_feedback_form"));
     const QString shownTitle = title_.value_or(defaultTitle);
     setWindowTitle(shownTitle);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
-    setPalette(palette);
+    useDialogSurface(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);

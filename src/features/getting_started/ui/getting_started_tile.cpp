@@ -3,7 +3,6 @@
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "features/authentication/user_config_inherited_widget.h"
-#include "shared/ui/app_icons.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
 #include "features/getting_started/ui/tap_area.h"
@@ -80,11 +79,8 @@ std::optional<StepPresentation> presentationFor(const QString& key, const AppLoc
                           l10n.getStartedWhyBookingsAction(), std::nullopt, false, false}};
     }
     if (key == QLatin1String("checkin")) {
-        return StepPresentation{l10n.getStartedStepCheckin(),
-                                AppIcon::login,
-                                QStringLiteral("/room/bookings"),
-                                {},
-                                std::nullopt};
+        return StepPresentation{
+            l10n.getStartedStepCheckin(), AppIcon::login, QStringLiteral("/room/bookings"), {}, std::nullopt};
     }
     if (key == QLatin1String("checkout")) {
         return StepPresentation{l10n.getStartedStepCheckout(),
@@ -369,9 +365,9 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(10);
 
-    QLabel* status = iconLabel(
-        step.done ? appIconPixmap(AppIcon::checkCircle, kDoneGreen, 18)
-                  : appIconPixmap(AppIcon::circleOutline, withOpacity(onPrimary_, 0.5), 18));
+    QLabel* status =
+        iconLabel(step.done ? appIconPixmap(AppIcon::checkCircle, kDoneGreen, 18)
+                            : appIconPixmap(AppIcon::circleOutline, withOpacity(onPrimary_, 0.5), 18));
     status->setObjectName(name + (step.done ? QStringLiteral("_done") : QStringLiteral("_open")));
     layout->addWidget(status);
 

@@ -122,10 +122,7 @@ LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("language_dialog"));
     const AppLocalizations& texts = AppLocalizations::current();
     setWindowTitle(texts.settingsLanguage());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
-    setPalette(palette);
+    useDialogSurface(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 24, 0, 16);
