@@ -2,12 +2,16 @@
 
 #include "../folios/session_backend_test.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
+#include "loopback_network.h"
+#include "shared/ui/network_image.h"
 #include "shared/url_launcher.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QUrl>
+
+#include <memory>
 
 namespace getting_started {
 
@@ -36,14 +40,14 @@ protected:
             opened.append(url);
             return true;
         });
-        setIllustrationLoader([](const QUrl&, QObject*, std::function<void(std::optional<QImage>)> done) {
-            done(std::nullopt);
-        });
+        // Pictures go to the test backend, which has none: every illustration fails to load.
+        pictures = std::make_unique<LoopbackNetwork>(backend.baseUrl());
+        NetworkImage::setNetworkAccessManager(pictures.get());
         window.resize(1000, 800);
         window.show();
     }
     void TearDown() override {
-        setIllustrationLoader({});
+        NetworkImage::setNetworkAccessManager(nullptr);
         setUrlOpener({});
         SessionBackendTest::TearDown();
     }
@@ -61,4 +65,5 @@ protected:
 
     QWidget window;
     QList<QUrl> opened;
+    std::unique_ptr<LoopbackNetwork> pictures;
 };

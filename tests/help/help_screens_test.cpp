@@ -1,5 +1,7 @@
 #include "features/getting_started/ui/help_screens.h"
+
 #include "app_localizations.h"
+#include "loopback_network.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/network_image.h"
 #include "shared/url_launcher.h"
@@ -19,26 +21,6 @@
 namespace {
 
 const QChar kArrow(QChar::ObjectReplacementCharacter);
-
-// Sends every picture request to the local test backend instead of the maker's documentation host.
-class LoopbackNetwork : public QNetworkAccessManager {
-public:
-    explicit LoopbackNetwork(QUrl target) : target_(std::move(target)) {}
-
-protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
-        QUrl url = request.url();
-        url.setScheme(target_.scheme());
-        url.setHost(target_.host());
-        url.setPort(target_.port());
-        QNetworkRequest local(request);
-        local.setUrl(url);
-        return QNetworkAccessManager::createRequest(op, local, data);
-    }
-
-private:
-    QUrl target_;
-};
 
 QByteArray pngBytes() {
     QImage image(54, 70, QImage::Format_RGB32);

@@ -5,43 +5,18 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/need_help_whatsapp.h"
-#include "shared/ui/progress_indicators.h"
+#include "shared/ui/network_image.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/url_launcher.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
-
-IllustrationLoader& illustrationLoader() {
-    static IllustrationLoader loader;
-    return loader;
-}
-
-void loadFromNetwork(const QUrl& url, QObject* context, std::function<void(std::optional<QImage>)> done) {
-    auto* network = new QNetworkAccessManager(context);
-    QNetworkReply* reply = network->get(QNetworkRequest(url));
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, network, done = std::move(done)] {
-        std::optional<QImage> image;
-        if (reply->error() == QNetworkReply::NoError) {
-            QImage read = QImage::fromData(reply->readAll());
-            if (!read.isNull()) {
-                image = std::move(read);
-            }
-        }
-        reply->deleteLater();
-        network->deleteLater();
-        done(std::move(image));
-    });
-}
 
 const QColor kIllustrationBackground(0xF4, 0xF2, 0xEE);
 
@@ -67,40 +42,25 @@ QWidget* explainerHero(const std::optional<QUrl>& imageUrl, AppIcon icon) {
     }
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("explainer_hero"));
-    box->setFixedHeight(StepExplainerDialog::kContentWidth * 2 / 3);
+    const QSize room(StepExplainerDialog::kContentWidth, StepExplainerDialog::kContentWidth * 2 / 3);
+    box->setFixedHeight(room.height());
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(
         QStringLiteral("#explainer_hero { background: %1; }").arg(cssColor(kIllustrationBackground)));
     auto* stack = new QStackedLayout(box);
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BaseProgressIndicator(24), 0, Qt::AlignCenter);
-    auto* picture = new QLabel;
+    auto* picture = new NetworkImage(*imageUrl, room);
     picture->setObjectName(QStringLiteral("explainer_illustration"));
-    picture->setAlignment(Qt::AlignCenter);
     QWidget* fallback = iconBlock(icon, 0);
-    stack->addWidget(loading);
     stack->addWidget(picture);
     stack->addWidget(fallback);
-    QPointer<QStackedLayout> guard(stack);
-    const IllustrationLoader& loader = illustrationLoader();
-    auto done = [guard, picture, fallback](std::optional<QImage> image) {
-        if (!guard) {
-            return;
-        }
-        if (!image) {
-            guard->setCurrentWidget(fallback);
-            return;
-        }
-        const QSize room(StepExplainerDialog::kContentWidth, StepExplainerDialog::kContentWidth * 2 / 3);
-        picture->setPixmap(
-            QPixmap::fromImage(image->scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        guard->setCurrentWidget(picture);
-    };
-    if (loader) {
-        loader(*imageUrl, box, std::move(done));
-    } else {
-        loadFromNetwork(*imageUrl, box, std::move(done));
+    QObject::connect(picture, &NetworkImage::stateChanged, fallback,
+                     [stack, fallback](NetworkImage::State state) {
+                         if (state == NetworkImage::State::failed) {
+                             stack->setCurrentWidget(fallback);
+                         }
+                     });
+    if (picture->state() == NetworkImage::State::failed) {
+        stack->setCurrentWidget(fallback);
     }
     return box;
 }
@@ -159,10 +119,6 @@ QWidget* bookingPageLink(const QString& url) {
 }
 
 }  // namespace
-
-void setIllustrationLoader(IllustrationLoader loader) {
-    illustrationLoader() = std::move(loader);
-}
 
 StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, AppIcon icon,
                                          const QString& bookingPageUrl, QWidget* parent)

@@ -3,10 +3,8 @@
 #include "shared/ui/app_icons.h"
 
 #include <QDialog>
-#include <QImage>
 #include <QUrl>
 
-#include <functional>
 #include <optional>
 
 // Why a getting-started step matters, shown before the step is started.
@@ -18,12 +16,6 @@ struct StepExplainer {
     bool showBookingPageLink = false;
     bool showWhatsApp = false;
 };
-
-// Fetches an explainer's illustration and hands over the picture, or nothing when it could not be loaded.
-// The context bounds the fetch's life. Tests replace it so that no picture is fetched from the web.
-using IllustrationLoader =
-    std::function<void(const QUrl& url, QObject* context, std::function<void(std::optional<QImage>)> done)>;
-void setIllustrationLoader(IllustrationLoader loader);
 
 // The explanation of one step: its picture, title, body, the booking page where it matters, and the buttons
 // Cancel, optionally "WhatsApp us", and the step's own action. Accepted means: proceed with the step.
