@@ -10,19 +10,14 @@
 
 #include <memory>
 
-// A signed-in session of a property with the rooms 12, 14 and 15, in English, against the test backend.
-class SessionBackendTest : public BackendTest {
+// A session object in English against the test backend, nobody signed in yet; tests load what they need.
+class SessionTest : public BackendTest {
 protected:
     void SetUp() override {
         BackendTest::SetUp();
         QSettings().clear();
         AppLocalizations::setCurrentLocale(QStringLiteral("en"));
         session = std::make_unique<UserConfigInheritedWidget>(nullptr, &store, client.get());
-        fixtures::signedIn(backend, 100,
-                           fixtures::essentials({fixtures::room(12), fixtures::room(14), fixtures::room(15)},
-                                                {fixtures::roomType(1)}));
-        ASSERT_TRUE(await(session->getUserInfo()));
-        ASSERT_EQ(session->rooms().size(), 3);
     }
     void TearDown() override {
         session.reset();
@@ -31,11 +26,24 @@ protected:
         BackendTest::TearDown();
     }
 
+    MemorySessionTokenStore store;
+    std::unique_ptr<UserConfigInheritedWidget> session;
+};
+
+// A signed-in session of a property with the rooms 12, 14 and 15, in English, against the test backend.
+class SessionBackendTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        fixtures::signedIn(backend, 100,
+                           fixtures::essentials({fixtures::room(12), fixtures::room(14), fixtures::room(15)},
+                                                {fixtures::roomType(1)}));
+        ASSERT_TRUE(await(session->getUserInfo()));
+        ASSERT_EQ(session->rooms().size(), 3);
+    }
+
     // The requests of one method and path, leaving out the session's own loads.
     QList<RecordedRequest> sent(const QString& method, const QString& path) const {
         return backend.requests(method, path);
     }
-
-    MemorySessionTokenStore store;
-    std::unique_ptr<UserConfigInheritedWidget> session;
 };

@@ -1,5 +1,5 @@
 #include "features/staff/ui/shift_banner.h"
-#include "../session/session_fixtures.h"
+#include "../folios/session_backend_test.h"
 #include "app_localizations.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/user_config_inherited_widget.h"
@@ -14,22 +14,16 @@ namespace {
 
 const QDateTime tenOClock(QDate(2025, 6, 2), QTime(10, 0, 0));
 
-class ShiftBannerTest : public BackendTest {
+class ShiftBannerTest : public SessionTest {
 protected:
     void SetUp() override {
-        BackendTest::SetUp();
-        QSettings().clear();
-        AppLocalizations::setCurrentLocale(QStringLiteral("en"));
         LastSeenByServer::instance().reset();
-        session = std::make_unique<UserConfigInheritedWidget>(nullptr, &store, client.get());
+        SessionTest::SetUp();
         fixtures::signedIn(backend);
     }
     void TearDown() override {
         banner.reset();
-        session.reset();
-        AppLocalizations::setCurrentLocale(QString());
-        QSettings().clear();
-        BackendTest::TearDown();
+        SessionTest::TearDown();
     }
 
     void load(bool requireSignIn, bool signedIn) {
@@ -52,8 +46,6 @@ protected:
 
     int configLoads() const { return backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/")); }
 
-    MemorySessionTokenStore store;
-    std::unique_ptr<UserConfigInheritedWidget> session;
     std::unique_ptr<ShiftBanner> banner;
 };
 

@@ -1,4 +1,4 @@
-#include "../session/session_fixtures.h"
+#include "../folios/session_backend_test.h"
 #include "app_localizations.h"
 #include "features/authentication/session_token_store.h"
 #include "features/authentication/user_config_inherited_widget.h"
@@ -31,22 +31,16 @@ QJsonObject member(int id, bool active = true) {
                        {"has_pin", true}};
 }
 
-class StaffAdminTest : public BackendTest {
+class StaffAdminTest : public SessionTest {
 protected:
     void SetUp() override {
-        BackendTest::SetUp();
-        QSettings().clear();
-        AppLocalizations::setCurrentLocale(QStringLiteral("en"));
-        session = std::make_unique<UserConfigInheritedWidget>(nullptr, &store, client.get());
+        SessionTest::SetUp();
         fixtures::signedIn(backend);
     }
     void TearDown() override {
         page.reset();
         form.reset();
-        session.reset();
-        AppLocalizations::setCurrentLocale(QString());
-        QSettings().clear();
-        BackendTest::TearDown();
+        SessionTest::TearDown();
     }
 
     void load(int role, bool requireSignIn = false) {
@@ -71,8 +65,6 @@ protected:
         return found;
     }
 
-    MemorySessionTokenStore store;
-    std::unique_ptr<UserConfigInheritedWidget> session;
     std::unique_ptr<StaffSettingsPage> page;
     std::unique_ptr<StaffForm> form;
 };
