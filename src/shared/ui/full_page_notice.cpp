@@ -5,6 +5,7 @@
 #include "shared/ui/max_width_layout.h"
 #include "shared/ui/need_help_whatsapp.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 #include "shared/ui/window_width.h"
 
 #include <QLabel>
@@ -66,13 +67,9 @@ FullPageNotice::FullPageNotice(Options options, QWidget* parent) : QWidget(paren
     palette.setColor(QPalette::Window, themeColor(ColorRole::surface));
     setPalette(palette);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = withMaxWidth(buildColumn(options), kMaxContentWidth);
     page->layout()->setContentsMargins(16, 16, 16, 16);
-    scroll->setWidget(page);
+    QScrollArea* scroll = verticalScrollArea(page);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

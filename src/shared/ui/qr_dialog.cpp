@@ -4,6 +4,7 @@
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/qr_code_view.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 #include "shared/url_launcher.h"
 
 #include <QLabel>
@@ -40,11 +41,7 @@ QrDialog::QrDialog(const QString& data, const QString& title, QWidget* switcher,
         layout->addWidget(extra);
     }
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(column);
+    QScrollArea* scroll = verticalScrollArea(column);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -18,6 +18,7 @@
 #include "shared/ui/qr_dialog.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 #include "shared/url_launcher.h"
 
 #include <QDialog>
@@ -30,7 +31,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,11 +130,7 @@ QDialog* infoDialog(QWidget* parent, const QString& name, const QString& title, 
 
 // A column that scrolls vertically once it is taller than the window allows.
 QScrollArea* scrollingColumn(QWidget* column) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(column);
+    QScrollArea* scroll = verticalScrollArea(column);
     scroll->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     return scroll;
@@ -157,25 +153,6 @@ void fitScrollHeight(QWidget* owner) {
     if (auto* scroll = owner->findChild<QScrollArea*>()) {
         scroll->setMinimumHeight(std::min(scroll->widget()->sizeHint().height(), 480));
     }
-}
-
-QPixmap swapIcon(const QColor& color, int size) {
-    // The outline of two opposed arrows on a 24 by 24 grid.
-    const QByteArray svg =
-        QStringLiteral(
-            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='%1' "
-            "d='M6.99 11L3 15l3.99 4v-3H14v-2H6.99v-3zM21 9l-3.99-4v3H10v2h7.01v3L21 9z'/></svg>")
-            .arg(color.name())
-            .toUtf8();
-    QSvgRenderer renderer(svg);
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
 }
 
 // One property to switch to; a click or Enter and Space while it has the focus picks it.
@@ -409,7 +386,7 @@ QCoro::Task<> showSwitchOrgDialog(QWidget* context) {
     // Placed after the content, so that the keyboard starts on the first property. The dialog closes on
     // Escape or with the button, there being no outside to tap on the desktop.
     auto* icon = new QLabel;
-    icon->setPixmap(swapIcon(themeColor(ColorRole::secondary), 32));
+    icon->setPixmap(appIconPixmap(AppIcon::swapHoriz, themeColor(ColorRole::secondary), 32));
     layout->addWidget(icon, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
     layout->addWidget(closeButton(dialog), 0, 0, Qt::AlignRight | Qt::AlignTop);
     QLabel* titleLabel = dialogTitle(title);

@@ -10,6 +10,7 @@
 #include "shared/ui/need_help_whatsapp.h"
 #include "shared/ui/network_image.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 #include "shared/ui/window_width.h"
 
 #include <QEvent>
@@ -174,12 +175,8 @@ HelpScreen::HelpScreen(QWidget* icon, const QString& title, const QString& subti
     layout->addSpacing(kFinalGap);
     layout->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = verticalScrollArea(page);
     scroll->setObjectName(QStringLiteral("help_screen_scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
 
     auto* scaffold = new AppScaffold({.body = scroll, .background = surface});
     auto* outer = new QVBoxLayout(this);

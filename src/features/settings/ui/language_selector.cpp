@@ -8,6 +8,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -154,12 +155,8 @@ LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
         rows->addWidget(row);
     }
 
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = verticalScrollArea(column);
     scroll->setObjectName(QStringLiteral("language_dialog_scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(column);
     scroll->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     const int maxHeight = static_cast<int>(windowHeight(parent) * kMaxHeightShare);
