@@ -46,9 +46,10 @@ QWidget* page(QWidget* content, int margin = 24) {
     return window;
 }
 
-QWidget* column(const QList<QWidget*>& widgets, int spacing = 16) {
+template <typename BoxLayout>
+QWidget* line(const QList<QWidget*>& widgets, int spacing) {
     auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
+    auto* layout = new BoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (QWidget* widget : widgets) {
@@ -58,16 +59,12 @@ QWidget* column(const QList<QWidget*>& widgets, int spacing = 16) {
     return box;
 }
 
+QWidget* column(const QList<QWidget*>& widgets, int spacing = 16) {
+    return line<QVBoxLayout>(widgets, spacing);
+}
+
 QWidget* row(const QList<QWidget*>& widgets, int spacing = 12) {
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets) {
-        layout->addWidget(widget);
-    }
-    layout->addStretch();
-    return box;
+    return line<QHBoxLayout>(widgets, spacing);
 }
 
 QLabel* text(const QString& value, TextRole role = TextRole::bodyMedium) {
