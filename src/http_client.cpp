@@ -105,8 +105,9 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
 }
 
 bool HttpRequest::hasHeader(const QByteArray& name) const {
-    return std::any_of(headers.begin(), headers.end(),
-                       [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& header) {
+        return header.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void HttpRequest::setJsonBody(const QJsonValue& value) {
@@ -120,9 +121,13 @@ void HttpRequest::setJsonBody(const QJsonValue& value) {
     }
 }
 
-void HttpRequest::setJsonBody(const QJsonObject& value) { body = QJsonDocument(value).toJson(QJsonDocument::Compact); }
+void HttpRequest::setJsonBody(const QJsonObject& value) {
+    body = QJsonDocument(value).toJson(QJsonDocument::Compact);
+}
 
-void HttpRequest::setJsonBody(const QJsonArray& value) { body = QJsonDocument(value).toJson(QJsonDocument::Compact); }
+void HttpRequest::setJsonBody(const QJsonArray& value) {
+    body = QJsonDocument(value).toJson(QJsonDocument::Compact);
+}
 
 QByteArray HttpRequest::encodedQuery() const {
     QByteArrayList parts;
@@ -133,13 +138,28 @@ QByteArray HttpRequest::encodedQuery() const {
     return parts.join('&');
 }
 
+namespace {
+
+// The base address without its final slashes; QUrl::StripTrailingSlash keeps the lone "/" of a root path,
+// which would double the slash before a path.
+QByteArray withoutTrailingSlashes(const QUrl& base) {
+    QByteArray encoded = base.toEncoded();
+    while (encoded.endsWith('/')) {
+        encoded.chop(1);
+    }
+    return encoded;
+}
+
+}  // namespace
+
 QUrl HttpRequest::url(const QUrl& base) const {
     QByteArray address;
     if (path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://"))) {
         address = path.toUtf8();
     } else {
-        QByteArray root = base.toEncoded(QUrl::StripTrailingSlash);
-        address = root + (path.startsWith('/') ? QByteArray() : QByteArray("/")) + QUrl::toPercentEncoding(path, "/:@!$&'()*+,;=-._~");
+        QByteArray root = withoutTrailingSlashes(base);
+        address = root + (path.startsWith('/') ? QByteArray() : QByteArray("/")) +
+                  QUrl::toPercentEncoding(path, "/:@!$&'()*+,;=-._~");
     }
     if (!query.isEmpty()) {
         address += (address.contains('?') ? '&' : '?') + encodedQuery();
@@ -156,9 +176,13 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
     return {};
 }
 
-QJsonObject HttpResponse::object() const { return json::asObject(data, QStringLiteral("answer")); }
+QJsonObject HttpResponse::object() const {
+    return json::asObject(data, QStringLiteral("answer"));
+}
 
-QJsonArray HttpResponse::array() const { return json::asArray(data, QStringLiteral("answer")); }
+QJsonArray HttpResponse::array() const {
+    return json::asArray(data, QStringLiteral("answer"));
+}
 
 QString httpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
@@ -180,12 +204,16 @@ QString httpErrorKindName(HttpErrorKind kind) {
     return QStringLiteral("unknown");
 }
 
-HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString message,
-                     std::exception_ptr cause)
-    : kind(kind), request(std::move(request)), response(std::move(response)), message(std::move(message)),
+HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response,
+                     QString message, std::exception_ptr cause)
+    : kind(kind),
+      request(std::move(request)),
+      response(std::move(response)),
+      message(std::move(message)),
       cause(std::move(cause)) {
-    what_ = (httpErrorKindName(kind) + QStringLiteral(": ") + this->request.method.toUpper() + QLatin1Char(' ') +
-             this->request.path + (this->message.isEmpty() ? QString() : QStringLiteral(" (") + this->message + ')'))
+    what_ = (httpErrorKindName(kind) + QStringLiteral(": ") + this->request.method.toUpper() +
+             QLatin1Char(' ') + this->request.path +
+             (this->message.isEmpty() ? QString() : QStringLiteral(" (") + this->message + ')'))
                 .toUtf8();
 }
 
@@ -217,11 +245,25 @@ InterceptorStep InterceptorStep::reject(HttpError error, bool callFollowing) {
     return step;
 }
 
-QCoro::Task<InterceptorStep> Interceptor::onRequest(HttpRequest&) { co_return InterceptorStep::next(); }
+QCoro::Task<InterceptorStep> Interceptor::onRequest(HttpRequest&) {
+    co_return InterceptorStep::next();
+}
 
-QCoro::Task<InterceptorStep> Interceptor::onResponse(const HttpResponse&) { co_return InterceptorStep::next(); }
+QCoro::Task<InterceptorStep> Interceptor::onResponse(const HttpResponse&) {
+    co_return InterceptorStep::next();
+}
 
-QCoro::Task<InterceptorStep> Interceptor::onError(const HttpError&) { co_return InterceptorStep::next(); }
+QCoro::Task<InterceptorStep> Interceptor::onError(const HttpError&) {
+    co_return InterceptorStep::next();
+}
+
+QString HttpClient::publicAddress(const QString& path) const {
+    const QString origin = QString::fromUtf8(withoutTrailingSlashes(baseUrl_));
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) {
+        return origin + path;
+    }
+    return origin + QLatin1Char('/') + path;
+}
 
 HttpClient::HttpClient(QUrl baseUrl, QObject* parent)
     : QObject(parent), baseUrl_(std::move(baseUrl)), network_(new QNetworkAccessManager(this)) {}
@@ -239,7 +281,9 @@ HttpClient& HttpClient::instance() {
     return *sharedClient;
 }
 
-void HttpClient::setInstance(HttpClient* client) { sharedClient = client; }
+void HttpClient::setInstance(HttpClient* client) {
+    sharedClient = client;
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
     interceptors_.push_back(std::move(interceptor));
@@ -263,27 +307,32 @@ HttpRequest makeRequest(QString method, QString path, std::optional<QJsonValue> 
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryParams query, QVariantMap extra) {
-    return fetch(makeRequest(QStringLiteral("GET"), std::move(path), std::nullopt, std::move(query), std::move(extra)));
+    return fetch(makeRequest(QStringLiteral("GET"), std::move(path), std::nullopt, std::move(query),
+                             std::move(extra)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::post(QString path, std::optional<QJsonValue> body, QueryParams query,
                                            QVariantMap extra) {
-    return fetch(makeRequest(QStringLiteral("POST"), std::move(path), std::move(body), std::move(query), std::move(extra)));
+    return fetch(makeRequest(QStringLiteral("POST"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::put(QString path, std::optional<QJsonValue> body, QueryParams query,
                                           QVariantMap extra) {
-    return fetch(makeRequest(QStringLiteral("PUT"), std::move(path), std::move(body), std::move(query), std::move(extra)));
+    return fetch(makeRequest(QStringLiteral("PUT"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::patch(QString path, std::optional<QJsonValue> body, QueryParams query,
                                             QVariantMap extra) {
-    return fetch(makeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body), std::move(query), std::move(extra)));
+    return fetch(makeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<QJsonValue> body, QueryParams query,
                                           QVariantMap extra) {
-    return fetch(makeRequest(QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(query), std::move(extra)));
+    return fetch(makeRequest(QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
@@ -424,7 +473,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     }
 
     Completer<bool> finished;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [finished]() mutable { finished.complete(true); });
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [finished]() mutable { finished.complete(true); });
     if (reply->isFinished()) {
         finished.complete(true);
     }
@@ -437,7 +487,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*timedOut || *cancelled || !status.isValid()) {
-        const HttpErrorKind kind = *timedOut ? **timedOut : *cancelled ? HttpErrorKind::cancel : kindOf(reply->error());
+        const HttpErrorKind kind = *timedOut    ? **timedOut
+                                   : *cancelled ? HttpErrorKind::cancel
+                                                : kindOf(reply->error());
         throw HttpError(kind, std::move(request), std::nullopt, reply->errorString());
     }
 

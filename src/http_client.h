@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
-#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <exception>
@@ -79,7 +79,15 @@ struct HttpResponse {
     QJsonArray array() const;
 };
 
-enum class HttpErrorKind { connectionTimeout, sendTimeout, receiveTimeout, badResponse, connectionError, cancel, unknown };
+enum class HttpErrorKind {
+    connectionTimeout,
+    sendTimeout,
+    receiveTimeout,
+    badResponse,
+    connectionError,
+    cancel,
+    unknown
+};
 
 QString httpErrorKindName(HttpErrorKind kind);
 
@@ -127,8 +135,8 @@ public:
     virtual QCoro::Task<InterceptorStep> onError(const HttpError& error);
 };
 
-// The one client of the service's REST backend. Answers from 200 to 299 are successes; anything else, a time-out
-// or a connection failure throws HttpError.
+// The one client of the service's REST backend. Answers from 200 to 299 are successes; anything else, a
+// time-out or a connection failure throws HttpError.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -142,6 +150,9 @@ public:
 
     QUrl baseUrl() const { return baseUrl_; }
     void setBaseUrl(const QUrl& url) { baseUrl_ = url; }
+    // The address of a public page the backend names by its path (the booking page, the online menu) on the
+    // service's origin, with exactly one "/" between them.
+    QString publicAddress(const QString& path) const;
 
     void addInterceptor(std::shared_ptr<Interceptor> interceptor);
     void removeInterceptor(const std::shared_ptr<Interceptor>& interceptor);

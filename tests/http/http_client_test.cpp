@@ -71,9 +71,11 @@ TEST(AppVersionTest, ReadsTheVersionEntry) {
         const char* yaml;
         const char* expected;
     };
-    for (const Case& c : {Case{"name: x\nversion: 1.4.2+17\n", "1.4.2"}, Case{"version: \"2.0.0-beta.1\"", "2.0.0"},
-                          Case{"name: x\n", "0.0.1"}, Case{"version: banana", "0.0.1"}}) {
-        EXPECT_EQ(readAppVersion(QString::fromUtf8(c.yaml)).toString(), QString::fromUtf8(c.expected)) << c.yaml;
+    for (const Case& c :
+         {Case{"name: x\nversion: 1.4.2+17\n", "1.4.2"}, Case{"version: \"2.0.0-beta.1\"", "2.0.0"},
+          Case{"name: x\n", "0.0.1"}, Case{"version: banana", "0.0.1"}}) {
+        EXPECT_EQ(readAppVersion(QString::fromUtf8(c.yaml)).toString(), QString::fromUtf8(c.expected))
+            << c.yaml;
     }
     EXPECT_LT(*SemanticVersion::parse("1.9.9"), *SemanticVersion::parse("1.10.0"));
 }
@@ -88,3 +90,29 @@ TEST(AppVersionTest, AppInfoHeaders) {
 }
 
 }  // namespace
+
+TEST(HttpClientAddressTest, PublicPagesJoinTheOriginWithOneSlash) {
+    const struct {
+        const char* origin;
+        const char* path;
+        const char* address;
+    } cases[] = {
+        {"https://api.example.com", "/book/inn/", "https://api.example.com/book/inn/"},
+        {"https://api.example.com/", "/book/inn/", "https://api.example.com/book/inn/"},
+        {"https://api.example.com", "menu/inn", "https://api.example.com/menu/inn"},
+        {"https://api.example.com/", "", "https://api.example.com"},
+    };
+    for (const auto& testCase : cases) {
+        const HttpClient client{QUrl(QString::fromLatin1(testCase.origin))};
+        EXPECT_EQ(client.publicAddress(QString::fromLatin1(testCase.path)),
+                  QString::fromLatin1(testCase.address))
+            << testCase.origin << " + " << testCase.path;
+    }
+}
+
+TEST(HttpClientAddressTest, RequestPathsFollowAnOriginWrittenWithASlash) {
+    HttpRequest request;
+    request.path = QStringLiteral("/api/rooms/");
+    EXPECT_EQ(request.url(QUrl(QStringLiteral("https://api.example.com/"))).toString(),
+              QStringLiteral("https://api.example.com/api/rooms/"));
+}

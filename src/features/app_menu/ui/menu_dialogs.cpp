@@ -58,11 +58,6 @@ const std::optional<UserConfig>& configOf(const QObject* context) {
     return session ? session->userConfig() : none;
 }
 
-// The service's origin, to which the configuration's public paths are appended as they are.
-QString serviceOrigin() {
-    return HttpClient::instance().baseUrl().toString(QUrl::StripTrailingSlash);
-}
-
 void closeEnclosingDialog(QWidget* widget) {
     for (QWidget* ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* dialog = qobject_cast<QDialog*>(ancestor)) {
@@ -350,10 +345,10 @@ CustomerSupportDialogContent::CustomerSupportDialogContent(QWidget* parent) : QW
 PublicLinksDialogContent::PublicLinksDialogContent(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("public_links_content"));
     const std::optional<UserConfig>& config = configOf(this);
-    const QString origin = serviceOrigin();
+    const HttpClient& client = HttpClient::instance();
     bookingEnginePath_ = config ? config->orgBookingEngineUrl : QString();
-    bookingEngineAddress_ = origin + bookingEnginePath_;
-    menuAddress_ = origin + (config ? config->orgMenuUrl : QString());
+    bookingEngineAddress_ = client.publicAddress(bookingEnginePath_);
+    menuAddress_ = client.publicAddress(config ? config->orgMenuUrl : QString());
 
     const AppLocalizations& texts = AppLocalizations::current();
     QVBoxLayout* tiles = tileColumn(this);

@@ -137,14 +137,7 @@ QString bookingPageUrl(const QWidget* context) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
     const QString path =
         session && session->userConfig() ? session->userConfig()->orgBookingEngineUrl : QString();
-    if (path.isEmpty()) {
-        return QString();
-    }
-    QString origin = HttpClient::instance().baseUrl().toString(QUrl::StripTrailingSlash);
-    if (!path.startsWith(QLatin1Char('/'))) {
-        origin += QLatin1Char('/');
-    }
-    return origin + path;
+    return path.isEmpty() ? QString() : HttpClient::instance().publicAddress(path);
 }
 
 void proceed(QPointer<QWidget> context, const StepPresentation& presentation,
