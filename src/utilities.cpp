@@ -195,3 +195,7 @@ QList<QList<int>> responsiveRowSlots(int componentCount, double width, const Gri
     }
     return rows;
 }
+
+QString screenSizeText(const QSizeF& windowSize) {
+    return QStringLiteral("%1x%2").arg(qRound(windowSize.height())).arg(qRound(windowSize.width()));
+}

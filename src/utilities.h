@@ -15,6 +15,10 @@
 #include <chrono>
 #include <optional>
 
+// A window's logical size as the backend records it: height and width, each rounded to a whole number, joined
+// by "x" (800x1280).
+QString screenSizeText(const QSizeF& windowSize);
+
 // A date or time pattern written in US English (English month and weekday names) whatever language the
 // screens use. Patterns are Qt's: "ddd" is the short weekday, "MMM" the short month.
 class DateFormat {

@@ -8,6 +8,7 @@
 #include "log_capture.h"
 #include "shared/ui/dialog_provider.h"
 #include "test_helpers.h"
+#include "utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -213,9 +214,9 @@ TEST_F(FeedbackTest, ACountAlreadyPastSeventyAsksTheTenthThenTheSeventiethOnTheN
 }
 
 TEST(FeedbackScreenText, HeightThenWidthRoundedToWholeNumbers) {
-    EXPECT_EQ(feedbackScreenText(QSizeF(1280, 800)), "800x1280");
-    EXPECT_EQ(feedbackScreenText(QSizeF(1279.5, 799.6)), "800x1280");
-    EXPECT_EQ(feedbackScreenText(QSizeF(640.4, 480.49)), "480x640");
+    EXPECT_EQ(screenSizeText(QSizeF(1280, 800)), "800x1280");
+    EXPECT_EQ(screenSizeText(QSizeF(1279.5, 799.6)), "800x1280");
+    EXPECT_EQ(screenSizeText(QSizeF(640.4, 480.49)), "480x640");
 }
 
 // The form itself, shown over a 1280 by 800 window.

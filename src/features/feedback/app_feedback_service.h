@@ -12,16 +12,12 @@ struct AppFeedback {
 
     int score = 0;  // 1 (very unhappy) to 5 (very happy)
     QString review;
-    QString screen;  // see feedbackScreenText
+    QString screen;  // see screenSizeText
     QString appVersion;
     QString trigger;
 
     QJsonObject toJson() const;
 };
-
-// The window's logical size as the backend records it: height and width, each rounded to a whole number,
-// joined by "x" (800x1280).
-QString feedbackScreenText(const QSizeF& windowSize);
 
 class AppFeedbackService {
 public:

@@ -536,8 +536,7 @@ QCoro::Task<> OnboardingScreen::stepperContinueTapped() {
 }
 
 QString OnboardingScreen::windowSizeText() const {
-    const QWidget* frame = window();
-    return QStringLiteral("%1x%2").arg(frame->height()).arg(frame->width());
+    return screenSizeText(QSizeF(window()->size()));
 }
 
 QCoro::Task<bool> OnboardingScreen::signupFormSubmit() {

@@ -12,6 +12,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/ui/window_width.h"
+#include "utilities.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -397,7 +398,7 @@ QCoro::Task<> AppFeedbackForm::submitFeedback() {
     AppFeedback feedback;
     feedback.score = *score_;
     feedback.review = review_->toPlainText();
-    feedback.screen = feedbackScreenText(QSizeF(hostWindow(this)->size()));
+    feedback.screen = screenSizeText(QSizeF(hostWindow(this)->size()));
     feedback.appVersion = runningVersionText(this);
     feedback.trigger = trigger_;
 
