@@ -1,14 +1,14 @@
-#include "app_drawer.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "app/app_drawer.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/staff/staff_interceptor.h"
 #include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "http_client.h"
-#include "layout.h"
+#include "core/http_client.h"
+#include "app/layout.h"
 #include "localization_controller.h"
-#include "root_view.h"
-#include "shared/request_dedup.h"
-#include "theme.h"
+#include "app/root_view.h"
+#include "core/request_dedup.h"
+#include "app/theme.h"
 
 #include <QApplication>
 #include <QIcon>

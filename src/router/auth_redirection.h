@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_version.h"
+#include "core/app_version.h"
 #include "router/location.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "shared/backend_error.h"
 
 #include "build_settings.h"
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/json_text.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shared/backend_error.h"
-#include "shared/clock.h"
+#include "core/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 #include <optional>
 

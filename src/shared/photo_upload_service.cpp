@@ -1,7 +1,7 @@
 #include "shared/photo_upload_service.h"
 
-#include "http_client.h"
-#include "shared/json_read.h"
+#include "core/http_client.h"
+#include "core/json_read.h"
 
 PhotoUploadSignature PhotoUploadSignature::fromJson(const QJsonObject& json) {
     return {json::requireString(json, QStringLiteral("upload_url")),

@@ -1,10 +1,9 @@
 #include "shared/printable_document.h"
 
 #include "build_settings.h"
-#include "features/authentication/models.h"
-#include "http_client.h"
-#include "shared/clock.h"
-#include "utilities.h"
+#include "core/http_client.h"
+#include "core/clock.h"
+#include "core/utilities.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -12,7 +11,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPageLayout>
-#include "shared/app_assets.h"
+#include "core/app_assets.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -119,12 +118,6 @@ void drawDocument(QPainter& painter, const QTextDocument& document, QPointF orig
 }
 
 }  // namespace
-
-PrintableSettings PrintableSettings::fromConfig(const UserConfig& config) {
-    return {
-        config.orgNameHotel, config.invoiceHeadRoomPrint, config.invoiceHeadRoom, config.invoiceBottomRoom,
-        config.logo,         config.hideBranding};
-}
 
 PdfFonts loadPrintFonts() {
     static std::optional<PdfFonts> fonts;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "http_client.h"
-#include "shared/json_read.h"
+#include "core/http_client.h"
+#include "core/json_read.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,5 +1,5 @@
-#include "features/authentication/checklist_model.h"
-#include "shared/json_read.h"
+#include "session/checklist_model.h"
+#include "core/json_read.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "build_settings.h"
-#include "features/authentication/models.h"
-#include "shared/clock.h"
-#include "shared/json_read.h"
+#include "session/user_config.h"
+#include "core/clock.h"
+#include "core/json_read.h"
 #include "shared/json_text.h"
 #include "test_helpers.h"
 

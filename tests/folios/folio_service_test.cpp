@@ -1,7 +1,7 @@
 #include "features/folios/folio_service.h"
 #include "folio_fixtures.h"
 #include "request_cases.h"
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/folios/ota_brand.h"
 #include "app_localizations_lookup.h"
-#include "features/authentication/models.h"
+#include "session/user_config.h"
 #include "features/folios/ota_block.h"
 #include "features/settings/rooms_models.h"
 

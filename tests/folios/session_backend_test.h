@@ -2,8 +2,8 @@
 
 #include "../session/session_fixtures.h"
 #include "app_localizations.h"
-#include "features/authentication/session_token_store.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "test_helpers.h"
 
 #include <QSettings>

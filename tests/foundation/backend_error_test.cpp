@@ -1,6 +1,6 @@
 #include "shared/backend_error.h"
 #include "build_settings.h"
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "test_helpers.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "currency.h"
-#include "country_tables.h"
+#include "core/currency.h"
+#include "core/country_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "utilities.h"
-#include "shared/json_read.h"
+#include "core/utilities.h"
+#include "core/json_read.h"
 
 #include <gtest/gtest.h>
 

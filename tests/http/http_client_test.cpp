@@ -1,4 +1,4 @@
-#include "app_version.h"
+#include "core/app_version.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "shared/completer.h"
-#include "shared/request_dedup.h"
+#include "core/completer.h"
+#include "core/request_dedup.h"
 #include "test_helpers.h"
 
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "shared/image_pipeline.h"
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "shared/photo_upload_service.h"
 #include "shared/ui/image_picker.h"
 #include "test_helpers.h"

@@ -1,5 +1,5 @@
 #include "features/inventory/inventory_service.h"
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>

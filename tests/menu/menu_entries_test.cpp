@@ -1,6 +1,6 @@
 #include "app_localizations.h"
-#include "app_menu_entries.h"
-#include "features/authentication/models.h"
+#include "app/app_menu_entries.h"
+#include "session/user_config.h"
 #include "test_helpers.h"
 
 namespace {

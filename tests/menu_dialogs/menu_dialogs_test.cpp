@@ -4,7 +4,7 @@
 #include "features/settings/ui/language_selector.h"
 #include "l10n/language_choice.h"
 #include "router/ui/app_router.h"
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/need_help_whatsapp.h"

@@ -1,6 +1,6 @@
 #include "model_fixtures.h"
 #include "record_checks.h"
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/models/cash_payment.h"
 #include "shared/models/hall.h"
 #include "shared/models/hall_reservation.h"

@@ -1,5 +1,5 @@
 #include "router/ui/app_router.h"
-#include "routes.h"
+#include "app/routes.h"
 #include "test_helpers.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "features/authentication/session_interceptor.h"
-#include "app_version.h"
-#include "features/authentication/session_token_store.h"
+#include "session/session_interceptor.h"
+#include "core/app_version.h"
+#include "session/session_token_store.h"
 #include "log_capture.h"
 #include "test_helpers.h"
 

@@ -1,5 +1,5 @@
-#include "features/authentication/session_token_store.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "session_fixtures.h"
 
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "features/authentication/session_token_store.h"
+#include "session/session_token_store.h"
 #include "log_capture.h"
 #include "test_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "features/authentication/models.h"
+#include "session/user_config.h"
 #include "features/settings/models.h"
 #include "reader_cases.h"
 

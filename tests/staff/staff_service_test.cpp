@@ -1,5 +1,5 @@
 #include "features/staff/pin_rules.h"
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 #include <QTimeZone>
 #include "features/staff/staff_services.h"

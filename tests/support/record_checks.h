@@ -5,7 +5,7 @@
 // Table-driven checks for record readers: a required key that is missing, null, of the wrong JSON type or
 // (for amounts) not a decimal text must make the reader raise a JsonReadError that names the key.
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 #include <gtest/gtest.h>
 

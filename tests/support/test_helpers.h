@@ -1,7 +1,7 @@
 #pragma once
 
-#include "http_client.h"
-#include "shared/clock.h"
+#include "core/http_client.h"
+#include "core/clock.h"
 #include "test_backend.h"
 
 #include <gtest/gtest.h>

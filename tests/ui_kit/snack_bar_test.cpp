@@ -1,4 +1,4 @@
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 

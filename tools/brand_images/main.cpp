@@ -11,7 +11,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "shared/app_assets.h"
+#include "core/app_assets.h"
 
 namespace {
 

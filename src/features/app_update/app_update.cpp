@@ -1,9 +1,9 @@
 #include "features/app_update/app_update.h"
 
 #include "build_settings.h"
-#include "http_client.h"
-#include "shared/clock.h"
-#include "shared/json_read.h"
+#include "core/http_client.h"
+#include "core/clock.h"
+#include "core/json_read.h"
 #include "shared/url_launcher.h"
 
 #include <QJsonObject>

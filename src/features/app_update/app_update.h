@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_version.h"
+#include "core/app_version.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

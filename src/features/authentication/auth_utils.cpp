@@ -1,6 +1,6 @@
 #include "features/authentication/auth_utils.h"
 
-#include "features/authentication/session_token_store.h"
+#include "session/session_token_store.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #include "features/authentication/signup_service.h"
 
-#include "app_version.h"
+#include "core/app_version.h"
 
 #include <QJsonObject>
 

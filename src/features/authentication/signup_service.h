@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/authentication/signup_data.h"
-#include "http_client.h"
+#include "core/http_client.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #include "features/feedback/app_feedback_service.h"
 
-#include "http_client.h"
+#include "core/http_client.h"
 
 QJsonObject AppFeedback::toJson() const {
     return {

@@ -1,6 +1,6 @@
 #include "features/folios/folio_json.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 namespace folio_json {
 

@@ -2,7 +2,7 @@
 
 #include "features/folios/folio_json.h"
 #include "shared/json_record.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "features/folios/folio_price_grid_update.h"
 
-#include "utilities.h"
+#include "core/utilities.h"
 
 QJsonObject NightlyRateWrite::toJson() const {
     return QJsonObject{

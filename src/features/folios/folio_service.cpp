@@ -1,9 +1,9 @@
 #include "features/folios/folio_service.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "shared/models/invoice.h"
 #include "shared/service_support.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <exception>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "features/folios/folio_price_grid_update.h"
 #include "features/folios/ota_block.h"
 #include "features/folios/reservation_update_out.h"
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/crud_grid_paging.h"
 #include "shared/models/add_on.h"
 #include "shared/models/advance_payment.h"

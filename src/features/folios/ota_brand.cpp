@@ -1,7 +1,7 @@
 #include "features/folios/ota_brand.h"
 
-#include "features/authentication/models.h"
-#include "utilities.h"
+#include "session/user_config.h"
+#include "core/utilities.h"
 
 QString otaLabel(const UserConfig& config, const QString& code) {
     for (const PyTupleStrStr& agency : config.otas) {

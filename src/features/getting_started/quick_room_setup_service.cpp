@@ -1,8 +1,8 @@
 #include "features/getting_started/quick_room_setup_service.h"
 
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/settings/room_services.h"
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 QStringList QuickRoomSetupService::parseRoomNames(const QString& text) {
     QStringList names;

@@ -1,6 +1,6 @@
 #include "features/inventory/inventory_service.h"
 
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/service_support.h"
 
 QCoro::Task<QList<StockItem>> InventoryService::fetchStockItems() {

@@ -1,7 +1,7 @@
 #include "features/online_orders/online_orders_service.h"
 
-#include "http_client.h"
-#include "shared/json_read.h"
+#include "core/http_client.h"
+#include "core/json_read.h"
 
 QCoro::Task<int> OnlineOrdersService::fetchWaitingCount() {
     const HttpResponse response =

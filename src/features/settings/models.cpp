@@ -1,7 +1,7 @@
 #include "features/settings/models.h"
 
-#include "features/authentication/models.h"
-#include "shared/json_read.h"
+#include "session/user_config.h"
+#include "core/json_read.h"
 #include "shared/json_record.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/settings/price_calendar_models.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "shared/json_record.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "features/folios/availability_models.h"
 #include "features/settings/price_calendar_models.h"
 #include "features/settings/rooms_models.h"
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/models/product.h"
 
 #include <QCoro/QCoroTask>

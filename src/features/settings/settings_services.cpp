@@ -1,6 +1,6 @@
 #include "features/settings/settings_services.h"
 
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/service_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/clock.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 

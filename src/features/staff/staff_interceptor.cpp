@@ -2,7 +2,7 @@
 
 #include "features/staff/staff_prompt.h"
 #include "features/staff/staff_services.h"
-#include "shared/clock.h"
+#include "core/clock.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "http_client.h"
-#include "shared/completer.h"
+#include "core/http_client.h"
+#include "core/completer.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "features/staff/staff_models.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 StaffMember StaffMember::fromJson(const QJsonObject& json) {
     StaffMember member;

@@ -1,7 +1,7 @@
 #include "features/staff/staff_services.h"
 
-#include "http_client.h"
-#include "shared/json_read.h"
+#include "core/http_client.h"
+#include "core/json_read.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "router/ui/area_placeholder_page.h"
 
-#include "layout.h"
+#include "app/layout.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 
 // moc cannot parse the coroutine headers the completer needs.
 #ifndef Q_MOC_RUN
-#include "shared/completer.h"
+#include "core/completer.h"
 #endif
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shared/models/backend_tax.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shared/models/hall.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 Hall Hall::fromJson(const QJsonObject& object) {
     Hall hall;

@@ -1,6 +1,6 @@
 #include "shared/models/kitchen_order_ticket.h"
 
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/json_record.h"
 
 KitchenOrderTicket KitchenOrderTicket::fromJson(const QJsonObject& object) {

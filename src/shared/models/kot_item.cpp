@@ -1,6 +1,6 @@
 #include "shared/models/kot_item.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 KotItem KotItem::fromJson(const QJsonObject& object) {
     KotItem item;

@@ -1,6 +1,6 @@
 #include "shared/models/menu_category.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 MenuCategory MenuCategory::fromJson(const QJsonObject& object) {
     MenuCategory category;

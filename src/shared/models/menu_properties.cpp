@@ -1,6 +1,6 @@
 #include "shared/models/menu_properties.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 MenuProperties MenuProperties::fromJson(const QJsonObject& object) {
     MenuProperties properties;

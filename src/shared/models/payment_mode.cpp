@@ -1,6 +1,6 @@
 #include "shared/models/payment_mode.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "shared/number_text.h"
 
 PaymentMode PaymentMode::fromJson(const QJsonObject& object) {

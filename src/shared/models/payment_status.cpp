@@ -1,6 +1,6 @@
 #include "shared/models/payment_status.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 PaymentStatus PaymentStatus::fromJson(const QJsonObject& object) {
     PaymentStatus status;

@@ -1,6 +1,6 @@
 #include "shared/models/tag.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 Tag Tag::fromJson(const QJsonObject& object) {
     Tag tag;

@@ -1,6 +1,6 @@
 #include "shared/models/tax.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 
 Tax Tax::fromJson(const QJsonObject& object) {
     Tax tax;

@@ -1,6 +1,6 @@
 #include "shared/models/tax_summery.h"
 
-#include "shared/json_read.h"
+#include "core/json_read.h"
 #include "shared/number_text.h"
 
 TaxSummery TaxSummery::fromJson(const QJsonObject& object) {

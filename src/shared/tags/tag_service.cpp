@@ -1,6 +1,6 @@
 #include "shared/tags/tag_service.h"
 
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/service_support.h"
 
 QCoro::Task<CrudPage<Tag>> TagService::getTags() {

@@ -1,6 +1,6 @@
 #include "shared/ui/app_snack_bar.h"
 
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/theme_roles.h"
 

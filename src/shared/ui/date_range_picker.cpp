@@ -4,7 +4,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/theme_roles.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "shared/ui/date_range_title.h"
 
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/theme_roles.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "shared/ui/dialog_provider.h"
 
-#include "shared/completer.h"
+#include "core/completer.h"
 
 #include <QDialog>
 #include <QPointer>

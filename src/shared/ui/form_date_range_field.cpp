@@ -3,7 +3,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/theme_roles.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/authentication/models.h"
+#include "shared/docs_page.h"
 #include "shared/message_type.h"
 
 #include <QWidget>

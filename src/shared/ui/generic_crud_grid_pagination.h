@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/authentication/models.h"
+#include "shared/docs_page.h"
 #include "shared/crud_grid_paging.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "shared/ui/grid_horizontal_scrollbar.h"
 
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
 #include "shared/ui/image_picker.h"
 
-#include "shared/completer.h"
+#include "core/completer.h"
 #include "shared/photo_upload_service.h"
 
 #include <QFileDialog>

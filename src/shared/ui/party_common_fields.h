@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/authentication/models.h"
+#include "shared/models/py_tuple.h"
 #include "shared/models/party.h"
 
 #include <QList>

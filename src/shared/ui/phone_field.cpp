@@ -1,6 +1,6 @@
 #include "shared/ui/phone_field.h"
 
-#include "country_tables.h"
+#include "core/country_tables.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
 

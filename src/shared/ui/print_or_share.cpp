@@ -1,6 +1,6 @@
 #include "shared/ui/print_or_share.h"
 
-#include "shared/completer.h"
+#include "core/completer.h"
 
 #include <QPointer>
 #include <QPrintDialog>

@@ -1,6 +1,6 @@
 #include "features/app_update/ui/app_version_text.h"
 
-#include "app_version.h"
+#include "core/app_version.h"
 
 AppVersionText::AppVersionText(QWidget* parent) : QLabel(textFor(appVersionFileText()), parent) {
     setObjectName(QStringLiteral("app_version_text"));

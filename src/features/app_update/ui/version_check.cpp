@@ -2,7 +2,7 @@
 
 #include "app_localizations.h"
 #include "features/app_update/app_update.h"
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"

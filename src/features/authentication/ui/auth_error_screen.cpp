@@ -1,8 +1,8 @@
 #include "features/authentication/ui/auth_error_screen.h"
 
 #include "app_localizations.h"
-#include "features/authentication/session_token_store.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/full_page_notice.h"

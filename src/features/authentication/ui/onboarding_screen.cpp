@@ -2,12 +2,12 @@
 
 #include "app_localizations.h"
 #include "build_settings.h"
-#include "country_tables.h"
+#include "core/country_tables.h"
 #include "features/authentication/auth_utils.h"
 #include "features/authentication/onboarding_lists.h"
-#include "features/authentication/session_token_store.h"
+#include "session/session_token_store.h"
 #include "features/authentication/signup_service.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "router/ui/app_router.h"
 #include "shared/backend_error.h"
 #include "shared/customer_support_ticket.h"
@@ -32,7 +32,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/url_launcher.h"
 #include "shared/validators.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "app_localizations.h"
 #include "features/app_update/app_update.h"
-#include "layout.h"
+#include "app/layout.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"

@@ -1,9 +1,9 @@
 #include "features/feedback/ui/app_feedback_form.h"
 
-#include "app_version.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "core/app_version.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/feedback/app_feedback_service.h"
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
@@ -12,7 +12,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/ui/window_width.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

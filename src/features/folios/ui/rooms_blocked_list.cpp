@@ -1,19 +1,19 @@
 #include "features/folios/ui/rooms_blocked_list.h"
 
 #include "app_localizations.h"
-#include "features/authentication/models.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/blocked_rooms_form.h"
 #include "features/folios/ui/blocked_rooms_wrap.h"
 #include "router/ui/navigator.h"
-#include "shared/clock.h"
+#include "core/clock.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/theme_roles.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "app_localizations.h"
 #include "build_settings.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
 #include "features/getting_started/ui/tap_area.h"
-#include "http_client.h"
+#include "core/http_client.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/dialog_provider.h"

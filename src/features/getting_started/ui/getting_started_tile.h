@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/authentication/checklist_model.h"
+#include "session/checklist_model.h"
 
 #include <QColor>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "app_localizations.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
-#include "layout.h"
+#include "app/layout.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"

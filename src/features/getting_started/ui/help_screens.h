@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/authentication/models.h"
+#include "session/user_config.h"
 #include "features/getting_started/property_type.h"
 
 #include <QPointer>

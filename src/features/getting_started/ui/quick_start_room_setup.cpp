@@ -2,7 +2,7 @@
 
 #include "app_localizations.h"
 #include "features/authentication/auth_utils.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"

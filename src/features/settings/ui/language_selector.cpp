@@ -1,7 +1,7 @@
 #include "features/settings/ui/language_selector.h"
 
 #include "app_localizations.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "l10n/language_choice.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"

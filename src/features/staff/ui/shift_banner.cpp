@@ -1,17 +1,17 @@
 #include "features/staff/ui/shift_banner.h"
 
 #include "app_localizations.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/staff/idle_lapse.h"
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "layout.h"
+#include "app/layout.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
-#include "utilities.h"
+#include "core/utilities.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

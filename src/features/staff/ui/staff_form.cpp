@@ -1,7 +1,7 @@
 #include "features/staff/ui/staff_form.h"
 
 #include "app_localizations.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/staff/pin_rules.h"
 #include "features/staff/staff_services.h"
 #include "router/ui/navigator.h"

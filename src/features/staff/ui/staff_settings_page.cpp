@@ -1,7 +1,7 @@
 #include "features/staff/ui/staff_settings_page.h"
 
 #include "app_localizations.h"
-#include "features/authentication/user_config_inherited_widget.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/settings/models.h"
 #include "features/settings/settings_services.h"
 #include "features/staff/pin_rules.h"

@@ -1,0 +1,418 @@
+#include "app/layout.h"
+
+#include "app_localizations.h"
+#include "features/app_update/ui/app_version_text.h"
+#include "session/user_config_inherited_widget.h"
+#include "router/ui/navigator.h"
+#include "shared/ui/frame_icons.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/ui/window_width.h"
+
+#include <QBoxLayout>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+struct BannerEntry {
+    AppBanners::IsVisibleFor isVisibleFor;
+    AppBanners::Factory factory;
+};
+
+QList<BannerEntry>& bannerRegistry() {
+    static QList<BannerEntry> entries;
+    return entries;
+}
+
+std::function<QWidget*(QWidget*)>& sideMenuFactory() {
+    static std::function<QWidget*(QWidget*)> factory;
+    return factory;
+}
+
+std::function<QWidget*(QWidget*)>& drawerFactory() {
+    static std::function<QWidget*(QWidget*)> factory;
+    return factory;
+}
+
+const UserConfig* configOf(const QObject* context) {
+    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
+    return session && session->userConfig() ? &*session->userConfig() : nullptr;
+}
+
+// The picture beside the unauthenticated pages: the application's background picture, or a calm gradient in
+// the theme's colours where the picture is not shipped.
+class AccountsPicture : public QWidget {
+public:
+    explicit AccountsPicture(QWidget* parent)
+        : QWidget(parent), picture_(QStringLiteral(":/assets/images/accounts-bg.jpg")) {
+        setObjectName(QStringLiteral("accounts_picture"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!picture_.isNull()) {
+            const QPixmap scaled =
+                picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+            return;
+        }
+        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        gradient.setColorAt(0, themeColor(ColorRole::onPrimaryContainer));
+        gradient.setColorAt(1, themeColor(ColorRole::secondary));
+        painter.fillRect(rect(), gradient);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+// A dimmed layer under the open drawer; a click on it closes the drawer.
+class Scrim : public QWidget {
+public:
+    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), onClick_(std::move(onClick)) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 110);"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+// The green dot on the drawer button while the getting-started checklist wants attention.
+class BadgeDot : public QWidget {
+public:
+    explicit BadgeDot(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("drawer_badge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(12, 12);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(themeColor(ColorRole::surface), 1.5));
+        painter.setBrush(QColor(0x4C, 0xAF, 0x50));
+        painter.drawEllipse(QRectF(1, 1, 10, 10));
+    }
+};
+
+QWidget* logo(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("unauthenticated_logo"));
+    label->setAlignment(Qt::AlignCenter);
+    const QPixmap picture(QStringLiteral(":/assets/images/logo-black.png"));
+    if (!picture.isNull()) {
+        label->setPixmap(picture.scaledToWidth(127, Qt::SmoothTransformation));
+    } else {
+        label->setText(QStringLiteral("Dovrel"));
+        label->setFont(themeFont(TextRole::headlineMedium));
+    }
+    return label;
+}
+
+}  // namespace
+
+AppBanners::AppBanners(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("app_banners"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+}
+
+void AppBanners::registerBanner(IsVisibleFor isVisibleFor, Factory factory) {
+    bannerRegistry().append({std::move(isVisibleFor), std::move(factory)});
+}
+
+bool AppBanners::isVisibleFor(const UserConfig* config) {
+    const auto& entries = bannerRegistry();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const BannerEntry& entry) { return entry.isVisibleFor(config); });
+}
+
+void AppBanners::refresh(const UserConfig* config) {
+    while (QLayoutItem* item = layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const BannerEntry& entry : bannerRegistry()) {
+        if (entry.isVisibleFor(config)) {
+            layout()->addWidget(entry.factory(this));
+        }
+    }
+    setVisible(layout()->count() > 0);
+}
+
+AppLayout::AppLayout(QWidget* page, QWidget* parent)
+    : QWidget(parent), banners_(new AppBanners(this)), page_(page) {
+    setObjectName(QStringLiteral("app_layout"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(banners_);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (sideMenuFactory()) {
+        sideMenu_ = sideMenuFactory()(this);
+        row->addWidget(sideMenu_);
+    }
+    row->addWidget(page_, 1);
+    column->addLayout(row, 1);
+    if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
+        connect(session, &UserConfigInheritedWidget::changed, this, &AppLayout::refreshBanners);
+    }
+    refreshBanners();
+    updateForWidth();
+}
+
+void AppLayout::setSideMenuFactory(std::function<QWidget*(QWidget*)> factory) {
+    sideMenuFactory() = std::move(factory);
+}
+
+bool AppLayout::isWide() const {
+    return width() >= kWideWindowWidth;
+}
+
+void AppLayout::refreshBanners() {
+    banners_->refresh(configOf(this));
+}
+
+void AppLayout::updateForWidth() {
+    if (sideMenu_) {
+        sideMenu_->setVisible(isWide());
+    }
+}
+
+void AppLayout::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateForWidth();
+}
+
+void AppLayout::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateForWidth();
+}
+
+UnauthenticatedAppLayout::UnauthenticatedAppLayout(QWidget* framed, QWidget* parent)
+    : QWidget(parent), picture_(new AccountsPicture(this)) {
+    setObjectName(QStringLiteral("unauthenticated_layout"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(picture_, 4);
+    row->addWidget(framed, 5);
+    picture_->setVisible(false);
+}
+
+void UnauthenticatedAppLayout::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    picture_->setVisible(width() >= kWideWindowWidth);
+}
+
+UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("unauthenticated_scaffold"));
+    auto* framed = new QWidget;
+    framed->setAttribute(Qt::WA_StyledBackground);
+    framed->setObjectName(QStringLiteral("unauthenticated_page"));
+    framed->setStyleSheet(
+        QStringLiteral("#unauthenticated_page { background: %1; }").arg(themeColorName(ColorRole::surface)));
+    auto* column = new QVBoxLayout(framed);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(framed);
+    header->setFixedHeight(140);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(16, 16, 16, 8);
+    headerColumn->setSpacing(0);
+    headerColumn->addStretch(1);
+    headerColumn->addWidget(logo(header), 0, Qt::AlignHCenter);
+    headerColumn->addSpacing(16);
+    auto* productLine = new QLabel(QStringLiteral("Property Management System"), header);
+    productLine->setAlignment(Qt::AlignCenter);
+    productLine->setFont(themeFont(TextRole::bodyMedium));
+    productLine->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
+    headerColumn->addWidget(productLine);
+    auto* version = new AppVersionText(header);
+    version->setAlignment(Qt::AlignCenter);
+    version->setFont(themeFont(TextRole::bodySmall));
+    version->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
+    headerColumn->addWidget(version);
+    column->addWidget(header);
+    column->addWidget(page, 1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new UnauthenticatedAppLayout(framed, this));
+}
+
+AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+    setObjectName(QStringLiteral("app_scaffold"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#app_scaffold { background: %1; }")
+            .arg(cssColor(options_.background.value_or(themeColor(ColorRole::surfaceContainerHighest)))));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (options_.showAppBar) {
+        appBar_ = new QFrame(this);
+        appBar_->setObjectName(QStringLiteral("app_bar"));
+        appBar_->setFixedHeight(56);
+        appBar_->setStyleSheet(
+            QStringLiteral("#app_bar { background: %1; border-bottom: 1px solid %2; }")
+                .arg(themeColorName(ColorRole::surface), themeColorName(ColorRole::outlineVariant)));
+        auto* row = new QHBoxLayout(appBar_);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(8);
+        leading_ = new QToolButton(appBar_);
+        leading_->setObjectName(QStringLiteral("app_bar_leading"));
+        leading_->setAutoRaise(true);
+        leading_->setIconSize(QSize(24, 24));
+        leading_->setFixedSize(40, 40);
+        connect(leading_, &QToolButton::clicked, this, [this] {
+            if (canGoBack()) {
+                if (Navigator* navigator = Navigator::of(this)) {
+                    navigator->pop();
+                }
+            } else {
+                openDrawer();
+            }
+        });
+        row->addWidget(leading_);
+        badge_ = new BadgeDot(leading_);
+        badge_->move(24, 5);
+        title_ = new QLabel(options_.title, appBar_);
+        title_->setObjectName(QStringLiteral("app_bar_title"));
+        title_->setFont(themeFont(TextRole::titleLarge));
+        row->addWidget(title_, 1);
+        for (QWidget* action : options_.actions) {
+            row->addWidget(action);
+        }
+        column->addWidget(appBar_);
+    }
+    if (options_.body) {
+        column->addWidget(options_.body, 1);
+    } else {
+        column->addStretch(1);
+    }
+    if (options_.bottomBar) {
+        column->addWidget(options_.bottomBar);
+    }
+    if (options_.floating) {
+        options_.floating->setParent(this);
+        options_.floating->raise();
+    }
+    if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
+        connect(session, &UserConfigInheritedWidget::changed, this, &AppScaffold::updateLeading);
+    }
+    updateLeading();
+}
+
+void AppScaffold::setDrawerFactory(std::function<QWidget*(QWidget*)> factory) {
+    drawerFactory() = std::move(factory);
+}
+
+bool AppScaffold::canGoBack() const {
+    // A page pushed on a navigation stack goes back to the page below it.
+    const QWidget* page = this;
+    while (page->parentWidget() && !qobject_cast<const Navigator*>(page->parentWidget())) {
+        page = page->parentWidget();
+    }
+    const auto* navigator = qobject_cast<const Navigator*>(page->parentWidget());
+    return navigator && navigator->basePage() != page && navigator->canPop();
+}
+
+bool AppScaffold::hasDrawer() const {
+    return !options_.hideDrawer && !canGoBack() && !isWideWindow(this) && static_cast<bool>(drawerFactory());
+}
+
+bool AppScaffold::drawerBadgeShown() const {
+    return badge_ && badge_->isVisibleTo(leading_) && leading_->isVisibleTo(appBar_);
+}
+
+void AppScaffold::updateLeading() {
+    if (!leading_) {
+        return;
+    }
+    const QColor iconColor = themeColor(ColorRole::onSurface);
+    if (canGoBack()) {
+        leading_->setIcon(frameIcon(FrameIcon::arrowBack, iconColor));
+        leading_->setToolTip(AppLocalizations::current().commonBack());
+        leading_->setVisible(true);
+        badge_->setVisible(false);
+        return;
+    }
+    leading_->setIcon(frameIcon(FrameIcon::menu, iconColor));
+    leading_->setToolTip(QString());
+    leading_->setVisible(hasDrawer());
+    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
+    badge_->setVisible(session && ChecklistProgress(session->checklist()).needsAttention());
+}
+
+void AppScaffold::openDrawer() {
+    if (!hasDrawer() || isDrawerOpen()) {
+        return;
+    }
+    scrim_ = new Scrim(this, [this] { closeDrawer(); });
+    scrim_->setGeometry(rect());
+    scrim_->show();
+    drawer_ = drawerFactory()(this);
+    drawer_->setObjectName(QStringLiteral("app_drawer_panel"));
+    drawer_->setGeometry(0, 0, std::min(304, width() - 56), height());
+    drawer_->show();
+    drawer_->raise();
+    if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
+        session->maybeRefreshChecklist();
+    }
+}
+
+void AppScaffold::closeDrawer() {
+    if (drawer_) {
+        drawer_->deleteLater();
+    }
+    if (scrim_) {
+        scrim_->deleteLater();
+    }
+}
+
+void AppScaffold::placeFloating() {
+    if (options_.floating) {
+        const QSize hint = options_.floating->sizeHint();
+        options_.floating->setGeometry(width() - hint.width() - 16, height() - hint.height() - 16,
+                                       hint.width(), hint.height());
+        options_.floating->raise();
+    }
+}
+
+void AppScaffold::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isWideWindow(this)) {
+        closeDrawer();
+    }
+    if (scrim_) {
+        scrim_->setGeometry(rect());
+    }
+    if (drawer_) {
+        drawer_->setGeometry(0, 0, std::min(304, width() - 56), height());
+    }
+    placeFloating();
+    updateLeading();
+}
+
+void AppScaffold::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateLeading();
+    placeFloating();
+}

@@ -1,0 +1,212 @@
+#include "app/routes.h"
+
+#include "app_localizations.h"
+#include "features/authentication/ui/auth_error_screen.h"
+#include "features/authentication/ui/change_org_screen.h"
+#include "features/authentication/ui/email_login_screen.h"
+#include "features/authentication/ui/log_out_screen.h"
+#include "features/authentication/ui/onboarding_screen.h"
+#include "features/authentication/ui/update_required.h"
+#include "session/user_config_inherited_widget.h"
+#include "features/staff/ui/staff_settings_page.h"
+#include "app/layout.h"
+#include "router/ui/area_placeholder_page.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+using Title = std::function<QString()>;
+
+const AppLocalizations& l10n() {
+    return AppLocalizations::current();
+}
+
+Title fixed(const char* text) {
+    return [text] { return QString::fromUtf8(text); };
+}
+
+// Routes whose screens later versions add share one placeholder page naming the area.
+RouteDef placeholder(QString path, QString shell, Title area) {
+    RouteDef route;
+    route.path = std::move(path);
+    route.shell = std::move(shell);
+    route.builder = [area](const RouteContext& context) {
+        return new AreaPlaceholderPage(area(), context.location.toString());
+    };
+    return route;
+}
+
+RouteDef screen(QString path, QString shell, std::function<QWidget*(const RouteContext&)> builder,
+                QString name = {}) {
+    RouteDef route;
+    route.path = std::move(path);
+    route.shell = std::move(shell);
+    route.builder = std::move(builder);
+    route.name = std::move(name);
+    return route;
+}
+
+// Another tab value shows a fresh page; without one the screen shows its default tab.
+RouteDef withTabKey(RouteDef route, const QString& prefix) {
+    route.pageKey = [prefix](const RouteContext& context) {
+        const QString tab = context.location.queryValue(QStringLiteral("tab")).value_or(QString());
+        return tab.isEmpty() ? prefix + QStringLiteral("default") : prefix + tab;
+    };
+    return route;
+}
+
+QWidget* plainShellFrame(Navigator* navigator) {
+    return navigator;
+}
+
+}  // namespace
+
+QList<ShellDef> appShells() {
+    return {
+        {shells::layout, QString(), [](Navigator* navigator) { return new AppLayout(navigator); }},
+        {shells::hall, shells::layout, &plainShellFrame},
+        {shells::restaurant, shells::layout, &plainShellFrame},
+        {shells::inventory, shells::layout, &plainShellFrame},
+        {shells::expense, shells::layout, &plainShellFrame},
+        {shells::unauthenticated, QString(),
+         [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator); }},
+    };
+}
+
+QList<RouteDef> appRouteTable() {
+    const QString& app = shells::layout;
+    QList<RouteDef> table{
+        placeholder(QStringLiteral("/search"), app, fixed("Search")),
+        placeholder(QStringLiteral("/guests"), app, [] { return l10n().drawerGuests(); }),
+        placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
+        placeholder(QStringLiteral("/credit"), app, fixed("Credit companies")),
+        placeholder(QStringLiteral("/receivables"), app, fixed("Receivables")),
+        screen(QStringLiteral("/invoices/:invoiceId"), app,
+               [](const RouteContext& context) {
+                   return new AreaPlaceholderPage(
+                       QStringLiteral("%1 #%2")
+                           .arg(l10n().drawerInvoices())
+                           .arg(pathInteger(context.params, QStringLiteral("invoiceId"))),
+                       context.location.toString());
+               }),
+        screen(QStringLiteral("/logout"), app, [](const RouteContext&) { return new LogOutScreen; }),
+        screen(QStringLiteral("/change-org/:changeTo"), app,
+               [](const RouteContext& context) {
+                   return new ChangeOrgScreen(pathInteger(context.params, QStringLiteral("changeTo")));
+               }),
+        placeholder(QStringLiteral("/reports"), app, [] { return l10n().drawerReports(); }),
+        placeholder(QStringLiteral("/night-audit"), app, fixed("Night audit")),
+        placeholder(QStringLiteral("/cashier-shift"), app, fixed("Cashier shift")),
+        placeholder(QStringLiteral("/shift-report"), app, fixed("Shift report")),
+        placeholder(QStringLiteral("/audit-log"), app, fixed("Audit log")),
+        placeholder(QStringLiteral("/housekeeping"), app, [] { return l10n().drawerHousekeeping(); }),
+        placeholder(QStringLiteral("/housekeeping/tasks"), app, [] { return l10n().drawerHousekeeping(); }),
+        placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
+        placeholder(QStringLiteral("/room/bookings"), app, [] { return l10n().drawerBookings(); }),
+        placeholder(QStringLiteral("/online-orders"), app, [] { return l10n().drawerOnlineOrders(); }),
+        screen(QStringLiteral("/room/bookings/:folioId/:roomReservationId"), app,
+               [](const RouteContext& context) {
+                   return new AreaPlaceholderPage(
+                       QStringLiteral("%1 %2/%3")
+                           .arg(l10n().drawerBookings())
+                           .arg(pathInteger(context.params, QStringLiteral("folioId")))
+                           .arg(pathInteger(context.params, QStringLiteral("roomReservationId"))),
+                       context.location.toString());
+               }),
+        placeholder(QStringLiteral("/hall/bookings"), shells::hall,
+                    [] { return l10n().drawerHallBookings(); }),
+        screen(QStringLiteral("/hall/bookings/:hallReservationId"), shells::hall,
+               [](const RouteContext& context) {
+                   pathInteger(context.params, QStringLiteral("hallReservationId"));
+                   return new AreaPlaceholderPage(l10n().drawerHallBookings(), context.location.toString());
+               }),
+        placeholder(QStringLiteral("/restaurant/home"), shells::restaurant,
+                    [] { return l10n().drawerRestaurant(); }),
+        placeholder(QStringLiteral("/restaurant/history"), shells::restaurant,
+                    [] { return l10n().drawerRestaurant(); }),
+        screen(QStringLiteral("/restaurant/reservation/:reservationId"), shells::restaurant,
+               [](const RouteContext& context) {
+                   pathInteger(context.params, QStringLiteral("reservationId"));
+                   return new AreaPlaceholderPage(l10n().drawerRestaurant(), context.location.toString());
+               }),
+        placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
+        withTabKey(
+            placeholder(QStringLiteral("/settings/rooms"), app, [] { return l10n().settingsTabRooms(); }),
+            QStringLiteral("rooms-settings-")),
+        withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
+                   QStringLiteral("pricing-settings-")),
+        placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),
+        withTabKey(placeholder(QStringLiteral("/settings/restaurant"), app,
+                               [] { return l10n().drawerRestaurant(); }),
+                   QStringLiteral("restaurant-settings-")),
+        placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
+        placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),
+        placeholder(QStringLiteral("/settings/users"), app, [] { return l10n().settingsTabTeam(); }),
+        screen(QStringLiteral("/settings/staff"), app,
+               [](const RouteContext&) { return new StaffSettingsPage; }),
+        placeholder(QStringLiteral("/settings/organization"), app, [] { return l10n().drawerSettings(); }),
+        placeholder(QStringLiteral("/inventory/home"), shells::inventory,
+                    [] { return l10n().drawerInventory(); }),
+        placeholder(QStringLiteral("/inventory/stock-items"), shells::inventory,
+                    [] { return l10n().drawerInventory(); }),
+        placeholder(QStringLiteral("/inventory/transactions"), shells::inventory,
+                    [] { return l10n().drawerInventory(); }),
+        placeholder(QStringLiteral("/expenses/home"), shells::expense,
+                    [] { return l10n().drawerExpenses(); }),
+        placeholder(QStringLiteral("/expenses/vendors"), shells::expense,
+                    [] { return l10n().drawerExpenses(); }),
+    };
+    for (RouteDef& route : table) {
+        if (route.path == QLatin1String("/settings/organization")) {
+            route.pageKey = [](const RouteContext& context) {
+                return QStringLiteral("org-settings-") +
+                       context.location.queryValue(QStringLiteral("section"))
+                           .value_or(QStringLiteral("default"));
+            };
+        }
+    }
+    const QString& ua = shells::unauthenticated;
+    table.append(screen(
+        QStringLiteral("/"), ua, [](const RouteContext&) { return new EmailLoginScreen; },
+        QStringLiteral("home")));
+    table.append(screen(
+        QStringLiteral("/ua/error"), ua, [](const RouteContext&) { return new AuthErrorScreen; },
+        QStringLiteral("error")));
+    table.append(screen(
+        QStringLiteral("/ua/signup"), ua, [](const RouteContext&) { return new OnboardingScreen; },
+        QStringLiteral("signup")));
+    table.append(screen(
+        QStringLiteral("/ua/app-update-required"), ua, [](const RouteContext&) { return new UpdateRequired; },
+        QStringLiteral("app-update-required")));
+    return table;
+}
+
+AppRouter& routes() {
+    static AppRouter* router = [] {
+        auto* created = new AppRouter(appShells(), appRouteTable());
+        AppRouter::setInstance(created);
+        QObject::connect(created, &AppRouter::navigatorCreated, created, [](Navigator* navigator) {
+            if (navigator->debugLabel() == shells::layout) {
+                // A page pushed or popped in the signed-in application refreshes the checklist (throttled).
+                const auto refresh = [navigator] {
+                    if (auto* session = UserConfigInheritedWidget::maybeOf(navigator)) {
+                        session->maybeRefreshChecklist();
+                    }
+                };
+                QObject::connect(navigator, &Navigator::pagePushed, navigator, refresh);
+                QObject::connect(navigator, &Navigator::pagePopped, navigator, refresh);
+            }
+        });
+        return created;
+    }();
+    return *router;
+}
+
+Navigator* rootNavigatorKey() {
+    return routes().rootNavigator();
+}
+
+QObject* restaurantRouteObserver() {
+    return routes().navigator(shells::restaurant);
+}

@@ -1,0 +1,11 @@
+#include "core/app_assets.h"
+
+#include <QtGlobal>
+
+void registerAppAssets() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(assets);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}

@@ -1,0 +1,512 @@
+#include "core/http_client.h"
+
+#include "core/constants.h"
+#include "core/clock.h"
+#include "core/completer.h"
+#include "core/json_read.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcHttp, "dovrel.http")
+
+namespace {
+
+HttpClient* sharedClient = nullptr;
+
+QJsonValue decodeBody(const QByteArray& body) {
+    if (body.trimmed().isEmpty()) {
+        return QJsonValue(QJsonValue::Null);
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError) {
+        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    }
+    // A bare JSON scalar ("true", "3", "\"text\"") is not a document of its own.
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + body + "]", &error);
+    if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1) {
+        return wrapped.array().at(0);
+    }
+    return QJsonValue(QString::fromUtf8(body));
+}
+
+HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::SslHandshakeFailedError:
+        case QNetworkReply::TimeoutError:
+            return HttpErrorKind::connectionError;
+        case QNetworkReply::OperationCanceledError:
+            return HttpErrorKind::cancel;
+        default:
+            return HttpErrorKind::unknown;
+    }
+}
+
+void logFailure(const HttpError& error) {
+    // Method, path, status and kind only: headers carry the session token and bodies may carry guests' data.
+    qCWarning(lcHttp).noquote() << "Request failed:" << error.request.method.toUpper() << error.request.path
+                                << "status" << error.statusCode() << httpErrorKindName(error.kind);
+}
+
+}  // namespace
+
+void CancelToken::cancel() {
+    if (cancelled_) {
+        return;
+    }
+    cancelled_ = true;
+    auto callbacks = std::move(callbacks_);
+    callbacks_.clear();
+    for (auto& callback : callbacks) {
+        callback();
+    }
+}
+
+void CancelToken::onCancel(std::function<void()> callback) {
+    if (cancelled_) {
+        callback();
+    } else {
+        callbacks_.push_back(std::move(callback));
+    }
+}
+
+void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value) {
+    for (auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+QByteArray HttpRequest::header(const QByteArray& name) const {
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            return header.second;
+        }
+    }
+    return {};
+}
+
+bool HttpRequest::hasHeader(const QByteArray& name) const {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& header) {
+        return header.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void HttpRequest::setJsonBody(const QJsonValue& value) {
+    if (value.isObject()) {
+        setJsonBody(value.toObject());
+    } else if (value.isArray()) {
+        setJsonBody(value.toArray());
+    } else {
+        QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        body = text.mid(1, text.size() - 2);
+    }
+}
+
+void HttpRequest::setJsonBody(const QJsonObject& value) {
+    body = QJsonDocument(value).toJson(QJsonDocument::Compact);
+}
+
+void HttpRequest::setJsonBody(const QJsonArray& value) {
+    body = QJsonDocument(value).toJson(QJsonDocument::Compact);
+}
+
+QByteArray HttpRequest::encodedQuery() const {
+    QByteArrayList parts;
+    parts.reserve(query.size());
+    for (const auto& [key, value] : query) {
+        parts.append(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
+    }
+    return parts.join('&');
+}
+
+namespace {
+
+// The base address without its final slashes; QUrl::StripTrailingSlash keeps the lone "/" of a root path,
+// which would double the slash before a path.
+QByteArray withoutTrailingSlashes(const QUrl& base) {
+    QByteArray encoded = base.toEncoded();
+    while (encoded.endsWith('/')) {
+        encoded.chop(1);
+    }
+    return encoded;
+}
+
+}  // namespace
+
+QUrl HttpRequest::url(const QUrl& base) const {
+    QByteArray address;
+    if (path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://"))) {
+        address = path.toUtf8();
+    } else {
+        QByteArray root = withoutTrailingSlashes(base);
+        address = root + (path.startsWith('/') ? QByteArray() : QByteArray("/")) +
+                  QUrl::toPercentEncoding(path, "/:@!$&'()*+,;=-._~");
+    }
+    if (!query.isEmpty()) {
+        address += (address.contains('?') ? '&' : '?') + encodedQuery();
+    }
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+QByteArray HttpResponse::header(const QByteArray& name) const {
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            return header.second;
+        }
+    }
+    return {};
+}
+
+QJsonObject HttpResponse::object() const {
+    return json::asObject(data, QStringLiteral("answer"));
+}
+
+QJsonArray HttpResponse::array() const {
+    return json::asArray(data, QStringLiteral("answer"));
+}
+
+QString httpErrorKindName(HttpErrorKind kind) {
+    switch (kind) {
+        case HttpErrorKind::connectionTimeout:
+            return QStringLiteral("connectionTimeout");
+        case HttpErrorKind::sendTimeout:
+            return QStringLiteral("sendTimeout");
+        case HttpErrorKind::receiveTimeout:
+            return QStringLiteral("receiveTimeout");
+        case HttpErrorKind::badResponse:
+            return QStringLiteral("badResponse");
+        case HttpErrorKind::connectionError:
+            return QStringLiteral("connectionError");
+        case HttpErrorKind::cancel:
+            return QStringLiteral("cancel");
+        case HttpErrorKind::unknown:
+            break;
+    }
+    return QStringLiteral("unknown");
+}
+
+HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response,
+                     QString message, std::exception_ptr cause)
+    : kind(kind),
+      request(std::move(request)),
+      response(std::move(response)),
+      message(std::move(message)),
+      cause(std::move(cause)) {
+    what_ = (httpErrorKindName(kind) + QStringLiteral(": ") + this->request.method.toUpper() +
+             QLatin1Char(' ') + this->request.path +
+             (this->message.isEmpty() ? QString() : QStringLiteral(" (") + this->message + ')'))
+                .toUtf8();
+}
+
+InterceptorStep InterceptorStep::next(HttpResponse response) {
+    InterceptorStep step;
+    step.response = std::move(response);
+    return step;
+}
+
+InterceptorStep InterceptorStep::next(HttpError error) {
+    InterceptorStep step;
+    step.error = std::move(error);
+    return step;
+}
+
+InterceptorStep InterceptorStep::resolve(HttpResponse response, bool callFollowing) {
+    InterceptorStep step;
+    step.action = Action::resolve;
+    step.response = std::move(response);
+    step.callFollowing = callFollowing;
+    return step;
+}
+
+InterceptorStep InterceptorStep::reject(HttpError error, bool callFollowing) {
+    InterceptorStep step;
+    step.action = Action::reject;
+    step.error = std::move(error);
+    step.callFollowing = callFollowing;
+    return step;
+}
+
+QCoro::Task<InterceptorStep> Interceptor::onRequest(HttpRequest&) {
+    co_return InterceptorStep::next();
+}
+
+QCoro::Task<InterceptorStep> Interceptor::onResponse(const HttpResponse&) {
+    co_return InterceptorStep::next();
+}
+
+QCoro::Task<InterceptorStep> Interceptor::onError(const HttpError&) {
+    co_return InterceptorStep::next();
+}
+
+QString HttpClient::publicAddress(const QString& path) const {
+    const QString origin = QString::fromUtf8(withoutTrailingSlashes(baseUrl_));
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) {
+        return origin + path;
+    }
+    return origin + QLatin1Char('/') + path;
+}
+
+HttpClient::HttpClient(QUrl baseUrl, QObject* parent)
+    : QObject(parent), baseUrl_(std::move(baseUrl)), network_(new QNetworkAccessManager(this)) {}
+
+HttpClient::~HttpClient() {
+    if (sharedClient == this) {
+        sharedClient = nullptr;
+    }
+}
+
+HttpClient& HttpClient::instance() {
+    if (!sharedClient) {
+        sharedClient = new HttpClient(apiOrigin());
+    }
+    return *sharedClient;
+}
+
+void HttpClient::setInstance(HttpClient* client) {
+    sharedClient = client;
+}
+
+void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
+    interceptors_.push_back(std::move(interceptor));
+}
+
+void HttpClient::removeInterceptor(const std::shared_ptr<Interceptor>& interceptor) {
+    std::erase(interceptors_, interceptor);
+}
+
+HttpRequest makeRequest(QString method, QString path, std::optional<QJsonValue> body, QueryParams query,
+                        QVariantMap extra) {
+    HttpRequest request;
+    request.method = std::move(method);
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.extra = std::move(extra);
+    if (body) {
+        request.setJsonBody(*body);
+    }
+    return request;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryParams query, QVariantMap extra) {
+    return fetch(makeRequest(QStringLiteral("GET"), std::move(path), std::nullopt, std::move(query),
+                             std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, std::optional<QJsonValue> body, QueryParams query,
+                                           QVariantMap extra) {
+    return fetch(makeRequest(QStringLiteral("POST"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(QString path, std::optional<QJsonValue> body, QueryParams query,
+                                          QVariantMap extra) {
+    return fetch(makeRequest(QStringLiteral("PUT"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::patch(QString path, std::optional<QJsonValue> body, QueryParams query,
+                                            QVariantMap extra) {
+    return fetch(makeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<QJsonValue> body, QueryParams query,
+                                          QVariantMap extra) {
+    return fetch(makeRequest(QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(query),
+                             std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
+    // Interceptors may be added while a request is under way; each request walks the chain it started with.
+    const auto chain = interceptors_;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        InterceptorStep step = co_await chain[i]->onRequest(request);
+        if (step.action == InterceptorStep::Action::resolve) {
+            if (step.callFollowing) {
+                co_return co_await runResponseChain(i + 1, std::move(*step.response));
+            }
+            co_return std::move(*step.response);
+        }
+        if (step.action == InterceptorStep::Action::reject) {
+            if (step.callFollowing) {
+                co_return co_await runErrorChain(i + 1, std::move(*step.error));
+            }
+            throw std::move(*step.error);
+        }
+    }
+    std::optional<HttpError> failure;
+    std::optional<HttpResponse> response;
+    try {
+        response = co_await send(request);
+    } catch (const HttpError& error) {
+        failure = error;
+    }
+    if (failure) {
+        co_return co_await runErrorChain(0, std::move(*failure));
+    }
+    co_return co_await runResponseChain(0, std::move(*response));
+}
+
+QCoro::Task<HttpResponse> HttpClient::runResponseChain(std::size_t from, HttpResponse response) {
+    const auto chain = interceptors_;
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        InterceptorStep step = co_await chain[i]->onResponse(response);
+        if (step.response && step.action == InterceptorStep::Action::next) {
+            response = std::move(*step.response);
+        }
+        if (step.action == InterceptorStep::Action::resolve) {
+            co_return std::move(*step.response);
+        }
+        if (step.action == InterceptorStep::Action::reject) {
+            if (step.callFollowing) {
+                co_return co_await runErrorChain(i + 1, std::move(*step.error));
+            }
+            throw std::move(*step.error);
+        }
+    }
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::runErrorChain(std::size_t from, HttpError error) {
+    const auto chain = interceptors_;
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        InterceptorStep step = co_await chain[i]->onError(error);
+        if (step.error && step.action == InterceptorStep::Action::next) {
+            error = std::move(*step.error);
+        }
+        if (step.action == InterceptorStep::Action::resolve) {
+            if (step.callFollowing) {
+                co_return co_await runResponseChain(i + 1, std::move(*step.response));
+            }
+            co_return std::move(*step.response);
+        }
+        if (step.action == InterceptorStep::Action::reject) {
+            throw std::move(*step.error);
+        }
+    }
+    logFailure(error);
+    throw error;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    QNetworkRequest networkRequest(request.url(baseUrl_));
+    for (const auto& [name, value] : request.headers) {
+        networkRequest.setRawHeader(name, value);
+    }
+    if (request.body && !request.hasHeader("Content-Type")) {
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    }
+    if (!request.hasHeader("Accept")) {
+        networkRequest.setRawHeader("Accept", "application/json");
+    }
+
+    const QByteArray verb = request.method.toUpper().toUtf8();
+    QNetworkReply* reply = request.body ? network_->sendCustomRequest(networkRequest, verb, *request.body)
+                                        : network_->sendCustomRequest(networkRequest, verb);
+    QPointer<QNetworkReply> guard(reply);
+
+    // Time-outs by phase: connecting, sending the request, then silence while waiting for the answer.
+    auto timedOut = std::make_shared<std::optional<HttpErrorKind>>();
+    std::shared_ptr<ClockTimer> timer;
+    auto arm = [&timer, timedOut, guard](std::chrono::milliseconds delay, HttpErrorKind kind) {
+        if (timer) {
+            timer->cancel();
+        }
+        timer = Clock::instance().startTimer(delay, [timedOut, guard, kind] {
+            if (guard && guard->isRunning()) {
+                *timedOut = kind;
+                guard->abort();
+            }
+        });
+    };
+    arm(request.connectTimeout, HttpErrorKind::connectionTimeout);
+    bool connected = false;
+    auto markConnected = [&] {
+        if (!connected) {
+            connected = true;
+            arm(request.sendTimeout, HttpErrorKind::sendTimeout);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64) {
+        if (sent > 0) {
+            markConnected();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] {
+        connected = true;
+        arm(request.receiveTimeout, HttpErrorKind::receiveTimeout);
+    });
+    auto receiving = [&] {
+        connected = true;
+        arm(request.receiveTimeout, HttpErrorKind::receiveTimeout);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
+
+    auto cancelled = std::make_shared<bool>(false);
+    if (request.cancelToken) {
+        request.cancelToken->onCancel([guard, cancelled] {
+            if (guard && guard->isRunning()) {
+                *cancelled = true;
+                guard->abort();
+            }
+        });
+    }
+
+    Completer<bool> finished;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [finished]() mutable { finished.complete(true); });
+    if (reply->isFinished()) {
+        finished.complete(true);
+    }
+    co_await finished;
+    if (timer) {
+        timer->cancel();
+    }
+    reply->disconnect();
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*timedOut || *cancelled || !status.isValid()) {
+        const HttpErrorKind kind = *timedOut    ? **timedOut
+                                   : *cancelled ? HttpErrorKind::cancel
+                                                : kindOf(reply->error());
+        throw HttpError(kind, std::move(request), std::nullopt, reply->errorString());
+    }
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    for (const auto& pair : reply->rawHeaderPairs()) {
+        response.headers.append(pair);
+    }
+    response.rawBody = reply->readAll();
+    response.data = decodeBody(response.rawBody);
+    response.isRedirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+    response.request = std::move(request);
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        HttpRequest failed = response.request;
+        throw HttpError(HttpErrorKind::badResponse, std::move(failed), std::move(response),
+                        QStringLiteral("status %1").arg(status.toInt()));
+    }
+    co_return response;
+}
