@@ -1,6 +1,7 @@
 #include "core/currency.h"
 
 #include "core/country_tables.h"
+#include "core/money.h"
 
 #include <QHash>
 #include <QLocale>
@@ -130,4 +131,10 @@ QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional
     }
     const QString number = formatGroupedAmount(amount, currencyDecimalDigits(code), &negative);
     return (negative ? QStringLiteral("-") : QString()) + code + number;
+}
+
+QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces, Money amount) {
+    // cents / 100 has the exact decimal as its shortest text for every amount Money accepts, so the
+    // double overload's decimal rounding sees the true value.
+    return formatCurrency(countryCode, useSymbol, decimalPlaces, amount.toDouble());
 }

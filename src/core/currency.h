@@ -27,3 +27,7 @@ QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional
 // The amount rounded half away from zero to the decimals and written with comma groups and a point, without
 // sign ("1,234.50"); the sign is reported separately so callers can put it before a symbol.
 QString formatGroupedAmount(double amount, int decimals, bool* negative = nullptr);
+
+class Money;
+// The money text of an exact amount, by the same rules.
+QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces, Money amount);

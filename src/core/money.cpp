@@ -1,0 +1,131 @@
+#include "core/money.h"
+
+#include "core/json_read.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+// Digits of a decimal text as an integer scaled to hundredths, rounding half away from zero on the first
+// dropped digit. The text is mantissa digits with an optional point and exponent, already trimmed of its sign.
+std::optional<qint64> scaledToCents(QStringView text) {
+    qsizetype exponentAt = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    QStringView mantissa = exponentAt < 0 ? text : text.first(exponentAt);
+    int exponent = 0;
+    if (exponentAt >= 0) {
+        QStringView exponentText = text.sliced(exponentAt + 1);
+        if (exponentText.startsWith(QLatin1Char('+'))) {
+            exponentText = exponentText.sliced(1);
+        }
+        bool ok = false;
+        exponent = exponentText.toInt(&ok);
+        if (!ok || exponentText.isEmpty() || !exponentText.back().isDigit() || exponent > 40 || exponent < -400) {
+            return std::nullopt;
+        }
+    }
+    QString digits;
+    int pointPosition = -1;
+    for (qsizetype i = 0; i < mantissa.size(); ++i) {
+        const QChar c = mantissa[i];
+        if (c == QLatin1Char('.') && pointPosition < 0) {
+            pointPosition = static_cast<int>(digits.size());
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits.append(c);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    if (pointPosition < 0) {
+        pointPosition = static_cast<int>(digits.size());
+    }
+    // The position of the point after the exponent, counted in digits from the left; cents keep two more.
+    const int centsEnd = pointPosition + exponent + 2;
+    qint64 cents = 0;
+    for (int i = 0; i < centsEnd; ++i) {
+        const int digit = i < digits.size() && i >= 0 ? digits[i].digitValue() : 0;
+        if (cents > (Money::maxCents - digit) / 10) {
+            return std::nullopt;
+        }
+        cents = cents * 10 + digit;
+    }
+    if (centsEnd >= 0 && centsEnd < digits.size() && digits[centsEnd].digitValue() >= 5) {
+        ++cents;
+    }
+    if (cents > Money::maxCents) {
+        return std::nullopt;
+    }
+    return cents;
+}
+
+}  // namespace
+
+std::optional<Money> Money::parse(QStringView text) {
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+        negative = text.front() == QLatin1Char('-');
+        text = text.sliced(1);
+    }
+    const std::optional<qint64> cents = scaledToCents(text);
+    if (!cents) {
+        return std::nullopt;
+    }
+    return Money(negative ? -*cents : *cents);
+}
+
+std::optional<Money> Money::fromDouble(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return parse(QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+Money Money::fromJson(const QJsonValue& value, const QString& key) {
+    std::optional<Money> money;
+    if (value.isDouble()) {
+        money = fromDouble(value.toDouble());
+    } else if (value.isString()) {
+        money = parse(value.toString());
+    }
+    if (!money) {
+        throw JsonReadError(QStringLiteral("%1: not an amount").arg(key));
+    }
+    return *money;
+}
+
+std::optional<Money> Money::optionalFromJson(const QJsonValue& value, const QString& key) {
+    if (value.isNull() || value.isUndefined()) {
+        return std::nullopt;
+    }
+    return fromJson(value, key);
+}
+
+QString Money::toText() const {
+    const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents_ < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+Money Money::roundedTo(int decimals) const {
+    if (decimals >= 2) {
+        return *this;
+    }
+    const qint64 unit = decimals <= 0 ? 100 : 10;
+    const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
+    const qint64 rounded = (magnitude + unit / 2) / unit * unit;
+    return Money(cents_ < 0 ? -rounded : rounded);
+}
+
+Money Money::multipliedBy(double factor) const {
+    // The product is in cents; reading it through its shortest decimal text keeps 10.00 * 1.1 at 11.00, where
+    // the binary product alone would round to 10.99.
+    const std::optional<Money> hundredths = fromDouble(static_cast<double>(cents_) * factor);
+    return hundredths ? Money(hundredths->roundedTo(0).cents_ / 100) : Money();
+}
