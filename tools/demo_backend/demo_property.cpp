@@ -1,5 +1,7 @@
 #include "demo_property.h"
 
+#include "demo_areas.h"
+
 #include "test_backend.h"
 
 #include <QJsonArray>
@@ -573,10 +575,28 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
         return ScriptedReply::json(200, QJsonObject{});
     }
+    for (const DemoAnswer& area : demoAreas()) {
+        if (std::optional<ScriptedReply> reply = area(request)) {
+            return reply;
+        }
+    }
     return std::nullopt;
 }
 
+std::vector<DemoAnswer>& registeredAreas() {
+    static std::vector<DemoAnswer> areas;
+    return areas;
+}
+
 }  // namespace
+
+DemoArea::DemoArea(DemoAnswer answer) {
+    registeredAreas().push_back(std::move(answer));
+}
+
+const std::vector<DemoAnswer>& demoAreas() {
+    return registeredAreas();
+}
 
 void installDemoProperty(TestBackend& backend) {
     backend.setHandler(&answer);
