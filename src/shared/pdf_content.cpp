@@ -206,6 +206,12 @@ private:
     }
 
     void add(const PdfContent::Spacer& spacer) {
+        if (fresh_ && afterFrame_) {
+            // The block right after a table keeps no fixed line height of its own: it is flattened and the
+            // space goes into a block of its own.
+            flattenCurrentBlock();
+            fresh_ = false;
+        }
         QTextBlockFormat blockFormat;
         blockFormat.setLineHeight(spacer.height * scale_, QTextBlockFormat::FixedHeight);
         QTextCharFormat format;

@@ -150,6 +150,7 @@ TEST_F(ReportsMoreTest, ASectionLoadsOnceWhileItsRequestIsInFlightAndKeepsItsRep
     answer("revenue", revenue(yesterday));
     screen->revenueSection()->setExpanded(true);
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<RevenueSummaryView*>() != nullptr; }));
+    QTest::qWait(100);
     saveShot(*screen, "reports_daily_sections_open");
 }
 
@@ -219,6 +220,7 @@ TEST_F(ReportsMoreTest, TheManagerReportSendsSevenRequestsAtOnceAndSavesOneDocum
             EXPECT_NE(qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()), nullptr);
         }
     }
+    QTest::qWait(100);
     saveShot(*screen, "reports_daily_download_running");
     QTest::mouseClick(tile("Occupancy"), Qt::LeftButton);
     screen->startDownload("Folios");
