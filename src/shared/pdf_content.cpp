@@ -254,7 +254,8 @@ private:
         }
         QList<QTextLength> widths;
         for (const PdfTableColumn& column : table.columns) {
-            widths.append(QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * column.flex / total : 0));
+            widths.append(
+                QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * column.flex / total : 0));
         }
         format.setColumnWidthConstraints(widths);
         return format;
@@ -267,7 +268,8 @@ private:
         if (table.rows.isEmpty() && headerRows == 0) {
             return;
         }
-        QTextTable* grid = insertTable(int(table.rows.size()) + headerRows, int(table.columns.size()), format);
+        QTextTable* grid =
+            insertTable(int(table.rows.size()) + headerRows, int(table.columns.size()), format);
         const PdfTextStyle base = PdfTextStyle{}.withSize(table.textSize);
         const qsizetype totalRow = table.totalRowBackground ? table.rows.size() - 1 : -1;
         for (int column = 0; column < table.columns.size(); ++column) {
@@ -275,8 +277,8 @@ private:
             if (headerRows > 0) {
                 QTextTableCellFormat headerCell;
                 headerCell.setBackground(table.headerBackground);
-                writeCell(grid, 0, column, PdfContent().text(spec.header, base.withBold().withAlign(spec.align)),
-                          headerCell);
+                writeCell(grid, 0, column,
+                          PdfContent().text(spec.header, base.withBold().withAlign(spec.align)), headerCell);
             }
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool isTotal = row == totalRow;
@@ -287,7 +289,8 @@ private:
                     cellFormat->setBackground(*table.totalRowBackground);
                 }
                 writeCell(grid, row + headerRows, column,
-                          PdfContent().text(table.rows.at(row).value(column), base.withBold(bold).withAlign(spec.align)),
+                          PdfContent().text(table.rows.at(row).value(column),
+                                            base.withBold(bold).withAlign(spec.align)),
                           cellFormat);
             }
         }

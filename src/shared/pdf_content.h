@@ -43,8 +43,8 @@ struct PdfTable {
     QList<QStringList> rows;
     QList<int> emphasizedRows;
     double textSize = 10;
-    // The grid: every outer and inner line in this colour and width (0: no lines), this much space around each
-    // cell's text, and the header row on its own background (or no header row at all).
+    // The grid: every outer and inner line in this colour and width (0: no lines), this much space around
+    // each cell's text, and the header row on its own background (or no header row at all).
     QColor borderColor = QColor(224, 224, 224);
     double borderWidth = 0.75;
     double cellPadding = 4;

@@ -1,24 +1,14 @@
+#include "pdf_tools.h"
 #include "shared/printable_document.h"
 #include "test_helpers.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace {
 
 // The top of each word on the first page, in points, read back with pdftotext -bbox.
 QMap<QString, double> wordTops(const QByteArray& pdf) {
-    QTemporaryDir dir;
-    QFile file(dir.filePath("doc.pdf"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QProcess process;
-    process.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", file.fileName(), "-"});
-    EXPECT_TRUE(process.waitForFinished(20000));
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QString html = poppler("pdftotext", pdf, {"-bbox", "-f", "1", "-l", "1"});
     QMap<QString, double> tops;
     static const QRegularExpression word("<word xMin=\"[^\"]+\" yMin=\"([^\"]+)\"[^>]*>([^<]+)</word>");
     for (auto match = word.globalMatch(html); match.hasNext();) {
@@ -33,7 +23,8 @@ TEST(PdfSpacing, SpaceAfterARowOfBlocksIsKept) {
     left.text("left");
     PdfContent body;
     body.text("first").row({PdfContent::fixed(left, 150)}).spacer(100).text("after");
-    const QMap<QString, double> tops = wordTops(await(printableContent(PrintableSettings{}, "spacing", body)));
+    const QMap<QString, double> tops =
+        wordTops(await(printableContent(PrintableSettings{}, "spacing", body)));
     ASSERT_TRUE(tops.contains("left") && tops.contains("after"));
     EXPECT_GT(tops.value("after") - tops.value("left"), 100);
 }

@@ -1,5 +1,6 @@
 #include "features/reports/report_documents.h"
 #include "features/reports/report_labels.h"
+#include "pdf_tools.h"
 #include "report_fixtures.h"
 #include "test_helpers.h"
 
@@ -11,24 +12,6 @@
 namespace {
 
 using namespace report_fixtures;
-
-// Runs a poppler tool on the bytes and returns what it printed.
-QString poppler(const QString& tool, const QByteArray& pdf, QStringList arguments = {}) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("doc.pdf");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QProcess process;
-    arguments.append(path);
-    if (tool == "pdftotext") {
-        arguments.append("-");
-    }
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << tool.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The text with runs of blanks made single, so table cells read as words in a line.
 QString text(const QByteArray& pdf) {
@@ -66,16 +49,34 @@ TEST(ReportDocuments, ManagerReportHasItsTitleSectionsAndExactFigures) {
     saveForViewing(pdf, "manager-report");
     EXPECT_TRUE(poppler("pdfinfo", pdf).contains(QRegularExpression("Title:\\s+dovrel-manager-report")));
     const QString body = text(pdf);
-    for (const char* expected :
-         {"Manager Report", "Seaside Inn", "Daily manager briefing for Mar 1, 2025.", "Rooms & Occupancy",
-          "Revenue & P&L", "Cash Reconciliation", "Folios & Receivables", "Housekeeping", "Channel Mix",
-          "Exceptions", "72.5%", "14/20", "$2,084.42",  // net revenue 2480.50 - 396.08
-          "-$415.88",                                  // net after expenses of 2500.30: negative money
-          "Expenses by Category", "Total $2,500.30 5", "Card $1,210.00", "9 $210.00",
-          "3 unsettled invoice(s) amounting to $412.00.", "0 ($0.00)", "Rooms Out of Order / In Maintenance",
-          "No OTA bookings for this date.", "Total $1,820.55 13", "• Paul Meyer", "• Eva Klein (103)",
-          "• John Miller (201) - expected Mar 1 11:00", "• $200.00 - Sara Lopez (SD-0071)",
-          "• $150.00 - Ken Ito (SD-0072)"}) {
+    for (const char* expected : {"Manager Report",
+                                 "Seaside Inn",
+                                 "Daily manager briefing for Mar 1, 2025.",
+                                 "Rooms & Occupancy",
+                                 "Revenue & P&L",
+                                 "Cash Reconciliation",
+                                 "Folios & Receivables",
+                                 "Housekeeping",
+                                 "Channel Mix",
+                                 "Exceptions",
+                                 "72.5%",
+                                 "14/20",
+                                 "$2,084.42",  // net revenue 2480.50 - 396.08
+                                 "-$415.88",   // net after expenses of 2500.30: negative money
+                                 "Expenses by Category",
+                                 "Total $2,500.30 5",
+                                 "Card $1,210.00",
+                                 "9 $210.00",
+                                 "3 unsettled invoice(s) amounting to $412.00.",
+                                 "0 ($0.00)",
+                                 "Rooms Out of Order / In Maintenance",
+                                 "No OTA bookings for this date.",
+                                 "Total $1,820.55 13",
+                                 "• Paul Meyer",
+                                 "• Eva Klein (103)",
+                                 "• John Miller (201) - expected Mar 1 11:00",
+                                 "• $200.00 - Sara Lopez (SD-0071)",
+                                 "• $150.00 - Ken Ito (SD-0072)"}) {
         EXPECT_TRUE(body.contains(QString::fromUtf8(expected))) << expected;
     }
     // A zero payment mode is left out; a hold without an expiry has no expiry part.
@@ -172,7 +173,8 @@ TEST(ReportDocuments, EmptyListsGiveTheirNotes) {
                     .contains("No nightly postings for this date."));
     FoliosReport foliosReport = read<FoliosReport>(folios());
     foliosReport.activeFolios.clear();
-    EXPECT_TRUE(text(await(printableFoliosReport(foliosReport, config()))).contains("No active folios for this date."));
+    EXPECT_TRUE(text(await(printableFoliosReport(foliosReport, config())))
+                    .contains("No active folios for this date."));
 }
 
 TEST(ReportDocuments, PaymentModeLabels) {

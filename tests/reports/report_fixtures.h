@@ -10,7 +10,8 @@
 namespace report_fixtures {
 
 inline QByteArray occupancy(const QString& day = QStringLiteral("2025-03-01")) {
-    return QStringLiteral(R"({"date": "%1", "total_rooms": 20, "rooms_occupied": 14, "occupancy_percentage": 72.456,
+    return QStringLiteral(
+               R"({"date": "%1", "total_rooms": 20, "rooms_occupied": 14, "occupancy_percentage": 72.456,
  "total_checkins": 5, "total_checkouts": 3, "continuing": 9, "total_guests_in_house": 26,
  "total_reservations_created": 7, "adr": "118.50", "revpar": "82.95",
  "nightly_postings": [

@@ -14,7 +14,8 @@ QJsonObject object(const char* text) {
     return QJsonDocument::fromJson(text).object();
 }
 
-const char* revenueText = R"({"date": "2025-03-01", "total_invoices": 18, "revenue": "2480.50", "taxes": "396.08",
+const char* revenueText =
+    R"({"date": "2025-03-01", "total_invoices": 18, "revenue": "2480.50", "taxes": "396.08",
  "tax_breakdown": {"VAT": "346.08", "City Tax": "50.00"}, "discount": "45.00", "room_revenue": "1659.00",
  "room_service_revenue": "182.50", "restaurant_revenue": "489.00", "hall_revenue": "150.00",
  "total_unsettled_invoices": 3, "total_unsettled_amount": "412.00", "total_advance_deposits": 4,
@@ -50,8 +51,9 @@ RevenueReport readRevenue(const QJsonObject& json) {
 TEST(ReportModels, RevenueOptionalKeysReadAsZeroWhenAbsentOrNull) {
     for (const QJsonValue& missing : {json_edit::remove, QJsonValue()}) {
         QJsonObject json = object(revenueText);
-        for (const char* key : {"hall_revenue", "advances_held_count", "advances_held_amount",
-                                "security_deposits_held_count", "security_deposits_held_amount", "revenue_trend"}) {
+        for (const char* key :
+             {"hall_revenue", "advances_held_count", "advances_held_amount", "security_deposits_held_count",
+              "security_deposits_held_amount", "revenue_trend"}) {
             json = json_edit::edited(json, QString::fromLatin1(key), missing);
         }
         const RevenueReport report = RevenueReport::fromJson(json);
@@ -68,7 +70,7 @@ TEST(ReportModels, RevenueOptionalKeysReadAsZeroWhenAbsentOrNull) {
 TEST(ReportModels, ReadersRefuseWrongKinds) {
     json_edit::expectRefused(object(revenueText), &readRevenue,
                              {
-                                 {"hall_revenue", 150.0},        // a decimal must be a text
+                                 {"hall_revenue", 150.0},  // a decimal must be a text
                                  {"revenue", 2480.5},
                                  {"tax_breakdown", QJsonValue()},  // required, null
                                  {"tax_breakdown", json_edit::remove},
@@ -85,10 +87,12 @@ TEST(ReportModels, ReadersRefuseWrongKinds) {
                                  {"nightly_postings[0].guest_name", QJsonValue()},
                                  {"adr", 118.5},
                              });
-    json_edit::expectRefused(object(exceptionsText), &ExceptionsReport::fromJson, {{"overstays", json_edit::remove}});
+    json_edit::expectRefused(object(exceptionsText), &ExceptionsReport::fromJson,
+                             {{"overstays", json_edit::remove}});
     json_edit::expectRefused(object(foliosText), &FoliosReport::fromJson,
                              {{"active_folios[0].room_names", "101"}, {"unsettled_today", QJsonArray()}});
-    EXPECT_THROW(FoliosReport::fromJson(json_edit::edited(object(foliosText), "active_folios[0].room_names", QJsonArray{1})),
+    EXPECT_THROW(FoliosReport::fromJson(
+                     json_edit::edited(object(foliosText), "active_folios[0].room_names", QJsonArray{1})),
                  JsonReadError);
 }
 
@@ -127,8 +131,9 @@ TEST(ReportModels, DatesAreLocalWithoutZoneAndUtcWithOne) {
     EXPECT_EQ(occupancy.date.timeSpec(), Qt::UTC);
     EXPECT_EQ(occupancy.toJson().value("date").toString(), "2025-03-01T00:00:00.000Z");
 
-    const QDateTime offset =
-        OccupancyReport::fromJson(json_edit::edited(object(occupancyText), "date", "2025-03-01T02:00:00+02:00")).date;
+    const QDateTime offset = OccupancyReport::fromJson(json_edit::edited(object(occupancyText), "date",
+                                                                         "2025-03-01T02:00:00+02:00"))
+                                 .date;
     EXPECT_EQ(offset.timeSpec(), Qt::UTC);
     EXPECT_EQ(offset, QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC));
 }
@@ -155,9 +160,10 @@ TEST(ReportModels, DecimalHelpers) {
     EXPECT_THROW(decimalOrZeroFromJson(12.5), JsonReadError);
     EXPECT_THROW(decimalOrZeroFromJson(true), JsonReadError);
 
-    const QJsonObject written = decimalMapToJson(
-        {{"VAT", Money::fromCents(10000)}, {"Service", Money::fromCents(1250)}, {"Levy", Money::fromCents(1205)},
-         {"Refund", Money::fromCents(-50)}});
+    const QJsonObject written = decimalMapToJson({{"VAT", Money::fromCents(10000)},
+                                                  {"Service", Money::fromCents(1250)},
+                                                  {"Levy", Money::fromCents(1205)},
+                                                  {"Refund", Money::fromCents(-50)}});
     EXPECT_EQ(written.value("VAT").toString(), "100.0");
     EXPECT_EQ(written.value("Service").toString(), "12.5");
     EXPECT_EQ(written.value("Levy").toString(), "12.05");

@@ -1,5 +1,5 @@
-#include "../folios/session_backend_test.h"
 #include "features/reports/ui/report_summary_views.h"
+#include "../folios/session_backend_test.h"
 #include "features/reports/ui/reports_home.h"
 #include "report_fixtures.h"
 #include "screenshots.h"
@@ -66,7 +66,8 @@ TEST_F(SummaryViewsTest, FiguresAndBreakdowns) {
     auto* view = new OccupancySummaryView(full, false, &window);
     EXPECT_TRUE(shownText(view).contains("100.0%"));
     EXPECT_TRUE(shownText(view).contains("TOTAL ROOMS|20"));
-    EXPECT_TRUE(shownText(view).contains("\u20ac118.50")) << shownText(view).toStdString();  // the property is in DE
+    EXPECT_TRUE(shownText(view).contains("\u20ac118.50"))
+        << shownText(view).toStdString();  // the property is in DE
     EXPECT_EQ(view->findChild<NightlyPostingsTable*>(), nullptr);
 
     RevenueReport revenueReport = read<RevenueReport>(revenue());

@@ -1,6 +1,6 @@
+#include "features/reports/ui/reports_home.h"
 #include "../session/session_fixtures.h"
 #include "app_window_test.h"
-#include "features/reports/ui/reports_home.h"
 #include "features/reports/ui/reports_more.h"
 #include "screenshots.h"
 

@@ -1,11 +1,13 @@
+#include "features/reports/ui/reports_more.h"
 #include "../folios/session_backend_test.h"
 #include "core/clock.h"
 #include "features/reports/ui/report_summary_views.h"
-#include "features/reports/ui/reports_more.h"
 #include "report_fixtures.h"
 #include "screenshots.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/date_picker_dialog.h"
+#include "shared/ui/dialog_provider.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/snack_bar_messenger.h"
 
@@ -50,6 +52,29 @@ public:
         co_return InterceptorStep::next();
     }
     QStringList events;
+};
+
+// Picks a day in the date picker and notes the bounds it offered.
+class PickingDialogs : public DialogProvider {
+public:
+    PickingDialogs() { DialogProvider::setInstance(this); }
+    ~PickingDialogs() override { DialogProvider::setInstance(nullptr); }
+
+    QCoro::Task<int> run(QDialog* dialog) override {
+        auto* picker = qobject_cast<DatePickerDialog*>(dialog);
+        if (picker) {
+            offered = {picker->firstDate(), picker->lastDate()};
+            initial = picker->selectedDate();
+            picker->pick(day);
+        }
+        dialog->deleteLater();
+        co_return picker&& accept ? QDialog::Accepted : QDialog::Rejected;
+    }
+
+    QDate day;
+    bool accept = true;
+    QPair<QDate, QDate> offered;
+    QDate initial;
 };
 
 class ReportsMoreTest : public SessionBackendTest {
@@ -124,8 +149,30 @@ TEST_F(ReportsMoreTest, OpensOnYesterdayByTheCalendarWithAYearOfDaysToPick) {
     for (ReportButton* button : screen->tiles()) {
         labels.append(button->label());
     }
-    EXPECT_EQ(labels, QStringList({"Manager Report", "Occupancy", "Revenue", "Folios", "Channel Mix", "Housekeeping",
-                                   "Expenses", "Guest Register"}));
+    EXPECT_EQ(labels, QStringList({"Manager Report", "Occupancy", "Revenue", "Folios", "Channel Mix",
+                                   "Housekeeping", "Expenses", "Guest Register"}));
+}
+
+TEST_F(ReportsMoreTest, ThePickerOffersAYearBackToTomorrowAndItsDayClearsTheSections) {
+    answer("revenue", revenue(yesterday));
+    screen->revenueSection()->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<RevenueSummaryView*>() != nullptr; }));
+    PickingDialogs dialogs;
+    dialogs.accept = false;
+    await(screen->chooseDate());
+    EXPECT_EQ(dialogs.offered, qMakePair(QDate(2024, 3, 31), QDate(2025, 4, 1)));
+    EXPECT_EQ(dialogs.initial, QDate(2025, 3, 30));
+    EXPECT_EQ(screen->selectedDate(), QDate(2025, 3, 30));
+    EXPECT_NE(screen->findChild<RevenueSummaryView*>(), nullptr);
+
+    dialogs.accept = true;
+    dialogs.day = QDate(2025, 1, 15);
+    answer("revenue", revenue("2025-01-15"));
+    await(screen->chooseDate());
+    EXPECT_EQ(screen->selectedDate(), QDate(2025, 1, 15));
+    EXPECT_EQ(screen->findChild<QPushButton*>("report_date_button")->text(), "Jan 15, 2025");
+    ASSERT_TRUE(waitUntil([&] { return reportRequests().size() == 2; }));
+    EXPECT_EQ(reportRequests().at(1).queryValue("date"), "2025-01-15");
 }
 
 TEST_F(ReportsMoreTest, ASectionLoadsOnceWhileItsRequestIsInFlightAndKeepsItsReport) {
@@ -158,7 +205,8 @@ TEST_F(ReportsMoreTest, AFailedOrUnreadableLoadShowsItsErrorAndRetriesOnTheNextE
     backend.onOnce("GET", "/api/report/revenue",
                    ScriptedReply::json(400, QJsonObject{{"detail", "Revenue is being recalculated."}}));
     screen->revenueSection()->setExpanded(true);
-    ASSERT_TRUE(waitUntil([&] { return screen->findChild<MessageBubble*>("report_section_error") != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->findChild<MessageBubble*>("report_section_error") != nullptr; }));
     EXPECT_TRUE(shownText(screen->revenueSection()).contains("Revenue is being recalculated."));
 
     // An answer whose amounts are numbers cannot be read: it fails like a refused request.
@@ -247,7 +295,8 @@ TEST_F(ReportsMoreTest, TheManagerReportSendsSevenRequestsAtOnceAndSavesOneDocum
 
 TEST_F(ReportsMoreTest, OneFailedRequestOfTheManagerReportSavesNothing) {
     answerAll();
-    backend.on("GET", "/api/report/revenue", ScriptedReply::json(400, QJsonObject{{"detail", "Revenue not ready."}}));
+    backend.on("GET", "/api/report/revenue",
+               ScriptedReply::json(400, QJsonObject{{"detail", "Revenue not ready."}}));
     screen->startDownload("Manager Report");
     ASSERT_TRUE(waitUntil([&] { return !screen->runningDownload().has_value(); }));
     ASSERT_NE(snackBar(), nullptr);
@@ -275,7 +324,8 @@ TEST_F(ReportsMoreTest, SingleReportsAndTheGuestRegisterLandInDownloads) {
     };
     for (const auto& [label, name] : downloadsByTile) {
         screen->startDownload(label);
-        ASSERT_TRUE(waitUntil([&] { return !screen->runningDownload().has_value(); }, 20000)) << label.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !screen->runningDownload().has_value(); }, 20000))
+            << label.toStdString();
         EXPECT_TRUE(QFile::exists(downloads(name))) << name.toStdString();
     }
     const RecordedRequest request = backend.requests("GET", "/api/report/guest-register").first();

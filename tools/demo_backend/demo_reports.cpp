@@ -19,7 +19,8 @@ ScriptedReply jsonText(const QString& text) {
 }
 
 QString occupancy(const QString& day) {
-    return QStringLiteral(R"({"date": "%1", "total_rooms": 20, "rooms_occupied": 14, "occupancy_percentage": 70.0,
+    return QStringLiteral(
+               R"({"date": "%1", "total_rooms": 20, "rooms_occupied": 14, "occupancy_percentage": 70.0,
  "total_checkins": 5, "total_checkouts": 3, "continuing": 9, "total_guests_in_house": 26,
  "total_reservations_created": 7, "adr": "118.50", "revpar": "82.95",
  "nightly_postings": [
@@ -113,18 +114,20 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     }
     const QString name = request.path.mid(QStringLiteral("/api/report/").size());
     if (name == QStringLiteral("guest-register")) {
-        ScriptedReply reply = ScriptedReply::text(200, guestRegister(request.queryValue(QStringLiteral("start"))).toUtf8());
+        ScriptedReply reply =
+            ScriptedReply::text(200, guestRegister(request.queryValue(QStringLiteral("start"))).toUtf8());
         reply.contentType = "text/csv; charset=utf-8";
         return reply;
     }
     const QString day = request.queryValue(QStringLiteral("date"));
     if (!QDate::fromString(day, Qt::ISODate).isValid()) {
-        return ScriptedReply::json(400, QJsonObject{{QStringLiteral("date"), QJsonArray{QStringLiteral("Enter a valid date.")}}});
+        return ScriptedReply::json(
+            400, QJsonObject{{QStringLiteral("date"), QJsonArray{QStringLiteral("Enter a valid date.")}}});
     }
     const QHash<QString, QString (*)(const QString&)> reports{
-        {QStringLiteral("occupancy"), &occupancy},   {QStringLiteral("revenue"), &revenue},
-        {QStringLiteral("folios"), &folios},         {QStringLiteral("exceptions"), &exceptions},
-        {QStringLiteral("expenses"), &expenses},     {QStringLiteral("housekeeping"), &housekeeping},
+        {QStringLiteral("occupancy"), &occupancy},    {QStringLiteral("revenue"), &revenue},
+        {QStringLiteral("folios"), &folios},          {QStringLiteral("exceptions"), &exceptions},
+        {QStringLiteral("expenses"), &expenses},      {QStringLiteral("housekeeping"), &housekeeping},
         {QStringLiteral("channel-mix"), &channelMix},
     };
     const auto report = reports.constFind(name);

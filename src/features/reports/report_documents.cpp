@@ -171,14 +171,16 @@ PdfTable channelRevenueTable(const QList<ChannelRevenueRow>& rows, const ReportM
 PdfTable maintenanceRoomsTable(const QList<MaintenanceRoomRow>& rows) {
     PdfTable table = reportTable({{QStringLiteral("Room"), 2}, {QStringLiteral("Stuck Since"), 2}});
     for (const MaintenanceRoomRow& row : rows) {
-        table.rows.append({row.roomName, row.stuckSince ? shortDateTimeFmt2.format(row.stuckSince->toLocalTime())
-                                                        : QStringLiteral("-")});
+        table.rows.append({row.roomName, row.stuckSince
+                                             ? shortDateTimeFmt2.format(row.stuckSince->toLocalTime())
+                                             : QStringLiteral("-")});
     }
     return table;
 }
 
 PdfContent breakdownTable(const QString& title, const DecimalMap& map,
-                          const std::function<QString(const QString&)>& label, const ReportMoneyFormat& money) {
+                          const std::function<QString(const QString&)>& label,
+                          const ReportMoneyFormat& money) {
     PdfTable table;
     table.columns = {{QString(), 1}, {QString(), 1, PdfAlign::right}};
     table.textSize = 12;
@@ -203,7 +205,9 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
                              const ExpensesReport& expenses, const HousekeepingReport& housekeeping,
                              const ChannelMixReport& channelMix, const UserConfig& config) {
     const QString country = config.orgCountry;
-    const ReportMoneyFormat money = [country](Money amount) { return formatCurrency(country, true, 2, amount); };
+    const ReportMoneyFormat money = [country](Money amount) {
+        return formatCurrency(country, true, 2, amount);
+    };
     const auto label = [](const QString& text, const QString& value) { return pwLabelValue(text, value); };
     PdfContent body;
     body.text(QStringLiteral("Daily manager briefing for %1.").arg(reportDate(occupancy.date)), plainFace());
@@ -215,14 +219,16 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
                       QStringLiteral("%1/%2").arg(occupancy.roomsOccupied).arg(occupancy.totalRooms)),
                 label(QStringLiteral("Out of Order"), countText(housekeeping.roomsInMaintenance.size()))})
         .spacer(8);
-    line(body, {label(QStringLiteral("ADR"), money(occupancy.adr)), label(QStringLiteral("RevPAR"), money(occupancy.revpar)),
+    line(body, {label(QStringLiteral("ADR"), money(occupancy.adr)),
+                label(QStringLiteral("RevPAR"), money(occupancy.revpar)),
                 label(QStringLiteral("Guests In-House"), countText(occupancy.totalGuestsInHouse))})
         .spacer(8);
     line(body, {label(QStringLiteral("Check-ins"), countText(occupancy.totalCheckins)),
                 label(QStringLiteral("Check-outs"), countText(occupancy.totalCheckouts)),
                 label(QStringLiteral("Continuing"), countText(occupancy.continuing))})
         .spacer(8);
-    line(body, {label(QStringLiteral("Reservations Created"), countText(occupancy.totalReservationsCreated))});
+    line(body,
+         {label(QStringLiteral("Reservations Created"), countText(occupancy.totalReservationsCreated))});
 
     body.append(reportSeparator());
     const Money netRevenue = revenue.revenue - revenue.taxes;
@@ -253,10 +259,11 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
                 label(QStringLiteral("Advances"), countText(revenue.totalAdvanceDeposits)),
                 label(QStringLiteral("Advance Amount"), money(revenue.advanceAmount))})
         .spacer(8);
-    line(body, {label(QStringLiteral("Prepayments Held"), countText(revenue.advancesHeldCount)),
-                label(QStringLiteral("Prepayments Held Amount"), money(revenue.advancesHeldAmount)),
-                label(QStringLiteral("Security Deposits Held"), countText(revenue.securityDepositsHeldCount)),
-                label(QStringLiteral("Security Deposits Held Amount"), money(revenue.securityDepositsHeldAmount))})
+    line(body,
+         {label(QStringLiteral("Prepayments Held"), countText(revenue.advancesHeldCount)),
+          label(QStringLiteral("Prepayments Held Amount"), money(revenue.advancesHeldAmount)),
+          label(QStringLiteral("Security Deposits Held"), countText(revenue.securityDepositsHeldCount)),
+          label(QStringLiteral("Security Deposits Held Amount"), money(revenue.securityDepositsHeldAmount))})
         .spacer(8);
     if (anyNonZero(revenue.paymentModesBreakdown)) {
         body.append(breakdownTable(
@@ -268,9 +275,10 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
 
     body.append(reportSeparator());
     managerSectionTitle(body, QStringLiteral("Folios & Receivables")).spacer(8);
-    line(body, {label(QStringLiteral("Active Folios"), countText(folios.activeFolios.size())),
-                label(QStringLiteral("Unsettled Today"), balanceText(folios.unsettledToday, money)),
-                label(QStringLiteral("Unsettled Prior Days"), balanceText(folios.unsettledPriorDays, money))});
+    line(body,
+         {label(QStringLiteral("Active Folios"), countText(folios.activeFolios.size())),
+          label(QStringLiteral("Unsettled Today"), balanceText(folios.unsettledToday, money)),
+          label(QStringLiteral("Unsettled Prior Days"), balanceText(folios.unsettledPriorDays, money))});
     if (revenue.totalUnsettledInvoices > 0) {
         body.spacer(8);
         note(body, QStringLiteral("%1 unsettled invoice(s) amounting to %2.")
@@ -283,8 +291,9 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
                 label(QStringLiteral("In Progress"), countText(housekeeping.statusCounts.inProgress)),
                 label(QStringLiteral("Completed"), countText(housekeeping.statusCounts.completed))})
         .spacer(8);
-    line(body, {label(QStringLiteral("Open Backlog"), countText(housekeeping.openBacklogCount)),
-                label(QStringLiteral("Rooms in Maintenance"), countText(housekeeping.roomsInMaintenance.size()))});
+    line(body,
+         {label(QStringLiteral("Open Backlog"), countText(housekeeping.openBacklogCount)),
+          label(QStringLiteral("Rooms in Maintenance"), countText(housekeeping.roomsInMaintenance.size()))});
     if (!housekeeping.roomsInMaintenance.isEmpty()) {
         body.spacer(16);
         subHeading(body, QStringLiteral("Rooms Out of Order / In Maintenance")).spacer(4);
@@ -316,8 +325,9 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
     line(body, {label(QStringLiteral("Deposits Unreturned"), countText(exceptions.unreturnedDeposits.size())),
                 label(QStringLiteral("Holds Expiring"), countText(exceptions.expiringHolds.size()))})
         .spacer(8);
-    if (exceptions.noShows.isEmpty() && exceptions.cancellations.isEmpty() && exceptions.overstays.isEmpty() &&
-        exceptions.unreturnedDeposits.isEmpty() && exceptions.expiringHolds.isEmpty()) {
+    if (exceptions.noShows.isEmpty() && exceptions.cancellations.isEmpty() &&
+        exceptions.overstays.isEmpty() && exceptions.unreturnedDeposits.isEmpty() &&
+        exceptions.expiringHolds.isEmpty()) {
         note(body, QStringLiteral("No exceptions today."));
         return body;
     }
@@ -341,8 +351,9 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
     QStringList holds;
     for (const UnreturnedDepositRow& row : exceptions.expiringHolds) {
         holds.append(depositLine(row, money) +
-                     (row.expiresOn ? QStringLiteral(" - expires ") + shortDateFmt.format(row.expiresOn->toLocalTime())
-                                    : QString()));
+                     (row.expiresOn
+                          ? QStringLiteral(" - expires ") + shortDateFmt.format(row.expiresOn->toLocalTime())
+                          : QString()));
     }
     body.append(exceptionsList(QStringLiteral("No-Shows"), noShows));
     body.append(exceptionsList(QStringLiteral("Cancellations"), cancellations));
@@ -358,7 +369,8 @@ PdfContent revenueReportBody(const RevenueReport& report, const UserConfig& conf
     PdfContent body;
     body.text(QStringLiteral("Revenue report for %1.").arg(reportDate(report.date)), plainFace()).spacer(16);
     line(body, {label(QStringLiteral("Total Invoices"), countText(report.totalInvoices)),
-                label(QStringLiteral("Revenue"), money(report.revenue)), label(QStringLiteral("Taxes"), money(report.taxes))})
+                label(QStringLiteral("Revenue"), money(report.revenue)),
+                label(QStringLiteral("Taxes"), money(report.taxes))})
         .spacer(16);
     line(body, {label(QStringLiteral("Room"), money(report.roomRevenue)),
                 label(QStringLiteral("Room Service"), money(report.roomServiceRevenue)),
@@ -369,10 +381,11 @@ PdfContent revenueReportBody(const RevenueReport& report, const UserConfig& conf
                 label(QStringLiteral("Advance Deposits"), countText(report.totalAdvanceDeposits)),
                 label(QStringLiteral("Advance Amount"), money(report.advanceAmount))})
         .spacer(16);
-    line(body, {label(QStringLiteral("Prepayments Held"), countText(report.advancesHeldCount)),
-                label(QStringLiteral("Prepayments Held Amount"), money(report.advancesHeldAmount)),
-                label(QStringLiteral("Security Deposits Held"), countText(report.securityDepositsHeldCount)),
-                label(QStringLiteral("Security Deposits Held Amount"), money(report.securityDepositsHeldAmount))})
+    line(body,
+         {label(QStringLiteral("Prepayments Held"), countText(report.advancesHeldCount)),
+          label(QStringLiteral("Prepayments Held Amount"), money(report.advancesHeldAmount)),
+          label(QStringLiteral("Security Deposits Held"), countText(report.securityDepositsHeldCount)),
+          label(QStringLiteral("Security Deposits Held Amount"), money(report.securityDepositsHeldAmount))})
         .spacer(16);
     line(body, {label(QStringLiteral("Total Received"), money(report.totalMoneyReceived)),
                 label(QStringLiteral("Unsettled Invoices"), countText(report.totalUnsettledInvoices)),
@@ -389,7 +402,8 @@ PdfContent revenueReportBody(const RevenueReport& report, const UserConfig& conf
 PdfContent occupancyReportBody(const OccupancyReport& report) {
     const auto label = [](const QString& text, const QString& value) { return pwLabelValue(text, value); };
     PdfContent body;
-    body.text(QStringLiteral("Occupancy snapshot for %1.").arg(reportDate(report.date)), plainFace()).spacer(16);
+    body.text(QStringLiteral("Occupancy snapshot for %1.").arg(reportDate(report.date)), plainFace())
+        .spacer(16);
     line(body, {label(QStringLiteral("Total Rooms"), countText(report.totalRooms)),
                 label(QStringLiteral("Occupied"), countText(report.roomsOccupied)),
                 label(QStringLiteral("Occupancy"), percentText(report.occupancyPercentage))})
@@ -416,9 +430,11 @@ PdfContent foliosReportBody(const FoliosReport& report) {
     const auto label = [](const QString& text, const QString& value) { return pwLabelValue(text, value); };
     PdfContent body;
     body.text(QStringLiteral("Folios snapshot for %1.").arg(reportDate(report.date)), plainFace()).spacer(16);
-    line(body, {label(QStringLiteral("Active Folios"), countText(report.activeFolios.size())),
-                label(QStringLiteral("Unsettled Today"), balanceText(report.unsettledToday, plainReportAmount)),
-                label(QStringLiteral("Unsettled Prior Days"), balanceText(report.unsettledPriorDays, plainReportAmount))});
+    line(body,
+         {label(QStringLiteral("Active Folios"), countText(report.activeFolios.size())),
+          label(QStringLiteral("Unsettled Today"), balanceText(report.unsettledToday, plainReportAmount)),
+          label(QStringLiteral("Unsettled Prior Days"),
+                balanceText(report.unsettledPriorDays, plainReportAmount))});
     body.append(reportSeparator());
     if (report.activeFolios.isEmpty()) {
         note(body, QStringLiteral("No active folios for this date."));
@@ -430,7 +446,8 @@ PdfContent foliosReportBody(const FoliosReport& report) {
 
 PdfContent channelMixReportBody(const ChannelMixReport& report) {
     PdfContent body;
-    body.text(QStringLiteral("Channel mix report for %1.").arg(reportDate(report.date)), plainFace()).spacer(16);
+    body.text(QStringLiteral("Channel mix report for %1.").arg(reportDate(report.date)), plainFace())
+        .spacer(16);
     heading(body, QStringLiteral("By Source")).spacer(4);
     if (report.bySource.isEmpty()) {
         note(body, QStringLiteral("No source data for this date."));
@@ -450,7 +467,8 @@ PdfContent channelMixReportBody(const ChannelMixReport& report) {
 PdfContent housekeepingReportBody(const HousekeepingReport& report) {
     const auto label = [](const QString& text, const QString& value) { return pwLabelValue(text, value); };
     PdfContent body;
-    body.text(QStringLiteral("Housekeeping report for %1.").arg(reportDate(report.date)), plainFace()).spacer(16);
+    body.text(QStringLiteral("Housekeeping report for %1.").arg(reportDate(report.date)), plainFace())
+        .spacer(16);
     line(body, {label(QStringLiteral("Tasks Created"), countText(report.totalTasksCreated)),
                 label(QStringLiteral("Open Backlog"), countText(report.openBacklogCount))})
         .spacer(16);
@@ -497,18 +515,20 @@ PdfContent expensesReportBody(const ExpensesReport& report) {
     return body;
 }
 
-QCoro::Task<QByteArray> printableManagerReport(OccupancyReport occupancy, RevenueReport revenue, FoliosReport folios,
-                                               ExceptionsReport exceptions, ExpensesReport expenses,
-                                               HousekeepingReport housekeeping, ChannelMixReport channelMix,
-                                               UserConfig config) {
+QCoro::Task<QByteArray> printableManagerReport(OccupancyReport occupancy, RevenueReport revenue,
+                                               FoliosReport folios, ExceptionsReport exceptions,
+                                               ExpensesReport expenses, HousekeepingReport housekeeping,
+                                               ChannelMixReport channelMix, UserConfig config) {
     PdfContent body =
         managerReportBody(occupancy, revenue, folios, exceptions, expenses, housekeeping, channelMix, config);
-    co_return co_await framed(config, QStringLiteral("manager-report"), QStringLiteral("Manager Report"), body);
+    co_return co_await framed(config, QStringLiteral("manager-report"), QStringLiteral("Manager Report"),
+                              body);
 }
 
 QCoro::Task<QByteArray> printableRevenueReport(RevenueReport report, UserConfig config) {
     PdfContent body = revenueReportBody(report, config);
-    co_return co_await framed(config, QStringLiteral("daily-revenue-report"), QStringLiteral("Revenue Report"), body);
+    co_return co_await framed(config, QStringLiteral("daily-revenue-report"),
+                              QStringLiteral("Revenue Report"), body);
 }
 
 QCoro::Task<QByteArray> printableOccupancyReport(OccupancyReport report, UserConfig config) {
@@ -522,13 +542,13 @@ QCoro::Task<QByteArray> printableFoliosReport(FoliosReport report, UserConfig co
 }
 
 QCoro::Task<QByteArray> printableChannelMixReport(ChannelMixReport report, UserConfig config) {
-    co_return co_await framed(config, QStringLiteral("channel-mix-report"), QStringLiteral("Channel Mix Report"),
-                              channelMixReportBody(report));
+    co_return co_await framed(config, QStringLiteral("channel-mix-report"),
+                              QStringLiteral("Channel Mix Report"), channelMixReportBody(report));
 }
 
 QCoro::Task<QByteArray> printableHousekeepingReport(HousekeepingReport report, UserConfig config) {
-    co_return co_await framed(config, QStringLiteral("housekeeping-report"), QStringLiteral("Housekeeping Report"),
-                              housekeepingReportBody(report));
+    co_return co_await framed(config, QStringLiteral("housekeeping-report"),
+                              QStringLiteral("Housekeeping Report"), housekeepingReportBody(report));
 }
 
 QCoro::Task<QByteArray> printableExpensesReport(ExpensesReport report, UserConfig config) {

@@ -17,8 +17,10 @@ using ReportMoneyFormat = std::function<QString(Money)>;
 QString plainReportAmount(Money amount);
 
 // The tables the briefing shares with the single reports.
-PdfTable expenseCategoryTable(const QList<ExpenseCategoryRow>& rows, const ReportMoneyFormat& money = plainReportAmount);
-PdfTable channelRevenueTable(const QList<ChannelRevenueRow>& rows, const ReportMoneyFormat& money = plainReportAmount);
+PdfTable expenseCategoryTable(const QList<ExpenseCategoryRow>& rows,
+                              const ReportMoneyFormat& money = plainReportAmount);
+PdfTable channelRevenueTable(const QList<ChannelRevenueRow>& rows,
+                             const ReportMoneyFormat& money = plainReportAmount);
 PdfTable maintenanceRoomsTable(const QList<MaintenanceRoomRow>& rows);
 // Entries of 0 are left out; with none left the breakdown is empty, title included.
 PdfContent breakdownTable(const QString& title, const DecimalMap& map,
@@ -38,10 +40,10 @@ PdfContent housekeepingReportBody(const HousekeepingReport& report);
 PdfContent expensesReportBody(const ExpensesReport& report);
 
 // The finished documents as PDF bytes.
-QCoro::Task<QByteArray> printableManagerReport(OccupancyReport occupancy, RevenueReport revenue, FoliosReport folios,
-                                               ExceptionsReport exceptions, ExpensesReport expenses,
-                                               HousekeepingReport housekeeping, ChannelMixReport channelMix,
-                                               UserConfig config);
+QCoro::Task<QByteArray> printableManagerReport(OccupancyReport occupancy, RevenueReport revenue,
+                                               FoliosReport folios, ExceptionsReport exceptions,
+                                               ExpensesReport expenses, HousekeepingReport housekeeping,
+                                               ChannelMixReport channelMix, UserConfig config);
 QCoro::Task<QByteArray> printableRevenueReport(RevenueReport report, UserConfig config);
 QCoro::Task<QByteArray> printableOccupancyReport(OccupancyReport report, UserConfig config);
 QCoro::Task<QByteArray> printableFoliosReport(FoliosReport report, UserConfig config);

@@ -52,9 +52,8 @@ std::optional<QDateTime> optionalDate(const QJsonObject& json, const QString& ke
 DecimalMap decimalMap(const QJsonObject& json, const QString& key, const JsonKeyOrder& order) {
     const QJsonObject map = json::requireObject(json, key);
     const JsonKeyOrder mapOrder = order.child(key);
-    return json::readNested(map, key, [&mapOrder](const QJsonObject& nested) {
-        return decimalMapFromJson(nested, mapOrder);
-    });
+    return json::readNested(
+        map, key, [&mapOrder](const QJsonObject& nested) { return decimalMapFromJson(nested, mapOrder); });
 }
 
 QJsonValue number(Money amount) {
@@ -281,7 +280,8 @@ ExpensesReport ExpensesReport::fromJson(const QJsonObject& json) {
     report.date = dateAt(json, QStringLiteral("date"));
     report.totalAmount = decimal(json, QStringLiteral("total_amount"));
     report.totalCount = countAt(json, QStringLiteral("total_count"));
-    report.byCategory = json::requireRecordList(json, QStringLiteral("by_category"), &ExpenseCategoryRow::fromJson);
+    report.byCategory =
+        json::requireRecordList(json, QStringLiteral("by_category"), &ExpenseCategoryRow::fromJson);
     report.expenseTrend =
         json::requireRecordList(json, QStringLiteral("expense_trend"), &ExpenseTrendPoint::fromJson);
     return report;
@@ -321,7 +321,8 @@ QJsonObject HousekeepingTypeCounts::toJson() const {
 }
 
 StaffProductivityRow StaffProductivityRow::fromJson(const QJsonObject& json) {
-    return {countAt(json, QStringLiteral("staff_id")), json::requireString(json, QStringLiteral("staff_name")),
+    return {countAt(json, QStringLiteral("staff_id")),
+            json::requireString(json, QStringLiteral("staff_name")),
             countAt(json, QStringLiteral("completed_count")),
             json::optionalNumber(json, QStringLiteral("avg_turnaround_minutes"))};
 }
@@ -350,7 +351,8 @@ HousekeepingReport HousekeepingReport::fromJson(const QJsonObject& json) {
     report.totalTasksCreated = countAt(json, QStringLiteral("total_tasks_created"));
     report.statusCounts =
         json::requireRecord(json, QStringLiteral("status_counts"), &HousekeepingStatusCounts::fromJson);
-    report.typeCounts = json::requireRecord(json, QStringLiteral("type_counts"), &HousekeepingTypeCounts::fromJson);
+    report.typeCounts =
+        json::requireRecord(json, QStringLiteral("type_counts"), &HousekeepingTypeCounts::fromJson);
     report.staffProductivity =
         json::requireRecordList(json, QStringLiteral("staff_productivity"), &StaffProductivityRow::fromJson);
     report.roomsInMaintenance =
@@ -443,8 +445,10 @@ QJsonObject FoliosReport::toJson() const {
 }
 
 OverstayRow OverstayRow::fromJson(const QJsonObject& json) {
-    return {countAt(json, QStringLiteral("reservation_id")), json::requireString(json, QStringLiteral("guest_name")),
-            json::optionalString(json, QStringLiteral("room_name")), dateAt(json, QStringLiteral("expected_checkout"))};
+    return {countAt(json, QStringLiteral("reservation_id")),
+            json::requireString(json, QStringLiteral("guest_name")),
+            json::optionalString(json, QStringLiteral("room_name")),
+            dateAt(json, QStringLiteral("expected_checkout"))};
 }
 
 QJsonObject OverstayRow::toJson() const {
@@ -484,10 +488,11 @@ ExceptionsReport ExceptionsReport::fromJson(const QJsonObject& json) {
     ExceptionsReport report;
     report.date = dateAt(json, QStringLiteral("date"));
     report.noShows = json::requireRecordList(json, QStringLiteral("no_shows"), &ReservationRow::fromJson);
-    report.cancellations = json::requireRecordList(json, QStringLiteral("cancellations"), &ReservationRow::fromJson);
+    report.cancellations =
+        json::requireRecordList(json, QStringLiteral("cancellations"), &ReservationRow::fromJson);
     report.overstays = json::requireRecordList(json, QStringLiteral("overstays"), &OverstayRow::fromJson);
-    report.unreturnedDeposits =
-        json::optionalRecordList(json, QStringLiteral("unreturned_deposits"), &UnreturnedDepositRow::fromJson);
+    report.unreturnedDeposits = json::optionalRecordList(json, QStringLiteral("unreturned_deposits"),
+                                                         &UnreturnedDepositRow::fromJson);
     report.expiringHolds =
         json::optionalRecordList(json, QStringLiteral("expiring_holds"), &UnreturnedDepositRow::fromJson);
     return report;

@@ -20,7 +20,8 @@ using ReportReader = std::function<T(const QJsonObject&, const JsonKeyOrder&)>;
 template <typename T>
 QCoro::Task<T> fetchReport(QString name, QDate date, ReportReader<T> read) {
     const QueryParams query{{QStringLiteral("date"), pythonDateFmt.format(date)}};
-    const HttpResponse response = co_await HttpClient::instance().get(QStringLiteral("/api/report/") + name, query);
+    const HttpResponse response =
+        co_await HttpClient::instance().get(QStringLiteral("/api/report/") + name, query);
     const QJsonObject object = response.object();
     try {
         co_return read(object, JsonKeyOrder::fromText(response.rawBody));
@@ -54,10 +55,10 @@ QCoro::Task<OccupancyReport> ReportsService::fetchOccupancy(QDate date) {
 }
 
 QCoro::Task<RevenueReport> ReportsService::fetchRevenue(QDate date) {
-    return fetchReport<RevenueReport>(QStringLiteral("revenue"), date, [](const QJsonObject& object,
-                                                                          const JsonKeyOrder& order) {
-        return RevenueReport::fromJson(object, order);
-    });
+    return fetchReport<RevenueReport>(QStringLiteral("revenue"), date,
+                                      [](const QJsonObject& object, const JsonKeyOrder& order) {
+                                          return RevenueReport::fromJson(object, order);
+                                      });
 }
 
 QCoro::Task<FoliosReport> ReportsService::fetchFolios(QDate date) {
@@ -102,8 +103,8 @@ QCoro::Task<ManagerReportData> ReportsService::fetchManagerReport(QDate date) {
             std::rethrow_exception(failure);
         }
     }
-    co_return ManagerReportData{*occupancyReport,  *revenueReport,      *foliosReport,    *exceptionsReport,
-                                *expensesReport,   *housekeepingReport, *channelMixReport};
+    co_return ManagerReportData{*occupancyReport, *revenueReport,      *foliosReport,    *exceptionsReport,
+                                *expensesReport,  *housekeepingReport, *channelMixReport};
 }
 
 QCoro::Task<QByteArray> ReportsService::fetchGuestRegister(QDate date) {

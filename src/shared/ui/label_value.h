@@ -4,8 +4,8 @@
 
 class QLabel;
 
-// A figure on screen: the label in capitals, small and in the secondary colour, over the value in a bold title
-// face. Both are plain text.
+// A figure on screen: the label in capitals, small and in the secondary colour, over the value in a bold
+// title face. Both are plain text.
 class LabelValue : public QWidget {
     Q_OBJECT
 public:

@@ -48,7 +48,8 @@ QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(themeColorName(ColorRole::outlineVariant)));
+    line->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(themeColorName(ColorRole::outlineVariant)));
     return line;
 }
 
@@ -138,7 +139,8 @@ NightlyPostingsTable::NightlyPostingsTable(const QList<NightlyPosting>& postings
                                                Qt::TextAlignmentRole);
     horizontalHeader()->setFont(themeFont(TextRole::bodySmall));
     horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: %1; background: transparent; border: none; padding: 6px 4px; }")
+        QStringLiteral(
+            "QHeaderView::section { color: %1; background: transparent; border: none; padding: 6px 4px; }")
             .arg(themeColorName(ColorRole::onSurfaceVariant)));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->hide();
@@ -150,14 +152,15 @@ NightlyPostingsTable::NightlyPostingsTable(const QList<NightlyPosting>& postings
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setStyleSheet(QStringLiteral("QTableWidget { background: transparent; } QTableWidget::item { padding: 6px 4px; }"));
+    setStyleSheet(
+        QStringLiteral("QTableWidget { background: transparent; } QTableWidget::item { padding: 6px 4px; }"));
     for (int row = 0; row < postings.size(); ++row) {
         const NightlyPosting& posting = postings.at(row);
         setItem(row, 0, new QTableWidgetItem(posting.guestName));
         setItem(row, 1, new QTableWidgetItem(posting.roomName.value_or(l10n.commonUnassigned())));
         setItem(row, 2, new QTableWidgetItem(QStringLiteral("#%1").arg(posting.reservationId)));
-        auto* price =
-            new QTableWidgetItem(money(posting.effectivePrice) + (posting.isOverridden ? QStringLiteral(" *") : QString()));
+        auto* price = new QTableWidgetItem(money(posting.effectivePrice) +
+                                           (posting.isOverridden ? QStringLiteral(" *") : QString()));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (posting.isOverridden) {
             price->setToolTip(l10n.reportOccupancyPriceOverridden());
@@ -253,13 +256,15 @@ OccupancySummaryView::OccupancySummaryView(OccupancyReport report, bool showNigh
     groups_ = new ReportCellGroups({
         {cell(l10n.reportOccupancyTotalRooms(), countText(report_.totalRooms)),
          cell(l10n.reportOccupancyOccupied(), countText(report_.roomsOccupied)),
-         cell(l10n.reportOccupancyRate(), QString::number(report_.occupancyPercentage, 'f', 1) + QLatin1Char('%'))},
+         cell(l10n.reportOccupancyRate(),
+              QString::number(report_.occupancyPercentage, 'f', 1) + QLatin1Char('%'))},
         {cell(l10n.reportOccupancyCheckIns(), countText(report_.totalCheckins)),
          cell(l10n.reportOccupancyCheckOuts(), countText(report_.totalCheckouts)),
          cell(l10n.reportOccupancyContinuing(), countText(report_.continuing))},
         {cell(l10n.reportOccupancyGuestsInHouse(), countText(report_.totalGuestsInHouse)),
          cell(l10n.reportOccupancyReservationsCreated(), countText(report_.totalReservationsCreated))},
-        {cell(l10n.reportOccupancyAdr(), money(report_.adr)), cell(l10n.reportOccupancyRevpar(), money(report_.revpar))},
+        {cell(l10n.reportOccupancyAdr(), money(report_.adr)),
+         cell(l10n.reportOccupancyRevpar(), money(report_.revpar))},
     });
     column->addWidget(groups_);
     if (!showNightlyPostings) {
@@ -294,7 +299,8 @@ RevenueSummaryView::RevenueSummaryView(RevenueReport report, QWidget* parent)
     QVBoxLayout* column = surfaceColumn(this);
     groups_ = new ReportCellGroups({
         {cell(l10n.reportRevenueTotalInvoices(), countText(report_.totalInvoices)),
-         cell(l10n.reportRevenueLabel(), money(report_.revenue)), cell(l10n.commonTaxes(), money(report_.taxes))},
+         cell(l10n.reportRevenueLabel(), money(report_.revenue)),
+         cell(l10n.commonTaxes(), money(report_.taxes))},
         {cell(l10n.reportRevenueRoom(), money(report_.roomRevenue)),
          cell(l10n.reportRevenueRoomService(), money(report_.roomServiceRevenue)),
          cell(l10n.reportRevenueRestaurant(), money(report_.restaurantRevenue)),
@@ -312,7 +318,8 @@ RevenueSummaryView::RevenueSummaryView(RevenueReport report, QWidget* parent)
     });
     column->addWidget(groups_);
     auto* taxes = new BreakdownTable(
-        l10n.reportRevenueTaxBreakdown(), report_.taxBreakdown, [](const QString& name) { return name; }, money);
+        l10n.reportRevenueTaxBreakdown(), report_.taxBreakdown, [](const QString& name) { return name; },
+        money);
     taxes->setObjectName(QStringLiteral("tax_breakdown"));
     auto* modes = new BreakdownTable(
         l10n.reportRevenuePaymentModes(), report_.paymentModesBreakdown,

@@ -58,7 +58,8 @@ private:
 class BreakdownTable : public QWidget {
     Q_OBJECT
 public:
-    BreakdownTable(const QString& title, const DecimalMap& map, const std::function<QString(const QString&)>& label,
+    BreakdownTable(const QString& title, const DecimalMap& map,
+                   const std::function<QString(const QString&)>& label,
                    const std::function<QString(Money)>& money, QWidget* parent = nullptr);
 
     bool isEmpty() const { return empty_; }

@@ -45,7 +45,9 @@ QPair<QDateTime, QDateTime> ReportsHome::sharedRangeAt(const QDateTime& now) {
 }
 
 ReportsHome::ReportsHome(QWidget* parent)
-    : QWidget(parent), range_(sharedRangeAt(Clock::instance().now())), tabs_(new QTabBar),
+    : QWidget(parent),
+      range_(sharedRangeAt(Clock::instance().now())),
+      tabs_(new QTabBar),
       pageHolder_(new QVBoxLayout) {
     setObjectName(QStringLiteral("reports_home"));
     tabs_->setObjectName(QStringLiteral("reports_tabs"));

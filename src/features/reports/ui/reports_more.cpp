@@ -46,8 +46,8 @@ QString pdfFileName(const QString& report, QDate date) {
 
 // A single report: fetch its record, build its document, save it; nothing more once the tab is gone.
 template <typename T>
-QCoro::Task<> downloadPdf(QPointer<QWidget> screen, QDate date, QString report, QCoro::Task<T> (*fetch)(QDate),
-                          QCoro::Task<QByteArray> (*build)(T, UserConfig)) {
+QCoro::Task<> downloadPdf(QPointer<QWidget> screen, QDate date, QString report,
+                          QCoro::Task<T> (*fetch)(QDate), QCoro::Task<QByteArray> (*build)(T, UserConfig)) {
     T record = co_await fetch(date);
     if (!screen) {
         co_return;
@@ -65,8 +65,8 @@ QCoro::Task<> downloadManagerReport(QPointer<QWidget> screen, QDate date) {
         co_return;
     }
     const QByteArray bytes =
-        co_await printableManagerReport(data.occupancy, data.revenue, data.folios, data.exceptions, data.expenses,
-                                        data.housekeeping, data.channelMix, configOf(screen));
+        co_await printableManagerReport(data.occupancy, data.revenue, data.folios, data.exceptions,
+                                        data.expenses, data.housekeeping, data.channelMix, configOf(screen));
     if (!screen) {
         co_return;
     }
@@ -79,7 +79,8 @@ QCoro::Task<> downloadGuestRegister(QPointer<QWidget> screen, QDate date) {
         co_return;
     }
     co_await saveOrDownloadCsv(QString::fromUtf8(csv),
-                               QStringLiteral("dovrel-guest-register-%1.csv").arg(pythonDateFmt.format(date)), screen);
+                               QStringLiteral("dovrel-guest-register-%1.csv").arg(pythonDateFmt.format(date)),
+                               screen);
 }
 
 // A tray with an arrow into it, in the given colour.
@@ -116,9 +117,10 @@ ReportButton::ReportButton(const QString& label, QWidget* parent)
     setAccessibleName(label);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#report_button { border: 1px solid #BDBDBD; border-radius: 8px; background: "
-                                 "transparent; } #report_button:focus { border-color: %1; }")
-                      .arg(themeColorName(ColorRole::primary)));
+    setStyleSheet(
+        QStringLiteral("#report_button { border: 1px solid #BDBDBD; border-radius: 8px; background: "
+                       "transparent; } #report_button:focus { border-color: %1; }")
+            .arg(themeColorName(ColorRole::primary)));
     auto* text = new QLabel(label);
     text->setObjectName(QStringLiteral("report_button_label"));
     icon_->setPixmap(downloadIcon(themeColor(ColorRole::onSurface), 16));
@@ -177,7 +179,8 @@ ReportSection::ReportSection(const QString& key, const QString& title, QWidget* 
     header_->setCursor(Qt::PointingHandCursor);
     header_->setLayoutDirection(Qt::RightToLeft);
     header_->setFont(themeFont(TextRole::titleMedium));
-    header_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 14px 16px; border: none; }"));
+    header_->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 14px 16px; border: none; }"));
     header_->setIcon(appIcon(AppIcon::expandMore, themeColor(ColorRole::onSurfaceVariant)));
     connect(header_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_); });
     bodyLayout_->setContentsMargins(16, 0, 16, 16);
@@ -239,7 +242,8 @@ ReportsMore::ReportsMore(QWidget* parent)
     dateRow->addStretch();
     column->addLayout(dateRow);
 
-    occupancy_.card = new ReportSection(QStringLiteral("report_section_occupancy"), l10n.reportOccupancyTitle());
+    occupancy_.card =
+        new ReportSection(QStringLiteral("report_section_occupancy"), l10n.reportOccupancyTitle());
     connect(occupancy_.card, &ReportSection::expandedChanged, this, [this](bool expanded) {
         if (expanded) {
             loadOccupancy();
@@ -260,7 +264,8 @@ ReportsMore::ReportsMore(QWidget* parent)
         pdf(QStringLiteral("Occupancy"),
             [](QPointer<QWidget> screen, QDate date) {
                 return downloadPdf<OccupancyReport>(screen, date, QStringLiteral("occupancy"),
-                                                    &ReportsService::fetchOccupancy, &printableOccupancyReport);
+                                                    &ReportsService::fetchOccupancy,
+                                                    &printableOccupancyReport);
             }),
         pdf(QStringLiteral("Revenue"),
             [](QPointer<QWidget> screen, QDate date) {
@@ -269,13 +274,14 @@ ReportsMore::ReportsMore(QWidget* parent)
             }),
         pdf(QStringLiteral("Folios"),
             [](QPointer<QWidget> screen, QDate date) {
-                return downloadPdf<FoliosReport>(screen, date, QStringLiteral("folios"), &ReportsService::fetchFolios,
-                                                 &printableFoliosReport);
+                return downloadPdf<FoliosReport>(screen, date, QStringLiteral("folios"),
+                                                 &ReportsService::fetchFolios, &printableFoliosReport);
             }),
         pdf(QStringLiteral("Channel Mix"),
             [](QPointer<QWidget> screen, QDate date) {
                 return downloadPdf<ChannelMixReport>(screen, date, QStringLiteral("channel-mix"),
-                                                     &ReportsService::fetchChannelMix, &printableChannelMixReport);
+                                                     &ReportsService::fetchChannelMix,
+                                                     &printableChannelMixReport);
             }),
         pdf(QStringLiteral("Housekeeping"),
             [](QPointer<QWidget> screen, QDate date) {
@@ -302,10 +308,11 @@ ReportsMore::ReportsMore(QWidget* parent)
     column->addLayout(tileGrid_);
     layoutTiles();
 
-    column->addWidget(new MessageBubble(
-        {.type = MessageType::info,
-         .child = plainLabel(QStringLiteral("These reports can be tailored to your needs \u2014 reach out if you'd like "
-                                            "different data, or notice anything that looks incorrect."))}));
+    column->addWidget(
+        new MessageBubble({.type = MessageType::info,
+                           .child = plainLabel(QStringLiteral(
+                               "These reports can be tailored to your needs \u2014 reach out if you'd like "
+                               "different data, or notice anything that looks incorrect."))}));
     if (auto* text = column->itemAt(column->count() - 1)->widget()->findChild<QLabel*>()) {
         text->setWordWrap(true);
     }
