@@ -199,6 +199,10 @@ TEST_F(ReportsMoreTest, ASectionLoadsOnceWhileItsRequestIsInFlightAndKeepsItsRep
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<RevenueSummaryView*>() != nullptr; }));
     QTest::qWait(100);
     saveShot(*screen, "reports_daily_sections_open");
+    window.resize(520, 900);
+    screen->resize(520, 900);
+    QTest::qWait(100);
+    saveShot(*screen, "reports_daily_sections_open_narrow");
 }
 
 TEST_F(ReportsMoreTest, AFailedOrUnreadableLoadShowsItsErrorAndRetriesOnTheNextExpand) {
