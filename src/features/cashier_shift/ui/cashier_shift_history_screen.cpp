@@ -153,6 +153,7 @@ QWidget* CashierShiftHistoryScreen::list() {
 
 QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForceClose) {
     auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("shift_row_%1").arg(shift.id));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -222,9 +223,7 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
         connect(force, &QPushButton::clicked, this, [this, shift] { forceClose(shift); });
         column->addWidget(force, 0, Qt::AlignRight);
     }
-    auto* card = new BasicContainer(content, std::nullopt, 16, 12);
-    card->setObjectName(QStringLiteral("shift_row_%1").arg(shift.id));
-    return card;
+    return new BasicContainer(content, std::nullopt, 16, 12);
 }
 
 QCoro::Task<> CashierShiftHistoryScreen::pickRange() {

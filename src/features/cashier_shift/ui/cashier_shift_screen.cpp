@@ -32,8 +32,10 @@ const AppLocalizations& l10n() {
     return AppLocalizations::current();
 }
 
-QWidget* card(QLayout* content, int padding = 24) {
+// The name goes to the card's content: the card's own name carries its style.
+QWidget* card(QLayout* content, int padding = 24, const QString& name = {}) {
     auto* inner = new QWidget;
+    inner->setObjectName(name);
     inner->setLayout(content);
     content->setContentsMargins(0, 0, 0, 0);
     return new BasicContainer(inner, std::nullopt, padding, 12);
@@ -174,9 +176,7 @@ QWidget* CashierShiftScreen::noShift() {
     styleFilledButton(open);
     connect(open, &QPushButton::clicked, this, [this] { this->openShift(); });
     column->addWidget(open, 0, Qt::AlignCenter);
-    QWidget* result = card(column);
-    result->setObjectName(QStringLiteral("shift_no_shift"));
-    return result;
+    return card(column, 24, QStringLiteral("shift_no_shift"));
 }
 
 QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTotals& totals, bool canRelabel) {
@@ -245,9 +245,7 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
         for (const ShiftModeTotal& mode : elsewhere) {
             other->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
         }
-        QWidget* otherCard = card(other, 16);
-        otherCard->setObjectName(QStringLiteral("shift_not_in_drawer"));
-        column->addWidget(otherCard);
+        column->addWidget(card(other, 16, QStringLiteral("shift_not_in_drawer")));
     }
 
     auto* close = new QPushButton(appIcon(AppIcon::lock, themeColor(ColorRole::onPrimary), 18), l10n().shiftCloseAction());

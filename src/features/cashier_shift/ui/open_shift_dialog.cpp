@@ -210,8 +210,12 @@ private:
         StaffPromptProvider* provider = StaffPromptProvider::current();
         if (provider && provider->canPrompt() &&
             (code == StaffGateInterceptor::pinRequired || code == StaffGateInterceptor::signInRequired)) {
-            const bool confirmed = co_await (code == StaffGateInterceptor::pinRequired ? provider->promptStaffPin()
-                                                                                       : provider->promptStaffSignIn());
+            bool confirmed = false;
+            if (code == StaffGateInterceptor::pinRequired) {
+                confirmed = co_await provider->promptStaffPin();
+            } else {
+                confirmed = co_await provider->promptStaffSignIn();
+            }
             if (!self || !isVisible()) {
                 co_return;
             }

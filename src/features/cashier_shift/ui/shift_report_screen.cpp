@@ -46,8 +46,10 @@ const AppLocalizations& l10n() {
     return AppLocalizations::current();
 }
 
-QWidget* card(QVBoxLayout* column, std::optional<QColor> color = std::nullopt) {
+// The name goes to the card's content: the card's own name carries its style.
+QWidget* card(QVBoxLayout* column, const QString& name = {}, std::optional<QColor> color = std::nullopt) {
     auto* inner = new QWidget;
+    inner->setObjectName(name);
     column->setContentsMargins(0, 0, 0, 0);
     inner->setLayout(column);
     return new BasicContainer(inner, color, 16, 12);
@@ -451,9 +453,7 @@ QWidget* ShiftReportScreen::caveats(const ShiftReport& report) {
     if (report.staffSplitIncomplete) {
         addCaveat(appIconPixmap(AppIcon::infoOutline, muted, 16), l10n().shiftReportStaffSplitIncomplete());
     }
-    QWidget* result = card(column, themeColor(ColorRole::surfaceContainerHighest));
-    result->setObjectName(QStringLiteral("shift_report_caveats"));
-    return result;
+    return card(column, QStringLiteral("shift_report_caveats"), themeColor(ColorRole::surfaceContainerHighest));
 }
 
 QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
@@ -489,9 +489,7 @@ QWidget* ShiftReportScreen::notCollected(const ShiftReport& report) {
             column->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
         }
     }
-    QWidget* result = card(column);
-    result->setObjectName(QStringLiteral("shift_report_not_collected"));
-    return result;
+    return card(column, QStringLiteral("shift_report_not_collected"));
 }
 
 QWidget* ShiftReportScreen::custodial(const ShiftReport& report) {
@@ -510,9 +508,7 @@ QWidget* ShiftReportScreen::custodial(const ShiftReport& report) {
     }
     column->addWidget(divider());
     column->addWidget(shiftLine(l10n().shiftReportStillHeld(), shiftMoneyText(this, report.custodialHeld()), true));
-    QWidget* result = card(column);
-    result->setObjectName(QStringLiteral("shift_report_custodial"));
-    return result;
+    return card(column, QStringLiteral("shift_report_custodial"));
 }
 
 QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
@@ -532,9 +528,7 @@ QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
                                                  TextRole::bodySmall, true)));
         }
     }
-    QWidget* result = card(column);
-    result->setObjectName(QStringLiteral("shift_report_by_staff"));
-    return result;
+    return card(column, QStringLiteral("shift_report_by_staff"));
 }
 
 QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
@@ -570,9 +564,7 @@ QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
         }
         column->addWidget(indented(shiftText(detail, TextRole::bodySmall, true)));
     }
-    QWidget* result = card(column);
-    result->setObjectName(QStringLiteral("shift_report_bags"));
-    return result;
+    return card(column, QStringLiteral("shift_report_bags"));
 }
 
 QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
@@ -614,9 +606,7 @@ QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
         row->addWidget(amount, 0, Qt::AlignTop);
         column->addLayout(row);
     }
-    QWidget* result = card(column);
-    result->setObjectName(QStringLiteral("shift_report_lines"));
-    return result;
+    return card(column, QStringLiteral("shift_report_lines"));
 }
 
 QCoro::Task<> ShiftReportScreen::exportPdf() {
