@@ -3,8 +3,16 @@
 #include "app_localizations.h"
 #include "shift_screen_fixture.h"
 
+#include "features/cashier_shift/ui/shift_report_screen.h"
+#include "router/ui/navigator.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
+
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -72,6 +80,40 @@ TEST_F(CashDrawerTest, WithoutStaffSignInOnlyTheNoticeShowsAndAShiftWithoutTotal
     show<CashierShiftScreen>();
     ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>("shift_error_notice") != nullptr; }));
     EXPECT_EQ(page->findChild<QPushButton*>("shift_close_button"), nullptr);
+}
+
+TEST_F(CashDrawerTest, ClosingAShiftReloadsWarnsOfTheDifferenceAndPushesThatShiftsReport) {
+    backend.onOnce("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(true)));
+    backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(false)));
+    QJsonObject closed = shiftfx::shift();
+    closed.insert("is_open", false);
+    closed.insert("variance", "-5.00");
+    backend.on("POST", "/api/shift/close", ScriptedReply::json(200, closed));
+    backend.on("GET", "/api/shift/report", ScriptedReply::json(200, shiftfx::report("Morning")));
+    auto* holder = new Navigator("test", &window);
+    Navigator& navigator = *holder;
+    navigator.resize(window.size());
+    navigator.setBase([] { return new CashierShiftScreen; });
+    navigator.show();
+    ASSERT_TRUE(waitUntil([&] { return navigator.findChild<QPushButton*>("shift_close_button") != nullptr; }));
+    const int configLoads = backend.count("GET", "/api/user/");
+    navigator.findChild<QPushButton*>("shift_close_button")->click();
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = dialog("shift_close_dialog")) != nullptr; }));
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("shift_counted_cash"), "495");
+    sheet->findChild<QPlainTextEdit*>("shift_close_notes")->setPlainText("Change given twice");
+    sheet->findChild<QPushButton*>("shift_close_submit")->click();
+
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<ShiftReportScreen*>(navigator.top()) != nullptr; }));
+    EXPECT_EQ(backend.count("GET", "/api/user/"), configLoads + 1);
+    SnackBar* snack = SnackBarMessenger::of(&window)->current();
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->type(), MessageType::warning);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/shift/report") == 1; }));
+    const RecordedRequest asked = backend.requests("GET", "/api/shift/report").first();
+    EXPECT_EQ(asked.queryValue("label"), "Morning");
+    EXPECT_EQ(asked.queryValue("date"), "2025-03-04");
+    EXPECT_EQ(backend.count("GET", "/api/shift/current"), 3);  // the drawer twice, then the report's labels
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "features/staff/ui/pin_keypad.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "shared/ui/responsive_dialog.h"
+#include "screenshots.h"
 #include "shift_fixtures.h"
 #include "test_helpers.h"
 
@@ -82,6 +83,7 @@ TEST_F(OpenShiftPromptTest, TwoRefusedRequestsShareOnePromptAndAreEachSentAgainO
     EXPECT_EQ(shiftDialogs().size(), 1);
     EXPECT_EQ(floatField()->text(), "150.00");
     EXPECT_TRUE(part<QToolButton>("shift_choice_Evening")->isChecked());
+    saveShot(*dialog(), "shift_open_dialog");
 
     // The drawer's own button joins the prompt on screen instead of stacking a second one.
     auto fromDrawer = promptOpenShiftOnce(&window);

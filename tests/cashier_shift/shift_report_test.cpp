@@ -47,6 +47,9 @@ TEST_F(ShiftReportTest, ExportSavesTheReportOfItsOwnDayAsAnA4Document) {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) +
                          "/dovrel-shift-report-night-shift-2025-03-04.pdf";
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(path) && exportButton()->isEnabled(); }, 15000)) << path.toStdString();
+    if (const QString shots = qEnvironmentVariable("DOVREL_SCREENSHOTS"); !shots.isEmpty()) {
+        QFile::copy(path, shots + "/shift_report.pdf");
+    }
     const QString info = pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+dovrel-shift-report"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();

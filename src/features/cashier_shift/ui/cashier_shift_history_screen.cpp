@@ -172,17 +172,16 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
     if (shift.isOpen) {
         auto* text = plainLabel(l10n().shiftStillOpen());
         text->setFont(themeFont(TextRole::bodySmall));
-        auto* chip = new Label({themeColor(ColorRole::primaryContainer), text, 8});
-        chip->setObjectName(QStringLiteral("shift_row_still_open"));
-        head->addWidget(chip);
+        // Named on the text: a pill's own name carries its style.
+        text->setObjectName(QStringLiteral("shift_row_still_open"));
+        head->addWidget(new Label({themeColor(ColorRole::primaryContainer), text, 8}));
     } else if (shift.didNotBalance()) {
         QColor amber(0xFF, 0xC1, 0x07);
         amber.setAlphaF(0.3);
         auto* text = plainLabel(shiftMoneyText(this, *shift.variance));
         text->setFont(themeFont(TextRole::bodySmall));
-        auto* chip = new Label({amber, text, 8});
-        chip->setObjectName(QStringLiteral("shift_row_variance"));
-        head->addWidget(chip);
+        text->setObjectName(QStringLiteral("shift_row_variance"));
+        head->addWidget(new Label({amber, text, 8}));
     } else {
         auto* check = new QLabel;
         check->setObjectName(QStringLiteral("shift_row_balanced"));

@@ -333,7 +333,10 @@ QCoro::Task<> CashierShiftScreen::closeShift() {
     if (Navigator* navigator = Navigator::of(this)) {
         const QString label = closed->label;
         const QDateTime openedAt = closed->openedAt.toLocalTime();
-        co_await navigator->push([label, openedAt] { return new ShiftReportScreen(label, openedAt); });
+        // Held in a local: a temporary inside the co_await expression is not safe with our compiler.
+        const Completer<QVariant> reportClosed =
+            navigator->push([label, openedAt] { return new ShiftReportScreen(label, openedAt); });
+        co_await reportClosed;
     }
 }
 

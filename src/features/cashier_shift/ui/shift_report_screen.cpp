@@ -633,7 +633,8 @@ QCoro::Task<> ShiftReportScreen::exportPdf() {
         co_return;
     }
     if (bytes) {
-        co_await saveOrDownloadBytes(*bytes, shiftReportFileName(report.label, report.date.date()), this);
+        const QString fileName = shiftReportFileName(report.label, report.date.date());
+        co_await saveOrDownloadBytes(*bytes, fileName, this);
     } else {
         showShiftSnack(this, backendFormError(failure), MessageType::error);
     }
