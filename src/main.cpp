@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         }
     });
 
-    // Requests refused for want of a staff sign-in, a fresh PIN or an open shift open these dialogs over the window.
+    // Requests refused for want of a staff sign-in, a fresh PIN or an open shift open these dialogs over the
+    // window.
     DialogStaffPromptProvider staffPrompts;
     staffPrompts.setOpenShiftPrompt([](QWidget* host) { return promptOpenShift(host); });
     StaffPromptProvider::setCurrent(&staffPrompts);

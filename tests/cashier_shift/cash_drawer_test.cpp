@@ -23,7 +23,10 @@ const AppLocalizations& texts() {
 class CashDrawerTest : public ShiftScreenTest {
 protected:
     QLabel* label(const char* name) { return page->findChild<QLabel*>(name); }
-    bool loaded() { return page->findChild<QWidget*>("shift_drawer_scroll") || page->findChild<QWidget*>("shift_error_notice"); }
+    bool loaded() {
+        return page->findChild<QWidget*>("shift_drawer_scroll") ||
+               page->findChild<QWidget*>("shift_error_notice");
+    }
 };
 
 TEST_F(CashDrawerTest, AnOpenShiftShowsTheBackendsExpectedCashAndWhatIsNotInTheDrawer) {
@@ -61,7 +64,8 @@ TEST_F(CashDrawerTest, WithoutAShiftItOffersToOpenOneAndNamesTheFloatLeftBehind)
 
     backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(false, {}, "", 0)));
     static_cast<CashierShiftScreen*>(page.get())->fetch(true);
-    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/shift/current") == 2 && !label("shift_last_left_behind"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/shift/current") == 2 && !label("shift_last_left_behind"); }));
 }
 
 TEST_F(CashDrawerTest, WithoutStaffSignInOnlyTheNoticeShowsAndAShiftWithoutTotalsIsAFailedLoad) {
@@ -95,7 +99,8 @@ TEST_F(CashDrawerTest, ClosingAShiftReloadsWarnsOfTheDifferenceAndPushesThatShif
     navigator.resize(window.size());
     navigator.setBase([] { return new CashierShiftScreen; });
     navigator.show();
-    ASSERT_TRUE(waitUntil([&] { return navigator.findChild<QPushButton*>("shift_close_button") != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return navigator.findChild<QPushButton*>("shift_close_button") != nullptr; }));
     const int configLoads = backend.count("GET", "/api/user/");
     navigator.findChild<QPushButton*>("shift_close_button")->click();
     QDialog* sheet = nullptr;

@@ -43,18 +43,21 @@ TEST(CashierShiftModels, DidNotBalanceOnlyForANonZeroVariance) {
     for (const auto& [variance, expected] : cases) {
         QJsonObject bag = shiftfx::shift();
         bag.insert("variance", variance);
-        EXPECT_EQ(CashierShift::fromJson(bag).didNotBalance(), expected) << variance.toVariant().toString().toStdString();
+        EXPECT_EQ(CashierShift::fromJson(bag).didNotBalance(), expected)
+            << variance.toVariant().toString().toStdString();
     }
 }
 
 TEST(CashierShiftModels, CurrentShiftDefaultsAndItsOneStrictKey) {
-    const CurrentShift bare = CurrentShift::fromJson({{"require_open_shift", false}, {"suggested_label", QJsonValue()}});
+    const CurrentShift bare =
+        CurrentShift::fromJson({{"require_open_shift", false}, {"suggested_label", QJsonValue()}});
     EXPECT_FALSE(bare.shift.has_value());
     EXPECT_FALSE(bare.totals.has_value());
     EXPECT_TRUE(bare.shifts.isEmpty());
     EXPECT_EQ(bare.suggestedLabel, QString());
     EXPECT_THROW(CurrentShift::fromJson({{"shifts", QJsonArray{"Morning"}}}), JsonReadError);
-    EXPECT_THROW(CurrentShift::fromJson({{"require_open_shift", true}, {"shifts", QJsonArray{1}}}), JsonReadError);
+    EXPECT_THROW(CurrentShift::fromJson({{"require_open_shift", true}, {"shifts", QJsonArray{1}}}),
+                 JsonReadError);
     // An integer keeps its integer part.
     QJsonObject bag = shiftfx::shift();
     bag.insert("id", 42.9);
@@ -63,9 +66,11 @@ TEST(CashierShiftModels, CurrentShiftDefaultsAndItsOneStrictKey) {
 
 TEST(CashierShiftModels, NonCashReceivedLeavesOutCashAndModesThatTookNothing) {
     QJsonObject json = shiftfx::totals();
-    json.insert("by_mode", QJsonArray{shiftfx::mode(1, "Cash", "drawer", 900), shiftfx::mode(2, "Card", "electronic", 300),
-                                      shiftfx::mode(3, "QR", "electronic", 0), shiftfx::mode(4, "Refund", "electronic", -5),
-                                      shiftfx::mode(5, "Transfer", "electronic", "12.50")});
+    json.insert(
+        "by_mode",
+        QJsonArray{shiftfx::mode(1, "Cash", "drawer", 900), shiftfx::mode(2, "Card", "electronic", 300),
+                   shiftfx::mode(3, "QR", "electronic", 0), shiftfx::mode(4, "Refund", "electronic", -5),
+                   shiftfx::mode(5, "Transfer", "electronic", "12.50")});
     const QList<ShiftModeTotal> other = ShiftTotals::fromJson(json).nonCashReceived();
     ASSERT_EQ(other.size(), 2);
     EXPECT_EQ(other[0].label, "Card");
@@ -83,8 +88,10 @@ TEST(CashierShiftModels, CustodialAndCollectedSums) {
     EXPECT_FALSE(ShiftTotals::fromJson(totals).hasCustodial());
 
     QJsonObject json = shiftfx::report();
-    json.insert("custodial_by_mode", QJsonArray{shiftfx::mode(1, "Cash", "drawer", 100, 30), shiftfx::mode(2, "Card", "electronic", 50)});
-    json.insert("by_mode", QJsonArray{shiftfx::mode(1, "Cash", "drawer", "200.10"), shiftfx::mode(9, "Petty", "drawer", 0.2),
+    json.insert("custodial_by_mode", QJsonArray{shiftfx::mode(1, "Cash", "drawer", 100, 30),
+                                                shiftfx::mode(2, "Card", "electronic", 50)});
+    json.insert("by_mode", QJsonArray{shiftfx::mode(1, "Cash", "drawer", "200.10"),
+                                      shiftfx::mode(9, "Petty", "drawer", 0.2),
                                       shiftfx::mode(2, "Card", "electronic", 500)});
     json.remove("shows_all_bags");
     const ShiftReport report = ShiftReport::fromJson(json);

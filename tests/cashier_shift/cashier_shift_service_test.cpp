@@ -19,17 +19,21 @@ protected:
 };
 
 TEST_F(CashierShiftServiceTest, CloseAndForceCloseSendTheCountWithTwoDecimalsInTheirOrder) {
-    await(CashierShiftService::forceClose(42, Money::fromCents(50000), Money::fromCents(5000), "Bag short", ""));
+    await(CashierShiftService::forceClose(42, Money::fromCents(50000), Money::fromCents(5000), "Bag short",
+                                          ""));
     EXPECT_EQ(last().path, "/api/shift/42/force-close");
     EXPECT_EQ(last().json().toObject(), (QJsonObject{{"declared_cash", "500.00"},
                                                      {"closing_float", "50.00"},
                                                      {"notes", "Bag short"},
                                                      {"handover_notes", ""}}));
-    EXPECT_EQ(last().body, R"({"declared_cash":"500.00","closing_float":"50.00","notes":"Bag short","handover_notes":""})");
+    EXPECT_EQ(
+        last().body,
+        R"({"declared_cash":"500.00","closing_float":"50.00","notes":"Bag short","handover_notes":""})");
 
     await(CashierShiftService::close(Money::fromCents(25050), std::nullopt, "", "Room 204"));
     EXPECT_EQ(last().path, "/api/shift/close");
-    EXPECT_EQ(last().json().toObject(), (QJsonObject{{"declared_cash", "250.50"}, {"notes", ""}, {"handover_notes", "Room 204"}}));
+    EXPECT_EQ(last().json().toObject(),
+              (QJsonObject{{"declared_cash", "250.50"}, {"notes", ""}, {"handover_notes", "Room 204"}}));
 
     // A float of nothing is still a float.
     await(CashierShiftService::close(Money::fromCents(100), Money(), "", ""));
@@ -58,12 +62,14 @@ TEST_F(CashierShiftServiceTest, OpenRelabelAndTheReadsUseTheirExactPaths) {
     EXPECT_EQ(last().queryValue("variance_only"), "true");
 
     await(CashierShiftService::report(QDate(2025, 3, 4), "Night Shift"));
-    EXPECT_EQ(last().query, (QList<QPair<QString, QString>>{{"date", "2025-03-04"}, {"label", "Night Shift"}}));
+    EXPECT_EQ(last().query,
+              (QList<QPair<QString, QString>>{{"date", "2025-03-04"}, {"label", "Night Shift"}}));
 }
 
 TEST_F(CashierShiftServiceTest, AnswersOfTheWrongShapeFail) {
     backend.on("GET", "/api/shift/", ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{}}}));
-    EXPECT_THROW(await(CashierShiftService::list(QDate(2025, 3, 1), QDate(2025, 3, 2), false)), JsonReadError);
+    EXPECT_THROW(await(CashierShiftService::list(QDate(2025, 3, 1), QDate(2025, 3, 2), false)),
+                 JsonReadError);
     backend.on("GET", "/api/shift/current", ScriptedReply::json(200, QJsonObject{{"shifts", QJsonArray{}}}));
     EXPECT_THROW(await(CashierShiftService::current()), JsonReadError);
 }

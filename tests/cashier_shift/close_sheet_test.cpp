@@ -30,7 +30,8 @@ protected:
         if (forceCloseId) {
             shift.remove("staff_name");
         }
-        return showShiftCloseSheet(&window, CashierShift::fromJson(shift), ShiftTotals::fromJson(totals), forceCloseId);
+        return showShiftCloseSheet(&window, CashierShift::fromJson(shift), ShiftTotals::fromJson(totals),
+                                   forceCloseId);
     }
     template <typename T>
     T* part(const char* name) {
@@ -52,7 +53,8 @@ TEST_F(CloseSheetTest, TheDifferenceFollowsTheCountAndNeedsANote) {
     const std::vector<Case> cases{
         {"500", false, {}, {}, texts().shiftNotesOptional(), {}},
         {"520", true, "Over by $20.00", "up", texts().shiftNotesRequired(), texts().shiftVarianceNeedsNote()},
-        {"480", true, "Short by $20.00", "down", texts().shiftNotesRequired(), texts().shiftVarianceNeedsNote()},
+        {"480", true, "Short by $20.00", "down", texts().shiftNotesRequired(),
+         texts().shiftVarianceNeedsNote()},
         {"", false, {}, {}, texts().shiftNotesOptional(), texts().shiftCountedInvalid()},
     };
     for (const Case& c : cases) {
@@ -78,12 +80,16 @@ TEST_F(CloseSheetTest, TheDifferenceFollowsTheCountAndNeedsANote) {
         }
         EXPECT_TRUE(await(std::move(sheet)).has_value());
         EXPECT_EQ(backend.requests("POST", "/api/shift/close").first().json().toObject(),
-                  (QJsonObject{{"declared_cash", "500.00"}, {"closing_float", "100.00"}, {"notes", ""}, {"handover_notes", ""}}));
+                  (QJsonObject{{"declared_cash", "500.00"},
+                               {"closing_float", "100.00"},
+                               {"notes", ""},
+                               {"handover_notes", ""}}));
     }
 }
 
 TEST_F(CloseSheetTest, AnEmptiedFloatIsLeftOutAndARefusalKeepsWhatWasTyped) {
-    backend.onOnce("POST", "/api/shift/close", ScriptedReply::json(400, QJsonObject{{"detail", "Shift already closed."}}));
+    backend.onOnce("POST", "/api/shift/close",
+                   ScriptedReply::json(400, QJsonObject{{"detail", "Shift already closed."}}));
     auto sheet = open(std::nullopt, 80);
     ASSERT_TRUE(waitUntil([&] { return part<QLineEdit>("shift_counted_cash") != nullptr; }));
     EXPECT_EQ(part<QLabel>("shift_custodial_note")->text(), texts().shiftIncludesHeldForGuests("$80.00"));

@@ -6,8 +6,8 @@
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/pin_keypad.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "shared/ui/responsive_dialog.h"
 #include "screenshots.h"
+#include "shared/ui/responsive_dialog.h"
 #include "shift_fixtures.h"
 #include "test_helpers.h"
 
@@ -131,7 +131,8 @@ TEST_F(OpenShiftPromptTest, TheFormChoosesItsLabelAndRefusesAFloatThatIsNotANumb
     EXPECT_EQ(error(), texts().shiftFloatInvalid());
     EXPECT_EQ(backend.count("POST", "/api/shift/open"), 0);
 
-    backend.onOnce("POST", "/api/shift/open", ScriptedReply::json(400, QJsonObject{{"detail", "Drawer locked."}}));
+    backend.onOnce("POST", "/api/shift/open",
+                   ScriptedReply::json(400, QJsonObject{{"detail", "Drawer locked."}}));
     QTest::keyClicks(floatField(), "0");
     part<QToolButton>("shift_choice_Evening")->click();
     part<QPushButton>("shift_open_submit")->click();
@@ -152,7 +153,8 @@ TEST_F(OpenShiftPromptTest, WithoutLabelsOrAfterAFailedLoadOnlyNotNowRemains) {
     part<QPushButton>("shift_no_shifts_dismiss")->click();
     EXPECT_FALSE(await(std::move(empty)));
 
-    backend.on("GET", "/api/shift/current", ScriptedReply::json(500, QJsonObject{{"detail", "Shifts are down."}}));
+    backend.on("GET", "/api/shift/current",
+               ScriptedReply::json(500, QJsonObject{{"detail", "Shifts are down."}}));
     auto failed = promptOpenShift(&window);
     ASSERT_TRUE(waitUntil([&] { return part<QLabel>("shift_open_load_error") != nullptr; }));
     EXPECT_TRUE(part<QLabel>("shift_open_load_error")->text().contains("Shifts are down."));

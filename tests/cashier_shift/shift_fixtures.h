@@ -24,7 +24,11 @@ inline QJsonObject shift(qint64 id = 42, const QString& label = QStringLiteral("
 
 inline QJsonObject mode(int code, const QString& label, const QString& moneyClass, QJsonValue received,
                         QJsonValue paidOut = 0) {
-    return {{"mode", code}, {"label", label}, {"money_class", moneyClass}, {"received", received}, {"paid_out", paidOut}};
+    return {{"mode", code},
+            {"label", label},
+            {"money_class", moneyClass},
+            {"received", received},
+            {"paid_out", paidOut}};
 }
 
 inline QJsonObject totals(QJsonValue expected = "500.00") {
@@ -38,7 +42,8 @@ inline QJsonObject totals(QJsonValue expected = "500.00") {
 }
 
 inline QJsonObject current(bool withShift, QJsonArray labels = {"Morning", "Evening"},
-                           const QString& suggested = QStringLiteral("Evening"), QJsonValue suggestedFloat = 150) {
+                           const QString& suggested = QStringLiteral("Evening"),
+                           QJsonValue suggestedFloat = 150) {
     QJsonObject answer{{"suggested_opening_float", suggestedFloat},
                        {"require_open_shift", true},
                        {"shifts", labels},
@@ -71,7 +76,8 @@ inline QJsonObject report(const QString& label = QStringLiteral("Night Shift"), 
             {"paid_out", 20},
             {"by_mode", QJsonArray{mode(1, "Cash", "drawer", 430, 20), mode(2, "Card", "electronic", 300)}},
             {"custodial_by_mode", QJsonArray{mode(1, "Cash", "drawer", 100, 30)}},
-            {"by_staff", QJsonArray{QJsonObject{{"staff", "Ana"}, {"collected", 730}, {"by_mode", QJsonArray{}}}}},
+            {"by_staff",
+             QJsonArray{QJsonObject{{"staff", "Ana"}, {"collected", 730}, {"by_mode", QJsonArray{}}}}},
             {"bags", bagList},
             {"lines", QJsonArray{QJsonObject{{"at", "2025-03-04T22:30:00"},
                                              {"kind", "void"},

@@ -17,8 +17,8 @@ class ShiftReportTest : public ShiftScreenTest {
 protected:
     QPushButton* exportButton() { return page->findChild<QPushButton*>("shift_report_export_pdf"); }
     bool loaded() {
-        return page->findChild<QWidget*>("shift_report_scroll") || page->findChild<QWidget*>("shift_error_notice") ||
-               page->findChild<QWidget*>("shift_notice");
+        return page->findChild<QWidget*>("shift_report_scroll") ||
+               page->findChild<QWidget*>("shift_error_notice") || page->findChild<QWidget*>("shift_notice");
     }
 };
 
@@ -33,7 +33,8 @@ TEST_F(ShiftReportTest, ExportSavesTheReportOfItsOwnDayAsAnA4Document) {
     backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(false)));
     backend.on("GET", "/api/shift/report", ScriptedReply::json(200, shiftfx::report("Night Shift")));
     // Opened after closing a bag that started late the day before: that day's report is asked for.
-    auto* screen = show<ShiftReportScreen>(QStringLiteral("Night Shift"), QDateTime(QDate(2025, 3, 4), QTime(23, 30)));
+    auto* screen =
+        show<ShiftReportScreen>(QStringLiteral("Night Shift"), QDateTime(QDate(2025, 3, 4), QTime(23, 30)));
     ASSERT_TRUE(waitUntil([&] { return screen->report().has_value() && loaded(); }));
     EXPECT_EQ(backend.requests("GET", "/api/shift/report").first().queryValue("date"), "2025-03-04");
     EXPECT_EQ(page->findChild<QLabel*>("shift_report_collected")->text(), "$730.00");
@@ -46,7 +47,8 @@ TEST_F(ShiftReportTest, ExportSavesTheReportOfItsOwnDayAsAnA4Document) {
     exportButton()->click();
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) +
                          "/dovrel-shift-report-night-shift-2025-03-04.pdf";
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path) && exportButton()->isEnabled(); }, 15000)) << path.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path) && exportButton()->isEnabled(); }, 15000))
+        << path.toStdString();
     if (const QString shots = qEnvironmentVariable("DOVREL_SCREENSHOTS"); !shots.isEmpty()) {
         QFile::copy(path, shots + "/shift_report.pdf");
     }
@@ -58,7 +60,8 @@ TEST_F(ShiftReportTest, ExportSavesTheReportOfItsOwnDayAsAnA4Document) {
 TEST_F(ShiftReportTest, TheSuggestedLabelIsChosenAndLabelsOnlyGrow) {
     ScopedManualClock clock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
     loadConfig(true, 50);
-    backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(false, {"Morning", "Evening"}, "Evening")));
+    backend.on("GET", "/api/shift/current",
+               ScriptedReply::json(200, shiftfx::current(false, {"Morning", "Evening"}, "Evening")));
     QJsonObject empty = shiftfx::report("Evening", 0);
     empty.insert("available_labels", QJsonArray{"Evening", "Brunch"});
     backend.on("GET", "/api/shift/report", ScriptedReply::json(200, empty));

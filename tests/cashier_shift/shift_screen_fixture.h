@@ -51,7 +51,8 @@ protected:
 
     QDialog* dialog(const QString& name) {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QDialog*>(top); found && found->isVisible() && found->objectName() == name) {
+            if (auto* found = qobject_cast<QDialog*>(top);
+                found && found->isVisible() && found->objectName() == name) {
                 return found;
             }
         }

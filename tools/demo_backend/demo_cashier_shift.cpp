@@ -83,7 +83,8 @@ QList<Bag> twoWeeks() {
             bag.declaredCash = bag.expectedCash + off;
             bag.closingFloat = 150;
             if (off != 0) {
-                bag.notes = off < 0 ? QStringLiteral("Change given twice at the bar") : QStringLiteral("Tip left in the drawer");
+                bag.notes = off < 0 ? QStringLiteral("Change given twice at the bar")
+                                    : QStringLiteral("Tip left in the drawer");
             }
             if (back == 7 && turn == 1) {
                 bag.handoverNotes = QStringLiteral("Room 204 will settle tomorrow");
@@ -121,27 +122,29 @@ QJsonValue number(const std::optional<double>& value) {
 QJsonObject shiftJson(const Bag& bag) {
     const std::optional<double> variance =
         bag.declaredCash ? std::optional<double>(*bag.declaredCash - bag.expectedCash) : std::nullopt;
-    return {{QStringLiteral("id"), bag.id},
-            {QStringLiteral("label"), bag.label},
-            {QStringLiteral("staff_id"), 1},
-            {QStringLiteral("staff_name"), bag.staffName},
-            {QStringLiteral("opened_at"), isoText(bag.openedAt)},
-            {QStringLiteral("opened_by_email"), QStringLiteral("frontdesk@harbourview.example")},
-            // The backend sends amounts as decimal texts.
-            {QStringLiteral("opening_float"), QString::number(bag.openingFloat, 'f', 2)},
-            {QStringLiteral("closed_at"), bag.closedAt ? QJsonValue(isoText(*bag.closedAt)) : QJsonValue()},
-            {QStringLiteral("closed_by_email"), QJsonValue()},
-            {QStringLiteral("closed_by_name"), bag.closedByName ? QJsonValue(*bag.closedByName) : QJsonValue()},
-            {QStringLiteral("declared_cash"), number(bag.declaredCash)},
-            {QStringLiteral("closing_float"), number(bag.closingFloat)},
-            {QStringLiteral("variance"), number(variance)},
-            {QStringLiteral("notes"), bag.notes},
-            {QStringLiteral("handover_notes"), bag.handoverNotes},
-            {QStringLiteral("is_open"), !bag.closedAt},
-            {QStringLiteral("snapshot"), QJsonObject{}}};
+    return {
+        {QStringLiteral("id"), bag.id},
+        {QStringLiteral("label"), bag.label},
+        {QStringLiteral("staff_id"), 1},
+        {QStringLiteral("staff_name"), bag.staffName},
+        {QStringLiteral("opened_at"), isoText(bag.openedAt)},
+        {QStringLiteral("opened_by_email"), QStringLiteral("frontdesk@harbourview.example")},
+        // The backend sends amounts as decimal texts.
+        {QStringLiteral("opening_float"), QString::number(bag.openingFloat, 'f', 2)},
+        {QStringLiteral("closed_at"), bag.closedAt ? QJsonValue(isoText(*bag.closedAt)) : QJsonValue()},
+        {QStringLiteral("closed_by_email"), QJsonValue()},
+        {QStringLiteral("closed_by_name"), bag.closedByName ? QJsonValue(*bag.closedByName) : QJsonValue()},
+        {QStringLiteral("declared_cash"), number(bag.declaredCash)},
+        {QStringLiteral("closing_float"), number(bag.closingFloat)},
+        {QStringLiteral("variance"), number(variance)},
+        {QStringLiteral("notes"), bag.notes},
+        {QStringLiteral("handover_notes"), bag.handoverNotes},
+        {QStringLiteral("is_open"), !bag.closedAt},
+        {QStringLiteral("snapshot"), QJsonObject{}}};
 }
 
-QJsonObject mode(int code, const QString& label, const QString& moneyClass, double received, double paidOut = 0) {
+QJsonObject mode(int code, const QString& label, const QString& moneyClass, double received,
+                 double paidOut = 0) {
     return {{QStringLiteral("mode"), code},
             {QStringLiteral("label"), label},
             {QStringLiteral("money_class"), moneyClass},
@@ -160,20 +163,23 @@ QJsonObject totalsJson(const Bag& bag) {
             {QStringLiteral("collected"), 950.5},
             {QStringLiteral("not_collected"), 60},
             {QStringLiteral("paid_out_total"), cashOut},
-            {QStringLiteral("by_mode"), QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), cashIn, cashOut),
-                                                   mode(2, QStringLiteral("Card"), QStringLiteral("electronic"), 480),
-                                                   mode(3, QStringLiteral("Bank transfer"), QStringLiteral("electronic"), 150)}},
-            {QStringLiteral("custodial_by_mode"), QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), held)}},
+            {QStringLiteral("by_mode"),
+             QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), cashIn, cashOut),
+                        mode(2, QStringLiteral("Card"), QStringLiteral("electronic"), 480),
+                        mode(3, QStringLiteral("Bank transfer"), QStringLiteral("electronic"), 150)}},
+            {QStringLiteral("custodial_by_mode"),
+             QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), held)}},
             {QStringLiteral("custodial_held"), held},
             {QStringLiteral("counts"), QJsonObject{{QStringLiteral("payments"), 9}}}};
 }
 
 QJsonObject currentJson() {
     const DemoState& demo = state();
-    QJsonObject answer{{QStringLiteral("suggested_opening_float"), QString::number(demo.suggestedFloat, 'f', 2)},
-                       {QStringLiteral("require_open_shift"), true},
-                       {QStringLiteral("shifts"), QJsonArray::fromStringList(kLabels)},
-                       {QStringLiteral("suggested_label"), labelAt(QTime::currentTime())}};
+    QJsonObject answer{
+        {QStringLiteral("suggested_opening_float"), QString::number(demo.suggestedFloat, 'f', 2)},
+        {QStringLiteral("require_open_shift"), true},
+        {QStringLiteral("shifts"), QJsonArray::fromStringList(kLabels)},
+        {QStringLiteral("suggested_label"), labelAt(QTime::currentTime())}};
     if (demo.open) {
         answer.insert(QStringLiteral("shift"), shiftJson(*demo.open));
         answer.insert(QStringLiteral("totals"), totalsJson(*demo.open));
@@ -181,14 +187,19 @@ QJsonObject currentJson() {
     return answer;
 }
 
-QJsonObject line(const QDateTime& at, const QString& kind, const QString& ref, int code, const QString& modeLabel,
-                 const QString& moneyClass, const QString& staff, double amount, const QString& direction,
-                 bool custodial = false) {
-    return {{QStringLiteral("at"), isoText(at)},       {QStringLiteral("kind"), kind},
-            {QStringLiteral("ref"), ref},             {QStringLiteral("mode"), code},
-            {QStringLiteral("mode_label"), modeLabel}, {QStringLiteral("money_class"), moneyClass},
-            {QStringLiteral("staff"), staff},         {QStringLiteral("amount"), amount},
-            {QStringLiteral("direction"), direction}, {QStringLiteral("custodial"), custodial}};
+QJsonObject line(const QDateTime& at, const QString& kind, const QString& ref, int code,
+                 const QString& modeLabel, const QString& moneyClass, const QString& staff, double amount,
+                 const QString& direction, bool custodial = false) {
+    return {{QStringLiteral("at"), isoText(at)},
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("ref"), ref},
+            {QStringLiteral("mode"), code},
+            {QStringLiteral("mode_label"), modeLabel},
+            {QStringLiteral("money_class"), moneyClass},
+            {QStringLiteral("staff"), staff},
+            {QStringLiteral("amount"), amount},
+            {QStringLiteral("direction"), direction},
+            {QStringLiteral("custodial"), custodial}};
 }
 
 QJsonObject reportJson(const QDate& day, const QString& label) {
@@ -219,7 +230,7 @@ QJsonObject reportJson(const QDate& day, const QString& label) {
     QJsonObject report{{QStringLiteral("label"), label},
                        {QStringLiteral("date"), day.toString(Qt::ISODate)},
                        {QStringLiteral("state"), day == QDate::currentDate() ? QStringLiteral("provisional")
-                                                                               : QStringLiteral("final")},
+                                                                             : QStringLiteral("final")},
                        {QStringLiteral("bag_count"), bags.size()},
                        {QStringLiteral("open_bag_count"), open},
                        {QStringLiteral("bags"), bagsJson},
@@ -243,25 +254,27 @@ QJsonObject reportJson(const QDate& day, const QString& label) {
     report.insert(QStringLiteral("custodial_by_mode"),
                   QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), 150, 50)});
     report.insert(QStringLiteral("by_staff"),
-                  QJsonArray{QJsonObject{{QStringLiteral("staff"), staff},
-                                         {QStringLiteral("collected"), 950.5},
-                                         {QStringLiteral("by_mode"), modes},
-                                         {QStringLiteral("custodial_by_mode"),
-                                          QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), 150, 50)}}}});
+                  QJsonArray{QJsonObject{
+                      {QStringLiteral("staff"), staff},
+                      {QStringLiteral("collected"), 950.5},
+                      {QStringLiteral("by_mode"), modes},
+                      {QStringLiteral("custodial_by_mode"),
+                       QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), 150, 50)}}}});
     report.insert(
         QStringLiteral("lines"),
-        QJsonArray{line(base.addSecs(1800), QStringLiteral("payment"), QStringLiteral("Folio #1042"), 1,
-                        QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 320.5, QStringLiteral("in")),
-                   line(base.addSecs(3600), QStringLiteral("payment"), QStringLiteral("Folio #1043"), 2,
-                        QStringLiteral("Card"), QStringLiteral("electronic"), staff, 480, QStringLiteral("in")),
-                   line(base.addSecs(5400), QStringLiteral("payment"), QString(), 3, QStringLiteral("Bank transfer"),
-                        QStringLiteral("electronic"), staff, 150, QStringLiteral("in")),
-                   line(base.addSecs(7200), QStringLiteral("payout"), QStringLiteral("Flowers for the lobby"), 1,
-                        QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 25, QStringLiteral("out")),
-                   line(base.addSecs(9000), QStringLiteral("void"), QStringLiteral("Folio #1044"), 2,
-                        QStringLiteral("Card"), QStringLiteral("electronic"), staff, 75, QStringLiteral("in")),
-                   line(base.addSecs(10800), QStringLiteral("deposit"), QStringLiteral("Room 12 deposit"), 1,
-                        QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 150, QStringLiteral("in"), true)});
+        QJsonArray{
+            line(base.addSecs(1800), QStringLiteral("payment"), QStringLiteral("Folio #1042"), 1,
+                 QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 320.5, QStringLiteral("in")),
+            line(base.addSecs(3600), QStringLiteral("payment"), QStringLiteral("Folio #1043"), 2,
+                 QStringLiteral("Card"), QStringLiteral("electronic"), staff, 480, QStringLiteral("in")),
+            line(base.addSecs(5400), QStringLiteral("payment"), QString(), 3, QStringLiteral("Bank transfer"),
+                 QStringLiteral("electronic"), staff, 150, QStringLiteral("in")),
+            line(base.addSecs(7200), QStringLiteral("payout"), QStringLiteral("Flowers for the lobby"), 1,
+                 QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 25, QStringLiteral("out")),
+            line(base.addSecs(9000), QStringLiteral("void"), QStringLiteral("Folio #1044"), 2,
+                 QStringLiteral("Card"), QStringLiteral("electronic"), staff, 75, QStringLiteral("in")),
+            line(base.addSecs(10800), QStringLiteral("deposit"), QStringLiteral("Room 12 deposit"), 1,
+                 QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 150, QStringLiteral("in"), true)});
     return report;
 }
 
@@ -362,14 +375,17 @@ std::optional<ScriptedReply> answerShift(const RecordedRequest& request) {
         Bag closed = *demo.open;
         const ScriptedReply reply = closeBag(closed, body);
         demo.history.append(closed);
-        demo.suggestedFloat = body.contains(QStringLiteral("closing_float")) ? amountOf(body, QStringLiteral("closing_float")) : 0;
+        demo.suggestedFloat = body.contains(QStringLiteral("closing_float"))
+                                  ? amountOf(body, QStringLiteral("closing_float"))
+                                  : 0;
         demo.open.reset();
         return reply;
     }
     if (request.method == QLatin1String("GET") && request.path == QLatin1String("/api/shift/")) {
         const QDate start = QDate::fromString(request.queryValue(QStringLiteral("start")), Qt::ISODate);
         const QDate end = QDate::fromString(request.queryValue(QStringLiteral("end")), Qt::ISODate);
-        const bool varianceOnly = request.queryValue(QStringLiteral("variance_only")) == QLatin1String("true");
+        const bool varianceOnly =
+            request.queryValue(QStringLiteral("variance_only")) == QLatin1String("true");
         QList<Bag> bags = demo.history;
         if (demo.open) {
             bags.append(*demo.open);
@@ -385,8 +401,9 @@ std::optional<ScriptedReply> answerShift(const RecordedRequest& request) {
         return ScriptedReply::json(200, list);
     }
     if (request.method == QLatin1String("GET") && request.path == QLatin1String("/api/shift/report")) {
-        return ScriptedReply::json(200, reportJson(QDate::fromString(request.queryValue(QStringLiteral("date")), Qt::ISODate),
-                                                   request.queryValue(QStringLiteral("label"))));
+        return ScriptedReply::json(
+            200, reportJson(QDate::fromString(request.queryValue(QStringLiteral("date")), Qt::ISODate),
+                            request.queryValue(QStringLiteral("label"))));
     }
     if (request.path.startsWith(QLatin1String("/api/shift/"))) {
         const QStringList parts = request.path.mid(11).split(QLatin1Char('/'));
@@ -422,8 +439,10 @@ const DemoConfigArea staffConfig([](QJsonObject& config) {
     config.insert(QStringLiteral("require_staff_signin"), true);
     config.insert(QStringLiteral("require_open_shift"), true);
     config.insert(QStringLiteral("staff_signed_in"), demo.signedIn.has_value());
-    config.insert(QStringLiteral("staff_name"), demo.signedIn ? QJsonValue(demo.signedIn->name) : QJsonValue());
-    config.insert(QStringLiteral("staff_role"), demo.signedIn ? QJsonValue(demo.signedIn->role) : QJsonValue());
+    config.insert(QStringLiteral("staff_name"),
+                  demo.signedIn ? QJsonValue(demo.signedIn->name) : QJsonValue());
+    config.insert(QStringLiteral("staff_role"),
+                  demo.signedIn ? QJsonValue(demo.signedIn->role) : QJsonValue());
     config.insert(QStringLiteral("staff_id"), demo.signedIn ? QJsonValue(demo.signedIn->id) : QJsonValue());
     config.insert(QStringLiteral("open_shift_label"), demo.open ? demo.open->label : QString());
 });

@@ -202,7 +202,8 @@ CurrentShift CurrentShift::fromJson(const QJsonObject& json) {
     current.suggestedOpeningFloat = moneyOf(json, QStringLiteral("suggested_opening_float"));
     current.requireOpenShift = json::requireBool(json, QStringLiteral("require_open_shift"));
     current.shifts = optionalTextList(json, QStringLiteral("shifts"));
-    current.suggestedLabel = json::optionalString(json, QStringLiteral("suggested_label")).value_or(QString());
+    current.suggestedLabel =
+        json::optionalString(json, QStringLiteral("suggested_label")).value_or(QString());
     return current;
 }
 

@@ -42,7 +42,8 @@ QByteArray orderedJson(const OrderedBody& body) {
 }
 
 QCoro::Task<HttpResponse> postOrdered(QString path, OrderedBody body, QVariantMap extra = {}) {
-    HttpRequest request = makeRequest(QStringLiteral("POST"), std::move(path), std::nullopt, {}, std::move(extra));
+    HttpRequest request =
+        makeRequest(QStringLiteral("POST"), std::move(path), std::nullopt, {}, std::move(extra));
     request.body = orderedJson(body);
     co_return co_await client().fetch(std::move(request));
 }
@@ -63,12 +64,14 @@ QCoro::Task<CurrentShift> CashierShiftService::current(ShiftRequestOrigin origin
     co_return recordAnswer<CurrentShift>(response, &CurrentShift::fromJson);
 }
 
-QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money openingFloat, ShiftRequestOrigin origin) {
+QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money openingFloat,
+                                                    ShiftRequestOrigin origin) {
     OrderedBody body;
     body.append({QStringLiteral("opening_float"), openingFloat.toText()});
     body.append({QStringLiteral("label"), label});
     body.append({QStringLiteral("notes"), QString()});
-    const HttpResponse response = co_await postOrdered(QStringLiteral("/api/shift/open"), body, extraFor(origin));
+    const HttpResponse response =
+        co_await postOrdered(QStringLiteral("/api/shift/open"), body, extraFor(origin));
     co_return readShift(response);
 }
 

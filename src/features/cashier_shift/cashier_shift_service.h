@@ -22,8 +22,8 @@ public:
     static QCoro::Task<CurrentShift> current(ShiftRequestOrigin origin = ShiftRequestOrigin::screen);
     static QCoro::Task<CashierShift> open(QString label, Money openingFloat,
                                           ShiftRequestOrigin origin = ShiftRequestOrigin::screen);
-    static QCoro::Task<CashierShift> close(Money declaredCash, std::optional<Money> closingFloat, QString notes,
-                                           QString handoverNotes);
+    static QCoro::Task<CashierShift> close(Money declaredCash, std::optional<Money> closingFloat,
+                                           QString notes, QString handoverNotes);
     static QCoro::Task<CashierShift> forceClose(qint64 shiftId, Money declaredCash,
                                                 std::optional<Money> closingFloat, QString notes,
                                                 QString handoverNotes);
@@ -33,6 +33,7 @@ public:
     static QCoro::Task<ShiftReport> report(QDate date, QString label);
 
     // The body shared by close and force-close; closing_float is left out (not null) without a float.
-    static QList<QPair<QString, QJsonValue>> closePayload(Money declaredCash, std::optional<Money> closingFloat,
+    static QList<QPair<QString, QJsonValue>> closePayload(Money declaredCash,
+                                                          std::optional<Money> closingFloat,
                                                           const QString& notes, const QString& handoverNotes);
 };

@@ -45,7 +45,8 @@ private:
         PdfContent right;
         right.text(value, style.withAlign(PdfAlign::right));
         content_.spacer(2);
-        content_.row({PdfContent::flexible(std::move(left), 3), PdfContent::flexible(std::move(right), 2)}, 8);
+        content_.row({PdfContent::flexible(std::move(left), 3), PdfContent::flexible(std::move(right), 2)},
+                     8);
         content_.spacer(2);
     }
 
@@ -177,9 +178,11 @@ private:
             name.text(bag.staffName.value_or(kEmDash), PdfTextStyle{}.withSize(12));
             PdfContent result;
             result.text(bagResult(bag), PdfTextStyle{}.withSize(12).withBold().withAlign(PdfAlign::right));
-            content_.row({PdfContent::flexible(std::move(name), 3), PdfContent::flexible(std::move(result), 2)}, 8);
-            QString detail = l10n_.shiftOpeningFloat() + QLatin1Char(' ') + money(bag.openingFloat) + kPartGap +
-                             l10n_.shiftReportExpected() + QLatin1Char(' ') + money(bag.expectedCash);
+            content_.row(
+                {PdfContent::flexible(std::move(name), 3), PdfContent::flexible(std::move(result), 2)}, 8);
+            QString detail = l10n_.shiftOpeningFloat() + QLatin1Char(' ') + money(bag.openingFloat) +
+                             kPartGap + l10n_.shiftReportExpected() + QLatin1Char(' ') +
+                             money(bag.expectedCash);
             if (bag.declaredCash) {
                 detail += kPartGap + l10n_.shiftReportCounted() + QLatin1Char(' ') + money(*bag.declaredCash);
             }
@@ -225,11 +228,13 @@ private:
 
 }  // namespace
 
-PdfContent shiftReportContent(const ShiftReport& report, const QString& country, const AppLocalizations& l10n) {
+PdfContent shiftReportContent(const ShiftReport& report, const QString& country,
+                              const AppLocalizations& l10n) {
     return ReportWriter(report, country, l10n).build();
 }
 
-QCoro::Task<QByteArray> printableShiftReport(ShiftReport report, UserConfig config, const AppLocalizations& l10n) {
+QCoro::Task<QByteArray> printableShiftReport(ShiftReport report, UserConfig config,
+                                             const AppLocalizations& l10n) {
     PrintableOptions options;
     options.excludeRegards = true;
     options.internalTitle = l10n.shiftReportTitle();

@@ -31,7 +31,8 @@ public:
         setObjectName(QStringLiteral("shift_variance_notice"));
         QColor fill = kAmber;
         fill.setAlphaF(0.18);
-        setStyleSheet(QStringLiteral("#shift_variance_notice { background: %1; border-radius: 8px; }").arg(cssColor(fill)));
+        setStyleSheet(QStringLiteral("#shift_variance_notice { background: %1; border-radius: 8px; }")
+                          .arg(cssColor(fill)));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(10);
@@ -45,8 +46,9 @@ public:
 
     void present(Money variance, const QString& text) {
         const bool shortfall = variance.isNegative();
-        icon_->setPixmap(shiftIconPixmap(shortfall ? ShiftIcon::trendingDown : ShiftIcon::trendingUp, kDarkAmber, 24)
-                             .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon_->setPixmap(
+            shiftIconPixmap(shortfall ? ShiftIcon::trendingDown : ShiftIcon::trendingUp, kDarkAmber, 24)
+                .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         icon_->setProperty("trend", shortfall ? QStringLiteral("down") : QStringLiteral("up"));
         text_->setText(text);
         setVisible(true);
@@ -70,8 +72,10 @@ QPlainTextEdit* noteField(const QString& objectName, const QString& placeholder 
 
 class CloseShiftDialog : public ResponsiveDialog {
 public:
-    CloseShiftDialog(QWidget* context, const CashierShift& shift, ShiftTotals totals, std::optional<qint64> forceCloseId)
-        : ResponsiveDialog(forceCloseId ? AppLocalizations::current().shiftForceCloseTitle(shift.staffName.value_or(QString()))
+    CloseShiftDialog(QWidget* context, const CashierShift& shift, ShiftTotals totals,
+                     std::optional<qint64> forceCloseId)
+        : ResponsiveDialog(forceCloseId ? AppLocalizations::current().shiftForceCloseTitle(
+                                              shift.staffName.value_or(QString()))
                                         : AppLocalizations::current().shiftCloseTitle(),
                            new QWidget, context ? context->window() : nullptr),
           context_(context),
@@ -94,7 +98,8 @@ private:
         return counted ? std::optional<Money>(*counted - totals_.expectedCash) : std::nullopt;
     }
 
-    QLineEdit* amountField(const QString& objectName, const QString& label, const QString& help, QVBoxLayout* column) {
+    QLineEdit* amountField(const QString& objectName, const QString& label, const QString& help,
+                           QVBoxLayout* column) {
         column->addWidget(shiftText(label, TextRole::labelLarge));
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
@@ -199,8 +204,9 @@ private:
         const std::optional<Money> difference = variance();
         const bool unbalanced = difference && !difference->isZero();
         if (unbalanced) {
-            variance_->present(*difference, difference->isNegative() ? l10n().shiftShortBy(money(difference->abs()))
-                                                                  : l10n().shiftOverBy(money(*difference)));
+            variance_->present(*difference, difference->isNegative()
+                                                ? l10n().shiftShortBy(money(difference->abs()))
+                                                : l10n().shiftOverBy(money(*difference)));
         } else {
             variance_->hide();
         }
@@ -242,7 +248,8 @@ private:
         CashierShift result;
         try {
             if (forceCloseId_) {
-                result = co_await CashierShiftService::forceClose(*forceCloseId_, *counted, closingFloat, note, handover);
+                result = co_await CashierShiftService::forceClose(*forceCloseId_, *counted, closingFloat,
+                                                                  note, handover);
             } else {
                 result = co_await CashierShiftService::close(*counted, closingFloat, note, handover);
             }
@@ -279,12 +286,14 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<CashierShift>> showShiftCloseSheet(QWidget* context, CashierShift shift, ShiftTotals totals,
+QCoro::Task<std::optional<CashierShift>> showShiftCloseSheet(QWidget* context, CashierShift shift,
+                                                             ShiftTotals totals,
                                                              std::optional<qint64> forceCloseId) {
     auto* dialog = new CloseShiftDialog(context, shift, std::move(totals), forceCloseId);
     // The result is taken when the dialog finishes, before the provider deletes it.
     auto closed = std::make_shared<std::optional<CashierShift>>();
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, closed](int) { *closed = dialog->closed(); });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, closed](int) { *closed = dialog->closed(); });
     co_await DialogProvider::instance().run(dialog);
     co_return *closed;
 }

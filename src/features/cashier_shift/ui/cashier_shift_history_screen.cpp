@@ -21,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,7 +37,7 @@ const AppLocalizations& l10n() {
 }
 
 QString longDate(const QDateTime& moment) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(moment.toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
+    return longDateFmt.format(moment.toLocalTime().date());
 }
 
 QString timeOf(const QDateTime& moment) {
@@ -61,7 +60,8 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
-    title_ = new DateRangeTitle(l10n().shiftHistoryTitle(), startOf(start_), startOf(end_), [this] { pickRange(); });
+    title_ = new DateRangeTitle(l10n().shiftHistoryTitle(), startOf(start_), startOf(end_),
+                                [this] { pickRange(); });
     frame_->setTitleWidget(title_);
 
     auto* holder = new QWidget;
@@ -190,9 +190,10 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
     }
     column->addLayout(head);
 
-    const QString when = shift.closedAt ? l10n().shiftRanFromTo(longDate(shift.openedAt), timeOf(shift.openedAt),
-                                                                timeOf(*shift.closedAt))
-                                        : l10n().shiftOpenedAt(longDate(shift.openedAt), timeOf(shift.openedAt));
+    const QString when =
+        shift.closedAt
+            ? l10n().shiftRanFromTo(longDate(shift.openedAt), timeOf(shift.openedAt), timeOf(*shift.closedAt))
+            : l10n().shiftOpenedAt(longDate(shift.openedAt), timeOf(shift.openedAt));
     QLabel* time = shiftText(when, TextRole::bodySmall, true);
     time->setObjectName(QStringLiteral("shift_row_time"));
     column->addWidget(time);

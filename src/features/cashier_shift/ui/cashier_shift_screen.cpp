@@ -47,7 +47,8 @@ QLabel* centred(QLabel* label) {
 }
 
 // The labels to move the bag to; the current one shown chosen. Gives the picked label, or none.
-QCoro::Task<std::optional<QString>> pickShiftLabel(QWidget* context, QList<QString> labels, QString currentLabel) {
+QCoro::Task<std::optional<QString>> pickShiftLabel(QWidget* context, QList<QString> labels,
+                                                   QString currentLabel) {
     auto* dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("shift_relabel_dialog"));
     dialog->setWindowTitle(l10n().shiftRelabelTitle());
@@ -163,10 +164,12 @@ QWidget* CashierShiftScreen::noShift() {
     icon->setPixmap(appIconPixmap(AppIcon::payments, themeColor(ColorRole::onSurfaceVariant), 48));
     column->addWidget(icon, 0, Qt::AlignCenter);
     column->addWidget(centred(shiftText(l10n().shiftNoneOpen(), TextRole::titleLarge)));
-    column->addWidget(centred(
-        shiftText(required ? l10n().shiftNoneOpenRequired() : l10n().shiftNoneOpenOptional(), TextRole::bodyMedium, true)));
+    column->addWidget(
+        centred(shiftText(required ? l10n().shiftNoneOpenRequired() : l10n().shiftNoneOpenOptional(),
+                          TextRole::bodyMedium, true)));
     if (suggested > Money()) {
-        QLabel* left = centred(shiftText(l10n().shiftLastLeftBehind(shiftMoneyText(this, suggested)), TextRole::bodyMedium));
+        QLabel* left = centred(
+            shiftText(l10n().shiftLastLeftBehind(shiftMoneyText(this, suggested)), TextRole::bodyMedium));
         left->setObjectName(QStringLiteral("shift_last_left_behind"));
         column->addWidget(left);
     }
@@ -179,7 +182,8 @@ QWidget* CashierShiftScreen::noShift() {
     return card(column, 24, QStringLiteral("shift_no_shift"));
 }
 
-QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTotals& totals, bool canRelabel) {
+QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTotals& totals,
+                                        bool canRelabel) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("shift_open_drawer"));
     auto* column = new QVBoxLayout(page);
@@ -189,8 +193,8 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     auto* header = new QVBoxLayout;
     header->setSpacing(8);
     const QString staff = shift.staffName.value_or(QString());
-    QLabel* name = centred(shiftText(shift.label.isEmpty() ? staff : staff + QStringLiteral(" · ") + shift.label,
-                                     TextRole::titleLarge));
+    QLabel* name = centred(shiftText(
+        shift.label.isEmpty() ? staff : staff + QStringLiteral(" · ") + shift.label, TextRole::titleLarge));
     name->setObjectName(QStringLiteral("shift_bag_name"));
     header->addWidget(name);
     if (canRelabel) {
@@ -201,11 +205,12 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
         connect(relabel, &QPushButton::clicked, this, [this] { this->relabel(); });
         header->addWidget(relabel, 0, Qt::AlignCenter);
     }
-    header->addWidget(centred(
-        shiftText(l10n().shiftOpenSince(dateTimeFmt.format(shift.openedAt.toLocalTime())), TextRole::bodySmall, true)));
+    header->addWidget(centred(shiftText(
+        l10n().shiftOpenSince(dateTimeFmt.format(shift.openedAt.toLocalTime())), TextRole::bodySmall, true)));
     header->addSpacing(8);
     header->addWidget(centred(shiftText(l10n().shiftExpectedInDrawer(), TextRole::bodyMedium, true)));
-    QLabel* expected = centred(shiftText(shiftMoneyText(this, totals.expectedCash), TextRole::headlineMedium));
+    QLabel* expected =
+        centred(shiftText(shiftMoneyText(this, totals.expectedCash), TextRole::headlineMedium));
     QFont bold = expected->font();
     bold.setBold(true);
     expected->setFont(bold);
@@ -217,7 +222,8 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
     lines->addWidget(shiftLine(l10n().shiftOpeningFloat(), shiftMoneyText(this, totals.openingFloat), false));
-    lines->addWidget(shiftLine(l10n().shiftCashTakenIn(), QStringLiteral("+ ") + shiftMoneyText(this, totals.cashIn), false));
+    lines->addWidget(shiftLine(l10n().shiftCashTakenIn(),
+                               QStringLiteral("+ ") + shiftMoneyText(this, totals.cashIn), false));
     lines->addWidget(shiftLine(l10n().shiftCashPaidOut(), shiftPaidOutText(this, totals.cashOut), false));
     if (totals.hasCustodial()) {
         const Money held = totals.custodialHeld;
@@ -232,7 +238,8 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::outlineVariant)));
     lines->addWidget(divider);
-    lines->addWidget(shiftLine(l10n().shiftExpectedInDrawer(), shiftMoneyText(this, totals.expectedCash), true));
+    lines->addWidget(
+        shiftLine(l10n().shiftExpectedInDrawer(), shiftMoneyText(this, totals.expectedCash), true));
     column->addWidget(card(lines, 16));
 
     const QList<ShiftModeTotal> elsewhere = totals.nonCashReceived();
@@ -248,7 +255,8 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
         column->addWidget(card(other, 16, QStringLiteral("shift_not_in_drawer")));
     }
 
-    auto* close = new QPushButton(appIcon(AppIcon::lock, themeColor(ColorRole::onPrimary), 18), l10n().shiftCloseAction());
+    auto* close = new QPushButton(appIcon(AppIcon::lock, themeColor(ColorRole::onPrimary), 18),
+                                  l10n().shiftCloseAction());
     close->setObjectName(QStringLiteral("shift_close_button"));
     styleFilledButton(close);
     connect(close, &QPushButton::clicked, this, [this] { this->closeShift(); });
@@ -257,6 +265,10 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
 }
 
 QCoro::Task<> CashierShiftScreen::openShift() {
+    if (dialogShown_) {
+        co_return;
+    }
+    dialogShown_ = true;
     QPointer<CashierShiftScreen> self(this);
     co_await promptOpenShiftOnce(this);
     // Reloaded however the prompt ended: an open that the backend took after its dialog was closed still
@@ -264,6 +276,7 @@ QCoro::Task<> CashierShiftScreen::openShift() {
     if (!self) {
         co_return;
     }
+    dialogShown_ = false;
     co_await fetch(true);
     if (self) {
         co_await refreshShiftBanner();
@@ -274,10 +287,18 @@ QCoro::Task<> CashierShiftScreen::relabel() {
     if (!current_ || !current_->shift || current_->shifts.isEmpty()) {
         co_return;
     }
+    if (dialogShown_) {
+        co_return;
+    }
     const QString currentLabel = current_->shift->label;
+    dialogShown_ = true;
     QPointer<CashierShiftScreen> self(this);
     const std::optional<QString> picked = co_await pickShiftLabel(this, current_->shifts, currentLabel);
-    if (!self || !picked || *picked == currentLabel) {
+    if (!self) {
+        co_return;
+    }
+    dialogShown_ = false;
+    if (!picked || *picked == currentLabel) {
         co_return;
     }
     std::exception_ptr failure;
@@ -305,15 +326,17 @@ QCoro::Task<> CashierShiftScreen::relabel() {
 }
 
 QCoro::Task<> CashierShiftScreen::closeShift() {
-    if (!current_ || !current_->shift || !current_->totals) {
+    if (dialogShown_ || !current_ || !current_->shift || !current_->totals) {
         co_return;
     }
+    dialogShown_ = true;
     QPointer<CashierShiftScreen> self(this);
     const std::optional<CashierShift> closed =
         co_await showShiftCloseSheet(this, *current_->shift, *current_->totals);
     if (!self) {
         co_return;
     }
+    dialogShown_ = false;
     co_await fetch(true);
     if (!self) {
         co_return;
@@ -323,7 +346,8 @@ QCoro::Task<> CashierShiftScreen::closeShift() {
         co_return;
     }
     if (closed->didNotBalance()) {
-        showShiftSnack(this, l10n().shiftClosedWithVariance(shiftMoneyText(this, *closed->variance)), MessageType::warning);
+        showShiftSnack(this, l10n().shiftClosedWithVariance(shiftMoneyText(this, *closed->variance)),
+                       MessageType::warning);
     } else {
         showShiftSnack(this, l10n().shiftClosedBalanced(), MessageType::success);
     }

@@ -34,4 +34,6 @@ private:
     std::optional<QString> error_;
     std::optional<CurrentShift> current_;
     int generation_ = 0;
+    // A dialog of this screen is on screen: a second click opens no second one.
+    bool dialogShown_ = false;
 };

@@ -113,7 +113,8 @@ private:
         column->addWidget(shiftText(l10n().shiftOpeningFloat(), TextRole::labelLarge));
         auto* fieldRow = new QHBoxLayout;
         fieldRow->setSpacing(6);
-        if (const UserConfig* config = shiftConfigOf(parentWidget()); config && !config->orgCurrency.isEmpty()) {
+        if (const UserConfig* config = shiftConfigOf(parentWidget());
+            config && !config->orgCurrency.isEmpty()) {
             auto* prefix = new QLabel(config->orgCurrency + QLatin1Char(' '));
             prefix->setObjectName(QStringLiteral("shift_opening_float_prefix"));
             fieldRow->addWidget(prefix);

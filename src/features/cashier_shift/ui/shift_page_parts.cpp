@@ -12,6 +12,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QShortcut>
-#include <QAbstractButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,14 +40,20 @@ const char* pathOf(ShiftIcon icon) {
         case ShiftIcon::download:
             return "M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z";
         case ShiftIcon::hourglass:
-            return "M6 2v6h.01L6 8.01 10 12l-4 4 .01.01H6V22h12v-5.99h-.01L18 16l-4-4 4-3.99-.01-.01H18V2H6zm10 "
+            return "M6 2v6h.01L6 8.01 10 12l-4 4 .01.01H6V22h12v-5.99h-.01L18 16l-4-4 "
+                   "4-3.99-.01-.01H18V2H6zm10 "
                    "14.5V20H8v-3.5l4-4 4 4zm-4-5l-4-4V4h8v3.5l-4 4z";
         case ShiftIcon::visibilityOff:
-            return "M12 7c2.76 0 5 2.24 5 5 0 .65-.13 1.26-.36 1.83l2.92 2.92c1.51-1.26 2.7-2.89 3.43-4.75-1.73-4.39-6"
-                   "-7.5-11-7.5-1.4 0-2.74.25-3.98.7l2.16 2.16C10.74 7.13 11.35 7 12 7zM2 4.27l2.28 2.28.46.46C3.08 "
-                   "8.3 1.78 10.02 1 12c1.73 4.39 6 7.5 11 7.5 1.55 0 3.03-.3 4.38-.84l.42.42L19.73 22 21 20.73 3.27 "
-                   "3 2 4.27zM7.53 9.8l1.55 1.55c-.05.21-.08.43-.08.65 0 1.66 1.34 3 3 3 .22 0 .44-.03.65-.08l1.55 "
-                   "1.55c-.67.33-1.41.53-2.2.53-2.76 0-5-2.24-5-5 0-.79.2-1.53.53-2.2zm4.31-.78l3.15 3.15.02-.16c0-1.66"
+            return "M12 7c2.76 0 5 2.24 5 5 0 .65-.13 1.26-.36 1.83l2.92 2.92c1.51-1.26 2.7-2.89 "
+                   "3.43-4.75-1.73-4.39-6"
+                   "-7.5-11-7.5-1.4 0-2.74.25-3.98.7l2.16 2.16C10.74 7.13 11.35 7 12 7zM2 4.27l2.28 "
+                   "2.28.46.46C3.08 "
+                   "8.3 1.78 10.02 1 12c1.73 4.39 6 7.5 11 7.5 1.55 0 3.03-.3 4.38-.84l.42.42L19.73 22 21 "
+                   "20.73 3.27 "
+                   "3 2 4.27zM7.53 9.8l1.55 1.55c-.05.21-.08.43-.08.65 0 1.66 1.34 3 3 3 .22 0 "
+                   ".44-.03.65-.08l1.55 "
+                   "1.55c-.67.33-1.41.53-2.2.53-2.76 0-5-2.24-5-5 0-.79.2-1.53.53-2.2zm4.31-.78l3.15 "
+                   "3.15.02-.16c0-1.66"
                    "-1.34-3-3-3l-.17.01z";
     }
     return "";
@@ -75,9 +81,10 @@ QString shiftPaidOutText(const QWidget* context, Money amount) {
 }
 
 QPixmap shiftIconPixmap(ShiftIcon icon, const QColor& color, int size) {
-    const QByteArray svg = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='") +
-                           color.name(QColor::HexRgb).toLatin1() + QByteArrayLiteral("' d='") + pathOf(icon) +
-                           QByteArrayLiteral("'/></svg>");
+    const QByteArray svg =
+        QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='") +
+        color.name(QColor::HexRgb).toLatin1() + QByteArrayLiteral("' d='") + pathOf(icon) +
+        QByteArrayLiteral("'/></svg>");
     QPixmap pixmap;
     pixmap.loadFromData(svg, "SVG");
     return pixmap.scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -140,14 +147,14 @@ QToolButton* shiftChip(const QString& text, const QString& objectName) {
     chip->setCursor(Qt::PointingHandCursor);
     chip->setMinimumHeight(32);
     chip->setFont(themeFont(TextRole::labelLarge));
-    chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 4px 12px; "
-                                       "background: transparent; color: %2; }"
-                                       "QToolButton:checked { background: %3; color: %4; border-color: %3; }"
-                                       "QToolButton:disabled { color: %5; }")
-                            .arg(themeColorName(ColorRole::outline), themeColorName(ColorRole::onSurface),
-                                 themeColorName(ColorRole::secondaryContainer),
-                                 themeColorName(ColorRole::onSecondaryContainer),
-                                 themeColorName(ColorRole::outline)));
+    chip->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 4px 12px; "
+                       "background: transparent; color: %2; }"
+                       "QToolButton:checked { background: %3; color: %4; border-color: %3; }"
+                       "QToolButton:disabled { color: %5; }")
+            .arg(themeColorName(ColorRole::outline), themeColorName(ColorRole::onSurface),
+                 themeColorName(ColorRole::secondaryContainer),
+                 themeColorName(ColorRole::onSecondaryContainer), themeColorName(ColorRole::outline)));
     return chip;
 }
 

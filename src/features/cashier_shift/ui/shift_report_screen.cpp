@@ -100,7 +100,8 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget* context, QDate initial, QDate
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     column->addWidget(buttons);
     auto chosen = std::make_shared<QDate>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [chosen, calendar] { *chosen = calendar->selectedDate(); });
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [chosen, calendar] { *chosen = calendar->selectedDate(); });
     const int result = co_await DialogProvider::instance().run(dialog);
     if (result != QDialog::Accepted || !chosen->isValid()) {
         co_return std::nullopt;
@@ -119,7 +120,8 @@ bool mayReadHistory(const QWidget* context) {
 
 }  // namespace
 
-ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional<QDateTime> date, QWidget* parent)
+ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional<QDateTime> date,
+                                     QWidget* parent)
     : QWidget(parent),
       frame_(new ShiftPageFrame(l10n().shiftReportTitle(), this)),
       label_(std::move(label)),
@@ -130,8 +132,8 @@ ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional
     layout->addWidget(frame_);
     if (!shiftPagesNeedStaffSignin(this)) {
         if (mayReadHistory(this)) {
-            auto* history = new ResponsiveButton(l10n().shiftHistoryTitle(),
-                                                 appIcon(AppIcon::history, themeColor(ColorRole::primary), 20));
+            auto* history = new ResponsiveButton(
+                l10n().shiftHistoryTitle(), appIcon(AppIcon::history, themeColor(ColorRole::primary), 20));
             history->setObjectName(QStringLiteral("shift_report_history"));
             connect(history, &QToolButton::clicked, this, [this] {
                 if (Navigator* navigator = Navigator::of(this)) {
@@ -140,8 +142,9 @@ ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional
             });
             frame_->addAction(history);
         }
-        export_ = new QPushButton(shiftIcon(ShiftIcon::download, themeColor(ColorRole::onSecondaryContainer), 18),
-                                  l10n().shiftReportExportPdf());
+        export_ =
+            new QPushButton(shiftIcon(ShiftIcon::download, themeColor(ColorRole::onSecondaryContainer), 18),
+                            l10n().shiftReportExportPdf());
         export_->setObjectName(QStringLiteral("shift_report_export_pdf"));
         styleTonalButton(export_);
         connect(export_, &QPushButton::clicked, this, [this] { exportPdf(); });
@@ -330,7 +333,8 @@ QWidget* ShiftReportScreen::picker() {
 QCoro::Task<> ShiftReportScreen::pickDate() {
     const QDate today = Clock::instance().now().date();
     QPointer<ShiftReportScreen> self(this);
-    const std::optional<QDate> day = co_await pickDay(this, date_.date(), today.addDays(-kDatePickerDaysBack), today);
+    const std::optional<QDate> day =
+        co_await pickDay(this, date_.date(), today.addDays(-kDatePickerDaysBack), today);
     if (!self || !day) {
         co_return;
     }
@@ -380,7 +384,8 @@ QWidget* ShiftReportScreen::reportBody(const ShiftReport& report) {
         stack->addStretch();
         return holder;
     };
-    const QList<QList<int>> rows = responsiveRowSlots(2, renderedWide_ ? kWideReport : 700, GridConfiguration{1, 1, 2});
+    const QList<QList<int>> rows =
+        responsiveRowSlots(2, renderedWide_ ? kWideReport : 700, GridConfiguration{1, 1, 2});
     for (const QList<int>& slots : rows) {
         auto* row = new QHBoxLayout;
         row->setSpacing(16);
@@ -407,9 +412,10 @@ QWidget* ShiftReportScreen::headline(const ShiftReport& report) {
     chipRow->setSpacing(6);
     auto* chipIcon = new QLabel;
     const bool provisional = report.isProvisional();
-    chipIcon->setPixmap(provisional ? shiftIconPixmap(ShiftIcon::hourglass, themeColor(ColorRole::onSurface), 16)
-                                          .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                    : appIconPixmap(AppIcon::checkCircle, themeColor(ColorRole::onSurface), 16));
+    chipIcon->setPixmap(provisional
+                            ? shiftIconPixmap(ShiftIcon::hourglass, themeColor(ColorRole::onSurface), 16)
+                                  .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : appIconPixmap(AppIcon::checkCircle, themeColor(ColorRole::onSurface), 16));
     chipRow->addWidget(chipIcon);
     QLabel* state = plainLabel(provisional ? l10n().shiftReportProvisional() : l10n().shiftReportComplete());
     state->setObjectName(QStringLiteral("shift_report_state"));
@@ -446,19 +452,21 @@ QWidget* ShiftReportScreen::caveats(const ShiftReport& report) {
     };
     const QColor muted = themeColor(ColorRole::onSurfaceVariant);
     if (!report.showsAllBags) {
-        addCaveat(shiftIconPixmap(ShiftIcon::visibilityOff, muted, 16).scaled(16, 16, Qt::KeepAspectRatio,
-                                                                             Qt::SmoothTransformation),
+        addCaveat(shiftIconPixmap(ShiftIcon::visibilityOff, muted, 16)
+                      .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation),
                   l10n().shiftReportOwnBagOnly());
     }
     if (report.staffSplitIncomplete) {
         addCaveat(appIconPixmap(AppIcon::infoOutline, muted, 16), l10n().shiftReportStaffSplitIncomplete());
     }
-    return card(column, QStringLiteral("shift_report_caveats"), themeColor(ColorRole::surfaceContainerHighest));
+    return card(column, QStringLiteral("shift_report_caveats"),
+                themeColor(ColorRole::surfaceContainerHighest));
 }
 
 QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     auto* column = cardColumn();
-    column->addWidget(shiftLine(l10n().shiftReportCash(), shiftMoneyText(this, report.cashCollected()), true));
+    column->addWidget(
+        shiftLine(l10n().shiftReportCash(), shiftMoneyText(this, report.cashCollected()), true));
     QList<ShiftModeTotal> electronic;
     for (const ShiftModeTotal& mode : report.byMode) {
         if (mode.moneyClass == QLatin1String("electronic")) {
@@ -475,7 +483,8 @@ QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     }
     if (report.paidOut > Money()) {
         column->addWidget(divider());
-        column->addWidget(shiftLine(l10n().shiftReportPaidOut(), shiftPaidOutText(this, report.paidOut), false));
+        column->addWidget(
+            shiftLine(l10n().shiftReportPaidOut(), shiftPaidOutText(this, report.paidOut), false));
     }
     return card(column);
 }
@@ -498,16 +507,17 @@ QWidget* ShiftReportScreen::custodial(const ShiftReport& report) {
     column->addWidget(shiftText(l10n().shiftReportCustodialHelp(), TextRole::bodySmall, true));
     for (const ShiftModeTotal& mode : report.custodialByMode) {
         if (mode.received > Money()) {
-            column->addWidget(
-                shiftLine(l10n().shiftReportDepositsTaken(mode.label), shiftMoneyText(this, mode.received), false));
+            column->addWidget(shiftLine(l10n().shiftReportDepositsTaken(mode.label),
+                                        shiftMoneyText(this, mode.received), false));
         }
         if (mode.paidOut > Money()) {
-            column->addWidget(
-                shiftLine(l10n().shiftReportDepositsReturned(mode.label), shiftPaidOutText(this, mode.paidOut), false));
+            column->addWidget(shiftLine(l10n().shiftReportDepositsReturned(mode.label),
+                                        shiftPaidOutText(this, mode.paidOut), false));
         }
     }
     column->addWidget(divider());
-    column->addWidget(shiftLine(l10n().shiftReportStillHeld(), shiftMoneyText(this, report.custodialHeld()), true));
+    column->addWidget(
+        shiftLine(l10n().shiftReportStillHeld(), shiftMoneyText(this, report.custodialHeld()), true));
     return card(column, QStringLiteral("shift_report_custodial"));
 }
 
@@ -515,7 +525,8 @@ QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
     auto* column = cardColumn();
     column->addWidget(heading(l10n().shiftReportByStaff()));
     for (const ShiftStaffTotal& staff : report.byStaff) {
-        column->addWidget(shiftLine(staff.staff.isEmpty() ? kEmDash : staff.staff, shiftMoneyText(this, staff.collected), true));
+        column->addWidget(shiftLine(staff.staff.isEmpty() ? kEmDash : staff.staff,
+                                    shiftMoneyText(this, staff.collected), true));
         QStringList modes;
         for (const ShiftModeTotal& mode : staff.byMode) {
             if (mode.isCollected() && mode.received > Money()) {
@@ -524,8 +535,9 @@ QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
         }
         column->addWidget(indented(shiftText(modes.join(QStringLiteral("   ")), TextRole::bodySmall, true)));
         if (!staff.custodialHeld().isZero()) {
-            column->addWidget(indented(shiftText(l10n().shiftReportHeldForGuests(shiftMoneyText(this, staff.custodialHeld())),
-                                                 TextRole::bodySmall, true)));
+            column->addWidget(indented(
+                shiftText(l10n().shiftReportHeldForGuests(shiftMoneyText(this, staff.custodialHeld())),
+                          TextRole::bodySmall, true)));
         }
     }
     return card(column, QStringLiteral("shift_report_by_staff"));
@@ -551,12 +563,14 @@ QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
         resultLabel->setFont(bold);
         const bool off = bag.variance && !bag.variance->isZero();
         resultLabel->setStyleSheet(
-            QStringLiteral("color: %1;").arg(themeColorName(off ? ColorRole::error : ColorRole::onSurfaceVariant)));
+            QStringLiteral("color: %1;")
+                .arg(themeColorName(off ? ColorRole::error : ColorRole::onSurfaceVariant)));
         resultLabel->setObjectName(QStringLiteral("shift_report_bag_result"));
         row->addWidget(resultLabel);
         column->addLayout(row);
-        QString detail = l10n().shiftOpeningFloat() + QLatin1Char(' ') + shiftMoneyText(this, bag.openingFloat) +
-                         QStringLiteral("   ") + l10n().shiftReportExpected() + QLatin1Char(' ') +
+        QString detail = l10n().shiftOpeningFloat() + QLatin1Char(' ') +
+                         shiftMoneyText(this, bag.openingFloat) + QStringLiteral("   ") +
+                         l10n().shiftReportExpected() + QLatin1Char(' ') +
                          shiftMoneyText(this, bag.expectedCash);
         if (bag.declaredCash) {
             detail += QStringLiteral("   ") + l10n().shiftReportCounted() + QLatin1Char(' ') +
@@ -594,15 +608,17 @@ QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
         QLabel* second = plainLabel(parts.join(QStringLiteral(" · ")));
         second->setObjectName(QStringLiteral("shift_report_line_detail"));
         second->setFont(themeFont(TextRole::bodySmall));
-        second->setStyleSheet(QStringLiteral("color: %1;").arg(
-            themeColorName(entry.isVoid() ? ColorRole::error : ColorRole::onSurfaceVariant)));
+        second->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg(themeColorName(entry.isVoid() ? ColorRole::error : ColorRole::onSurfaceVariant)));
         middle->addWidget(second);
         row->addLayout(middle, 1);
         QLabel* amount = plainLabel(entry.isMoneyOut() ? shiftPaidOutText(this, entry.amount)
                                                        : shiftMoneyText(this, entry.amount));
         amount->setObjectName(QStringLiteral("shift_report_line_amount"));
         amount->setStyleSheet(
-            QStringLiteral("color: %1;").arg(themeColorName(entry.isMoneyOut() ? ColorRole::error : ColorRole::onSurface)));
+            QStringLiteral("color: %1;")
+                .arg(themeColorName(entry.isMoneyOut() ? ColorRole::error : ColorRole::onSurface)));
         row->addWidget(amount, 0, Qt::AlignTop);
         column->addLayout(row);
     }
