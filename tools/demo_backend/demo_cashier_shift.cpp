@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -121,7 +122,9 @@ QJsonValue number(const std::optional<double>& value) {
 
 QJsonObject shiftJson(const Bag& bag) {
     const std::optional<double> variance =
-        bag.declaredCash ? std::optional<double>(*bag.declaredCash - bag.expectedCash) : std::nullopt;
+        bag.declaredCash
+            ? std::optional<double>(std::round((*bag.declaredCash - bag.expectedCash) * 100) / 100)
+            : std::nullopt;
     return {
         {QStringLiteral("id"), bag.id},
         {QStringLiteral("label"), bag.label},
