@@ -238,6 +238,9 @@ QCoro::Task<QByteArray> printableShiftReport(ShiftReport report, UserConfig conf
     PrintableOptions options;
     options.excludeRegards = true;
     options.internalTitle = l10n.shiftReportTitle();
-    co_return co_await printableContent(PrintableSettings::fromConfig(config), QStringLiteral("shift-report"),
-                                        shiftReportContent(report, config.orgCountry, l10n), options);
+    // Built before the co_await: nothing the document needs lives in a temporary across the suspension.
+    PrintableSettings settings = PrintableSettings::fromConfig(config);
+    PdfContent content = shiftReportContent(report, config.orgCountry, l10n);
+    QString name = QStringLiteral("shift-report");
+    co_return co_await printableContent(std::move(settings), std::move(name), std::move(content), options);
 }
