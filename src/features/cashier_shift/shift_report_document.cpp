@@ -3,7 +3,7 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "core/utilities.h"
-#include "features/reports/pw_label_value.h"
+#include "shared/report_pdf_blocks.h"
 #include "session/user_config.h"
 #include "shared/printable_document.h"
 
@@ -74,7 +74,7 @@ private:
 
     void collected() {
         content_.spacer(kSectionGap);
-        content_.append(pwLabelValue(l10n_.shiftReportCollected(), money(report_.collected)));
+        content_.append(pwLabelValueLine({pwLabelValue(l10n_.shiftReportCollected(), money(report_.collected))}));
         note(l10n_.shiftReportNotRevenue());
         sectionBreak();
         line(l10n_.shiftReportCash(), money(report_.cashCollected()), true);
