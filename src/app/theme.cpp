@@ -219,8 +219,9 @@ QString Theme::styleSheet() {
         "QTabBar::tab:disabled { color: @onSurface38; }\n"
         "QTabBar:focus { outline: none; }\n"
         // Menus and tool tips.
+        // Square corners: a popup has no translucent background to round them against.
         "QMenu { background: @surfaceLowest; color: @onSurface; border: 1px solid @outlineVariant;"
-        " border-radius: 8px; padding: 4px; }\n"
+        " padding: 4px; }\n"
         "QMenu::item { padding: 6px 24px 6px 12px; border-radius: 4px; }\n"
         "QMenu::item:selected { background: @secondaryContainer; color: @onSecondaryContainer; }\n"
         "QMenu::item:disabled { color: @onSurface38; }\n"

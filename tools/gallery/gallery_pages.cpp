@@ -325,6 +325,10 @@ enum class ControlState { normal, hover, focus, pressed, disabled, special };
 QLabel* stateShot(const std::function<QWidget*()>& make, ControlState state) {
     QWidget holder;
     holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.setAutoFillBackground(true);
+    QPalette surface = holder.palette();
+    surface.setColor(QPalette::Window, themeColor(ColorRole::surface));
+    holder.setPalette(surface);
     auto* layout = new QHBoxLayout(&holder);
     layout->setContentsMargins(6, 6, 6, 6);
     QWidget* control = make();
@@ -495,6 +499,8 @@ QWidget* selections() {
     tip->setStyleSheet(
         QStringLiteral("background: rgba(0,0,0,222); color: white; border-radius: 2px;"
                        " padding: 4px 8px;"));
+    tip->setWordWrap(false);
+    tip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return page(row({list, menuShot, tip}, 24));
 }
 

@@ -65,7 +65,7 @@ void styleTonalButton(QAbstractButton* button) {
 void styleTextButton(QAbstractButton* button) {
     apply(button, QStringLiteral(
                       "QAbstractButton { background: transparent; color: %1; border: 2px solid transparent;"
-                      " border-radius: 20px; padding: 0 10px; min-height: 36px; }")
+                      " border-radius: 20px; padding: 0 10px; min-height: 36px; min-width: 44px; }")
                           .arg(themeColorName(ColorRole::primary)) +
                       states(focusRingColorName(), withAlpha(ColorRole::primary, 0.12),
                              withAlpha(ColorRole::primary, 0.08)));
