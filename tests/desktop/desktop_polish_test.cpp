@@ -277,23 +277,35 @@ TEST_F(DesktopPolishTest, SideMenuRowsKeepTheirHeightAndTheMenuScrolls) {
                                      {QStringLiteral("current"), 0},
                                      {QStringLiteral("target"), 0}});
     }
+    // The user opened the checklist: its steps stand above the sections too.
+    QSettings().setValue(RootAppMenu::gettingStartedSetByUserKey, true);
     openSignedIn(1400, QString(), checklist);
     ASSERT_TRUE(waitUntil([&] { return find<QWidget>(QStringLiteral("getting_started_tile")) != nullptr; }));
     settle();
     RootAppMenu* side = menu();
     ASSERT_TRUE(side);
     saveShot(*window, QStringLiteral("side_menu_rows_1400x900"));
-    int rows = 0;
-    for (QWidget* entry : side->findChildren<QWidget*>()) {
-        const QString name = entry->objectName();
-        if (!entry->isVisible() || !(name.startsWith(QStringLiteral("menu_entry:")) ||
-                                     name.startsWith(QStringLiteral("menu_section:")))) {
-            continue;
+    const auto expectFullRows = [&](const char* when) {
+        int rows = 0;
+        for (QWidget* entry : side->findChildren<QWidget*>()) {
+            const QString name = entry->objectName();
+            if (!entry->isVisible() || !(name.startsWith(QStringLiteral("menu_entry:")) ||
+                                         name.startsWith(QStringLiteral("menu_section:")))) {
+                continue;
+            }
+            ++rows;
+            EXPECT_EQ(entry->height(), entry->sizeHint().height()) << name.toStdString() << " " << when;
         }
-        ++rows;
-        EXPECT_EQ(entry->height(), entry->sizeHint().height()) << name.toStdString();
+        EXPECT_GT(rows, 10) << when;
+    };
+    expectFullRows("at first");
+    // Folding a section and opening it again runs the animations through to their end.
+    const QString operations = side->sections().first().id;
+    for (int i = 0; i < 2; ++i) {
+        side->toggleSection(operations);
+        QTest::qWait(450);
     }
-    EXPECT_GT(rows, 10);
+    expectFullRows("after folding and opening a section");
     QScrollBar* bar = side->findChild<QScrollArea*>()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0) << "the menu is taller than the window and scrolls";
 
