@@ -8,6 +8,8 @@
 #include "features/authentication/ui/onboarding_screen.h"
 #include "features/authentication/ui/update_required.h"
 #include "session/user_config_inherited_widget.h"
+#include "features/credit/ui/ar_aging_report.h"
+#include "features/credit/ui/companies_list.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "app/layout.h"
 #include "router/ui/area_placeholder_page.h"
@@ -80,8 +82,8 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/search"), app, fixed("Search")),
         placeholder(QStringLiteral("/guests"), app, [] { return l10n().drawerGuests(); }),
         placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
-        placeholder(QStringLiteral("/credit"), app, fixed("Credit companies")),
-        placeholder(QStringLiteral("/receivables"), app, fixed("Receivables")),
+        screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
+        screen(QStringLiteral("/receivables"), app, [](const RouteContext&) { return new ArAgingReport; }),
         screen(QStringLiteral("/invoices/:invoiceId"), app,
                [](const RouteContext& context) {
                    return new AreaPlaceholderPage(

@@ -107,10 +107,6 @@ Qt::Alignment alignmentOf(PdfAlign align) {
     return Qt::AlignLeft | Qt::AlignAbsolute;
 }
 
-constexpr QColor lineColor() {
-    return QColor(224, 224, 224);
-}
-
 // Writes blocks into one text flow (the document or a table cell). The flow starts with one empty block,
 // which the first block written takes over; a block left empty after a table is flattened so it adds no
 // height.
@@ -236,13 +232,13 @@ private:
         leaveTable(table);
     }
 
-    QTextTableFormat gridFormat(const QList<double>& flexes) const {
+    QTextTableFormat gridFormat(const QList<double>& flexes, const QColor& borderColor) const {
         QTextTableFormat format;
         format.setBorderCollapse(true);
         format.setBorder(0.75 * scale_);
-        format.setBorderBrush(lineColor());
+        format.setBorderBrush(borderColor);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setCellPadding(4 * scale_);
+        format.setCellPadding(0);
         format.setCellSpacing(0);
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         format.setTopMargin(4 * scale_);
@@ -259,26 +255,62 @@ private:
         return format;
     }
 
+    // Amounts are right-aligned; one never breaks at its decimal point.
+    static void keepOnOneLine(const QTextTableCell& cell) {
+        QTextCursor cursor = cell.firstCursorPosition();
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setNonBreakableLines(true);
+        cursor.setBlockFormat(format);
+    }
+
+    QTextTableCellFormat paddedCell(const PdfTable& table) const {
+        QTextTableCellFormat cell;
+        cell.setLeftPadding(table.horizontalPadding * scale_);
+        cell.setRightPadding(table.horizontalPadding * scale_);
+        cell.setTopPadding(table.verticalPadding * scale_);
+        cell.setBottomPadding(table.verticalPadding * scale_);
+        return cell;
+    }
+
     void add(const PdfTable& table) {
         QList<double> flexes;
         for (const PdfTableColumn& column : table.columns) {
             flexes.append(column.flex);
         }
-        QTextTableFormat format = gridFormat(flexes);
-        format.setHeaderRowCount(1);
-        QTextTable* grid = insertTable(int(table.rows.size()) + 1, int(table.columns.size()), format);
+        QTextTableFormat format = gridFormat(flexes, table.borderColor);
+        const int headerRows = table.showHeader ? 1 : 0;
+        format.setHeaderRowCount(headerRows);
+        const int rowCount = headerRows + int(table.rows.size()) + int(table.contentRows.size());
+        if (rowCount == 0 || table.columns.isEmpty()) {
+            return;
+        }
+        QTextTable* grid = insertTable(rowCount, int(table.columns.size()), format);
         const PdfTextStyle base = PdfTextStyle{}.withSize(table.textSize);
+        const QTextTableCellFormat bodyCell = paddedCell(table);
         for (int column = 0; column < table.columns.size(); ++column) {
             const PdfTableColumn& spec = table.columns.at(column);
-            QTextTableCellFormat headerCell;
-            headerCell.setBackground(QColor(245, 245, 245));
-            writeCell(grid, 0, column, PdfContent().text(spec.header, base.withBold().withAlign(spec.align)),
-                      headerCell);
+            if (table.showHeader) {
+                QTextTableCellFormat headerCell = bodyCell;
+                headerCell.setBackground(table.headerBackground);
+                writeCell(grid, 0, column,
+                          PdfContent().text(spec.header, base.withBold().withAlign(spec.align)), headerCell);
+            }
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool emphasized = table.emphasizedRows.contains(row);
-                writeCell(grid, row + 1, column,
+                writeCell(grid, headerRows + row, column,
                           PdfContent().text(table.rows.at(row).value(column),
-                                            base.withBold(emphasized).withAlign(spec.align)));
+                                            base.withBold(emphasized).withAlign(spec.align)),
+                          bodyCell);
+                if (spec.align == PdfAlign::right) {
+                    keepOnOneLine(grid->cellAt(headerRows + row, column));
+                }
+            }
+            for (int row = 0; row < table.contentRows.size(); ++row) {
+                const auto& cells = table.contentRows.at(row);
+                const std::shared_ptr<const PdfContent> content =
+                    column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column,
+                          content ? *content : PdfContent(), bodyCell);
             }
         }
         leaveTable(grid);

@@ -36,15 +36,23 @@ struct PdfTableColumn {
     PdfAlign align = PdfAlign::left;
 };
 
+class PdfContent;
+
 // A table with a header row repeated on every page it runs over; emphasized rows (totals) print in bold.
+// Every cell has a border and is padded; the header row is shaded.
 struct PdfTable {
     QList<PdfTableColumn> columns;
     QList<QStringList> rows;
     QList<int> emphasizedRows;
     double textSize = 10;
+    QColor borderColor = QColor(224, 224, 224);
+    QColor headerBackground = QColor(245, 245, 245);
+    double horizontalPadding = 4;  // points, left and right of every cell
+    double verticalPadding = 4;    // points, above and below
+    bool showHeader = true;
+    // Rows after the text rows whose cells hold content of their own (several lines, styles of their own).
+    QList<QList<std::shared_ptr<const PdfContent>>> contentRows;
 };
-
-class PdfContent;
 
 // One column of a row of content blocks: a fixed width in points, or a share of the width left.
 struct PdfColumn {
