@@ -2,8 +2,8 @@
 
 #include "app_localizations.h"
 #include "features/app_update/ui/app_version_text.h"
-#include "session/user_config_inherited_widget.h"
 #include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
@@ -389,7 +389,8 @@ void AppScaffold::closeDrawer() {
 
 void AppScaffold::placeFloating() {
     if (options_.floating) {
-        const QSize hint = options_.floating->sizeHint();
+        // A button's size hint leaves out its minimum height.
+        const QSize hint = options_.floating->sizeHint().expandedTo(options_.floating->minimumSize());
         options_.floating->setGeometry(width() - hint.width() - 16, height() - hint.height() - 16,
                                        hint.width(), hint.height());
         options_.floating->raise();

@@ -1,7 +1,7 @@
+#include "features/credit/company_statement.h"
 #include "core/clock.h"
 #include "core/currency.h"
 #include "credit_fixtures.h"
-#include "features/credit/company_statement.h"
 #include "poppler.h"
 #include "session/user_config.h"
 #include "test_helpers.h"
@@ -69,8 +69,10 @@ TEST_F(CompanyStatementTest, AgesOpenChargesByCalendarDays) {
     const CompanyLedger ledger = ledgerOf(
         "100.00", "999.00",
         QJsonArray{charge(1, "2025-05-20T23:00:00", "1.00", "1.00"), charge(2, "2025-05-25", "2.00", "2.00"),
-                   charge(3, "2025-04-19T23:30:00", "30.00", "30.00"), charge(4, "2025-03-20T01:00:00", "60.00", "60.00"),
-                   charge(5, "2025-05-19T20:00:00", "5.00", "5.00"), charge(6, "2025-01-01", "7.00", "0.00")});
+                   charge(3, "2025-04-19T23:30:00", "30.00", "30.00"),
+                   charge(4, "2025-03-20T01:00:00", "60.00", "60.00"),
+                   charge(5, "2025-05-19T20:00:00", "5.00", "5.00"),
+                   charge(6, "2025-01-01", "7.00", "0.00")});
     const PdfContent content = companyStatementContent(ledger, "DE", clock->now());
     const PdfTable* ageing = nullptr;
     for (const PdfContent::Block& block : content.blocks()) {

@@ -41,7 +41,8 @@ inline QJsonObject charge(qint64 id, const QString& date, const char* amount, co
                        {"recorded_by_name", "Ana"}};
 }
 
-inline QJsonObject payment(qint64 id, const QString& date, const char* amount, const char* reference = "CHQ 9") {
+inline QJsonObject payment(qint64 id, const QString& date, const char* amount,
+                           const char* reference = "CHQ 9") {
     return QJsonObject{{"id", id},
                        {"entry_type", 2},
                        {"amount", amount},
@@ -56,7 +57,8 @@ inline QJsonObject payment(qint64 id, const QString& date, const char* amount, c
 
 inline QJsonObject ledger(const QJsonObject& company, const char* balance, const char* openTotal,
                           const QJsonArray& entries) {
-    return QJsonObject{{"company", company}, {"balance", balance}, {"open_total", openTotal}, {"entries", entries}};
+    return QJsonObject{
+        {"company", company}, {"balance", balance}, {"open_total", openTotal}, {"entries", entries}};
 }
 
 }  // namespace credit_fixtures

@@ -63,14 +63,9 @@ TEST(CreditRecords, LedgerEntryRefusesWrongTypes) {
         const char* key;
         QJsonValue value;
     } cases[] = {
-        {"amount", 100.0},        // a JSON number is not the decimal text the backend sends
-        {"amount", "ten"},
-        {"open_amount", 100.0},
-        {"settled_amount", "x"},
-        {"doc_date", "yesterday"},
-        {"id", "1"},
-        {"entry_type", QJsonValue()},
-        {"payment_mode", "3"},
+        {"amount", 100.0},  // a JSON number is not the decimal text the backend sends
+        {"amount", "ten"}, {"open_amount", 100.0},       {"settled_amount", "x"}, {"doc_date", "yesterday"},
+        {"id", "1"},       {"entry_type", QJsonValue()}, {"payment_mode", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -84,10 +79,10 @@ TEST(CreditRecords, LedgerEntryRefusesWrongTypes) {
 }
 
 TEST(CreditRecords, ClosedAndOpenCharges) {
-    const CompanyLedger read = CompanyLedger::fromJson(
-        ledger(company(7, "Acme", "1.00"), "350.00", "300.00",
-               QJsonArray{charge(1, "2025-03-01", "100.00", "0.00"), charge(2, "2025-03-02", "300.00", "300.00"),
-                          payment(3, "2025-03-03", "-50.00"), charge(4, "2025-03-04", "20.00", "-1.00")}));
+    const CompanyLedger read = CompanyLedger::fromJson(ledger(
+        company(7, "Acme", "1.00"), "350.00", "300.00",
+        QJsonArray{charge(1, "2025-03-01", "100.00", "0.00"), charge(2, "2025-03-02", "300.00", "300.00"),
+                   payment(3, "2025-03-03", "-50.00"), charge(4, "2025-03-04", "20.00", "-1.00")}));
     ASSERT_EQ(read.entries.size(), 4);
     EXPECT_TRUE(read.entries[0].isClosed());
     EXPECT_FALSE(read.entries[1].isClosed());

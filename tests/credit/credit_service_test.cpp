@@ -1,6 +1,6 @@
+#include "features/credit/credit_service.h"
 #include "core/json_read.h"
 #include "credit_fixtures.h"
-#include "features/credit/credit_service.h"
 #include "test_helpers.h"
 
 namespace {
@@ -41,7 +41,8 @@ TEST_F(CreditServiceTest, RecordsAPaymentWithATwoDecimalAmountAndAnEmptyNarratio
                ScriptedReply::json(200, ledger(company(7, "Acme", "0"), "0.00", "0.00", {})));
     await(CreditService::recordPayment(7, 3, "CHQ 1182", Money::fromCents(25000)));
     EXPECT_EQ(sentBody(backend),
-              (QJsonObject{{"amount", "250.00"}, {"payment_mode", 3}, {"reference", "CHQ 1182"}, {"narration", ""}}));
+              (QJsonObject{
+                  {"amount", "250.00"}, {"payment_mode", 3}, {"reference", "CHQ 1182"}, {"narration", ""}}));
 
     await(CreditService::recordPayment(7, 4, "", *Money::parse(u"0.005")));
     EXPECT_EQ(sentBody(backend).value("amount").toString(), "0.01");
@@ -60,9 +61,9 @@ TEST_F(CreditServiceTest, WritesOffWithTheTrimmedReason) {
 TEST_F(CreditServiceTest, ReceivablesHasNoClosingSlash) {
     backend.on("GET", "/api/report/receivables",
                ScriptedReply::json(200, QJsonObject{{"rows", QJsonArray{QJsonObject{{"party_id", 7},
-                                                                                      {"name", "Acme"},
-                                                                                      {"total", "20.00"},
-                                                                                      {"current", "20.00"}}}},
+                                                                                    {"name", "Acme"},
+                                                                                    {"total", "20.00"},
+                                                                                    {"current", "20.00"}}}},
                                                     {"total", "20.00"}}));
     const ReceivablesReport report = await(CreditService::receivables());
     ASSERT_EQ(report.rows.size(), 1);
@@ -72,13 +73,15 @@ TEST_F(CreditServiceTest, ReceivablesHasNoClosingSlash) {
 }
 
 TEST_F(CreditServiceTest, FailuresAndUnreadableAnswersReachTheCaller) {
-    backend.on("GET", "/api/credit/company/7/", ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
+    backend.on("GET", "/api/credit/company/7/",
+               ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
     EXPECT_EQ(awaitHttpError(CreditService::ledger(7)).statusCode(), 404);
 
     QJsonObject numberAmount = charge(1, "2025-03-01", "10.00", "10.00");
     numberAmount.insert("amount", 10.0);
     backend.on("GET", "/api/credit/company/7/",
-               ScriptedReply::json(200, ledger(company(7, "Acme", "0"), "10.00", "10.00", QJsonArray{numberAmount})));
+               ScriptedReply::json(
+                   200, ledger(company(7, "Acme", "0"), "10.00", "10.00", QJsonArray{numberAmount})));
     EXPECT_THROW(await(CreditService::ledger(7)), JsonReadError);
 
     backend.on("GET", "/api/credit/company/", ScriptedReply::json(200, QJsonObject{}));

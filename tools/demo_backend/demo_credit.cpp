@@ -23,7 +23,7 @@ struct Entry {
     int type;
     qint64 amountCents;  // signed
     QDate date;
-    qint64 openCents;    // charges only
+    qint64 openCents;  // charges only
     QString reference;
     QString invoice;
     int paymentMode = 0;
@@ -67,7 +67,8 @@ Ledgers& ledgers() {
         Ledgers d;
         const QDate today = QDate::currentDate();
         d.companies = {
-            {party(1, "Acme Travel GmbH", "accounts@acme-travel.example", "DE811234567", "Friedrichstr. 12", "Berlin")},
+            {party(1, "Acme Travel GmbH", "accounts@acme-travel.example", "DE811234567", "Friedrichstr. 12",
+                   "Berlin")},
             {party(2, "Blue Lagoon Tours", "billing@bluelagoon.example", "", "", "")},
             {party(3, "Contoso Events AG", "", "DE299887766", "Alexanderplatz 1", "Berlin")},
         };
@@ -131,18 +132,19 @@ QJsonObject ledgerJson(const Company& company) {
         if (entry.companyId != company.id()) {
             continue;
         }
-        QJsonObject object{{"id", entry.id},
-                           {"entry_type", entry.type},
-                           {"amount", centsText(entry.amountCents)},
-                           {"doc_date", entry.date.toString(Qt::ISODate) + QStringLiteral("T10:00:00")},
-                           {"settled_amount", centsText(entry.type == charge ? entry.amountCents - entry.openCents : 0)},
-                           {"open_amount", centsText(entry.type == charge ? entry.openCents : 0)},
-                           {"payment_mode", entry.paymentMode ? QJsonValue(entry.paymentMode) : QJsonValue()},
-                           {"reference", entry.reference},
-                           {"narration", ""},
-                           {"entry_type_label", typeLabel(entry.type)},
-                           {"invoice_doc_no", entry.invoice},
-                           {"recorded_by_name", "Demo Manager"}};
+        QJsonObject object{
+            {"id", entry.id},
+            {"entry_type", entry.type},
+            {"amount", centsText(entry.amountCents)},
+            {"doc_date", entry.date.toString(Qt::ISODate) + QStringLiteral("T10:00:00")},
+            {"settled_amount", centsText(entry.type == charge ? entry.amountCents - entry.openCents : 0)},
+            {"open_amount", centsText(entry.type == charge ? entry.openCents : 0)},
+            {"payment_mode", entry.paymentMode ? QJsonValue(entry.paymentMode) : QJsonValue()},
+            {"reference", entry.reference},
+            {"narration", ""},
+            {"entry_type_label", typeLabel(entry.type)},
+            {"invoice_doc_no", entry.invoice},
+            {"recorded_by_name", "Demo Manager"}};
         entries.append(object);
         if (entry.type == charge) {
             open += entry.openCents;
@@ -266,8 +268,14 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
             return refused(QStringLiteral("amount"), QStringLiteral("Ensure this value is at least 0.01."));
         }
         const qint64 cents = std::llround(amount * 100);
-        ledgers().entries.append({ledgers().nextEntryId++, company->id(), payment, -cents, QDate::currentDate(), 0,
-                                  body.value(QStringLiteral("reference")).toString(), {},
+        ledgers().entries.append({ledgers().nextEntryId++,
+                                  company->id(),
+                                  payment,
+                                  -cents,
+                                  QDate::currentDate(),
+                                  0,
+                                  body.value(QStringLiteral("reference")).toString(),
+                                  {},
                                   body.value(QStringLiteral("payment_mode")).toInt()});
         settleOldestFirst(company->id(), cents);
         return ScriptedReply::json(200, ledgerJson(*company));
@@ -286,8 +294,8 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         const qint64 companyId = found->companyId;
         const qint64 open = found->openCents;
         found->openCents = 0;
-        ledgers().entries.append({ledgers().nextEntryId++, companyId, writeOff, -open, QDate::currentDate(), 0,
-                                  reason, {}});
+        ledgers().entries.append(
+            {ledgers().nextEntryId++, companyId, writeOff, -open, QDate::currentDate(), 0, reason, {}});
         return ScriptedReply::json(200, ledgerJson(*companyOf(companyId)));
     }
     return std::nullopt;

@@ -87,7 +87,8 @@ private:
     PdfContent balanceBlock() const {
         const PdfTextStyle right = PdfTextStyle{}.withAlign(PdfAlign::right);
         PdfContent block;
-        block.text(QStringLiteral("As at ") + longDateFmt.format(now_.toLocalTime().date()), right.withSize(9));
+        block.text(QStringLiteral("As at ") + longDateFmt.format(now_.toLocalTime().date()),
+                   right.withSize(9));
         block.text(ledger_.balance.isNegative() ? QStringLiteral("In credit") : QStringLiteral("Balance due"),
                    right.withSize(9));
         block.text(money(ledger_.balance.abs()), right.withSize(16).withBold());
@@ -120,11 +121,13 @@ private:
         Money running;
         for (const LedgerEntry& entry : ledger_.entries) {
             running += entry.amount;
-            const QString details = entry.invoiceDocNo.isEmpty() ? entry.entryTypeLabel
-                                                                 : QStringLiteral("Invoice ") + entry.invoiceDocNo;
-            table.rows.append({longDateFmt.format(entry.docDate.toLocalTime().date()), details, entry.reference,
-                               entry.amount.cents() > 0 ? money(entry.amount) : QString(),
-                               entry.amount.isNegative() ? money(entry.amount.abs()) : QString(), money(running)});
+            const QString details = entry.invoiceDocNo.isEmpty()
+                                        ? entry.entryTypeLabel
+                                        : QStringLiteral("Invoice ") + entry.invoiceDocNo;
+            table.rows.append({longDateFmt.format(entry.docDate.toLocalTime().date()), details,
+                               entry.reference, entry.amount.cents() > 0 ? money(entry.amount) : QString(),
+                               entry.amount.isNegative() ? money(entry.amount.abs()) : QString(),
+                               money(running)});
         }
         return table;
     }
@@ -162,7 +165,8 @@ private:
 
 }  // namespace
 
-PdfContent companyStatementContent(const CompanyLedger& ledger, const QString& orgCountry, const QDateTime& now) {
+PdfContent companyStatementContent(const CompanyLedger& ledger, const QString& orgCountry,
+                                   const QDateTime& now) {
     return StatementWriter(ledger, orgCountry, now).build();
 }
 
@@ -173,6 +177,7 @@ QCoro::Task<PrintableDocument> companyStatementDocument(UserConfig config, Compa
 }
 
 QCoro::Task<QByteArray> printableCompanyStatement(UserConfig config, CompanyLedger ledger) {
-    const PrintableDocument document = co_await companyStatementDocument(std::move(config), std::move(ledger));
+    const PrintableDocument document =
+        co_await companyStatementDocument(std::move(config), std::move(ledger));
     co_return document.toPdf();
 }

@@ -161,8 +161,8 @@ QJsonObject creditCompanyBody(const QVariantMap& formValues) {
         {QStringLiteral("pincode"), text("pincode")},
         {QStringLiteral("state"), text("state")},
         {QStringLiteral("country"), country.metaType() == QMetaType::fromType<PyTupleStrStr>()
-                                            ? country.value<PyTupleStrStr>().key
-                                            : country.toString()},
+                                        ? country.value<PyTupleStrStr>().key
+                                        : country.toString()},
         {QStringLiteral("contact_number_country_code"),
          formValues.value(QStringLiteral("contactNumberCountryCode")).toLongLong()},
         {QStringLiteral("contact_number"), formValues.value(QStringLiteral("contactNumber")).toLongLong()},

@@ -18,7 +18,8 @@
 ArAgingReport::ArAgingReport(QWidget* parent) : QWidget(parent), table_(new DvDataTable) {
     setObjectName(QStringLiteral("credit_receivables"));
     table_->setObjectName(QStringLiteral("credit_receivables_table"));
-    body_ = new CreditPageBody(table_, DocsPage::creditAccounts, [this](bool showLoading) { reload(showLoading); });
+    body_ = new CreditPageBody(table_, DocsPage::creditAccounts,
+                               [this](bool showLoading) { reload(showLoading); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold({.title = AppLocalizations::of(this).creditReceivablesTitle(),
@@ -98,7 +99,9 @@ void ArAgingReport::showReport() {
          .sortKey = [](const ReceivablesRow& row) -> QVariant { return row.total.cents(); },
          .priority = DvColumnPriority::amount},
     };
-    inputs.rowKey = [](const ReceivablesRow& row) { return QStringLiteral("receivables_row_%1").arg(row.partyId); };
+    inputs.rowKey = [](const ReceivablesRow& row) {
+        return QStringLiteral("receivables_row_%1").arg(row.partyId);
+    };
     inputs.onTap = [this](const ReceivablesRow& row) { auto running = openLedger(row.company()); };
     inputs.summary = {{l10n.creditAgeCurrent(), money(report_->current)},
                       {l10n.creditAge1To30(), money(report_->d1To30)},
@@ -120,7 +123,10 @@ QCoro::Task<> ArAgingReport::openLedger(CreditCompany company) {
         co_return;
     }
     QPointer<ArAgingReport> self(this);
-    co_await navigator->push([company] { return new CompanyLedgerScreen(company); });
+    // Named, not a temporary of the co_await expression: GCC destroys those twice.
+    const Completer<QVariant> closed =
+        navigator->push([company] { return new CompanyLedgerScreen(company); });
+    co_await closed;
     if (self) {
         reload(false);
     }

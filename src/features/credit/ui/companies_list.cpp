@@ -24,17 +24,19 @@ CompaniesList::CompaniesList(QWidget* parent) : QWidget(parent), table_(new DvDa
     setObjectName(QStringLiteral("credit_companies_list"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     table_->setObjectName(QStringLiteral("credit_companies_table"));
-    body_ = new CreditPageBody(table_, DocsPage::creditAccounts, [this](bool showLoading) { reload(showLoading); });
+    body_ = new CreditPageBody(table_, DocsPage::creditAccounts,
+                               [this](bool showLoading) { reload(showLoading); });
 
-    auto* add = new QPushButton(appIcon(AppIcon::add, themeColor(ColorRole::primary), 18), l10n.creditAddCompany());
+    auto* add =
+        new QPushButton(appIcon(AppIcon::add, themeColor(ColorRole::primary), 18), l10n.creditAddCompany());
     add->setObjectName(QStringLiteral("credit_add_company"));
     styleTextButton(add);
     connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = l10n.creditCompaniesTitle(), .actions = {body_->refreshButton(), add}, .body = body_}));
+    layout->addWidget(new AppScaffold(
+        {.title = l10n.creditCompaniesTitle(), .actions = {body_->refreshButton(), add}, .body = body_}));
     reload(true);
 }
 
@@ -96,9 +98,10 @@ void CompaniesList::showCompanies() {
     inputs.onTap = [this](const CreditCompany& c) { openLedger(c); };
     const QString editTip = l10n.creditEditCompany();
     inputs.trailing = [this, editTip](const CreditCompany& c, bool) {
-        return QList<DvTrailing>{{.icon = appIcon(AppIcon::editOutlined, themeColor(ColorRole::onSurfaceVariant), 20),
-                                  .toolTip = editTip,
-                                  .onTap = [this, c] { openForm(c); }}};
+        return QList<DvTrailing>{
+            {.icon = appIcon(AppIcon::editOutlined, themeColor(ColorRole::onSurfaceVariant), 20),
+             .toolTip = editTip,
+             .onTap = [this, c] { openForm(c); }}};
     };
     Money outstanding;
     for (const CreditCompany& company : companies_) {
@@ -122,7 +125,8 @@ QCoro::Task<> CompaniesList::openForm(std::optional<CreditCompany> company) {
         co_return;
     }
     QPointer<CompaniesList> self(this);
-    const QVariant result = co_await navigator->push([company] { return new CompanyForm(company); });
+    const Completer<QVariant> closed = navigator->push([company] { return new CompanyForm(company); });
+    const QVariant result = co_await closed;
     if (self && result.isValid()) {
         reload(false);
     }
@@ -134,7 +138,10 @@ QCoro::Task<> CompaniesList::openLedger(CreditCompany company) {
         co_return;
     }
     QPointer<CompaniesList> self(this);
-    co_await navigator->push([company] { return new CompanyLedgerScreen(company); });
+    // Named, not a temporary of the co_await expression: GCC destroys those twice.
+    const Completer<QVariant> closed =
+        navigator->push([company] { return new CompanyLedgerScreen(company); });
+    co_await closed;
     if (self) {
         reload(false);
     }

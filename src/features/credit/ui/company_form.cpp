@@ -17,8 +17,9 @@ CompanyForm::CompanyForm(std::optional<CreditCompany> company, QWidget* parent)
     : QWidget(parent), company_(std::move(company)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("credit_company_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), company_ ? l10n.creditEditCompany() : l10n.creditAddCompany(),
-                             l10n.commonSave());
+    page_ =
+        new FullPageForm(form_, buildFields(), company_ ? l10n.creditEditCompany() : l10n.creditAddCompany(),
+                         l10n.commonSave());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +28,8 @@ CompanyForm::CompanyForm(std::optional<CreditCompany> company, QWidget* parent)
 
 QString CompanyForm::invalidFormText() {
     return QStringLiteral(
-        "There was a problem with the information you submitted. Please double-check what you entered and try "
+        "There was a problem with the information you submitted. Please double-check what you entered and "
+        "try "
         "again.");
 }
 
@@ -46,9 +48,9 @@ QWidget* CompanyForm::buildFields() {
 
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
     const UserConfig* config = session && session->userConfig() ? &*session->userConfig() : nullptr;
-    const QList<QWidget*> common =
-        partyCommonFields(form_, company_ ? &company_->party : nullptr,
-                          config ? config->countries : QList<PyTupleStrStr>(), config ? config->orgCountry : QString());
+    const QList<QWidget*> common = partyCommonFields(form_, company_ ? &company_->party : nullptr,
+                                                     config ? config->countries : QList<PyTupleStrStr>(),
+                                                     config ? config->orgCountry : QString());
     for (QWidget* field : common) {
         column->addWidget(field);
     }

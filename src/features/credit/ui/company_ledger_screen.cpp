@@ -46,7 +46,8 @@ CompanyLedgerScreen::CompanyLedgerScreen(CreditCompany company, QWidget* parent)
     setObjectName(QStringLiteral("credit_ledger_screen"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     table_->setObjectName(QStringLiteral("credit_ledger_table"));
-    body_ = new CreditPageBody(table_, DocsPage::creditAccounts, [this](bool showLoading) { reload(showLoading); });
+    body_ = new CreditPageBody(table_, DocsPage::creditAccounts,
+                               [this](bool showLoading) { reload(showLoading); });
 
     statement_ = new QPushButton(appIcon(AppIcon::descriptionOutlined, themeColor(ColorRole::primary), 18),
                                  l10n.creditStatement());
@@ -60,8 +61,9 @@ CompanyLedgerScreen::CompanyLedgerScreen(CreditCompany company, QWidget* parent)
     payment_->setObjectName(QStringLiteral("credit_record_payment"));
     payment_->setMinimumHeight(48);
     payment_->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px; padding: 0 20px;"
-                       " font-weight: 600; } QPushButton:focus { border: 2px solid %3; }")
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 16px; padding: 0 20px;"
+            " font-weight: 600; } QPushButton:focus { border: 2px solid %3; }")
             .arg(themeColorName(ColorRole::primaryContainer), themeColorName(ColorRole::onPrimaryContainer),
                  themeColorName(ColorRole::primary)));
     payment_->hide();
@@ -120,7 +122,10 @@ void CompanyLedgerScreen::showLedger() {
     inputs.rows = ledger_->entries;
     inputs.columns = {
         {.label = l10n.creditLedgerColDetails(),
-         .value = [](const LedgerEntry& e) { return e.invoiceDocNo.isEmpty() ? e.entryTypeLabel : e.invoiceDocNo; },
+         .value =
+             [](const LedgerEntry& e) {
+                 return e.invoiceDocNo.isEmpty() ? e.entryTypeLabel : e.invoiceDocNo;
+             },
          .flex = 3,
          .priority = DvColumnPriority::primary},
         {.label = l10n.creditLedgerColDate(),
@@ -130,7 +135,8 @@ void CompanyLedgerScreen::showLedger() {
          .priority = DvColumnPriority::secondary},
         {.label = l10n.creditAge(),
          .value = [now](const LedgerEntry& e) -> QString {
-             return e.isOpenCharge() ? AppLocalizations::current().creditDaysOld(e.ageInDays(now)) : QString();
+             return e.isOpenCharge() ? AppLocalizations::current().creditDaysOld(e.ageInDays(now))
+                                     : QString();
          },
          .flex = 2,
          .priority = DvColumnPriority::wideOnly},
@@ -139,7 +145,10 @@ void CompanyLedgerScreen::showLedger() {
          .flex = 2,
          .priority = DvColumnPriority::wideOnly},
         {.label = l10n.creditOutstanding(),
-         .value = [money](const LedgerEntry& e) { return e.openAmount.cents() > 0 ? money(e.openAmount) : QString(); },
+         .value =
+             [money](const LedgerEntry& e) {
+                 return e.openAmount.cents() > 0 ? money(e.openAmount) : QString();
+             },
          .flex = 2,
          .numeric = true,
          .priority = DvColumnPriority::wideOnly},
@@ -157,9 +166,10 @@ void CompanyLedgerScreen::showLedger() {
         if (!e.isCharge() || e.isClosed()) {
             return QList<DvTrailing>();
         }
-        DvTrailing button{.icon = appIcon(AppIcon::moneyOff,
-                                          themeColor(busy ? ColorRole::outlineVariant : ColorRole::onSurfaceVariant), 20),
-                          .toolTip = writeOffTip};
+        DvTrailing button{
+            .icon = appIcon(AppIcon::moneyOff,
+                            themeColor(busy ? ColorRole::outlineVariant : ColorRole::onSurfaceVariant), 20),
+            .toolTip = writeOffTip};
         // While a write-off runs the buttons stay in place but take no taps.
         if (!busy) {
             button.onTap = [this, e] { auto running = writeOff(e); };
@@ -167,8 +177,9 @@ void CompanyLedgerScreen::showLedger() {
         return QList<DvTrailing>{button};
     };
     const bool inCredit = ledger_->balance.isNegative();
-    inputs.summary = {{l10n.creditOpenBills(), money(ledger_->openTotal), false},
-                      {inCredit ? l10n.creditInCredit() : l10n.creditBalanceDue(), money(ledger_->balance.abs()), true}};
+    inputs.summary = {
+        {l10n.creditOpenBills(), money(ledger_->openTotal), false},
+        {inCredit ? l10n.creditInCredit() : l10n.creditBalanceDue(), money(ledger_->balance.abs()), true}};
     inputs.summaryAlignment = DvSummaryAlignment::center;
     FullPageNotice::Options empty;
     empty.type = MessageType::info;
@@ -258,8 +269,8 @@ QCoro::Task<std::optional<QString>> askWriteOffReason(QWidget* context, Money op
     auto* title = new QLabel(l10n.creditWriteOffTitle());
     title->setFont(themeFont(TextRole::titleLarge));
     column->addWidget(title);
-    auto* body = new QLabel(
-        l10n.creditWriteOffBody(formatCurrency(creditMoneyCountry(context), true, 2, openAmount)));
+    auto* body =
+        new QLabel(l10n.creditWriteOffBody(formatCurrency(creditMoneyCountry(context), true, 2, openAmount)));
     body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
     column->addWidget(body);

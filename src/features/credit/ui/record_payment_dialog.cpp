@@ -79,7 +79,8 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
         form_, QStringLiteral("amount"),
         {.label = l10n.creditAmountReceived(),
          .initialText = openTotal.cents() > 0 ? openTotal.toText() : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::numeric(), Validators::min(0.01)})});
+         .validator =
+             Validators::compose({Validators::required(), Validators::numeric(), Validators::min(0.01)})});
     amount->setObjectName(QStringLiteral("credit_payment_amount"));
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(amount);
@@ -93,7 +94,8 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
     mode->setObjectName(QStringLiteral("credit_payment_mode"));
     column->addWidget(mode);
 
-    auto* reference = new FormTextField(form_, QStringLiteral("reference"), {.label = l10n.creditReference()});
+    auto* reference =
+        new FormTextField(form_, QStringLiteral("reference"), {.label = l10n.creditReference()});
     reference->setObjectName(QStringLiteral("credit_payment_reference"));
     column->addWidget(reference);
     auto* help = new QLabel(l10n.creditReferenceHelp());
@@ -125,7 +127,8 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
     auto* saveLabel = new QLabel(l10n.commonSave());
     saveLabel->setAlignment(Qt::AlignCenter);
     saveLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    saveLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(themeColorName(ColorRole::onPrimary)));
+    saveLabel->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(themeColorName(ColorRole::onPrimary)));
     saveSpinner_ = new BaseProgressIndicator(16, themeColor(ColorRole::onPrimary));
     saveSpinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* spinnerBox = new QWidget;
@@ -185,8 +188,8 @@ QCoro::Task<> RecordPaymentDialog::submit() {
     QPointer<RecordPaymentDialog> self(this);
     std::exception_ptr failure;
     try {
-        result_ = co_await CreditService::recordPayment(company_.id(), mode.toLongLong(),
-                                                        values.value(QStringLiteral("reference")).toString(), *amount);
+        result_ = co_await CreditService::recordPayment(
+            company_.id(), mode.toLongLong(), values.value(QStringLiteral("reference")).toString(), *amount);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -217,7 +220,8 @@ void RecordPaymentDialog::closeEvent(QCloseEvent* event) {
 
 QCoro::Task<std::optional<CompanyLedger>> RecordPaymentDialog::ask(QWidget* context, CreditCompany company,
                                                                    Money openTotal) {
-    auto* dialog = new RecordPaymentDialog(std::move(company), openTotal, context ? context->window() : nullptr);
+    auto* dialog =
+        new RecordPaymentDialog(std::move(company), openTotal, context ? context->window() : nullptr);
     // The provider deletes the dialog once it has finished; the answer is kept apart.
     auto answer = std::make_shared<std::optional<CompanyLedger>>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, answer] { *answer = dialog->result(); });

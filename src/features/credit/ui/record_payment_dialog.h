@@ -27,7 +27,8 @@ public:
     void reject() override;
 
     // Opens the dialog through the dialog provider; the ledger after a saved payment, none otherwise.
-    static QCoro::Task<std::optional<CompanyLedger>> ask(QWidget* context, CreditCompany company, Money openTotal);
+    static QCoro::Task<std::optional<CompanyLedger>> ask(QWidget* context, CreditCompany company,
+                                                         Money openTotal);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
