@@ -31,6 +31,8 @@ public:
             co_return QDialog::Rejected;
         }
         dialog->findChild<QLineEdit*>("credit_write_off_reason")->setText(*reason);
+        dialog->show();
+        saveShot(*dialog, "credit_write_off_dialog");
         dialog->accept();
         co_return QDialog::Accepted;
     }

@@ -136,7 +136,7 @@ QJsonObject ledgerJson(const Company& company) {
             {"id", entry.id},
             {"entry_type", entry.type},
             {"amount", centsText(entry.amountCents)},
-            {"doc_date", entry.date.toString(Qt::ISODate) + QStringLiteral("T10:00:00")},
+            {"doc_date", QString(entry.date.toString(Qt::ISODate) + QStringLiteral("T10:00:00"))},
             {"settled_amount", centsText(entry.type == charge ? entry.amountCents - entry.openCents : 0)},
             {"open_amount", centsText(entry.type == charge ? entry.openCents : 0)},
             {"payment_mode", entry.paymentMode ? QJsonValue(entry.paymentMode) : QJsonValue()},

@@ -33,6 +33,16 @@ QString textOrEmpty(const QJsonObject& object, const QString& key) {
     return json::optionalString(object, key).value_or(QString());
 }
 
+// The total and the four age buckets, which a report and each of its rows carry alike.
+template <typename Record>
+void readAgeing(Record& record, const QJsonObject& object) {
+    record.total = lenientAmount(object.value(QStringLiteral("total")));
+    record.current = lenientAmount(object.value(QStringLiteral("current")));
+    record.d1To30 = lenientAmount(object.value(QStringLiteral("d1_30")));
+    record.d31To60 = lenientAmount(object.value(QStringLiteral("d31_60")));
+    record.d60Plus = lenientAmount(object.value(QStringLiteral("d60_plus")));
+}
+
 }  // namespace
 
 Money lenientAmount(const QJsonValue& value) {
@@ -120,11 +130,7 @@ ReceivablesRow ReceivablesRow::fromJson(const QJsonObject& object) {
     ReceivablesRow row;
     row.partyId = json::requireInteger(object, QStringLiteral("party_id"));
     row.name = json::requireString(object, QStringLiteral("name"));
-    row.total = lenientAmount(object.value(QStringLiteral("total")));
-    row.current = lenientAmount(object.value(QStringLiteral("current")));
-    row.d1To30 = lenientAmount(object.value(QStringLiteral("d1_30")));
-    row.d31To60 = lenientAmount(object.value(QStringLiteral("d31_60")));
-    row.d60Plus = lenientAmount(object.value(QStringLiteral("d60_plus")));
+    readAgeing(row, object);
     return row;
 }
 
@@ -139,11 +145,7 @@ CreditCompany ReceivablesRow::company() const {
 ReceivablesReport ReceivablesReport::fromJson(const QJsonObject& object) {
     ReceivablesReport report;
     report.rows = json::optionalRecordList(object, QStringLiteral("rows"), &ReceivablesRow::fromJson);
-    report.total = lenientAmount(object.value(QStringLiteral("total")));
-    report.current = lenientAmount(object.value(QStringLiteral("current")));
-    report.d1To30 = lenientAmount(object.value(QStringLiteral("d1_30")));
-    report.d31To60 = lenientAmount(object.value(QStringLiteral("d31_60")));
-    report.d60Plus = lenientAmount(object.value(QStringLiteral("d60_plus")));
+    readAgeing(report, object);
     return report;
 }
 

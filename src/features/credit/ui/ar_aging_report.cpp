@@ -33,18 +33,10 @@ void ArAgingReport::reload(bool showLoading) {
 }
 
 QCoro::Task<> ArAgingReport::load(bool showLoading) {
-    const int number = body_->startLoad(showLoading);
     QPointer<ArAgingReport> self(this);
-    std::optional<ReceivablesReport> answer;
-    try {
-        answer = co_await CreditService::receivables();
-    } catch (...) {
-    }
-    if (!self || !body_->isLatest(number)) {
-        co_return;
-    }
-    if (!answer) {
-        body_->showFailed();
+    std::optional<ReceivablesReport> answer =
+        co_await body_->load<ReceivablesReport>(showLoading, &CreditService::receivables);
+    if (!self || !answer) {
         co_return;
     }
     report_ = std::move(answer);
@@ -108,26 +100,16 @@ void ArAgingReport::showReport() {
                       {l10n.creditAge31To60(), money(report_->d31To60)},
                       {l10n.creditAge60Plus(), money(report_->d60Plus)},
                       {l10n.creditTotalOutstanding(), money(report_->total), true}};
-    FullPageNotice::Options empty;
-    empty.type = MessageType::success;
-    empty.message = new TitleSubtitleMessage(l10n.creditNothingOwedTitle(), l10n.creditNothingOwedBody());
-    empty.docsPage = DocsPage::creditAccounts;
-    inputs.emptyNotice = new FullPageNotice(std::move(empty));
-    inputs.emptyNotice->setObjectName(QStringLiteral("credit_nothing_owed"));
+    inputs.emptyNotice =
+        creditEmptyNotice(MessageType::success, l10n.creditNothingOwedTitle(), l10n.creditNothingOwedBody(),
+                          QStringLiteral("credit_nothing_owed"));
     table_->setInputs(std::move(inputs));
 }
 
 QCoro::Task<> ArAgingReport::openLedger(CreditCompany company) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return;
-    }
     QPointer<ArAgingReport> self(this);
-    // Named, not a temporary of the co_await expression: GCC destroys those twice.
-    const Completer<QVariant> closed =
-        navigator->push([company] { return new CompanyLedgerScreen(company); });
-    co_await closed;
-    if (self) {
+    const bool opened = co_await CompanyLedgerScreen::push(this, company);
+    if (opened && self) {
         reload(false);
     }
 }

@@ -45,18 +45,10 @@ void CompaniesList::reload(bool showLoading) {
 }
 
 QCoro::Task<> CompaniesList::load(bool showLoading) {
-    const int number = body_->startLoad(showLoading);
     QPointer<CompaniesList> self(this);
-    std::optional<QList<CreditCompany>> answer;
-    try {
-        answer = co_await CreditService::listCompanies();
-    } catch (...) {
-    }
-    if (!self || !body_->isLatest(number)) {
-        co_return;
-    }
-    if (!answer) {
-        body_->showFailed();
+    std::optional<QList<CreditCompany>> answer =
+        co_await body_->load<QList<CreditCompany>>(showLoading, &CreditService::listCompanies);
+    if (!self || !answer) {
         co_return;
     }
     companies_ = std::move(*answer);
@@ -110,12 +102,9 @@ void CompaniesList::showCompanies() {
         }
     }
     inputs.summary = {{l10n.creditTotalOutstanding(), money(outstanding), true}};
-    FullPageNotice::Options empty;
-    empty.type = MessageType::info;
-    empty.message = new TitleSubtitleMessage(l10n.creditNoCompaniesTitle(), l10n.creditNoCompaniesBody());
-    empty.docsPage = DocsPage::creditAccounts;
-    inputs.emptyNotice = new FullPageNotice(std::move(empty));
-    inputs.emptyNotice->setObjectName(QStringLiteral("credit_no_companies"));
+    inputs.emptyNotice =
+        creditEmptyNotice(MessageType::info, l10n.creditNoCompaniesTitle(), l10n.creditNoCompaniesBody(),
+                          QStringLiteral("credit_no_companies"));
     table_->setInputs(std::move(inputs));
 }
 
@@ -133,16 +122,9 @@ QCoro::Task<> CompaniesList::openForm(std::optional<CreditCompany> company) {
 }
 
 QCoro::Task<> CompaniesList::openLedger(CreditCompany company) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return;
-    }
     QPointer<CompaniesList> self(this);
-    // Named, not a temporary of the co_await expression: GCC destroys those twice.
-    const Completer<QVariant> closed =
-        navigator->push([company] { return new CompanyLedgerScreen(company); });
-    co_await closed;
-    if (self) {
+    const bool opened = co_await CompanyLedgerScreen::push(this, company);
+    if (opened && self) {
         reload(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "features/credit/ui/company_form.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/credit/credit_service.h"
 #include "router/ui/navigator.h"
@@ -8,22 +9,34 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/party_common_fields.h"
+#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 CompanyForm::CompanyForm(std::optional<CreditCompany> company, QWidget* parent)
     : QWidget(parent), company_(std::move(company)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("credit_company_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ =
-        new FullPageForm(form_, buildFields(), company_ ? l10n.creditEditCompany() : l10n.creditAddCompany(),
-                         l10n.commonSave());
+    // The page frame's title bar carries the way back; the form itself has none.
+    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonSave());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page_);
+    layout->addWidget(new AppScaffold({.title = company_ ? l10n.creditEditCompany() : l10n.creditAddCompany(),
+                                       .hideDrawer = true,
+                                       .body = page_,
+                                       .background = themeColor(ColorRole::surface)}));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        Navigator* navigator = Navigator::of(this);
+        if (!form_->isSubmitting() && navigator && navigator->top() == this) {
+            navigator->pop();
+        }
+    });
 }
 
 QString CompanyForm::invalidFormText() {

@@ -9,6 +9,7 @@
 #include "features/credit/credit_service.h"
 #include "features/credit/ui/credit_page_body.h"
 #include "features/credit/ui/record_payment_dialog.h"
+#include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/data_table/dv_data_table.h"
@@ -79,23 +80,28 @@ CompanyLedgerScreen::CompanyLedgerScreen(CreditCompany company, QWidget* parent)
     reload(true);
 }
 
+QCoro::Task<bool> CompanyLedgerScreen::push(QWidget* from, CreditCompany company) {
+    Navigator* navigator = Navigator::of(from);
+    if (!navigator) {
+        co_return false;
+    }
+    // Pushed before the co_await: GCC 12 destroys the captures of a lambda temporary in a co_await operand
+    // twice.
+    const Completer<QVariant> closed =
+        navigator->push([company] { return new CompanyLedgerScreen(company); });
+    co_await closed;
+    co_return true;
+}
+
 void CompanyLedgerScreen::reload(bool showLoading) {
     auto running = load(showLoading);
 }
 
 QCoro::Task<> CompanyLedgerScreen::load(bool showLoading) {
-    const int number = body_->startLoad(showLoading);
     QPointer<CompanyLedgerScreen> self(this);
-    std::optional<CompanyLedger> answer;
-    try {
-        answer = co_await CreditService::ledger(company_.id());
-    } catch (...) {
-    }
-    if (!self || !body_->isLatest(number)) {
-        co_return;
-    }
-    if (!answer) {
-        body_->showFailed();
+    const auto fetch = [id = company_.id()] { return CreditService::ledger(id); };
+    std::optional<CompanyLedger> answer = co_await body_->load<CompanyLedger>(showLoading, fetch);
+    if (!self || !answer) {
         co_return;
     }
     hold(std::move(*answer));
@@ -181,12 +187,8 @@ void CompanyLedgerScreen::showLedger() {
         {l10n.creditOpenBills(), money(ledger_->openTotal), false},
         {inCredit ? l10n.creditInCredit() : l10n.creditBalanceDue(), money(ledger_->balance.abs()), true}};
     inputs.summaryAlignment = DvSummaryAlignment::center;
-    FullPageNotice::Options empty;
-    empty.type = MessageType::info;
-    empty.message = new TitleSubtitleMessage(l10n.creditNoActivityTitle(), l10n.creditNoActivityBody());
-    empty.docsPage = DocsPage::creditAccounts;
-    inputs.emptyNotice = new FullPageNotice(std::move(empty));
-    inputs.emptyNotice->setObjectName(QStringLiteral("credit_no_activity"));
+    inputs.emptyNotice = creditEmptyNotice(MessageType::info, l10n.creditNoActivityTitle(),
+                                           l10n.creditNoActivityBody(), QStringLiteral("credit_no_activity"));
     table_->setInputs(std::move(inputs));
 }
 

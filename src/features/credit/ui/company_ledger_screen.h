@@ -23,6 +23,10 @@ public:
     CreditPageBody* body() const { return body_; }
     bool isWritingOff() const { return writingOff_; }
 
+    // Pushes the ledger of the company on the navigator holding `from`; completes when it closes (false when
+    // there is no navigator).
+    static QCoro::Task<bool> push(QWidget* from, CreditCompany company);
+
     void reload(bool showLoading);
     // Asks for a reason, then writes off what is left of the charge; one write-off at a time.
     QCoro::Task<> writeOff(LedgerEntry charge);

@@ -22,6 +22,16 @@ QString creditMoneyCountry(const QWidget* context) {
     return QStringLiteral("US");
 }
 
+QWidget* creditEmptyNotice(MessageType type, const QString& title, const QString& body, const QString& name) {
+    FullPageNotice::Options options;
+    options.type = type;
+    options.message = new TitleSubtitleMessage(title, body);
+    options.docsPage = DocsPage::creditAccounts;
+    auto* notice = new FullPageNotice(std::move(options));
+    notice->setObjectName(name);
+    return notice;
+}
+
 CreditPageBody::CreditPageBody(QWidget* content, DocsPage docsPage, Reload reload, QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedWidget),

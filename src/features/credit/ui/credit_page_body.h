@@ -1,11 +1,15 @@
 #pragma once
 
 #include "shared/docs_page.h"
+#include "shared/message_type.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QProgressBar;
 class QPushButton;
@@ -13,6 +17,10 @@ class QStackedWidget;
 
 // The property's country for money on the credit pages, "US" while no configuration is held.
 QString creditMoneyCountry(const QWidget* context);
+
+// What a credit page shows in place of an empty table: a title over an explanation, with the help links of
+// the credit accounts.
+QWidget* creditEmptyNotice(MessageType type, const QString& title, const QString& body, const QString& name);
 
 // The body of the credit pages: the full-page indicator of a first load, the load-failed notice, or the
 // page's content with a thin running bar while a quiet reload (Refresh, F5, return from another page) runs.
@@ -37,6 +45,12 @@ public:
     // The app bar's Refresh button; F5 on the page does the same.
     QPushButton* refreshButton() const { return refreshButton_; }
 
+    // Runs one load: the answer when it succeeded and no later load started meanwhile, none otherwise (a
+    // failure shows the error notice; the page shows the answer, then calls showContent). The fetch must not
+    // own anything that needs destroying (a function, or a lambda holding plain values).
+    template <typename T, typename Fetch>
+    QCoro::Task<std::optional<T>> load(bool showLoading, Fetch fetch);
+
 private:
     QStackedWidget* stack_;
     QWidget* progress_;
@@ -50,3 +64,22 @@ private:
     bool loading_ = false;
     bool failed_ = false;
 };
+
+template <typename T, typename Fetch>
+QCoro::Task<std::optional<T>> CreditPageBody::load(bool showLoading, Fetch fetch) {
+    const int number = startLoad(showLoading);
+    QPointer<CreditPageBody> self(this);
+    std::optional<T> answer;
+    try {
+        answer = co_await fetch();
+    } catch (...) {
+        // Any failure, an unreadable answer included, is a failed load.
+    }
+    if (!self || !isLatest(number)) {
+        co_return std::nullopt;
+    }
+    if (!answer) {
+        showFailed();
+    }
+    co_return answer;
+}
