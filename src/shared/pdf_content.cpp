@@ -206,6 +206,12 @@ private:
     }
 
     void add(const PdfContent::Spacer& spacer) {
+        if (fresh_ && afterFrame_) {
+            // The block right after a table keeps no fixed line height of its own: it is flattened and the
+            // space goes into a block of its own.
+            flattenCurrentBlock();
+            fresh_ = false;
+        }
         QTextBlockFormat blockFormat;
         blockFormat.setLineHeight(spacer.height * scale_, QTextBlockFormat::FixedHeight);
         QTextCharFormat format;
@@ -232,24 +238,24 @@ private:
         leaveTable(table);
     }
 
-    QTextTableFormat gridFormat(const QList<double>& flexes, const QColor& borderColor) const {
-        QTextTableFormat format;
-        format.setBorderCollapse(true);
-        format.setBorder(0.75 * scale_);
-        format.setBorderBrush(borderColor);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setCellPadding(0);
-        format.setCellSpacing(0);
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTableFormat gridFormat(const PdfTable& table) const {
+        // Without lines the table still needs a border for the layout (see plainFormat): an invisible one.
+        QTextTableFormat format = plainFormat();
+        if (table.borderWidth > 0) {
+            format.setBorder(table.borderWidth * scale_);
+            format.setBorderBrush(table.borderColor);
+        }
+        format.setCellPadding(table.cellPadding * scale_);
         format.setTopMargin(4 * scale_);
         format.setBottomMargin(4 * scale_);
         double total = 0;
-        for (double flex : flexes) {
-            total += flex;
+        for (const PdfTableColumn& column : table.columns) {
+            total += column.flex;
         }
         QList<QTextLength> widths;
-        for (double flex : flexes) {
-            widths.append(QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * flex / total : 0));
+        for (const PdfTableColumn& column : table.columns) {
+            widths.append(
+                QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * column.flex / total : 0));
         }
         format.setColumnWidthConstraints(widths);
         return format;
@@ -263,54 +269,60 @@ private:
         cursor.setBlockFormat(format);
     }
 
-    QTextTableCellFormat paddedCell(const PdfTable& table) const {
+    // None when the table's own padding serves.
+    std::optional<QTextTableCellFormat> cellFormatOf(const PdfTable& table) const {
+        if (!table.horizontalCellPadding) {
+            return std::nullopt;
+        }
         QTextTableCellFormat cell;
-        cell.setLeftPadding(table.horizontalPadding * scale_);
-        cell.setRightPadding(table.horizontalPadding * scale_);
-        cell.setTopPadding(table.verticalPadding * scale_);
-        cell.setBottomPadding(table.verticalPadding * scale_);
+        cell.setTopPadding(table.cellPadding * scale_);
+        cell.setBottomPadding(table.cellPadding * scale_);
+        cell.setLeftPadding(*table.horizontalCellPadding * scale_);
+        cell.setRightPadding(*table.horizontalCellPadding * scale_);
         return cell;
     }
 
     void add(const PdfTable& table) {
-        QList<double> flexes;
-        for (const PdfTableColumn& column : table.columns) {
-            flexes.append(column.flex);
-        }
-        QTextTableFormat format = gridFormat(flexes, table.borderColor);
+        QTextTableFormat format = gridFormat(table);
         const int headerRows = table.showHeader ? 1 : 0;
         format.setHeaderRowCount(headerRows);
-        const int rowCount = headerRows + int(table.rows.size()) + int(table.contentRows.size());
-        if (rowCount == 0 || table.columns.isEmpty()) {
+        const int bodyRows = int(table.rows.size() + table.contentRows.size());
+        if (bodyRows == 0 && headerRows == 0) {
             return;
         }
-        QTextTable* grid = insertTable(rowCount, int(table.columns.size()), format);
+        QTextTable* grid = insertTable(bodyRows + headerRows, int(table.columns.size()), format);
         const PdfTextStyle base = PdfTextStyle{}.withSize(table.textSize);
-        const QTextTableCellFormat bodyCell = paddedCell(table);
+        const qsizetype totalRow = table.totalRowBackground ? table.rows.size() - 1 : -1;
+        const std::optional<QTextTableCellFormat> plainCell = cellFormatOf(table);
         for (int column = 0; column < table.columns.size(); ++column) {
             const PdfTableColumn& spec = table.columns.at(column);
-            if (table.showHeader) {
-                QTextTableCellFormat headerCell = bodyCell;
+            if (headerRows > 0) {
+                QTextTableCellFormat headerCell = plainCell.value_or(QTextTableCellFormat());
                 headerCell.setBackground(table.headerBackground);
                 writeCell(grid, 0, column,
                           PdfContent().text(spec.header, base.withBold().withAlign(spec.align)), headerCell);
             }
             for (int row = 0; row < table.rows.size(); ++row) {
-                const bool emphasized = table.emphasizedRows.contains(row);
-                writeCell(grid, headerRows + row, column,
+                const bool isTotal = row == totalRow;
+                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
+                std::optional<QTextTableCellFormat> cellFormat = plainCell;
+                if (isTotal) {
+                    cellFormat = plainCell.value_or(QTextTableCellFormat());
+                    cellFormat->setBackground(*table.totalRowBackground);
+                }
+                writeCell(grid, row + headerRows, column,
                           PdfContent().text(table.rows.at(row).value(column),
-                                            base.withBold(emphasized).withAlign(spec.align)),
-                          bodyCell);
+                                            base.withBold(bold).withAlign(spec.align)),
+                          cellFormat);
                 if (spec.align == PdfAlign::right) {
-                    keepOnOneLine(grid->cellAt(headerRows + row, column));
+                    keepOnOneLine(grid->cellAt(row + headerRows, column));
                 }
             }
             for (int row = 0; row < table.contentRows.size(); ++row) {
                 const auto& cells = table.contentRows.at(row);
-                const std::shared_ptr<const PdfContent> content =
-                    column < cells.size() ? cells.at(column) : nullptr;
-                writeCell(grid, headerRows + int(table.rows.size()) + row, column,
-                          content ? *content : PdfContent(), bodyCell);
+                const std::shared_ptr<const PdfContent> content = column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column, content ? *content : PdfContent(),
+                          plainCell);
             }
         }
         leaveTable(grid);

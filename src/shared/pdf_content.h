@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -39,17 +40,22 @@ struct PdfTableColumn {
 class PdfContent;
 
 // A table with a header row repeated on every page it runs over; emphasized rows (totals) print in bold.
-// Every cell has a border and is padded; the header row is shaded.
 struct PdfTable {
     QList<PdfTableColumn> columns;
     QList<QStringList> rows;
     QList<int> emphasizedRows;
     double textSize = 10;
+    // The grid: every outer and inner line in this colour and width (0: no lines), this much space around
+    // each cell's text, and the header row on its own background (or no header row at all).
     QColor borderColor = QColor(224, 224, 224);
-    QColor headerBackground = QColor(245, 245, 245);
-    double horizontalPadding = 4;  // points, left and right of every cell
-    double verticalPadding = 4;    // points, above and below
+    double borderWidth = 0.75;
+    double cellPadding = 4;
     bool showHeader = true;
+    QColor headerBackground = QColor(245, 245, 245);
+    // A closing total row: the last row on this background, its first cell in bold and the others plain.
+    std::optional<QColor> totalRowBackground;
+    // Space left and right of each cell's text where it differs from the cell padding above and below.
+    std::optional<double> horizontalCellPadding;
     // Rows after the text rows whose cells hold content of their own (several lines, styles of their own).
     QList<QList<std::shared_ptr<const PdfContent>>> contentRows;
 };

@@ -2,7 +2,7 @@
 #include "core/clock.h"
 #include "core/currency.h"
 #include "credit_fixtures.h"
-#include "poppler.h"
+#include "pdf_tools.h"
 #include "session/user_config.h"
 #include "test_helpers.h"
 

@@ -1,5 +1,5 @@
 #include "shared/printable_document.h"
-#include "poppler.h"
+#include "pdf_tools.h"
 #include "test_helpers.h"
 
 #include <QBuffer>

@@ -100,8 +100,8 @@ private:
         table.textSize = 10;
         table.borderColor = tableBorder;
         table.headerBackground = headerShade;
-        table.horizontalPadding = 6;
-        table.verticalPadding = 4;
+        table.cellPadding = 4;
+        table.horizontalCellPadding = 6;
         return table;
     }
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Runs a poppler tool (pdfinfo, pdftotext, pdffonts...) on the bytes and returns what it printed.
+// Runs a poppler tool (pdftotext, pdfinfo...) on the bytes of a document and returns what it printed.
 inline QString poppler(const QString& tool, const QByteArray& pdf, QStringList arguments = {}) {
     QTemporaryDir dir;
     const QString path = dir.filePath("doc.pdf");
