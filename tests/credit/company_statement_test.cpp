@@ -42,6 +42,12 @@ TEST_F(CompanyStatementTest, ListsEntriesWithARunningBalanceAndTheTitle) {
                  QJsonArray{charge(1, "2025-05-01T10:00:00", "500.00", "300.00", "INV-77"),
                             payment(2, "2025-05-10T10:00:00", "-200.00", "CHQ 1182")});
     const QByteArray pdf = await(printableCompanyStatement(config, ledger));
+    if (const QString dir = qEnvironmentVariable("DOVREL_SCREENSHOTS"); !dir.isEmpty()) {
+        QFile saved(dir + "/credit_statement.pdf");
+        if (saved.open(QIODevice::WriteOnly)) {
+            saved.write(pdf);
+        }
+    }
     EXPECT_TRUE(poppler("pdfinfo", pdf).contains(QRegularExpression("Title:\\s+dovrel-statement-7")));
     const QString text = textOf(ledger);
     EXPECT_TRUE(text.contains("STATEMENT OF ACCOUNT"));
