@@ -392,7 +392,8 @@ void AppScaffold::closeDrawer() {
 
 void AppScaffold::placeFloating() {
     if (options_.floating) {
-        const QSize hint = options_.floating->sizeHint();
+        // A button's size hint leaves out its minimum height.
+        const QSize hint = options_.floating->sizeHint().expandedTo(options_.floating->minimumSize());
         options_.floating->setGeometry(width() - hint.width() - 16, height() - hint.height() - 16,
                                        hint.width(), hint.height());
         options_.floating->raise();

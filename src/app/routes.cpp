@@ -10,6 +10,8 @@
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
 #include "session/user_config_inherited_widget.h"
+#include "features/credit/ui/ar_aging_report.h"
+#include "features/credit/ui/companies_list.h"
 #include "features/reports/ui/reports_home.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "app/layout.h"
@@ -83,8 +85,8 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/search"), app, fixed("Search")),
         placeholder(QStringLiteral("/guests"), app, [] { return l10n().drawerGuests(); }),
         placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
-        placeholder(QStringLiteral("/credit"), app, fixed("Credit companies")),
-        placeholder(QStringLiteral("/receivables"), app, fixed("Receivables")),
+        screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
+        screen(QStringLiteral("/receivables"), app, [](const RouteContext&) { return new ArAgingReport; }),
         screen(QStringLiteral("/invoices/:invoiceId"), app,
                [](const RouteContext& context) {
                    return new AreaPlaceholderPage(

@@ -150,6 +150,13 @@ QString connectionErrorText() {
            supportEmail() + QLatin1Char('.');
 }
 
+QString reloadAppErrorText() {
+    return QStringLiteral(
+               "Please try restarting or reloading the app in a few minutes. If the issue persists, don't "
+               "hesitate to contact us at ") +
+           supportEmail() + QStringLiteral(" for assistance.");
+}
+
 QString emptyBodyErrorText() {
     return QStringLiteral("An unexpected error occurred. Please try again.");
 }

@@ -19,5 +19,7 @@ QString errorFromAllauthHeadless(const std::exception& error);
 QString genericErrorText();
 QString connectionErrorText();
 QString emptyBodyErrorText();
+// The advice of a page whose load failed: reload in a few minutes, then write to support.
+QString reloadAppErrorText();
 QString signUpGenericErrorText();
 QString signUpConnectionErrorText();

@@ -261,21 +261,43 @@ private:
         return format;
     }
 
+    // Amounts are right-aligned; one never breaks at its decimal point.
+    static void keepOnOneLine(const QTextTableCell& cell) {
+        QTextCursor cursor = cell.firstCursorPosition();
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setNonBreakableLines(true);
+        cursor.setBlockFormat(format);
+    }
+
+    // None when the table's own padding serves.
+    std::optional<QTextTableCellFormat> cellFormatOf(const PdfTable& table) const {
+        if (!table.horizontalCellPadding) {
+            return std::nullopt;
+        }
+        QTextTableCellFormat cell;
+        cell.setTopPadding(table.cellPadding * scale_);
+        cell.setBottomPadding(table.cellPadding * scale_);
+        cell.setLeftPadding(*table.horizontalCellPadding * scale_);
+        cell.setRightPadding(*table.horizontalCellPadding * scale_);
+        return cell;
+    }
+
     void add(const PdfTable& table) {
         QTextTableFormat format = gridFormat(table);
         const int headerRows = table.showHeader ? 1 : 0;
         format.setHeaderRowCount(headerRows);
-        if (table.rows.isEmpty() && headerRows == 0) {
+        const int bodyRows = int(table.rows.size() + table.contentRows.size());
+        if (bodyRows == 0 && headerRows == 0) {
             return;
         }
-        QTextTable* grid =
-            insertTable(int(table.rows.size()) + headerRows, int(table.columns.size()), format);
+        QTextTable* grid = insertTable(bodyRows + headerRows, int(table.columns.size()), format);
         const PdfTextStyle base = PdfTextStyle{}.withSize(table.textSize);
         const qsizetype totalRow = table.totalRowBackground ? table.rows.size() - 1 : -1;
+        const std::optional<QTextTableCellFormat> plainCell = cellFormatOf(table);
         for (int column = 0; column < table.columns.size(); ++column) {
             const PdfTableColumn& spec = table.columns.at(column);
             if (headerRows > 0) {
-                QTextTableCellFormat headerCell;
+                QTextTableCellFormat headerCell = plainCell.value_or(QTextTableCellFormat());
                 headerCell.setBackground(table.headerBackground);
                 writeCell(grid, 0, column,
                           PdfContent().text(spec.header, base.withBold().withAlign(spec.align)), headerCell);
@@ -283,15 +305,24 @@ private:
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool isTotal = row == totalRow;
                 const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
-                std::optional<QTextTableCellFormat> cellFormat;
+                std::optional<QTextTableCellFormat> cellFormat = plainCell;
                 if (isTotal) {
-                    cellFormat.emplace();
+                    cellFormat = plainCell.value_or(QTextTableCellFormat());
                     cellFormat->setBackground(*table.totalRowBackground);
                 }
                 writeCell(grid, row + headerRows, column,
                           PdfContent().text(table.rows.at(row).value(column),
                                             base.withBold(bold).withAlign(spec.align)),
                           cellFormat);
+                if (spec.align == PdfAlign::right) {
+                    keepOnOneLine(grid->cellAt(row + headerRows, column));
+                }
+            }
+            for (int row = 0; row < table.contentRows.size(); ++row) {
+                const auto& cells = table.contentRows.at(row);
+                const std::shared_ptr<const PdfContent> content = column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column, content ? *content : PdfContent(),
+                          plainCell);
             }
         }
         leaveTable(grid);

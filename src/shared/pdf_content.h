@@ -37,6 +37,8 @@ struct PdfTableColumn {
     PdfAlign align = PdfAlign::left;
 };
 
+class PdfContent;
+
 // A table with a header row repeated on every page it runs over; emphasized rows (totals) print in bold.
 struct PdfTable {
     QList<PdfTableColumn> columns;
@@ -52,9 +54,11 @@ struct PdfTable {
     QColor headerBackground = QColor(245, 245, 245);
     // A closing total row: the last row on this background, its first cell in bold and the others plain.
     std::optional<QColor> totalRowBackground;
+    // Space left and right of each cell's text where it differs from the cell padding above and below.
+    std::optional<double> horizontalCellPadding;
+    // Rows after the text rows whose cells hold content of their own (several lines, styles of their own).
+    QList<QList<std::shared_ptr<const PdfContent>>> contentRows;
 };
-
-class PdfContent;
 
 // One column of a row of content blocks: a fixed width in points, or a share of the width left.
 struct PdfColumn {

@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "berlin_time_test.h"
 #include "core/json_read.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the test in a zone with daylight-saving changes, restoring the previous zone afterwards.
-class BerlinTimeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = qgetenv("TZ");
-        hadPrevious_ = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-    void TearDown() override {
-        if (hadPrevious_) {
-            qputenv("TZ", previous_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    QByteArray previous_;
-    bool hadPrevious_ = false;
-};
 
 QDateTime local(int y, int mo, int d, int h, int mi = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi));

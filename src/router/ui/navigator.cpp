@@ -49,10 +49,11 @@ Completer<QVariant> Navigator::push(PageFactory factory, QString location) {
 }
 
 void Navigator::push(PageFactory factory, QString location, Completer<QVariant> result) {
-    Pushed entry{std::move(factory), std::move(location), result, nullptr};
-    entry.page = build(entry.factory);
-    pushed_.append(entry);
-    Q_EMIT pagePushed(entry.page);
+    // Listed before it is built and shown, so the page already knows it can go back.
+    pushed_.append(Pushed{std::move(factory), std::move(location), result, nullptr});
+    QWidget* page = build(pushed_.last().factory);
+    pushed_.last().page = page;
+    Q_EMIT pagePushed(page);
 }
 
 void Navigator::pop(const QVariant& result) {

@@ -686,6 +686,41 @@ QStringList DvDataTable::shownRowKeys() const {
     return keys;
 }
 
+namespace {
+
+std::optional<int> sourceRowOf(const DvTableSpec& spec, const QString& rowKey) {
+    for (int row = 0; row < spec.rowCount; ++row) {
+        if ((spec.rowKey ? spec.rowKey(row) : QString::number(row)) == rowKey) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DvCell> DvDataTable::cellOfRow(const QString& rowKey, int column) const {
+    const std::optional<int> row = sourceRowOf(spec_, rowKey);
+    if (!row || column < 0 || column >= int(spec_.columns.size())) {
+        return std::nullopt;
+    }
+    const DvTableSpec::Column& spec = spec_.columns.at(std::size_t(column));
+    if (spec.cell) {
+        return spec.cell(*row);
+    }
+    DvCell cell;
+    cell.text = spec.value ? spec.value(*row) : QString();
+    return cell;
+}
+
+QList<DvTrailing> DvDataTable::trailingOfRow(const QString& rowKey, bool wide) const {
+    const std::optional<int> row = sourceRowOf(spec_, rowKey);
+    if (!row || !spec_.trailing) {
+        return {};
+    }
+    return spec_.trailing(*row, wide);
+}
+
 void DvDataTable::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (watchedWindow_ != window()) {

@@ -86,6 +86,11 @@ public:
     bool isWide() const { return wide_; }
     // Row keys in the order shown.
     QStringList shownRowKeys() const;
+    // What the row with the key shows, as the screen gave it: a column's cell (its plain text when the column
+    // has no cell view) and the trailing views. Nothing for an unknown key.
+    std::optional<DvCell> cellOfRow(const QString& rowKey, int column) const;
+    QList<DvTrailing> trailingOfRow(const QString& rowKey, bool wide = true) const;
+    const QList<DvTableSummary>& summary() const { return spec_.summary; }
     // Taps a sortable column title, as the user does.
     void tapColumnTitle(int column);
 

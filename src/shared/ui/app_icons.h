@@ -64,6 +64,9 @@ enum class AppIcon {
     checkCircle,
     circleOutline,
     schedule,
+    editOutlined,
+    moneyOff,
+    descriptionOutlined,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

@@ -1,5 +1,7 @@
 #include "shared/ui/full_page_notice.h"
 
+#include "app_localizations.h"
+#include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/max_width_layout.h"
@@ -112,4 +114,16 @@ QWidget* FullPageNotice::buildColumn(Options& options) {
     layout->addSpacing(48);
     layout->addStretch(1);
     return column;
+}
+
+FullPageNotice* loadFailedNotice(FullPageNotice::RefreshAction onRefresh, DocsPage docsPage) {
+    FullPageNotice::Options options;
+    options.type = MessageType::error;
+    options.message =
+        new TitleSubtitleMessage(AppLocalizations::current().commonErrorOccurred(), reloadAppErrorText());
+    options.onRefresh = std::move(onRefresh);
+    options.docsPage = docsPage;
+    auto* notice = new FullPageNotice(std::move(options));
+    notice->setObjectName(QStringLiteral("load_failed_notice"));
+    return notice;
 }

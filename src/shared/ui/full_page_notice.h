@@ -37,3 +37,7 @@ public:
 private:
     QWidget* buildColumn(Options& options);
 };
+
+// The notice of a list page whose load failed: "Error Occurred" over the fixed advice to reload and to write
+// to support, with "Refresh" and the page's help links.
+FullPageNotice* loadFailedNotice(FullPageNotice::RefreshAction onRefresh, DocsPage docsPage);

@@ -1,0 +1,95 @@
+#include "app_window_test.h"
+#include "features/credit/ui/companies_list.h"
+#include "features/credit/ui/company_ledger_screen.h"
+#include "features/credit/ui/record_payment_dialog.h"
+#include "router/ui/navigator.h"
+#include "screenshots.h"
+#include "shared/data_table/dv_data_table.h"
+#include "shared/ui/form_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The whole client against the demo backend the way scripts/run_client.sh --demo starts it.
+class CreditDemoTest : public AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        const QString program = QDir(QCoreApplication::applicationDirPath())
+                                    .filePath("../tools/demo_backend/dovrel-demo-backend");
+        if (!QFileInfo::exists(program)) {
+            GTEST_SKIP() << "the demo backend is not built";
+        }
+        demo.start(program, {"--port", "0"});
+        ASSERT_TRUE(demo.waitForStarted());
+        static const QRegularExpression announced("Demo backend at (\\S+)");
+        QRegularExpressionMatch match;
+        ASSERT_TRUE(waitUntil([&] {
+            match = announced.match(QString::fromUtf8(demo.readAllStandardOutput()));
+            return match.hasMatch();
+        }));
+        client->setBaseUrl(QUrl(match.captured(1)));
+        await(store.write("demo-session"));
+    }
+    void TearDown() override {
+        if (demo.state() != QProcess::NotRunning) {
+            demo.kill();
+            demo.waitForFinished();
+        }
+        AppWindowTest::TearDown();
+    }
+
+    QProcess demo;
+};
+
+TEST_F(CreditDemoTest, CreditAccountsOpenFromTheMenuAndTheLedgerRecordsAPayment) {
+    open();
+    QAbstractButton* entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (entry = find<QAbstractButton>("menu_entry:/credit")) && entry->isVisible(); }));
+    QTest::mouseClick(entry, Qt::LeftButton);
+    CompaniesList* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = find<CompaniesList>("credit_companies_list");
+        return list && list->companies().size() == 3;
+    }));
+    EXPECT_EQ(location(), "/credit");
+    EXPECT_EQ(list->table()->shownRowKeys(),
+              (QStringList{"credit_company_1", "credit_company_2", "credit_company_3"}));
+    EXPECT_EQ(list->companies().first().balance.cents(), 125000);
+    saveShot(*window, "credit_demo_companies");
+
+    const CreditCompany acme = list->companies().first();
+    auto opening = list->openLedger(acme);
+    CompanyLedgerScreen* ledger = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        ledger = find<CompanyLedgerScreen>("credit_ledger_screen");
+        return ledger && ledger->ledger().has_value();
+    }));
+    EXPECT_EQ(ledger->ledger()->openCharges().size(), 4);
+    saveShot(*window, "credit_demo_ledger");
+
+    QTest::mouseClick(ledger->findChild<QPushButton*>("credit_record_payment"), Qt::LeftButton);
+    RecordPaymentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (dialog = window->findChild<RecordPaymentDialog*>()) && dialog->isVisible(); }));
+    dialog->form()->setValue("amount", "250");
+    dialog->form()->setValue("reference", "CHQ 1190");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("credit_payment_submit"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ledger->ledger()->balance.cents() == 100000; }));
+    EXPECT_EQ(ledger->ledger()->openTotal.cents(), 100000);
+
+    Navigator::of(ledger)->pop();
+    ASSERT_TRUE(
+        waitUntil([&] { return list->isVisible() && list->companies().first().balance.cents() == 100000; }));
+}
+
+}  // namespace
