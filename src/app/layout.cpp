@@ -1,5 +1,6 @@
 #include "app/layout.h"
 
+#include "app/theme.h"
 #include "app_localizations.h"
 #include "features/app_update/ui/app_version_text.h"
 #include "router/ui/navigator.h"
@@ -12,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,11 +47,11 @@ const UserConfig* configOf(const QObject* context) {
 }
 
 // The picture beside the unauthenticated pages: the application's background picture, or a calm gradient in
-// the theme's colours where the picture is not shipped.
+// the theme's colours where the picture is not shipped. The picture is decoded when first painted, straight
+// at the size and crop it is shown at, and kept for that size only.
 class AccountsPicture : public QWidget {
 public:
-    explicit AccountsPicture(QWidget* parent)
-        : QWidget(parent), picture_(QStringLiteral(":/assets/images/accounts-bg.jpg")) {
+    explicit AccountsPicture(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("accounts_picture"));
         setProperty(SnackBarMessenger::besidePageArea, true);
     }
@@ -57,10 +59,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        if (!picture_.isNull()) {
-            const QPixmap scaled =
-                picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+        if (coverSize_ != size()) {
+            coverSize_ = size();
+            cover_ = loadCover(size());
+        }
+        if (!cover_.isNull()) {
+            painter.drawPixmap(0, 0, cover_);
             return;
         }
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
@@ -70,7 +74,22 @@ protected:
     }
 
 private:
-    QPixmap picture_;
+    // The picture scaled to cover the whole area, keeping its proportions, and cut to its centre.
+    static QPixmap loadCover(const QSize& area) {
+        QImageReader reader(QStringLiteral(":/assets/images/accounts-bg.jpg"));
+        const QSize source = reader.size();
+        if (area.isEmpty() || source.isEmpty()) {
+            return {};
+        }
+        const QSize scaled = source.scaled(area, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(scaled);
+        reader.setScaledClipRect(
+            QRect(QPoint((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2), area));
+        return QPixmap::fromImage(reader.read());
+    }
+
+    QSize coverSize_;
+    QPixmap cover_;
 };
 
 // A dimmed layer under the open drawer; a click on it closes the drawer.
@@ -159,6 +178,8 @@ void AppBanners::refresh(const UserConfig* config) {
 AppLayout::AppLayout(QWidget* page, QWidget* parent)
     : QWidget(parent), banners_(new AppBanners(this)), page_(page) {
     setObjectName(QStringLiteral("app_layout"));
+    // Guests' names and the property's data may be written in any script.
+    Theme::loadScriptFonts();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "app/theme.h"
 
 #include "core/app_assets.h"
+#include "localization_controller.h"
 #include "shared/ui/desktop_conventions.h"
 #include "shared/ui/theme_roles.h"
 
@@ -25,14 +26,20 @@ QColor stateColor(bool selected) {
     return selected ? QColor(Qt::white) : QColor::fromRgba(0x61FFFFFF);
 }
 
+namespace {
+
+bool isScriptLanguage(const QString& localeName) {
+    return localeName.startsWith(QStringLiteral("th")) || localeName.startsWith(QStringLiteral("ja"));
+}
+
+}  // namespace
+
 void Theme::loadFonts() {
     // Fonts shipped with the application come first; Debian's fonts-roboto-slab, fonts-noto-core and
     // fonts-noto-cjk serve otherwise.
     registerAppAssets();
-    const QDir fonts(QStringLiteral(":/assets/fonts"));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")})) {
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
-    }
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/RobotoSlab-Regular.otf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/RobotoSlab-Bold.otf"));
     QFont::insertSubstitutions(
         headlineFamily,
         {QStringLiteral("Roboto Slab"), QStringLiteral("NotoSansThai"), QStringLiteral("Noto Sans Thai"),
@@ -47,6 +54,27 @@ void Theme::loadFonts() {
     if (!QFont::substitutes(applicationFamily).contains(emojiFamily)) {
         QFont::insertSubstitution(applicationFamily, emojiFamily);
     }
+    LocalizationController& localization = LocalizationController::instance();
+    if (isScriptLanguage(localization.localeName())) {
+        loadScriptFonts();
+    }
+    QObject::connect(&localization, &LocalizationController::localeChanged, &localization,
+                     [](const QString& localeName) {
+                         if (isScriptLanguage(localeName)) {
+                             loadScriptFonts();
+                         }
+                     });
+}
+
+void Theme::loadScriptFonts() {
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    registerAppAssets();
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/NotoSansThai-Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/NotoSansJP-Regular.otf"));
 }
 
 void Theme::apply(QApplication& app) {

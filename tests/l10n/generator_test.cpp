@@ -23,7 +23,8 @@ protected:
 
     void copyData() {
         const QDir source(QString::fromUtf8(kL10nDataDir));
-        for (const QString& name : source.entryList({QStringLiteral("app_*.json")}, QDir::Files)) {
+        for (const QString& name : source.entryList(
+                 {QStringLiteral("app_*.json"), QStringLiteral("distinct_pairs.json")}, QDir::Files)) {
             const QString target = QDir(dir_.path()).filePath(name);
             QFile::remove(target);
             ASSERT_TRUE(QFile::copy(source.filePath(name), target));
@@ -125,6 +126,26 @@ TEST_F(GeneratorTest, RefusesBrokenTranslations) {
          "app_th.json: authErrorBody: build setting {@supportEmail} of the English text is missing"},
         {"ms", "@commonAdd", QJsonObject(),
          "app_ms.json: @commonAdd: declarations belong in the English file only"},
+        // Conventions of the languages: a pair one screen shows together, French and Japanese typography.
+        {"de", "staffSignOut", QStringLiteral("Vom Konto abmelden"),
+         "app_de.json: drawerLogout: reads the same as staffSignOut"},
+        {"ms", "staffSignOut", QStringLiteral("log keluar akaun"),
+         "app_ms.json: drawerLogout: reads the same as staffSignOut"},
+        {"fr", "invoiceReceivedAmount", QStringLiteral("Avez-vous reçu {amount} ?"),
+         "app_fr.json: invoiceReceivedAmount: needs a non-breaking space"},
+        {"fr", "invoiceReceivedAmount", QStringLiteral("Avez-vous reçu {amount}?"),
+         "app_fr.json: invoiceReceivedAmount: needs a non-breaking space"},
+        {"fr", "searchNoResults", QStringLiteral("Aucun résultat pour « {query} »"),
+         "app_fr.json: searchNoResults: needs a non-breaking space"},
+        {"fr", "commonLoading", QStringLiteral("Chargement de l’application…"),
+         "app_fr.json: commonLoading: uses ’ where the other texts write the apostrophe as '"},
+        {"ja", "commonLoading", QStringLiteral("読み込み中..."),
+         "app_ja.json: commonLoading: writes \"...\""},
+        {"ja", "searchNoResults", QStringLiteral("“{query}”に一致する結果はありません"),
+         "app_ja.json: searchNoResults: quotes with “ ” instead of 「」"},
+        {"ja", "folioCheckOutOthersFirst",
+         plural({{"other", "先に残り{roomCount}室をチェックアウトしてください"}}),
+         "app_ja.json: folioCheckOutOthersFirst: needs a space between {roomCount} and the Japanese text"},
     };
     for (const Case& c : cases) {
         copyData();

@@ -3,6 +3,9 @@
 
 #include "catalogue.h"
 #include "code_writer.h"
+#include "conventions.h"
+
+#include <QDir>
 
 namespace {
 
@@ -46,7 +49,14 @@ int main(int argc, char* argv[]) {
         err << "dovrel_l10n_gen: warning: " << warning << '\n';
     }
     if (catalogue) {
-        l10n_gen::writeCode(*catalogue, options, errors);
+        const auto pairs = l10n_gen::readDistinctPairs(
+            QDir(options.inputDir).filePath(QStringLiteral("distinct_pairs.json")), errors);
+        if (pairs) {
+            l10n_gen::checkConventions(*catalogue, *pairs, errors);
+        }
+        if (errors.isEmpty()) {
+            l10n_gen::writeCode(*catalogue, options, errors);
+        }
     }
     for (const QString& error : errors) {
         err << "dovrel_l10n_gen: error: " << error << '\n';

@@ -1,0 +1,266 @@
+#include "conventions.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace l10n_gen {
+
+namespace {
+
+const QChar kNoBreakSpace(0x00A0);
+const QChar kNarrowNoBreakSpace(0x202F);
+
+QString fileName(const QString& code) {
+    return QStringLiteral("app_%1.json").arg(code);
+}
+
+void error(QStringList& errors, const QString& code, const QString& key, const QString& text) {
+    errors.append(QStringLiteral("%1: %2: %3").arg(fileName(code), key, text));
+}
+
+// The text a reader sees, with placeholders left as {name}; a plural message by its "other" form.
+QString render(const Message& message) {
+    const Template text = message.forms.isEmpty() ? message.text
+                                                  : message.prefix.value_or(Template{}) +
+                                                        message.forms.value(QStringLiteral("other"));
+    QString result;
+    for (const Segment& segment : text) {
+        switch (segment.kind) {
+            case Segment::Kind::Literal:
+                result += segment.text;
+                break;
+            case Segment::Kind::Placeholder:
+                result += '{' + segment.text + '}';
+                break;
+            case Segment::Kind::Token:
+                result += QStringLiteral("{@") + segment.text + '}';
+                break;
+        }
+    }
+    return result;
+}
+
+// Every text of a message: the single text, or the prefix with each plural form.
+QList<std::pair<QString, Template>> texts(const Message& message) {
+    if (message.forms.isEmpty()) {
+        return {{QString(), message.text}};
+    }
+    QList<std::pair<QString, Template>> result;
+    for (auto it = message.forms.begin(); it != message.forms.end(); ++it) {
+        result.append({it.key(), message.prefix.value_or(Template{}) + it.value()});
+    }
+    return result;
+}
+
+QString where(const QString& form) {
+    return form.isEmpty() ? QString() : QStringLiteral(" (form \"%1\")").arg(form);
+}
+
+QString literalText(const Template& text) {
+    QString result;
+    for (const Segment& segment : text) {
+        result += segment.kind == Segment::Kind::Literal ? segment.text : QStringLiteral("\x1f");
+    }
+    return result;
+}
+
+bool isNoBreakSpace(QChar c) {
+    return c == kNoBreakSpace || c == kNarrowNoBreakSpace;
+}
+
+// French sets ":", ";", "?" and "!" off with a non-breaking space, and the inside of « » as well.
+// Placeholders count as text (written as U+001F here), so "{amount}?" is refused too.
+void checkFrench(const QString& key, const Message& message, QStringList& errors) {
+    for (const auto& [form, text] : texts(message)) {
+        const QString s = literalText(text);
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s.at(i);
+            const QChar before = i > 0 ? s.at(i - 1) : QChar();
+            const QChar after = i + 1 < s.size() ? s.at(i + 1) : QChar();
+            bool fault = false;
+            if (c == ':' || c == ';' || c == '?' || c == '!') {
+                const bool inWord = c == ':' && (after == '/' || (before.isDigit() && after.isDigit()));
+                const bool repeated = (c == '?' || c == '!') && (before == '?' || before == '!');
+                fault = i > 0 && !isNoBreakSpace(before) && !inWord && !repeated;
+            } else if (c == QChar(0x00AB)) {
+                fault = !isNoBreakSpace(after);
+            } else if (c == QChar(0x00BB)) {
+                fault = !isNoBreakSpace(before);
+            }
+            if (fault) {
+                error(errors, QStringLiteral("fr"), key,
+                      QStringLiteral("needs a non-breaking space (U+00A0 or U+202F) at \"%1\"%2")
+                          .arg(s.mid(std::max<qsizetype>(0, i - 8), 10)
+                                   .replace(QChar(0x1f), QStringLiteral("{}")),
+                               where(form)));
+            }
+        }
+    }
+}
+
+bool isJapaneseLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF);
+}
+
+// Japanese writes "…" and 「」, and sets a number placeholder off from the words around it with a space,
+// the same way everywhere ("客室を {roomCount} 室").
+void checkJapanese(const QString& key, const Declaration& declaration, const Message& message,
+                   QStringList& errors) {
+    QSet<QString> numbers;
+    for (const Placeholder& placeholder : declaration.placeholders) {
+        if (placeholder.type == QStringLiteral("int") || placeholder.type == QStringLiteral("double")) {
+            numbers.insert(placeholder.name);
+        }
+    }
+    for (const auto& [form, text] : texts(message)) {
+        const QString literal = literalText(text);
+        if (literal.contains(QStringLiteral("..."))) {
+            error(errors, QStringLiteral("ja"), key,
+                  QStringLiteral("writes \"...\" instead of \"…\"") + where(form));
+        }
+        if (literal.contains(QChar(0x201C)) || literal.contains(QChar(0x201D))) {
+            error(errors, QStringLiteral("ja"), key,
+                  QStringLiteral("quotes with “ ” instead of 「」") + where(form));
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].kind != Segment::Kind::Placeholder || !numbers.contains(text[i].text)) {
+                continue;
+            }
+            const bool gluedBefore = i > 0 && text[i - 1].kind == Segment::Kind::Literal &&
+                                     isJapaneseLetter(text[i - 1].text.back());
+            const bool gluedAfter = i + 1 < text.size() && text[i + 1].kind == Segment::Kind::Literal &&
+                                    isJapaneseLetter(text[i + 1].text.front());
+            if (gluedBefore || gluedAfter) {
+                error(errors, QStringLiteral("ja"), key,
+                      QStringLiteral("needs a space between {%1} and the Japanese text next to it%2")
+                          .arg(text[i].text, where(form)));
+            }
+        }
+    }
+}
+
+// French writes its apostrophes one way throughout: the rarer kind is reported.
+void checkFrenchApostrophes(const Language& french, QStringList& errors) {
+    const QChar curly(0x2019);
+    QStringList straight;
+    QStringList typographic;
+    for (auto it = french.messages.begin(); it != french.messages.end(); ++it) {
+        if (it->fromFallback) {
+            continue;
+        }
+        const QString text = render(*it);
+        if (text.contains('\'')) {
+            straight.append(it.key());
+        }
+        if (text.contains(curly)) {
+            typographic.append(it.key());
+        }
+    }
+    if (straight.isEmpty() || typographic.isEmpty()) {
+        return;
+    }
+    const bool curlyIsRarer = typographic.size() <= straight.size();
+    for (const QString& key : curlyIsRarer ? typographic : straight) {
+        error(errors, QStringLiteral("fr"), key,
+              curlyIsRarer ? QStringLiteral("uses ’ where the other texts write the apostrophe as '")
+                           : QStringLiteral("uses ' where the other texts write the apostrophe as ’"));
+    }
+}
+
+void checkPairs(const Catalogue& catalogue, const Language& language,
+                const QList<std::pair<QString, QString>>& pairs, QStringList& errors) {
+    const Language& english = catalogue.languages.front();
+    for (const auto& [first, second] : pairs) {
+        if (!language.messages.contains(first) || !language.messages.contains(second) ||
+            language.messages[first].fromFallback || language.messages[second].fromFallback) {
+            continue;
+        }
+        const QString text = render(language.messages[first]);
+        const bool alike =
+            text.trimmed().compare(render(language.messages[second]).trimmed(), Qt::CaseInsensitive) == 0;
+        const bool englishAlike =
+            render(english.messages[first])
+                .trimmed()
+                .compare(render(english.messages[second]).trimmed(), Qt::CaseInsensitive) == 0;
+        if (alike && !englishAlike) {
+            error(errors, language.code, first,
+                  QStringLiteral(
+                      "reads the same as %1 (\"%2\"), which the same screen shows for something else")
+                      .arg(second, text));
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<DistinctPairs> readDistinctPairs(const QString& path, QStringList& errors) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors.append(QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    DistinctPairs result;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key().startsWith(QStringLiteral("//"))) {
+            continue;
+        }
+        if (it.key() != QStringLiteral("*") && !languageCodes().contains(it.key())) {
+            errors.append(QStringLiteral("%1: \"%2\" is not a language").arg(path, it.key()));
+            continue;
+        }
+        for (const QJsonValue& pair : it.value().toArray()) {
+            const QJsonArray keys = pair.toArray();
+            if (keys.size() != 2 || !keys[0].isString() || !keys[1].isString()) {
+                errors.append(QStringLiteral("%1: a pair is two message keys").arg(path));
+                continue;
+            }
+            result.byLanguage[it.key()].append({keys[0].toString(), keys[1].toString()});
+        }
+    }
+    if (!document.isObject()) {
+        errors.append(QStringLiteral("%1: is not a JSON object").arg(path));
+        return std::nullopt;
+    }
+    return result;
+}
+
+void checkConventions(const Catalogue& catalogue, const DistinctPairs& pairs, QStringList& errors) {
+    for (const auto& list : pairs.byLanguage) {
+        for (const auto& [first, second] : list) {
+            for (const QString& key : {first, second}) {
+                if (!catalogue.declarations.contains(key)) {
+                    errors.append(QStringLiteral("distinct_pairs.json: %1 is not a message").arg(key));
+                }
+            }
+        }
+    }
+    if (!errors.isEmpty()) {
+        return;
+    }
+    for (const Language& language : catalogue.languages) {
+        checkPairs(catalogue, language,
+                   pairs.byLanguage.value(QStringLiteral("*")) + pairs.byLanguage.value(language.code),
+                   errors);
+        for (auto it = language.messages.begin(); it != language.messages.end(); ++it) {
+            if (it->fromFallback) {
+                continue;
+            }
+            if (language.code == QStringLiteral("fr")) {
+                checkFrench(it.key(), *it, errors);
+            } else if (language.code == QStringLiteral("ja")) {
+                checkJapanese(it.key(), catalogue.declarations[it.key()], *it, errors);
+            }
+        }
+        if (language.code == QStringLiteral("fr")) {
+            checkFrenchApostrophes(language, errors);
+        }
+    }
+}
+
+}  // namespace l10n_gen
