@@ -254,6 +254,7 @@ TEST_F(FinanceScreensTest, FoodSalesTableCsvAndLimits) {
     EXPECT_EQ(table->shownRowKeys(),
               QStringList({"food_sale_row_502", "food_sale_row_501", "food_sale_row_999"}));
     EXPECT_TRUE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
+    QTest::qWait(100);
     saveShot(*report, "food_sales");
 
     await(report->exportCsv());

@@ -46,7 +46,7 @@ QWidget* statCard(const QString& label, qint64 count) {
     value->setObjectName(QStringLiteral("breakfast_stat_value"));
     value->setFont(themeFont(TextRole::headlineSmall));
     column->addWidget(value);
-    auto* card = new BasicContainer(content, themeColor(ColorRole::surfaceContainer));
+    auto* card = new BasicContainer(content, themeColor(ColorRole::surfaceContainerHigh));
     card->setObjectName(QStringLiteral("breakfast_stat_card"));
     return card;
 }

@@ -19,6 +19,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor gridColor(0xe1, 0xe0, 0xd9);
@@ -58,10 +60,12 @@ QString subtitleFor(CashflowGranularity granularity) {
     return QStringLiteral("Revenue up, expenses down, net line on top.");
 }
 
-// A chart view that keeps the card's width-to-height ratio.
+// A chart view that keeps the card's width-to-height ratio and gives its bars their width in pixels (Qt sizes
+// bars by their share of a group's slot).
 class RatioChartView : public QChartView {
 public:
-    explicit RatioChartView(QChart* chart) : QChartView(chart) {
+    RatioChartView(QChart* chart, QBarSeries* bars, int barWidth, qsizetype groups)
+        : QChartView(chart), bars_(bars), barWidth_(barWidth), groups_(groups) {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -70,6 +74,21 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return static_cast<int>(width / 1.7); }
     QSize sizeHint() const override { return {476, 280}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QChartView::resizeEvent(event);
+        const double slot = chart()->plotArea().width() / static_cast<double>(groups_);
+        if (slot > 0) {
+            // Two bars 2 apart make a group.
+            bars_->setBarWidth(std::clamp((2.0 * barWidth_ + 2) / slot, 0.05, 0.95));
+        }
+    }
+
+private:
+    QBarSeries* bars_;
+    int barWidth_;
+    qsizetype groups_;
 };
 
 }  // namespace
@@ -135,8 +154,6 @@ QWidget* CashflowCard::buildChart() {
     auto* bars = new QBarSeries;
     bars->append(moneyIn);
     bars->append(moneyOut);
-    // The bar width follows the number of groups; Qt sizes bars by the share of their slot.
-    bars->setBarWidth(std::min(0.9, cashflowBarWidth(count) * 2.0 * count / 400.0 + 0.05));
     chart_->addSeries(bars);
 
     auto* xAxis = new QBarCategoryAxis;
@@ -208,7 +225,7 @@ QWidget* CashflowCard::buildChart() {
                                                     cashflowTooltipMoney(point.net.toDouble())));
     });
 
-    auto* view = new RatioChartView(chart_);
+    auto* view = new RatioChartView(chart_, bars, cashflowBarWidth(count), count);
     view->setObjectName(QStringLiteral("finance_cashflow_chart"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setStyleSheet(QStringLiteral("background: transparent;"));

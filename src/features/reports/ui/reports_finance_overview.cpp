@@ -264,7 +264,8 @@ QCoro::Task<> ReportsFinanceOverview::downloadFinanceReport() {
 }
 
 int ReportsFinanceOverview::layoutMode() const {
-    return GridConfiguration{0, 1, 2}.columnsFor(window()->width());
+    // 0 below 700 wide (one card a row), 1 below 1200, 2 from 1200: the to-collect strip's three steps.
+    return GridConfiguration{1, 2, 3}.columnsFor(window()->width()) - 1;
 }
 
 void ReportsFinanceOverview::resizeEvent(QResizeEvent* event) {
