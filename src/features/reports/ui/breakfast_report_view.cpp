@@ -69,11 +69,7 @@ BreakfastReportView::BreakfastReportView(QWidget* parent)
     dateButton_->setCursor(Qt::PointingHandCursor);
     dateButton_->setIcon(appIcon(AppIcon::editCalendar, themeColor(ColorRole::primary), 18));
     bar->addWidget(dateButton_);
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("breakfast_refresh"));
-    refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSurfaceVariant)));
-    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-    refresh->setAutoRaise(true);
+    QToolButton* refresh = reportRefreshButton(QStringLiteral("breakfast_refresh"));
     bar->addWidget(refresh);
     bar->addStretch(1);
 
@@ -176,36 +172,21 @@ void BreakfastReportView::resizeEvent(QResizeEvent* event) {
 void BreakfastReportView::showState() {
     dateButton_->setText(
         QStringLiteral("%1 - %2").arg(shortDateFmt.format(range_.start), shortDateFmt.format(range_.end)));
-    if (body_) {
-        bodyHolder_->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
     shownColumns_ = statGrid.columnsFor(window()->width());
-    body_ = buildBody();
-    bodyHolder_->addWidget(body_);
+    replaceReportBody(bodyHolder_, body_, buildBody());
 }
 
 QWidget* BreakfastReportView::buildBody() {
+    std::optional<QString> rangeNotice;
     if (rangeDays() > breakfastMaxRangeDays) {
-        return new FullPageNotice(
-            {.type = MessageType::warning,
-             .text = QStringLiteral("Breakfast counts are available for up to 120 days at a "
-                                    "time. Please pick a shorter range."),
-             .docsPage = DocsPage::reports});
+        rangeNotice = QStringLiteral(
+            "Breakfast counts are available for up to 120 days at a time. Please pick a "
+            "shorter range.");
     }
-    if (loading_) {
-        return new FullScreenProgress;
-    }
-    if (error_) {
-        return new FullPageNotice(
-            {.type = MessageType::error, .text = *error_, .docsPage = DocsPage::reports});
-    }
-    if (report_ && !report_->byDay.isEmpty()) {
-        return buildData();
-    }
-    return new FullPageNotice(
-        {.type = MessageType::info, .text = QStringLiteral("No data found"), .docsPage = DocsPage::reports});
+    return reportStateBody(rangeNotice, loading_, error_, [this] {
+        // Days decide, not totals: an answer without days has nothing to show.
+        return report_ && !report_->byDay.isEmpty() ? buildData() : reportNoDataNotice();
+    });
 }
 
 QWidget* BreakfastReportView::buildData() {

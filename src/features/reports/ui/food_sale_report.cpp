@@ -76,11 +76,7 @@ FoodSaleReport::FoodSaleReport(QPair<QDateTime, QDateTime> range, QWidget* paren
     bar->addLayout(dates);
     exportButton_->setObjectName(QStringLiteral("food_sale_export"));
     bar->addWidget(exportButton_);
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("food_sale_refresh"));
-    refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSurfaceVariant)));
-    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-    refresh->setAutoRaise(true);
+    QToolButton* refresh = reportRefreshButton(QStringLiteral("food_sale_refresh"));
     bar->addWidget(refresh);
     bar->addStretch(1);
 
@@ -182,35 +178,21 @@ void FoodSaleReport::showState() {
     dateButton_->setText(
         QStringLiteral("%1 - %2").arg(shortDateFmt.format(range_.start), shortDateFmt.format(range_.end)));
     exportButton_->setEnabled(canExport() && !loading_);
-    if (body_) {
-        bodyHolder_->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
-    body_ = buildBody();
-    bodyHolder_->addWidget(body_);
+    replaceReportBody(bodyHolder_, body_, buildBody());
 }
 
 QWidget* FoodSaleReport::buildBody() {
+    std::optional<QString> rangeNotice;
     if (rangeDays() > foodSaleMaxRangeDays) {
-        return new FullPageNotice(
-            {.type = MessageType::warning,
-             .text = QStringLiteral("Food sales are available for up to 120 days at a time. "
-                                    "Please pick a shorter range."),
-             .docsPage = DocsPage::reports});
+        rangeNotice = QStringLiteral(
+            "Food sales are available for up to 120 days at a time. Please pick a "
+            "shorter range.");
     }
-    if (loading_) {
-        return new FullScreenProgress;
-    }
-    if (error_) {
-        return new FullPageNotice(
-            {.type = MessageType::error, .text = *error_, .docsPage = DocsPage::reports});
-    }
-    if (rows_.isEmpty()) {
-        return new FullPageNotice({.type = MessageType::info,
-                                   .text = QStringLiteral("No data found"),
-                                   .docsPage = DocsPage::reports});
-    }
+    return reportStateBody(rangeNotice, loading_, error_,
+                           [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); });
+}
+
+QWidget* FoodSaleReport::buildTable() {
     const QList<MenuItem> dishes = sessionDishes(this);
     QList<FoodRow> rows;
     for (const OrdersToKitchen& sale : rows_) {

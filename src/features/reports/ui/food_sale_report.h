@@ -41,6 +41,7 @@ private:
     QCoro::Task<> load(ReportRange range, quint64 request);
     void showState();
     QWidget* buildBody();
+    QWidget* buildTable();
 
     QPair<QDateTime, QDateTime> input_;
     ReportRange range_;

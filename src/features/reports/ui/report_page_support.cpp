@@ -1,9 +1,15 @@
 #include "features/reports/ui/report_page_support.h"
 
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/full_page_notice.h"
+#include "shared/ui/progress_indicators.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 // A tray with an arrow into it, in the given colour.
@@ -40,4 +46,44 @@ UserConfig reportUserConfig(const QWidget* widget) {
 bool reportHasUserConfig(const QWidget* widget) {
     UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
     return session && session->userConfig();
+}
+
+QToolButton* reportRefreshButton(const QString& objectName) {
+    auto* refresh = new QToolButton;
+    refresh->setObjectName(objectName);
+    refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSurfaceVariant)));
+    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
+    refresh->setAutoRaise(true);
+    return refresh;
+}
+
+QWidget* reportStateBody(const std::optional<QString>& rangeNotice, bool loading,
+                         const std::optional<QString>& error, const std::function<QWidget*()>& content) {
+    if (rangeNotice) {
+        return new FullPageNotice(
+            {.type = MessageType::warning, .text = *rangeNotice, .docsPage = DocsPage::reports});
+    }
+    if (loading) {
+        return new FullScreenProgress;
+    }
+    if (error) {
+        return new FullPageNotice(
+            {.type = MessageType::error, .text = *error, .docsPage = DocsPage::reports});
+    }
+    return content();
+}
+
+QWidget* reportNoDataNotice() {
+    return new FullPageNotice(
+        {.type = MessageType::info, .text = QStringLiteral("No data found"), .docsPage = DocsPage::reports});
+}
+
+void replaceReportBody(QVBoxLayout* holder, QWidget*& body, QWidget* next) {
+    if (body) {
+        holder->removeWidget(body);
+        body->hide();
+        body->deleteLater();
+    }
+    body = next;
+    holder->addWidget(body);
 }

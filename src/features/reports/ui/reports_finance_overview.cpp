@@ -114,11 +114,7 @@ ReportsFinanceOverview::ReportsFinanceOverview(QPair<QDateTime, QDateTime> range
         selectorRow->addWidget(button);
     }
     selectorRow->addStretch(1);
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("finance_refresh"));
-    refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSurfaceVariant)));
-    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-    refresh->setAutoRaise(true);
+    QToolButton* refresh = reportRefreshButton(QStringLiteral("finance_refresh"));
     connect(refresh, &QToolButton::clicked, this, [this] { fetchFinanceReport(false); });
     selectorRow->addWidget(refresh);
     column->addLayout(selectorRow);
@@ -297,14 +293,8 @@ void ReportsFinanceOverview::updateSelector() {
 
 void ReportsFinanceOverview::showState() {
     updateSelector();
-    if (body_) {
-        bodyHolder_->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
     shownMode_ = layoutMode();
-    body_ = buildBody();
-    bodyHolder_->addWidget(body_);
+    replaceReportBody(bodyHolder_, body_, buildBody());
 }
 
 QWidget* ReportsFinanceOverview::inlineNotice(AppIcon icon, const QString& title, const QString& message) {
@@ -340,24 +330,19 @@ QWidget* ReportsFinanceOverview::buildBody() {
                             QStringLiteral("Finance figures are available for up to 100 days at a time. Pick "
                                            "Today, This week, or This month above."));
     }
-    if (loading_) {
-        return new FullScreenProgress;
-    }
-    if (error_) {
-        return new FullPageNotice(
-            {.type = MessageType::error, .text = *error_, .docsPage = DocsPage::reports});
-    }
-    if (!data_) {
-        return new QWidget;
-    }
-    if (data_->isEmpty()) {
-        return inlineNotice(
-            AppIcon::payments, QStringLiteral("No money moved"),
-            QStringLiteral("No invoices or expenses were recorded in this period. Once you start "
-                           "billing guests or logging expenses, your money-in vs money-out "
-                           "picture shows up here."));
-    }
-    return buildFigures();
+    return reportStateBody(std::nullopt, loading_, error_, [this]() -> QWidget* {
+        if (!data_) {
+            return new QWidget;
+        }
+        if (data_->isEmpty()) {
+            return inlineNotice(
+                AppIcon::payments, QStringLiteral("No money moved"),
+                QStringLiteral("No invoices or expenses were recorded in this period. Once you "
+                               "start billing guests or logging expenses, your money-in vs "
+                               "money-out picture shows up here."));
+        }
+        return buildFigures();
+    });
 }
 
 QWidget* ReportsFinanceOverview::buildFigures() {
