@@ -511,6 +511,23 @@ QJsonObject room(int id, const char* name, const QJsonObject& type) {
                        {QStringLiteral("deleted"), false}, {QStringLiteral("room_type"), type}};
 }
 
+QJsonObject dish(int id, const char* name, const char* price) {
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("name"), QString::fromUtf8(name)},
+                       {QStringLiteral("unit"), QStringLiteral("UNT")},
+                       {QStringLiteral("stock_keeping_unit"), 1},
+                       {QStringLiteral("tax"), QJsonObject{{QStringLiteral("id"), 1},
+                                                           {QStringLiteral("title"), QStringLiteral("VAT")}}},
+                       {QStringLiteral("price"), QString::fromLatin1(price)},
+                       {QStringLiteral("price_mode2"), QStringLiteral("0")},
+                       {QStringLiteral("price_mode3"), QStringLiteral("0")},
+                       {QStringLiteral("apply_discount"), true},
+                       {QStringLiteral("deleted"), false},
+                       {QStringLiteral("properties"), QJsonObject{{QStringLiteral("category"), 1},
+                                                                  {QStringLiteral("priority"), 0},
+                                                                  {QStringLiteral("best_seller"), false}}}};
+}
+
 QJsonObject essentials() {
     const QJsonObject twin = roomType(1, "Twin", "80.00", 2);
     const QJsonObject suite = roomType(2, "Sea View Suite", "140.00", 3);
@@ -520,6 +537,10 @@ QJsonObject essentials() {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
     answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite});
+    answer.insert(QStringLiteral("menu_items"),
+                  QJsonArray{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
+                             dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),
+                             dish(505, "Fresh Orange Juice", "4.20")});
     answer.insert(QStringLiteral("rooms"),
                   QJsonArray{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin),
                              room(4, "201", suite), room(5, "202", suite)});

@@ -119,20 +119,21 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         reply.contentType = "text/csv; charset=utf-8";
         return reply;
     }
-    const QString day = request.queryValue(QStringLiteral("date"));
-    if (!QDate::fromString(day, Qt::ISODate).isValid()) {
-        return ScriptedReply::json(
-            400, QJsonObject{{QStringLiteral("date"), QJsonArray{QStringLiteral("Enter a valid date.")}}});
-    }
     const QHash<QString, QString (*)(const QString&)> reports{
         {QStringLiteral("occupancy"), &occupancy},    {QStringLiteral("revenue"), &revenue},
         {QStringLiteral("folios"), &folios},          {QStringLiteral("exceptions"), &exceptions},
         {QStringLiteral("expenses"), &expenses},      {QStringLiteral("housekeeping"), &housekeeping},
         {QStringLiteral("channel-mix"), &channelMix},
     };
+    // Reports of a period are another area's.
     const auto report = reports.constFind(name);
     if (report == reports.constEnd()) {
         return std::nullopt;
+    }
+    const QString day = request.queryValue(QStringLiteral("date"));
+    if (!QDate::fromString(day, Qt::ISODate).isValid()) {
+        return ScriptedReply::json(
+            400, QJsonObject{{QStringLiteral("date"), QJsonArray{QStringLiteral("Enter a valid date.")}}});
     }
     return jsonText((*report)(day));
 }

@@ -35,6 +35,21 @@ ReportReader<T> plainReader(T (*read)(const QJsonObject&)) {
     return [read](const QJsonObject& object, const JsonKeyOrder&) { return read(object); };
 }
 
+QueryParams rangeQuery(const ReportRange& range) {
+    return {{QStringLiteral("start"), pythonDateFmt.format(range.start)},
+            {QStringLiteral("end"), pythonDateFmt.format(range.end)}};
+}
+
+// A reader's error names where in the answer it happened.
+template <typename T>
+T readAnswer(const std::function<T()>& read) {
+    try {
+        return read();
+    } catch (const JsonReadError& error) {
+        throw JsonReadError(QStringLiteral("answer.%1").arg(error.message()));
+    }
+}
+
 using Failures = std::array<std::exception_ptr, 7>;
 
 // Awaits one of the briefing's requests, keeping its failure in its own slot.
@@ -113,4 +128,28 @@ QCoro::Task<QByteArray> ReportsService::fetchGuestRegister(QDate date) {
     const HttpResponse response =
         co_await HttpClient::instance().get(QStringLiteral("/api/report/guest-register"), query);
     co_return response.rawBody;
+}
+
+QCoro::Task<FinanceData> ReportsService::fetchFinance(ReportRange range) {
+    const HttpResponse response =
+        co_await HttpClient::instance().get(QStringLiteral("/api/report/finance"), rangeQuery(range));
+    const QJsonObject object = response.object();
+    co_return readAnswer<FinanceData>(
+        [&] { return FinanceData::fromJson(object, JsonKeyOrder::fromText(response.rawBody)); });
+}
+
+QCoro::Task<QList<OrdersToKitchen>> ReportsService::fetchFoodSales(ReportRange range) {
+    const HttpResponse response =
+        co_await HttpClient::instance().get(QStringLiteral("/api/report/food"), rangeQuery(range));
+    const QJsonArray array = response.array();
+    co_return readAnswer<QList<OrdersToKitchen>>([&] {
+        return json::readList<OrdersToKitchen>(array, QStringLiteral("food"), &OrdersToKitchen::fromJson);
+    });
+}
+
+QCoro::Task<BreakfastReport> ReportsService::fetchBreakfast(ReportRange range) {
+    const HttpResponse response =
+        co_await HttpClient::instance().get(QStringLiteral("/api/report/breakfast"), rangeQuery(range));
+    const QJsonObject object = response.object();
+    co_return readAnswer<BreakfastReport>([&] { return BreakfastReport::fromJson(object); });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/reports/breakfast_report.h"
+#include "features/reports/finance_data.h"
+#include "features/reports/food_sale.h"
 #include "features/reports/report_models.h"
 
 #include <QByteArray>
@@ -36,4 +39,12 @@ public:
 
     // The guest register of the day as the backend writes it (CSV text), byte for byte.
     static QCoro::Task<QByteArray> fetchGuestRegister(QDate date);
+
+    // The figures of a period, GET /api/report/finance with "start" and "end". The caller keeps to the
+    // 100-day limit.
+    static QCoro::Task<FinanceData> fetchFinance(ReportRange range);
+    // Sales by dish, GET /api/report/food with "start" and "end", in the answer's order.
+    static QCoro::Task<QList<OrdersToKitchen>> fetchFoodSales(ReportRange range);
+    // Breakfast counts, GET /api/report/breakfast with "start" and "end".
+    static QCoro::Task<BreakfastReport> fetchBreakfast(ReportRange range);
 };

@@ -3,6 +3,9 @@
 #include "app/layout.h"
 #include "core/clock.h"
 #include "features/app_update/ui/version_check.h"
+#include "features/reports/ui/breakfast_report_view.h"
+#include "features/reports/ui/food_sale_report.h"
+#include "features/reports/ui/reports_finance_overview.h"
 #include "features/reports/ui/reports_more.h"
 #include "shared/ui/theme_roles.h"
 
@@ -10,30 +13,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// Stands in for the pages of the tabs that a later version fills.
-QWidget* comingPage(const QString& name) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("reports_placeholder_page"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 32, 32, 32);
-    column->addStretch(1);
-    auto* title = new QLabel(name);
-    title->setFont(themeFont(TextRole::headlineSmall));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* note = new QLabel(QStringLiteral("This area is not part of this version of Dovrel yet."));
-    note->setAlignment(Qt::AlignCenter);
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
-    column->addWidget(note);
-    column->addStretch(2);
-    return page;
-}
-
-}  // namespace
 
 QPair<QDateTime, QDateTime> ReportsHome::sharedRangeAt(const QDateTime& now) {
     // From noon the day's own figures are worth a look; before it, yesterday's are the complete ones.
@@ -93,13 +72,11 @@ QWidget* ReportsHome::buildPage(int tab) {
         case dailyReportsTab:
             return new ReportsMore;
         case revenueTab:
-            // The finance overview starts from range_.
-            return comingPage(QStringLiteral("Revenue"));
+            return new ReportsFinanceOverview(range_);
         case kitchenTab:
-            // The food sales report starts from range_.
-            return comingPage(QStringLiteral("Kitchen"));
+            return new FoodSaleReport(range_);
         case breakfastTab:
-            return comingPage(QStringLiteral("Breakfast"));
+            return new BreakfastReportView;
         default:
             return new QWidget;
     }

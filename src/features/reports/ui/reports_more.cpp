@@ -5,6 +5,7 @@
 #include "core/utilities.h"
 #include "features/reports/report_documents.h"
 #include "features/reports/reports_service.h"
+#include "features/reports/ui/report_page_support.h"
 #include "features/reports/ui/report_summary_views.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
@@ -35,11 +36,6 @@
 
 namespace {
 
-UserConfig configOf(const QWidget* widget) {
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
-    return session && session->userConfig() ? *session->userConfig() : UserConfig();
-}
-
 QString pdfFileName(const QString& report, QDate date) {
     return QStringLiteral("dovrel-%1-report-%2.pdf").arg(report, pythonDateFmt.format(date));
 }
@@ -52,7 +48,7 @@ QCoro::Task<> downloadPdf(QPointer<QWidget> screen, QDate date, QString report,
     if (!screen) {
         co_return;
     }
-    const QByteArray bytes = co_await build(std::move(record), configOf(screen));
+    const QByteArray bytes = co_await build(std::move(record), reportUserConfig(screen));
     if (!screen) {
         co_return;
     }
@@ -64,9 +60,9 @@ QCoro::Task<> downloadManagerReport(QPointer<QWidget> screen, QDate date) {
     if (!screen) {
         co_return;
     }
-    const QByteArray bytes =
-        co_await printableManagerReport(data.occupancy, data.revenue, data.folios, data.exceptions,
-                                        data.expenses, data.housekeeping, data.channelMix, configOf(screen));
+    const QByteArray bytes = co_await printableManagerReport(
+        data.occupancy, data.revenue, data.folios, data.exceptions, data.expenses, data.housekeeping,
+        data.channelMix, reportUserConfig(screen));
     if (!screen) {
         co_return;
     }
@@ -83,32 +79,6 @@ QCoro::Task<> downloadGuestRegister(QPointer<QWidget> screen, QDate date) {
                                screen);
 }
 
-// A tray with an arrow into it, in the given colour.
-QPixmap downloadIcon(const QColor& color, int size) {
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, size / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    const qreal s = size;
-    painter.drawLine(QPointF(s / 2, s * 0.12), QPointF(s / 2, s * 0.62));
-    QPainterPath head;
-    head.moveTo(s * 0.28, s * 0.42);
-    head.lineTo(s / 2, s * 0.64);
-    head.lineTo(s * 0.72, s * 0.42);
-    painter.drawPath(head);
-    QPainterPath tray;
-    tray.moveTo(s * 0.15, s * 0.72);
-    tray.lineTo(s * 0.15, s * 0.86);
-    tray.lineTo(s * 0.85, s * 0.86);
-    tray.lineTo(s * 0.85, s * 0.72);
-    painter.drawPath(tray);
-    return pixmap;
-}
-
 }  // namespace
 
 ReportButton::ReportButton(const QString& label, QWidget* parent)
@@ -123,7 +93,7 @@ ReportButton::ReportButton(const QString& label, QWidget* parent)
             .arg(themeColorName(ColorRole::primary)));
     auto* text = new QLabel(label);
     text->setObjectName(QStringLiteral("report_button_label"));
-    icon_->setPixmap(downloadIcon(themeColor(ColorRole::onSurface), 16));
+    icon_->setPixmap(reportDownloadIcon(themeColor(ColorRole::onSurface), 16));
     icon_->setFixedSize(16, 16);
     spinner_->hide();
     auto* row = new QHBoxLayout(this);

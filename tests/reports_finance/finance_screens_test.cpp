@@ -1,0 +1,328 @@
+#include "../folios/session_backend_test.h"
+#include "core/clock.h"
+#include "core/json_read.h"
+#include "features/reports/ui/breakfast_report_view.h"
+#include "features/reports/ui/cashflow_card.h"
+#include "features/reports/ui/food_sale_report.h"
+#include "features/reports/ui/reports_finance_overview.h"
+#include "finance_fixtures.h"
+#include "screenshots.h"
+#include "shared/backend_error.h"
+#include "shared/data_table/dv_data_table.h"
+#include "shared/ui/date_range_picker.h"
+#include "shared/ui/dialog_provider.h"
+#include "shared/ui/full_page_notice.h"
+#include "shared/ui/responsive_button.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace finance_fixtures;
+
+// Answers the date-range picker with a chosen range and notes the bounds it offered.
+class PickingRanges : public DialogProvider {
+public:
+    PickingRanges() { DialogProvider::setInstance(this); }
+    ~PickingRanges() override { DialogProvider::setInstance(nullptr); }
+
+    QCoro::Task<int> run(QDialog* dialog) override {
+        auto* picker = qobject_cast<DateRangePickerDialog*>(dialog);
+        if (picker && accept) {
+            picker->pick(range.start);
+            picker->pick(range.end);
+        }
+        dialog->deleteLater();
+        co_return picker&& accept ? QDialog::Accepted : QDialog::Rejected;
+    }
+
+    DateRange range;
+    bool accept = true;
+};
+
+QString shownText(QWidget* widget) {
+    // Widgets laid into a shown page appear on the next turn of the event loop.
+    QApplication::processEvents();
+    QStringList texts;
+    for (QLabel* label : widget->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(widget)) {
+            texts.append(label->text());
+        }
+    }
+    return texts.join('\n');
+}
+
+QString downloads(const QString& name) {
+    return QDir::homePath() + "/Downloads/" + name;
+}
+
+QString readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QPair<QDateTime, QDateTime> days(QDate start, QDate end) {
+    return {QDateTime(start, QTime(14, 0)), QDateTime(end, QTime(14, 0))};
+}
+
+class FinanceScreensTest : public SessionBackendTest {
+protected:
+    void SetUp() override {
+        SessionBackendTest::SetUp();
+        // A Monday.
+        clock = std::make_unique<ScopedManualClock>(QDateTime(QDate(2025, 3, 10), QTime(14, 0)));
+        QDir(QDir::homePath() + "/Downloads").removeRecursively();
+        window.resize(1200, 900);
+        window.show();
+        backend.clearRequests();
+    }
+    void TearDown() override {
+        delete page;
+        clock.reset();
+        SessionBackendTest::TearDown();
+    }
+
+    template <typename Page, typename... Args>
+    Page* open(Args... args) {
+        auto* created = new Page(args..., &window);
+        created->resize(window.size());
+        created->show();
+        page = created;
+        return created;
+    }
+
+    void answer(const QString& name, const QByteArray& body, bool held = false) {
+        ScriptedReply reply;
+        reply.body = body;
+        backend.on("GET", "/api/report/" + name, held ? reply.heldBack() : reply);
+    }
+
+    QList<RecordedRequest> reports(const QString& name) const { return sent("GET", "/api/report/" + name); }
+
+    std::unique_ptr<ScopedManualClock> clock;
+    QWidget window;
+    QPointer<QWidget> page;
+};
+
+TEST_F(FinanceScreensTest, FinanceAsksForAtMostAHundredDays) {
+    answer("finance", finance("2025-01-01", "2025-04-10"));
+    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 1, 1), QDate(2025, 4, 10)));
+    ASSERT_TRUE(waitUntil([&] { return !overview->isLoading(); }));
+    ASSERT_EQ(reports("finance").size(), 1);
+    EXPECT_EQ(reports("finance").at(0).query,
+              (QList<QPair<QString, QString>>{{"start", "2025-01-01"}, {"end", "2025-04-10"}}));
+    EXPECT_NE(overview->findChild<QWidget*>("report_revenue_data"), nullptr);
+    EXPECT_EQ(overview->preset(), RangePreset::custom);
+
+    overview->setInputRange(days(QDate(2025, 1, 1), QDate(2025, 4, 11)));
+    QTest::qWait(50);
+    EXPECT_EQ(reports("finance").size(), 1);
+    EXPECT_FALSE(overview->data().has_value());
+    EXPECT_TRUE(shownText(overview).contains("Range too large"));
+    EXPECT_TRUE(overview->findChild<QPushButton*>("report_range_today")->isEnabled());
+
+    // An equal period from the home changes nothing; the range line counts the days.
+    overview->setInputRange(days(QDate(2025, 1, 1), QDate(2025, 4, 11)));
+    EXPECT_EQ(overview->findChild<QPushButton*>("finance_range_line")->text(),
+              "Jan 1, 2025 - Apr 11, 2025 · 101 days");
+}
+
+TEST_F(FinanceScreensTest, PresetsStaySelectedAndCustomPicksFindTheirPreset) {
+    answer("finance", finance("2025-03-10", "2025-03-10"));
+    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 10), QDate(2025, 3, 10)));
+    ASSERT_TRUE(waitUntil([&] { return !overview->isLoading(); }));
+    EXPECT_EQ(overview->preset(), RangePreset::today);
+    EXPECT_TRUE(overview->findChild<QPushButton*>("report_range_today")->isChecked());
+    EXPECT_EQ(overview->findChild<QPushButton*>("finance_range_line")->text(),
+              "Mar 10, 2025 - Mar 10, 2025 · 1 day");
+
+    QTest::mouseClick(overview->findChild<QPushButton*>("report_range_week"), Qt::LeftButton);
+    EXPECT_EQ(overview->preset(), RangePreset::thisWeek);
+    EXPECT_TRUE(overview->findChild<QPushButton*>("report_range_week")->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return reports("finance").size() == 2; }));
+
+    PickingRanges dialogs;
+    dialogs.range = {QDate(2025, 3, 1), QDate(2025, 3, 10)};
+    await(overview->selectCustomRange());
+    EXPECT_EQ(overview->preset(), RangePreset::thisMonth);
+    EXPECT_EQ(overview->range(), (ReportRange{QDate(2025, 3, 1), QDate(2025, 3, 10)}));
+    dialogs.accept = false;
+    await(overview->selectCustomRange());
+    EXPECT_TRUE(overview->findChild<QPushButton*>("report_range_month")->isChecked());
+}
+
+TEST_F(FinanceScreensTest, FailuresUnreadableAnswersAndSupersededAnswers) {
+    QByteArray broken = finance();
+    broken.replace("\"report_from\": \"2025-03-01T00:00:00\"", "\"report_from\": \"someday\"");
+    answer("finance", broken);
+    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 10), QDate(2025, 3, 10)));
+    ASSERT_TRUE(waitUntil([&] { return !overview->isLoading(); }));
+    ASSERT_TRUE(overview->errorText().has_value());
+    EXPECT_EQ(*overview->errorText(), backendFormError(std::make_exception_ptr(JsonReadError("x"))));
+    EXPECT_NE(overview->findChild<FullPageNotice*>(), nullptr);
+
+    // The week's answer is held back; the month's comes first and stays.
+    answer("finance", finance("2025-03-10", "2025-03-10"), true);
+    overview->selectPreset(RangePreset::thisWeek);
+    ASSERT_TRUE(backend.waitForRequests(1));
+    answer("finance", finance("2025-03-01", "2025-03-10"));
+    overview->selectPreset(RangePreset::thisMonth);
+    ASSERT_TRUE(waitUntil([&] { return !overview->isLoading(); }));
+    backend.releaseHeld();
+    QTest::qWait(100);
+    EXPECT_FALSE(overview->errorText().has_value());
+    EXPECT_EQ(overview->data()->reportFrom.date(), QDate(2025, 3, 1));
+
+    // A refresh keeps the figures on screen, and a failed one shows the error.
+    backend.on("GET", "/api/report/finance", ScriptedReply::json(500, QJsonObject{{"detail", "Boom"}}));
+    QTest::keyClick(overview, Qt::Key_F5);
+    EXPECT_FALSE(overview->isLoading());
+    EXPECT_NE(overview->findChild<QWidget*>("report_revenue_data"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return overview->errorText().has_value(); }));
+    EXPECT_EQ(*overview->errorText(), "Boom");
+}
+
+TEST_F(FinanceScreensTest, FiguresAndThePdfDownload) {
+    answer("finance", finance());
+    window.resize(699, 1800);
+    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 10), QDate(2025, 3, 10)));
+    ASSERT_TRUE(waitUntil([&] { return overview->data().has_value() && !overview->isLoading(); }));
+    const QString text = shownText(overview);
+    for (const char* expected :
+         {"€754", "You earned more than you spent",
+          "€120 of this is tax you'll remit - about €634 is truly yours", "WHERE IT CAME FROM", "Restaurant",
+          "73%", "CASH POSITION", "1 bill owed to you", "2 deposits in hand", "Staff salaries",
+          "Money in reflects invoices dated Mar 1, 2025 \u2013 Mar 3, 2025"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    }
+    auto* chart = overview->findChild<CashflowCard*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->points().size(), 3);
+    QTest::qWait(250);  // the donuts' animation
+    saveShot(*overview, "finance_overview_699");
+    window.resize(1200, 1400);
+    overview->resize(1200, 1400);
+    QTest::qWait(250);
+    saveShot(*overview, "finance_overview_1200");
+
+    backend.clearRequests();
+    auto first = overview->downloadFinanceReport();
+    EXPECT_TRUE(overview->isDownloading());
+    await(overview->downloadFinanceReport());
+    await(std::move(first));
+    EXPECT_FALSE(overview->isDownloading());
+    const QString saved = downloads("dovrel-finance-report-2025-03-01_2025-03-03.pdf");
+    EXPECT_TRUE(QFile::exists(saved));
+}
+
+TEST_F(FinanceScreensTest, MoneyWithoutDailyFiguresAndNoMoneyAtAll) {
+    QJsonObject answerObject = QJsonDocument::fromJson(finance()).object();
+    answerObject.insert("cashflow_trend", QJsonArray{});
+    answer("finance", QJsonDocument(answerObject).toJson());
+    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 10), QDate(2025, 3, 10)));
+    ASSERT_TRUE(waitUntil([&] { return overview->data().has_value() && !overview->isLoading(); }));
+    EXPECT_NE(overview->findChild<QLabel*>("finance_cashflow_empty"), nullptr);
+
+    answerObject.insert("total_revenue", "0");
+    answerObject.insert("total_expenses", "0.00");
+    answer("finance", QJsonDocument(answerObject).toJson());
+    QTest::keyClick(overview, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return shownText(overview).contains("No money moved"); }));
+}
+
+TEST_F(FinanceScreensTest, FoodSalesTableCsvAndLimits) {
+    fixtures::signedIn(backend, 100,
+                       fixtures::essentials({}, {}, {fixtures::menuItem(501), fixtures::menuItem(502)}));
+    ASSERT_TRUE(await(session->getUserInfo()));
+    ASSERT_EQ(session->menuItems().size(), 2);
+    backend.clearRequests();
+    answer("food", food());
+    auto* report = open<FoodSaleReport>(days(QDate(2025, 3, 9), QDate(2025, 3, 9)));
+    ASSERT_TRUE(waitUntil([&] { return !report->isLoading(); }));
+    ASSERT_EQ(reports("food").size(), 1);
+    EXPECT_EQ(reports("food").at(0).query,
+              (QList<QPair<QString, QString>>{{"start", "2025-03-09"}, {"end", "2025-03-09"}}));
+    auto* table = report->findChild<DvDataTable*>("food_sale_table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->shownRowKeys(),
+              QStringList({"food_sale_row_502", "food_sale_row_501", "food_sale_row_999"}));
+    EXPECT_TRUE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
+    QTest::qWait(100);
+    saveShot(*report, "food_sales");
+
+    await(report->exportCsv());
+    const QString csv = readFile(downloads("dovrel_f&b_report_2025-03-09_2025-03-09.csv"));
+    EXPECT_TRUE(csv.startsWith(
+        "Item / Dish,Removed,Complimentary,Quantity Sold,Unit Price,Value\n\"Dish 501\",\"0\",\"2\""));
+    EXPECT_TRUE(csv.endsWith("\"#999\",\"0\",\"0\",\"3\",\"40.0\",\"120.0\""));
+
+    // A failed load keeps the rows but offers none of them for export.
+    backend.on("GET", "/api/report/food", ScriptedReply::json(500, QJsonObject{{"detail", "Down"}}));
+    QTest::keyClick(report, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return report->errorText().has_value(); }));
+    EXPECT_EQ(report->rows().size(), 3);
+    EXPECT_FALSE(report->canExport());
+    EXPECT_FALSE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
+
+    PickingRanges dialogs;
+    dialogs.range = {QDate(2024, 11, 10), QDate(2025, 3, 10)};
+    await(report->selectDates());
+    EXPECT_EQ(report->rangeDays(), 121);
+    QTest::qWait(50);
+    EXPECT_EQ(reports("food").size(), 2);
+    EXPECT_TRUE(report->rows().isEmpty());
+    EXPECT_FALSE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
+}
+
+TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
+    answer("breakfast", breakfast());
+    window.resize(699, 900);
+    auto* view = open<BreakfastReportView>();
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    ASSERT_EQ(reports("breakfast").size(), 1);
+    EXPECT_EQ(reports("breakfast").at(0).query,
+              (QList<QPair<QString, QString>>{{"start", "2025-03-01"}, {"end", "2025-03-31"}}));
+    EXPECT_EQ(view->firstSelectableDate(), QDate(2022, 3, 11));
+    EXPECT_EQ(view->lastSelectableDate(), QDate(2026, 3, 10));
+    auto* table = view->findChild<DvDataTable*>("breakfast_table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->shownRowKeys(),
+              QStringList({"breakfast_day_row_2025-03-01", "breakfast_day_row_2025-03-02"}));
+    const QList<QWidget*> cards = view->findChildren<QWidget*>("breakfast_stat_card");
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_LT(cards.at(0)->y(), cards.at(2)->y());
+    saveShot(*view, "breakfast_699");
+    window.resize(1000, 900);
+    view->resize(1000, 900);
+    QApplication::processEvents();
+    const QList<QWidget*> wideCards = view->findChildren<QWidget*>("breakfast_stat_card");
+    ASSERT_EQ(wideCards.size(), 4);
+    EXPECT_EQ(wideCards.at(0)->y(), wideCards.at(3)->y());
+    saveShot(*view, "breakfast_1000");
+
+    await(view->exportCsv());
+    EXPECT_EQ(readFile(downloads("dovrel_breakfast_report_2025-03-01_2025-03-31.csv")).split('\n').size(), 4);
+
+    QJsonObject emptyDays = QJsonDocument::fromJson(breakfast()).object();
+    emptyDays.insert("by_day", QJsonArray{});
+    answer("breakfast", QJsonDocument(emptyDays).toJson());
+    QTest::keyClick(view, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return shownText(view).contains("No data found"); }));
+
+    PickingRanges dialogs;
+    dialogs.range = {QDate(2025, 1, 1), QDate(2025, 5, 1)};
+    await(view->selectDates());
+    EXPECT_EQ(view->rangeDays(), 121);
+    QTest::qWait(50);
+    EXPECT_EQ(reports("breakfast").size(), 2);
+    EXPECT_TRUE(shownText(view).contains("up to 120 days"));
+}
+
+}  // namespace
