@@ -129,3 +129,10 @@ Money Money::multipliedBy(double factor) const {
     const std::optional<Money> hundredths = fromDouble(static_cast<double>(cents_) * factor);
     return hundredths ? Money(hundredths->roundedTo(0).cents_ / 100) : Money();
 }
+
+Money lenientAmount(const QJsonValue& value) {
+    if (value.isDouble()) {
+        return Money::fromDouble(value.toDouble()).value_or(Money());
+    }
+    return value.isString() ? Money::parse(value.toString()).value_or(Money()) : Money();
+}

@@ -63,3 +63,7 @@ private:
     constexpr explicit Money(qint64 cents) : cents_(cents) {}
     qint64 cents_ = 0;
 };
+
+// The lenient reading of amounts in lists and reports: a JSON number or a decimal text; anything else (absent,
+// null, unreadable text) is zero rather than a failed read.
+Money lenientAmount(const QJsonValue& value);

@@ -45,16 +45,6 @@ void readAgeing(Record& record, const QJsonObject& object) {
 
 }  // namespace
 
-Money lenientAmount(const QJsonValue& value) {
-    if (value.isString()) {
-        return Money::parse(value.toString()).value_or(Money());
-    }
-    if (value.isDouble()) {
-        return Money::fromDouble(value.toDouble()).value_or(Money());
-    }
-    return {};
-}
-
 CreditCompany CreditCompany::fromJson(const QJsonObject& object) {
     CreditCompany company;
     company.party = Party::fromJson(object);

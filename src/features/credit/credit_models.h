@@ -100,10 +100,6 @@ public:
     static ReceivablesReport fromJson(const QJsonObject& object);
 };
 
-// An amount the credit answers may send as a decimal text, a JSON number or not at all: missing, null or
-// anything that is not a number counts as 0.
-Money lenientAmount(const QJsonValue& value);
-
 // The body of the company create and update requests, from the company form's values: every text key is
 // sent, empty ones as "".
 QJsonObject creditCompanyBody(const QVariantMap& formValues);

@@ -14,17 +14,6 @@ int reportRangeDays(const ReportRange& range) {
     return calendarDaysBetween(range.start, range.end) + 1;
 }
 
-Money lenientAmount(const QJsonValue& value) {
-    if (value.isUndefined() || value.isNull()) {
-        return {};
-    }
-    if (value.isDouble()) {
-        return Money::fromDouble(value.toDouble()).value_or(Money());
-    }
-    const QString text = value.isString() ? value.toString() : value.toVariant().toString();
-    return Money::parse(text).value_or(Money());
-}
-
 namespace {
 
 // Keys of the object in the answer's order, each paired with its code; keys that are not codes are dropped.

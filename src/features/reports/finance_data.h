@@ -66,10 +66,6 @@ struct FinanceData {
     static FinanceData fromJson(const QJsonObject& object, const JsonKeyOrder& order);
 };
 
-// A lenient amount: absent or null gives 0, a number its value, anything else its text parsed as a decimal
-// number, or 0 when that fails ("12.50" and 12.5 alike, "n/a" 0).
-Money lenientAmount(const QJsonValue& value);
-
 // A JSON object of code texts to lenient amounts: keys that are not whole numbers are dropped, anything that
 // is not an object gives an empty map. Entries keep the answer's order.
 CodeMap<Money> codeAmountMap(const QJsonValue& value, const JsonKeyOrder& order);
