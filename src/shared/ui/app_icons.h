@@ -64,6 +64,18 @@ enum class AppIcon {
     checkCircle,
     circleOutline,
     schedule,
+    email,
+    phone,
+    chat,
+    visibility,
+    edit,
+    moreVert,
+    upload,
+    addAPhoto,
+    premiumBadge,
+    noFood,
+    roomService,
+    stickyNote,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

@@ -1,0 +1,108 @@
+#include "features/tags/ui/object_tags.h"
+
+#include "core/utilities.h"
+#include "features/tags/ui/tags_dialog.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/flow_layout.h"
+#include "shared/ui/label.h"
+#include "shared/ui/plain_label.h"
+#include "shared/ui/theme_roles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+QLabel* chipText(const QString& text) {
+    QLabel* label = plainLabel(text);
+    label->setFont(themeFont(TextRole::bodySmall));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+// The last chip: tapping it opens the dialog.
+class TagsButtonChip : public Label {
+public:
+    TagsButtonChip(QWidget* content, std::function<void()> onTap)
+        : Label({QColor(0xBD, 0xBD, 0xBD), content, 4, QMargins(10, 4, 10, 4), true}), onTap_(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            onTap_();
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+            onTap_();
+            return;
+        }
+        Label::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+
+}  // namespace
+
+ObjectTags::ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOperation onChanged, QWidget* parent)
+    : QWidget(parent),
+      model_(std::move(model)),
+      objectId_(objectId),
+      tags_(std::move(tags)),
+      onChanged_(std::move(onChanged)) {
+    setObjectName(QStringLiteral("object_tags_%1").arg(model_));
+    auto* flow = new FlowLayout(this, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const Tag& tag : tags_) {
+        auto* chip = new Label({chipColor(tag.colorCode), chipText(tag.name), 4, QMargins(10, 4, 10, 4), true});
+        chip->setObjectName(QStringLiteral("object_tag_%1").arg(tag.id));
+        flow->addWidget(chip);
+    }
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* icon = new QLabel;
+    icon->setPixmap(appIconPixmap(AppIcon::settings, themeColor(ColorRole::onSurfaceVariant), 14));
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    row->addWidget(icon);
+    row->addWidget(chipText(tags_.isEmpty() ? QStringLiteral("Add Tags") : QStringLiteral("Update")));
+    auto* button = new TagsButtonChip(content, [this] { openDialog(); });
+    button->setObjectName(QStringLiteral("object_tags_edit"));
+    flow->addWidget(button);
+}
+
+QList<Tag> ObjectTags::tagsOf(const QList<Tag>& sessionTags, const QList<qint64>& tagIds) {
+    QList<Tag> tags;
+    for (const Tag& tag : sessionTags) {
+        if (tagIds.contains(tag.id)) {
+            tags.append(tag);
+        }
+    }
+    return tags;
+}
+
+QColor ObjectTags::chipColor(qint64 colorCode) {
+    if (colorCode < 1 || colorCode > qint64(tagColorCodes.size())) {
+        return QColor(0x9E, 0x9E, 0x9E);
+    }
+    return tagColorCodes.at(std::size_t(colorCode - 1));
+}
+
+QCoro::Task<> ObjectTags::openDialog() {
+    QPointer<ObjectTags> self(this);
+    // Copies: the row may be rebuilt (and this object deleted) while the dialog is open.
+    const ChangeOperation onChanged = onChanged_;
+    co_await TagsDialog::show(this, tags_, model_, objectId_);
+    if (!self || !onChanged) {
+        co_return;
+    }
+    co_await onChanged();
+}
