@@ -8,12 +8,12 @@
 #include "guest_fixtures.h"
 #include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/guest_notes.h"
 #include "shared/ui/loyalty_tier_badge.h"
-#include "shared/ui/dialog_provider.h"
-#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/url_launcher.h"
 #include "test_helpers.h"
@@ -80,8 +80,10 @@ protected:
 };
 
 TEST(GuestPickerRulesTest, TextOfAGuestAndTheOfferedGuests) {
-    EXPECT_EQ(GuestSearchableDropdown::guestText(guestNamed(1, "anna MARIA", "Lyon")), "Anna Maria / Lyon / 612345678");
-    EXPECT_EQ(GuestSearchableDropdown::guestText(guestNamed(1, "anna MARIA", "   ")), "Anna Maria / 612345678");
+    EXPECT_EQ(GuestSearchableDropdown::guestText(guestNamed(1, "anna MARIA", "Lyon")),
+              "Anna Maria / Lyon / 612345678");
+    EXPECT_EQ(GuestSearchableDropdown::guestText(guestNamed(1, "anna MARIA", "   ")),
+              "Anna Maria / 612345678");
     EXPECT_EQ(GuestSearchableDropdown::guestText(guestNamed(1, "Li", " Lyon ")), "Li /  Lyon  / 612345678");
     const QList<Guest> answer{guestNamed(1, "Anna", "Lyon"), guestNamed(2, "Marco", "Milan"),
                               guestNamed(3, "Emma", "Paris", 699)};
@@ -122,18 +124,22 @@ TEST_F(GuestComponentsTest, PickerSearchesAfterTheDelayDropsStaleAnswersAndShows
     saveShot(*picker.field()->menuList()->window(), "guest_picker_menu");
 
     QLineEdit* search = picker.field()->searchBox();
-    backend.onOnce("GET", "/api/guests/", ScriptedReply::json(200, page(QJsonArray{guest(1, "Anna Lopez")}, 1)));
+    backend.onOnce("GET", "/api/guests/",
+                   ScriptedReply::json(200, page(QJsonArray{guest(1, "Anna Lopez")}, 1)));
     QTest::keyClicks(search, "ann");
     clock->advance(std::chrono::milliseconds(549));
     QTest::qWait(30);
     EXPECT_EQ(backend.count("GET", "/api/guests/"), 1);
     clock->advance(std::chrono::milliseconds(1));
-    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/guests/") == 2 && !picker.field()->isSearching(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/guests/") == 2 && !picker.field()->isSearching(); }));
     EXPECT_EQ(backend.requests("GET", "/api/guests/").last().queryValue("q"), "ann");
     ASSERT_EQ(picker.field()->items().size(), 1);
 
-    backend.onOnce("GET", "/api/guests/", ScriptedReply::json(200, page(QJsonArray{guest(2, "Marco")}, 1)).delayed(300));
-    backend.onOnce("GET", "/api/guests/", ScriptedReply::json(500, QJsonObject{{"detail", "Search is down."}}));
+    backend.onOnce("GET", "/api/guests/",
+                   ScriptedReply::json(200, page(QJsonArray{guest(2, "Marco")}, 1)).delayed(300));
+    backend.onOnce("GET", "/api/guests/",
+                   ScriptedReply::json(500, QJsonObject{{"detail", "Search is down."}}));
     QTest::keyClicks(search, "m");
     clock->advance(std::chrono::milliseconds(550));
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/guests/") == 3; }));
@@ -151,7 +157,8 @@ TEST_F(GuestComponentsTest, PickingLoadsOnlyTheLatestGuestsStays) {
     GuestSearchableDropdown picker(&form);
     EXPECT_TRUE(picker.field()->isEnabled());
     EXPECT_FALSE(form.validate());
-    backend.onOnce("GET", "/api/folio/guest/1/", ScriptedReply::json(200, QJsonArray{stay(10, 5, 12)}).delayed(300));
+    backend.onOnce("GET", "/api/folio/guest/1/",
+                   ScriptedReply::json(200, QJsonArray{stay(10, 5, 12)}).delayed(300));
     backend.onOnce("GET", "/api/folio/guest/2/",
                    ScriptedReply::json(200, QJsonArray{stay(20, 6, QJsonValue()), stay(21, 7, 14)}));
     form.setValue("guest", QVariant::fromValue(guestNamed(1, "Anna", "")));
@@ -204,13 +211,12 @@ TEST_F(GuestComponentsTest, CardShowsItsRowsAndActionsAndTellsWhenNoAppOpensALin
 }
 
 TEST_F(GuestComponentsTest, TagDialogTogglesAtOnceAndTheRowReloadsWhenItCloses) {
-    fixtures::signedIn(backend, 100,
-                       [] {
-                           QJsonObject answer = fixtures::essentials();
-                           answer.insert("tags", QJsonArray{tag(5, "VIP Guest", 20, 5), tag(6, "Honeymoon", 20, 9),
-                                                            tag(7, "Corporate", 30, 3), tag(8, "Regular", 40, 1)});
-                           return answer;
-                       }());
+    fixtures::signedIn(backend, 100, [] {
+        QJsonObject answer = fixtures::essentials();
+        answer.insert("tags", QJsonArray{tag(5, "VIP Guest", 20, 5), tag(6, "Honeymoon", 20, 9),
+                                         tag(7, "Corporate", 30, 3), tag(8, "Regular", 40, 1)});
+        return answer;
+    }());
     ASSERT_TRUE(await(session->getUserInfo()));
     backend.on("POST", "/api/tags/assign/reservation/812/5/", ScriptedReply::json(500, QJsonObject{}));
     backend.on("DELETE", "/api/tags/unassign/reservation/812/6/", ScriptedReply::json(200, QJsonObject{}));
@@ -240,20 +246,24 @@ TEST_F(GuestComponentsTest, TagDialogTogglesAtOnceAndTheRowReloadsWhenItCloses) 
     await(row.openDialog());
     EXPECT_EQ(buttons, (QStringList{"tags_dialog_tag_5", "tags_dialog_tag_6"}));
     EXPECT_EQ(reloads, 1);
-    ASSERT_TRUE(waitUntil([&] { return backend.count("DELETE", "/api/tags/unassign/reservation/812/6/") == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return backend.count("DELETE", "/api/tags/unassign/reservation/812/6/") == 1; }));
     const QList<RecordedRequest> assigns = backend.requests("POST", "/api/tags/assign/reservation/812/5/");
     ASSERT_EQ(assigns.size(), 1);
     EXPECT_TRUE(assigns.first().body.isEmpty());
 
     bool emptyShown = false;
-    dialogs.act = [&emptyShown](QDialog* dialog) { emptyShown = dialog->findChild<QWidget*>("tags_dialog_empty"); };
+    dialogs.act = [&emptyShown](QDialog* dialog) {
+        emptyShown = dialog->findChild<QWidget*>("tags_dialog_empty");
+    };
     ObjectTags unknown("room_type", 3, {}, &nothing);
     await(unknown.openDialog());
     EXPECT_TRUE(emptyShown);
 }
 
 TEST_F(GuestComponentsTest, HistoryListsStaysWithRoomLabelsOrSaysWhyNot) {
-    QJsonObject essentials = fixtures::essentials({fixtures::room(12), fixtures::room(14)}, {fixtures::roomType(1)});
+    QJsonObject essentials =
+        fixtures::essentials({fixtures::room(12), fixtures::room(14)}, {fixtures::roomType(1)});
     QJsonObject removedType = fixtures::roomType(2);
     removedType.insert("deleted", true);
     essentials.insert("room_types", QJsonArray{fixtures::roomType(1), removedType});
@@ -261,8 +271,8 @@ TEST_F(GuestComponentsTest, HistoryListsStaysWithRoomLabelsOrSaysWhyNot) {
     ASSERT_TRUE(await(session->getUserInfo()));
     backend.onOnce("GET", "/api/folio/guest/9/", ScriptedReply::json(503, QJsonObject{}));
     backend.on("GET", "/api/folio/guest/9/",
-               ScriptedReply::json(200, QJsonArray{stay(81, 500, 12), stay(82, 501, QJsonValue(), 1),
-                                                   stay(83, 502, 99, 2)}));
+               ScriptedReply::json(
+                   200, QJsonArray{stay(81, 500, 12), stay(82, 501, QJsonValue(), 1), stay(83, 502, 99, 2)}));
     GuestBookingHistory history(9);
     history.resize(900, 500);
     history.show();
@@ -279,7 +289,8 @@ TEST_F(GuestComponentsTest, HistoryListsStaysWithRoomLabelsOrSaysWhyNot) {
     EXPECT_EQ(history.table()->shownRowKeys(),
               (QStringList{"booking_history_row_81", "booking_history_row_82", "booking_history_row_83"}));
     EXPECT_EQ(GuestBookingHistory::datesText(stays.at(0), QLocale("en_US")), "Mar 5 \u2013 March 9, 2025");
-    EXPECT_EQ(GuestBookingHistory::datesText(stays.at(0), QLocale("de_DE")), "5. M\u00e4rz \u2013 9. M\u00e4rz 2025");
+    EXPECT_EQ(GuestBookingHistory::datesText(stays.at(0), QLocale("de_DE")),
+              "5. M\u00e4rz \u2013 9. M\u00e4rz 2025");
     saveShot(history, "guest_booking_history");
 }
 

@@ -7,7 +7,8 @@
 // Backend answers of the guest register.
 namespace guestFixtures {
 
-inline QJsonObject party(int id, const QString& name, const QString& city = {}, const QJsonValue& email = {}) {
+inline QJsonObject party(int id, const QString& name, const QString& city = {},
+                         const QJsonValue& email = {}) {
     return QJsonObject{{"id", id},
                        {"name", name},
                        {"email", email},

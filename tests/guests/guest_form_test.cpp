@@ -1,5 +1,5 @@
-#include "../folios/session_backend_test.h"
 #include "features/guests/ui/guest_form.h"
+#include "../folios/session_backend_test.h"
 #include "features/guests/ui/guest_id_documents.h"
 #include "guest_fixtures.h"
 #include "router/ui/navigator.h"
@@ -146,8 +146,9 @@ TEST_F(GuestFormTest, LongEnoughNewNamesAskForSimilarGuestsAndAHintEntryClosesWi
 }
 
 TEST_F(GuestFormTest, InvalidAndRefusedSavesStayWithTheirTexts) {
-    backend.on("POST", "/api/guests/",
-               ScriptedReply::json(400, QJsonObject{{"contact_number", QJsonArray{"Enter a valid number."}}}));
+    backend.on(
+        "POST", "/api/guests/",
+        ScriptedReply::json(400, QJsonObject{{"contact_number", QJsonArray{"Enter a valid number."}}}));
     GuestForm* form = push();
     form->submitForm();
     EXPECT_TRUE(form->form()->error().startsWith("There was a problem with the information you submitted."));
@@ -155,7 +156,8 @@ TEST_F(GuestFormTest, InvalidAndRefusedSavesStayWithTheirTexts) {
     type(form, "name", "Emma Dubois");
     type(form, "contactNumber", "1");
     form->submitForm();
-    ASSERT_TRUE(waitUntil([&] { return !form->form()->isSubmitting() && backend.count("POST", "/api/guests/") == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !form->form()->isSubmitting() && backend.count("POST", "/api/guests/") == 1; }));
     EXPECT_EQ(form->form()->error(), "Contact_number: Enter a valid number.");
     EXPECT_EQ(navigator->top(), form);
     EXPECT_EQ(form->findChild<QLineEdit*>("name_input")->text(), "Emma Dubois");

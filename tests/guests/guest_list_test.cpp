@@ -1,15 +1,15 @@
+#include "features/guests/ui/guest_list.h"
 #include "../folios/session_backend_test.h"
 #include "app_window_test.h"
 #include "features/guests/ui/guest_form.h"
-#include "features/guests/ui/guest_list.h"
 #include "guest_fixtures.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/snack_bar_messenger.h"
-#include "shared/ui/app_snack_bar.h"
 #include "test_helpers.h"
 
 #include <QAbstractButton>
@@ -191,7 +191,8 @@ TEST_F(GuestListTest, AnInitialQueryOpensTheBarAndANewOneReachesTheOpenList) {
 
 TEST_F(GuestListTest, DisablingHidesTheRowAndARefusalSaysWhyAndBringsItBack) {
     backend.on("GET", "/api/guests/", ScriptedReply::json(200, page(guests(1, 3), 3)));
-    backend.onOnce("DELETE", "/api/guests/2/", ScriptedReply::json(409, QJsonObject{{"detail", "Guest in house."}}));
+    backend.onOnce("DELETE", "/api/guests/2/",
+                   ScriptedReply::json(409, QJsonObject{{"detail", "Guest in house."}}));
     backend.onOnce("DELETE", "/api/guests/2/", ScriptedReply::json(200, QJsonObject{}));
     GuestList* list = open();
     ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 3; }));
@@ -227,7 +228,8 @@ TEST_F(GuestListTest, TableRowsAndShots) {
     QJsonObject blankParty = blankMail.value("party").toObject();
     blankParty.insert("email", "   ");
     blankMail.insert("party", blankParty);
-    backend.on("GET", "/api/guests/", ScriptedReply::json(200, page(QJsonArray{gold, blankMail, guest(9)}, 3)));
+    backend.on("GET", "/api/guests/",
+               ScriptedReply::json(200, page(QJsonArray{gold, blankMail, guest(9)}, 3)));
     GuestList* list = open(std::nullopt, 1400);
     ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 3; }));
     DvDataTable* table = list->table();
@@ -243,8 +245,9 @@ TEST_F(GuestListTest, TableRowsAndShots) {
 }
 
 TEST(GuestInitialsTest, InitialsOfNames) {
-    const QList<QPair<QString, QString>> cases{{"Anna Maria Lopez", "AL"}, {"  anna  ", "A"}, {"   ", "?"},
-                                               {"", "?"},                  {"li wei", "LW"}, {"Ana\tLopez", "AL"}};
+    const QList<QPair<QString, QString>> cases{
+        {"Anna Maria Lopez", "AL"}, {"  anna  ", "A"},   {"   ", "?"}, {"", "?"},
+        {"li wei", "LW"},           {"Ana\tLopez", "AL"}};
     for (const auto& [name, initials] : cases) {
         EXPECT_EQ(GuestList::_initials(name), initials) << name.toStdString();
     }

@@ -1,7 +1,7 @@
+#include "features/guests/guest_service.h"
 #include "../folios/session_backend_test.h"
 #include "core/json_read.h"
 #include "features/guests/guest_document_service.h"
-#include "features/guests/guest_service.h"
 #include "features/guests/ui/guest_id_documents.h"
 #include "guest_fixtures.h"
 #include "shared/image_pipeline.h"
@@ -11,9 +11,9 @@
 #include "test_helpers.h"
 
 #include <QBuffer>
-#include <QJsonDocument>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace {
@@ -52,13 +52,14 @@ protected:
 
 TEST_F(GuestServiceTest, FetchSendsTheQueryAsGivenAndReadsItemsAndCount) {
     backend.on("GET", "/api/guests/", ScriptedReply::json(200, page(guests(1, 2), 45)));
-    const GuestPage answer = await(GuestService::fetchGuests(
-        {{"limit", 20}, {"offset", 0}, {"q", QString()}, {"include", 7}}));
+    const GuestPage answer =
+        await(GuestService::fetchGuests({{"limit", 20}, {"offset", 0}, {"q", QString()}, {"include", 7}}));
     ASSERT_EQ(answer.items.size(), 2);
     EXPECT_EQ(answer.items.at(1).id, 2);
     EXPECT_EQ(answer.count, 45);
     const RecordedRequest sent = backend.requests("GET", "/api/guests/").first();
-    const QList<QPair<QString, QString>> expected{{"include", "7"}, {"limit", "20"}, {"offset", "0"}, {"q", ""}};
+    const QList<QPair<QString, QString>> expected{
+        {"include", "7"}, {"limit", "20"}, {"offset", "0"}, {"q", ""}};
     EXPECT_EQ(sent.query, expected);
 }
 
@@ -95,7 +96,8 @@ TEST_F(GuestServiceTest, DocumentRecordsAreStrict) {
     const auto state = [](const char* text) {
         return GuestDocumentState::fromJson(QJsonDocument::fromJson(text).object());
     };
-    EXPECT_TRUE(state(R"({"has_id_doc_front": true, "has_id_doc_back": false, "id_doc_uploaded": null})").hasIdDocFront);
+    EXPECT_TRUE(state(R"({"has_id_doc_front": true, "has_id_doc_back": false, "id_doc_uploaded": null})")
+                    .hasIdDocFront);
     EXPECT_THROW(state(R"({"has_id_doc_front": true})"), JsonReadError);
     EXPECT_THROW(state(R"({"has_id_doc_front": true, "has_id_doc_back": false, "id_doc_uploaded": 4})"),
                  JsonReadError);
@@ -188,16 +190,17 @@ TEST_F(GuestServiceTest, TagWritesAndAssignmentsWithoutBodies) {
 }
 
 TEST(GuestRulesTest, CategoryOfEachModelName) {
-    const QList<QPair<QString, qint64>> cases{
-        {"guest", 40}, {"folio", 30}, {"reservation", 20}, {"room", 10}, {"booking", 0}, {"Guest", 0}};
+    const QList<QPair<QString, qint64>> cases{{"guest", 40}, {"folio", 30},  {"reservation", 20},
+                                              {"room", 10},  {"booking", 0}, {"Guest", 0}};
     for (const auto& [model, category] : cases) {
         EXPECT_EQ(TagService::categoryOfModel(model), category) << model.toStdString();
     }
 }
 
 TEST(GuestRulesTest, LoyaltyTierColoursAndLabels) {
-    const QList<QPair<qint64, QRgb>> colors{{1, 0xFFB0703A}, {2, 0xFF6E7B87}, {3, 0xFFC8A415}, {4, 0xFF3E7CB1},
-                                            {5, 0xFF17A2B8}, {6, 0xFF7A1CAC}, {9, 0xFFB0703A}, {0, 0xFFB0703A}};
+    const QList<QPair<qint64, QRgb>> colors{{1, 0xFFB0703A}, {2, 0xFF6E7B87}, {3, 0xFFC8A415},
+                                            {4, 0xFF3E7CB1}, {5, 0xFF17A2B8}, {6, 0xFF7A1CAC},
+                                            {9, 0xFFB0703A}, {0, 0xFFB0703A}};
     for (const auto& [code, rgba] : colors) {
         EXPECT_EQ(loyaltyTierColor(code).rgba(), rgba) << code;
     }

@@ -1,8 +1,8 @@
 // The guest register of the demo property: about 45 guests with tiers, notes, tags and past stays, kept in
 // memory so that adding, editing and disabling show at once; identity photos go to a storage address on this
 // backend and are viewed as a sample picture.
-#include "demo_areas.h"
 #include "demo_guests.h"
+#include "demo_areas.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,52 +29,56 @@ qint64& nextId() {
 
 QJsonObject party(qint64 id, const QString& name, const QString& email, qint64 code, qint64 number,
                   const QString& city, const QString& country) {
-    return QJsonObject{{"id", id},
-                       {"name", name},
-                       {"email", email.isEmpty() ? QJsonValue() : QJsonValue(email)},
-                       {"contact_number_country_code", code},
-                       {"contact_number", number},
-                       {"address", city.isEmpty() ? QString() : QStringLiteral("%1 Lake Road").arg(id % 90 + 3)},
-                       {"city_district_town", city},
-                       {"pincode", city.isEmpty() ? QString() : QStringLiteral("%1").arg(8000 + id * 7 % 900)},
-                       {"state", QString()},
-                       {"country", country},
-                       {"tax_number", QJsonValue()}};
+    return QJsonObject{
+        {"id", id},
+        {"name", name},
+        {"email", email.isEmpty() ? QJsonValue() : QJsonValue(email)},
+        {"contact_number_country_code", code},
+        {"contact_number", number},
+        {"address", city.isEmpty() ? QString() : QStringLiteral("%1 Lake Road").arg(id % 90 + 3)},
+        {"city_district_town", city},
+        {"pincode", city.isEmpty() ? QString() : QStringLiteral("%1").arg(8000 + id * 7 % 900)},
+        {"state", QString()},
+        {"country", country},
+        {"tax_number", QJsonValue()}};
 }
 
 void seed() {
     if (!guests().isEmpty()) {
         return;
     }
-    const QStringList first{"Anna", "Lukas", "Sofia", "Marco", "Emma", "Jonas", "Lea", "Felix", "Mia",
-                            "Noah", "Clara", "Elias", "Lena", "Paul", "Nina"};
-    const QStringList last{"Lopez", "Meier", "Rossi", "Keller", "Dubois", "Schmid", "Fischer", "Weber",
-                           "Bianchi"};
+    const QStringList first{"Anna", "Lukas", "Sofia", "Marco", "Emma", "Jonas", "Lea", "Felix",
+                            "Mia",  "Noah",  "Clara", "Elias", "Lena", "Paul",  "Nina"};
+    const QStringList last{"Lopez",  "Meier",   "Rossi", "Keller", "Dubois",
+                           "Schmid", "Fischer", "Weber", "Bianchi"};
     const QStringList cities{"Zurich", "Lyon", "Munich", "", "Vienna", "Milan", "Basel", "Geneva"};
     const QStringList countries{"CH", "FR", "DE", "CH", "AT", "IT", "CH", "CH"};
     for (int i = 0; i < 45; ++i) {
         const qint64 id = i + 1;
-        const QString name = i == 0 ? QStringLiteral("Anna Maria Lopez")
-                                    : QString(first.at(i % first.size()) + QLatin1Char(' ') + last.at(i % last.size()));
+        const QString name =
+            i == 0 ? QStringLiteral("Anna Maria Lopez")
+                   : QString(first.at(i % first.size()) + QLatin1Char(' ') + last.at(i % last.size()));
         const QString email =
-            i % 4 == 3 ? QString() : QString(name.toLower().replace(QLatin1Char(' '), QLatin1Char('.')) + "@example.com");
-        QJsonObject guest{{"party", party(id, name, email, i % 3 == 0 ? 41 : 49, 612345000 + i * 37,
-                                          cities.at(i % cities.size()), countries.at(i % countries.size()))},
-                          {"id", id},
-                          {"id_card_type", i % 2 == 0 ? QJsonValue(1) : QJsonValue()},
-                          {"id_card_number", i % 2 == 0 ? QJsonValue(QStringLiteral("X%1").arg(48211 + i)) : QJsonValue()},
-                          {"nationality", countries.at(i % countries.size())},
-                          {"dob", i % 3 == 1 ? QJsonValue() : QJsonValue(QStringLiteral("19%1-0%2-1%3T00:00:00")
-                                                                                 .arg(60 + i)
-                                                                                 .arg(i % 9 + 1)
-                                                                                 .arg(i % 9))},
-                          {"loyalty_tier", i % 5 == 0 ? 3 : (i % 3 == 0 ? 2 : 1)},
-                          {"notes", i % 6 == 0 ? QStringLiteral("Prefers a quiet room away from the lift.") : QString()},
-                          {"food_allergies", i % 7 == 0 ? QStringLiteral("Severe peanut allergy") : QString()},
-                          {"special_requests", i % 5 == 0 ? QStringLiteral("Extra pillows, late check-out") : QString()},
-                          {"tags", i % 4 == 0 ? QJsonArray{41} : QJsonArray()},
-                          {"has_id_doc_front", i == 0},
-                          {"has_id_doc_back", false}};
+            i % 4 == 3 ? QString()
+                       : QString(name.toLower().replace(QLatin1Char(' '), QLatin1Char('.')) + "@example.com");
+        QJsonObject guest{
+            {"party", party(id, name, email, i % 3 == 0 ? 41 : 49, 612345000 + i * 37,
+                            cities.at(i % cities.size()), countries.at(i % countries.size()))},
+            {"id", id},
+            {"id_card_type", i % 2 == 0 ? QJsonValue(1) : QJsonValue()},
+            {"id_card_number", i % 2 == 0 ? QJsonValue(QStringLiteral("X%1").arg(48211 + i)) : QJsonValue()},
+            {"nationality", countries.at(i % countries.size())},
+            {"dob",
+             i % 3 == 1
+                 ? QJsonValue()
+                 : QJsonValue(QStringLiteral("19%1-0%2-1%3T00:00:00").arg(60 + i).arg(i % 9 + 1).arg(i % 9))},
+            {"loyalty_tier", i % 5 == 0 ? 3 : (i % 3 == 0 ? 2 : 1)},
+            {"notes", i % 6 == 0 ? QStringLiteral("Prefers a quiet room away from the lift.") : QString()},
+            {"food_allergies", i % 7 == 0 ? QStringLiteral("Severe peanut allergy") : QString()},
+            {"special_requests", i % 5 == 0 ? QStringLiteral("Extra pillows, late check-out") : QString()},
+            {"tags", i % 4 == 0 ? QJsonArray{41} : QJsonArray()},
+            {"has_id_doc_front", i == 0},
+            {"has_id_doc_back", false}};
         guests().insert(id, Stored{guest, true});
     }
     nextId() = 100;
@@ -128,12 +132,13 @@ QJsonArray history(qint64 guestId) {
     const int count = int(guestId % 4);
     for (int i = 0; i < count; ++i) {
         const QDate start = QDate(2025, 1, 10).addDays(int(guestId * 11 + i * 47) % 300);
-        stays.append(QJsonObject{{"id", guestId * 10 + i},
-                                 {"start", QString(start.toString(Qt::ISODate) + "T14:00:00")},
-                                 {"end", QString(start.addDays(2 + i).toString(Qt::ISODate) + "T11:00:00")},
-                                 {"room_type", i % 2 == 0 ? 1 : 2},
-                                 {"folio", 500 + guestId * 3 + i},
-                                 {"room", i == 2 ? QJsonValue() : QJsonValue(i % 2 == 0 ? 1 + guestId % 3 : 4)}});
+        stays.append(
+            QJsonObject{{"id", guestId * 10 + i},
+                        {"start", QString(start.toString(Qt::ISODate) + "T14:00:00")},
+                        {"end", QString(start.addDays(2 + i).toString(Qt::ISODate) + "T11:00:00")},
+                        {"room_type", i % 2 == 0 ? 1 : 2},
+                        {"folio", 500 + guestId * 3 + i},
+                        {"room", i == 2 ? QJsonValue() : QJsonValue(i % 2 == 0 ? 1 + guestId % 3 : 4)}});
     }
     return stays;
 }
@@ -191,8 +196,9 @@ std::optional<ScriptedReply> documentAnswer(const RecordedRequest& request, qint
     Stored& stored = guests()[id];
     if (request.method == "POST" && rest == "upload-url/") {
         const QString key = QStringLiteral("guest-%1-%2").arg(id).arg(QDateTime::currentMSecsSinceEpoch());
-        return ScriptedReply::json(200, QJsonObject{{"upload_url", QString(origin(request) + "/demo-files/upload/" + key)},
-                                                    {"key", key}});
+        return ScriptedReply::json(
+            200, QJsonObject{{"upload_url", QString(origin(request) + "/demo-files/upload/" + key)},
+                             {"key", key}});
     }
     if (request.method == "POST" && rest.isEmpty()) {
         const int side = request.json().toObject().value("side").toInt();
@@ -206,8 +212,9 @@ std::optional<ScriptedReply> documentAnswer(const RecordedRequest& request, qint
     }
     const int side = match.captured(1).toInt();
     if (request.method == "POST" && !match.captured(2).isEmpty()) {
-        return ScriptedReply::json(200, QJsonObject{{"url", QString(origin(request) + "/demo-files/id-sample.bmp")},
-                                                    {"expires_in", 60}});
+        return ScriptedReply::json(
+            200,
+            QJsonObject{{"url", QString(origin(request) + "/demo-files/id-sample.bmp")}, {"expires_in", 60}});
     }
     if (request.method == "DELETE" && match.captured(2).isEmpty()) {
         stored.guest.insert(side == 2 ? "has_id_doc_back" : "has_id_doc_front", false);
@@ -220,7 +227,8 @@ std::optional<ScriptedReply> tagAnswer(const RecordedRequest& request) {
     if (request.method == "GET" && request.path == "/api/tags/") {
         return ScriptedReply::json(200, demoTags());
     }
-    static const QRegularExpression assignment(QStringLiteral("^/api/tags/(assign|unassign)/(\\w+)/(\\d+)/(\\d+)/$"));
+    static const QRegularExpression assignment(
+        QStringLiteral("^/api/tags/(assign|unassign)/(\\w+)/(\\d+)/(\\d+)/$"));
     const QRegularExpressionMatch match = assignment.match(request.path);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -310,8 +318,8 @@ QJsonArray demoTags() {
     const auto tag = [](int id, const char* name, int category, int color) {
         return QJsonObject{{"id", id}, {"name", name}, {"category", category}, {"color_code", color}};
     };
-    return QJsonArray{tag(21, "VIP Guest", 20, 5),          tag(22, "Honeymoon", 20, 4),
-                      tag(23, "Early Check-in", 20, 1),     tag(31, "Corporate Invoice", 30, 3),
-                      tag(32, "Needs Follow-up", 30, 2),    tag(41, "Regular", 40, 1),
-                      tag(42, "Vegetarian", 40, 3),         tag(43, "Prefers WhatsApp", 40, 5)};
+    return QJsonArray{tag(21, "VIP Guest", 20, 5),       tag(22, "Honeymoon", 20, 4),
+                      tag(23, "Early Check-in", 20, 1),  tag(31, "Corporate Invoice", 30, 3),
+                      tag(32, "Needs Follow-up", 30, 2), tag(41, "Regular", 40, 1),
+                      tag(42, "Vegetarian", 40, 3),      tag(43, "Prefers WhatsApp", 40, 5)};
 }

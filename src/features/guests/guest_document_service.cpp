@@ -8,7 +8,8 @@
 
 namespace {
 
-// Paths and bodies are built outside the coroutines: GCC 12 miscompiles QStringLiteral inside a coroutine body.
+// Paths and bodies are built outside the coroutines: GCC 12 miscompiles QStringLiteral inside a coroutine
+// body.
 QString basePath(qint64 guestId) {
     return QStringLiteral("/api/guests/%1/document").arg(guestId);
 }
@@ -49,11 +50,13 @@ QCoro::Task<GuestDocumentSignature> GuestDocumentService::requestUploadUrl(qint6
 }
 
 QCoro::Task<> GuestDocumentService::uploadToSpaces(QString uploadUrl, QByteArray bytes) {
-    co_await PhotoUploadService::uploadToSpaces(uploadUrl, std::move(bytes), jpegType(), UploadAccess::privateFile);
+    co_await PhotoUploadService::uploadToSpaces(uploadUrl, std::move(bytes), jpegType(),
+                                                UploadAccess::privateFile);
 }
 
 QCoro::Task<GuestDocumentState> GuestDocumentService::confirm(qint64 guestId, QString key, int side) {
-    const HttpResponse response = co_await HttpClient::instance().post(confirmPath(guestId), confirmBody(key, side));
+    const HttpResponse response =
+        co_await HttpClient::instance().post(confirmPath(guestId), confirmBody(key, side));
     co_return recordAnswer<GuestDocumentState>(response, &GuestDocumentState::fromJson);
 }
 

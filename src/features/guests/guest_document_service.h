@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 
-// The guest's identity-document photos under /api/guests/<id>/document/. They live in private storage: a photo
-// goes straight to a short-lived storage address, is confirmed here, and is viewed through short-lived links.
+// The guest's identity-document photos under /api/guests/<id>/document/. They live in private storage: a
+// photo goes straight to a short-lived storage address, is confirmed here, and is viewed through short-lived
+// links.
 class GuestDocumentService {
 public:
     static QCoro::Task<GuestDocumentSignature> requestUploadUrl(qint64 guestId);

@@ -20,8 +20,8 @@ struct GuestPage {
 // The REST client of the guest register under /api/guests/.
 class GuestService {
 public:
-    // GET /api/guests/ with the query map as query parameters ("limit", "offset", "q", "include"); an empty "q"
-    // is sent as it is, the backend matches every guest with it.
+    // GET /api/guests/ with the query map as query parameters ("limit", "offset", "q", "include"); an empty
+    // "q" is sent as it is, the backend matches every guest with it.
     static QCoro::Task<GuestPage> fetchGuests(QVariantMap query);
     static QCoro::Task<Guest> createGuest(Guest guest);
     // The guest is named by the path; the body's ids stay as the caller built them.

@@ -81,8 +81,8 @@ QRect paintAvatar(QPainter* painter, const QRect& rect, const DvCell& cell, cons
     return rect.adjusted(diameter + gap, 0, 0, 0);
 }
 
-void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font, QColor color,
-                   Qt::Alignment alignment) {
+void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
+                   QColor color, Qt::Alignment alignment) {
     const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
     painter->save();
     QFont used = font;

@@ -11,7 +11,10 @@ QString tagsPath() {
 }
 
 QString assignmentPath(const char* action, const QString& model, qint64 objectId, qint64 tagId) {
-    return QStringLiteral("/api/tags/%1/%2/%3/%4/").arg(QLatin1String(action), model).arg(objectId).arg(tagId);
+    return QStringLiteral("/api/tags/%1/%2/%3/%4/")
+        .arg(QLatin1String(action), model)
+        .arg(objectId)
+        .arg(tagId);
 }
 
 }  // namespace
@@ -27,7 +30,8 @@ QCoro::Task<Tag> TagService::createTag(Tag tag) {
 }
 
 QCoro::Task<Tag> TagService::updateTag(Tag tag, qint64 id) {
-    const HttpResponse response = co_await HttpClient::instance().put(pathWithId(tagsPath(), id), tag.toJson());
+    const HttpResponse response =
+        co_await HttpClient::instance().put(pathWithId(tagsPath(), id), tag.toJson());
     co_return recordAnswer<Tag>(response, &Tag::fromJson);
 }
 

@@ -20,7 +20,10 @@
 #include <QVBoxLayout>
 
 FormDateField::FormDateField(FormState* form, const QString& name, Options options, QWidget* parent)
-    : FormField(form, name, parent), options_(std::move(options)), button_(new QPushButton), clear_(new QToolButton) {
+    : FormField(form, name, parent),
+      options_(std::move(options)),
+      button_(new QPushButton),
+      clear_(new QToolButton) {
     button_->setObjectName(name + QStringLiteral("_input"));
     button_->setFont(themeFont(TextRole::bodyLarge));
     button_->setMinimumHeight(40);

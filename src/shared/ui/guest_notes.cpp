@@ -25,7 +25,8 @@ QWidget* bubble(const NoteKind& kind, const QString& text) {
     auto* content = new QLabel;
     // Rich text only to bold the fixed label; the note itself is escaped.
     content->setTextFormat(Qt::RichText);
-    content->setText(QStringLiteral("<b>%1: </b>%2").arg(QString::fromUtf8(kind.label), text.toHtmlEscaped()));
+    content->setText(
+        QStringLiteral("<b>%1: </b>%2").arg(QString::fromUtf8(kind.label), text.toHtmlEscaped()));
     content->setWordWrap(true);
     content->setFont(themeFont(TextRole::bodyMedium));
     content->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -49,10 +50,11 @@ GuestNotesBubbles::GuestNotesBubbles(const Guest& guest, QWidget* parent) : QWid
         {{"guest_bubble_food_allergies", AppIcon::noFood, 0xFFB71C1C, "Food allergies", MessageType::error,
           std::nullopt},
          guest.foodAllergies.trimmed()},
-        {{"guest_bubble_special_requests", AppIcon::roomService, 0xFF1565C0, "Special requests", MessageType::info,
-          std::nullopt},
+        {{"guest_bubble_special_requests", AppIcon::roomService, 0xFF1565C0, "Special requests",
+          MessageType::info, std::nullopt},
          guest.specialRequests.trimmed()},
-        {{"guest_bubble_notes", AppIcon::stickyNote, 0xFF08CB00, "Guest notes", MessageType::warning, 0xFFF0FFDF},
+        {{"guest_bubble_notes", AppIcon::stickyNote, 0xFF08CB00, "Guest notes", MessageType::warning,
+          0xFFF0FFDF},
          guest.notes.trimmed()},
     }};
     auto* column = new QVBoxLayout(this);

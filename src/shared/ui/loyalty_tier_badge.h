@@ -5,8 +5,8 @@
 #include <QList>
 #include <QWidget>
 
-// A guest's loyalty tier as a pill in the tier's colour: a badge icon and the tier's label. Shows nothing (and
-// takes no space) when the tier has no label in the configuration's tier list.
+// A guest's loyalty tier as a pill in the tier's colour: a badge icon and the tier's label. Shows nothing
+// (and takes no space) when the tier has no label in the configuration's tier list.
 class LoyaltyTierBadge : public QWidget {
     Q_OBJECT
 public:

@@ -3,18 +3,18 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "shared/backend_error.h"
-#include "shared/ui/progress_indicators.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>

@@ -31,7 +31,8 @@ struct DropdownItem {
 //
 // With an asynchronous source the entries come from the source instead: it is asked when the menu opens and
 // again a while after the last keystroke in the search box (timed on the injectable clock). While it runs the
-// menu shows a progress indicator; a failure shows an error line; an answer to a superseded search is dropped.
+// menu shows a progress indicator; a failure shows an error line; an answer to a superseded search is
+// dropped.
 class SearchableDropdownField : public FormField {
     Q_OBJECT
 public:
@@ -45,7 +46,8 @@ public:
         // The asynchronous source: the entries for a search text. Its failure is shown in the menu.
         std::function<QCoro::Task<QList<DropdownItem>>(QString search)> asyncItems;
         std::chrono::milliseconds asyncDelay{550};
-        // With a source: the entry of a value set from outside (setRawValue), none for a value it cannot show.
+        // With a source: the entry of a value set from outside (setRawValue), none for a value it cannot
+        // show.
         std::function<std::optional<DropdownItem>(const QVariant& value)> describe;
         std::optional<DropdownItem> initialItem;
     };

@@ -25,7 +25,8 @@ QString longPatternWithoutWeekday(const QLocale& locale) {
     if (match.hasMatch()) {
         const bool atStart = match.capturedStart() == 0;
         const bool atEnd = match.capturedEnd() == pattern.size();
-        pattern.replace(match.capturedStart(), match.capturedLength(), atStart || atEnd ? QString() : QStringLiteral(" "));
+        pattern.replace(match.capturedStart(), match.capturedLength(),
+                        atStart || atEnd ? QString() : QStringLiteral(" "));
     }
     return pattern.trimmed();
 }
@@ -52,7 +53,8 @@ QString GuestBookingHistory::monthDay(const QDate& date, const QLocale& locale) 
     if (match.hasMatch()) {
         const bool atStart = match.capturedStart() == 0;
         const bool atEnd = match.capturedEnd() == pattern.size();
-        pattern.replace(match.capturedStart(), match.capturedLength(), atStart || atEnd ? QString() : QStringLiteral(" "));
+        pattern.replace(match.capturedStart(), match.capturedLength(),
+                        atStart || atEnd ? QString() : QStringLiteral(" "));
     }
     pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     return locale.toString(date, pattern.trimmed());
@@ -92,7 +94,10 @@ QString GuestBookingHistory::_roomLabel(const UserConfigInheritedWidget* session
 }
 
 GuestBookingHistory::GuestBookingHistory(qint64 guestId, QWidget* parent)
-    : QWidget(parent), guestId_(guestId), body_(new QStackedWidget), progress_(new FullScreenProgress),
+    : QWidget(parent),
+      guestId_(guestId),
+      body_(new QStackedWidget),
+      progress_(new FullScreenProgress),
       table_(new DvDataTable) {
     setObjectName(QStringLiteral("guest_booking_history"));
     body_->addWidget(progress_);
@@ -159,10 +164,13 @@ void GuestBookingHistory::render() {
     inputs.rows = *bookings_;
     DvColumn<BookingHistoryRoomReservation> dates;
     dates.label = QStringLiteral("Dates");
-    dates.value = [locale](const BookingHistoryRoomReservation& booking) { return datesText(booking, locale); };
+    dates.value = [locale](const BookingHistoryRoomReservation& booking) {
+        return datesText(booking, locale);
+    };
     // The cell reads as an arrow from the first day to the last, as the other stay ranges do.
     dates.cell = [locale](const BookingHistoryRoomReservation& booking) {
-        DvCell cell{datesText(booking, locale).replace(QStringLiteral(" \u2013 "), QStringLiteral(" \u2192 "))};
+        DvCell cell{
+            datesText(booking, locale).replace(QStringLiteral(" \u2013 "), QStringLiteral(" \u2192 "))};
         cell.bold = true;
         return cell;
     };
@@ -171,7 +179,9 @@ void GuestBookingHistory::render() {
     dates.sortKey = [](const BookingHistoryRoomReservation& booking) { return QVariant(booking.start); };
     DvColumn<BookingHistoryRoomReservation> room;
     room.label = QStringLiteral("Room");
-    room.value = [session](const BookingHistoryRoomReservation& booking) { return _roomLabel(session, booking); };
+    room.value = [session](const BookingHistoryRoomReservation& booking) {
+        return _roomLabel(session, booking);
+    };
     room.flex = 1.4;
     room.sortKey = [session](const BookingHistoryRoomReservation& booking) {
         return QVariant(_roomLabel(session, booking));
@@ -182,7 +192,8 @@ void GuestBookingHistory::render() {
     };
     inputs.onTap = [](const BookingHistoryRoomReservation& booking) {
         if (AppRouter* router = AppRouter::instance()) {
-            auto opening = router->push(QStringLiteral("/room/bookings/%1/%2").arg(booking.folio).arg(booking.id));
+            auto opening =
+                router->push(QStringLiteral("/room/bookings/%1/%2").arg(booking.folio).arg(booking.id));
         }
     };
     FullPageNotice::Options empty;

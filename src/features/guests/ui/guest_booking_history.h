@@ -27,8 +27,10 @@ public:
 
     // The room's name and its type in brackets; a booking without a known room shows the type's "Unassigned"
     // placeholder. Empty when the room type is not known either.
-    static QString _roomLabel(const UserConfigInheritedWidget* session, const BookingHistoryRoomReservation& booking);
-    // The stay's dates in the locale's month-day form and its full date form ("Mar 5 – March 9, 2025" in English).
+    static QString _roomLabel(const UserConfigInheritedWidget* session,
+                              const BookingHistoryRoomReservation& booking);
+    // The stay's dates in the locale's month-day form and its full date form ("Mar 5 – March 9, 2025" in
+    // English).
     static QString datesText(const BookingHistoryRoomReservation& booking, const QLocale& locale);
     static QString monthDay(const QDate& date, const QLocale& locale);
     static QString fullDate(const QDate& date, const QLocale& locale);

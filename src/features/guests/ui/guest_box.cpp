@@ -99,19 +99,21 @@ GuestBox::GuestBox(Guest guest, QString title, std::function<void()> onChanged, 
     column->addWidget(addressLabel);
     column->addSpacing(40);
 
-    auto* contact = new CardRow(QStringLiteral("Contact"),
-                                boldValue(QStringLiteral("+%1 %2")
-                                              .arg(guest_.party.contactNumberCountryCode)
-                                              .arg(guest_.party.contactNumber)));
+    auto* contact =
+        new CardRow(QStringLiteral("Contact"), boldValue(QStringLiteral("+%1 %2")
+                                                             .arg(guest_.party.contactNumberCountryCode)
+                                                             .arg(guest_.party.contactNumber)));
     contact->setObjectName(QStringLiteral("guest_box_contact"));
     column->addWidget(contact);
     const QString email = guest_.party.email.value_or(QString());
-    auto* emailRow = new CardRow(QStringLiteral("E-mail"), boldValue(email.isEmpty() ? QStringLiteral("-") : email));
+    auto* emailRow =
+        new CardRow(QStringLiteral("E-mail"), boldValue(email.isEmpty() ? QStringLiteral("-") : email));
     emailRow->setObjectName(QStringLiteral("guest_box_email"));
     column->addWidget(emailRow);
     column->addSpacing(8);
     const std::function<void()> changed = onChanged_;
-    column->addWidget(new ObjectTags(QStringLiteral("guest"), guest_.id, ObjectTags::tagsOf(sessionTags, guest_.tags),
+    column->addWidget(new ObjectTags(QStringLiteral("guest"), guest_.id,
+                                     ObjectTags::tagsOf(sessionTags, guest_.tags),
                                      [changed] { return callBack(changed); }));
     column->addSpacing(16);
     column->addWidget(buildActions());
@@ -131,7 +133,8 @@ QWidget* GuestBox::buildActions() {
         std::function<void()> run;
     };
     const QList<Action> actions{
-        {"email", AppIcon::email, "Send E-Mail", !email.isEmpty(), [this] { launch(guest_.party.sendEmail()); }},
+        {"email", AppIcon::email, "Send E-Mail", !email.isEmpty(),
+         [this] { launch(guest_.party.sendEmail()); }},
         {"call", AppIcon::phone, "Call", true, [this] { launch(guest_.party.makePhoneCall()); }},
         {"whatsapp", AppIcon::chat, "WhatsApp", true, [this] { launch(guest_.party.sendWhatsapp()); }},
         {"history", AppIcon::history, "Booking History", true, [this] { openBookingHistory(); }},

@@ -9,8 +9,8 @@
 
 class QToolButton;
 
-// A read-only card of one guest for the folio, booking and hall-booking screens: caption and tier badge, name,
-// lasting notes, address, contact rows, the guest's tags and quick actions (e-mail, call, chat, booking
+// A read-only card of one guest for the folio, booking and hall-booking screens: caption and tier badge,
+// name, lasting notes, address, contact rows, the guest's tags and quick actions (e-mail, call, chat, booking
 // history, edit). After the profile or the tags changed from the card it calls onChanged; the host reloads
 // and builds the card anew.
 class GuestBox : public QWidget {

@@ -6,6 +6,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QBuffer>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
-#include <QBuffer>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -113,7 +113,8 @@ GuestDocumentViewer::GuestDocumentViewer(const QString& title, const QUrl& url, 
     view_->setFrameShape(QFrame::NoFrame);
     stack_->addWidget(view_);
     failed_->setObjectName(QStringLiteral("guest_document_failed"));
-    failed_->setText(QStringLiteral("Could not load the image. Close and try again \u2014 view links expire after a minute."));
+    failed_->setText(QStringLiteral(
+        "Could not load the image. Close and try again \u2014 view links expire after a minute."));
     failed_->setWordWrap(true);
     failed_->setAlignment(Qt::AlignCenter);
     stack_->addWidget(failed_);

@@ -8,9 +8,9 @@ class QLabel;
 class QNetworkAccessManager;
 class QStackedWidget;
 
-// A dialog that shows one identity photo from its short-lived address, fitted at first, panned by dragging and
-// zoomed with the wheel. The photo is fetched by a plain client (the address carries its own permission), and
-// decoded off the UI thread.
+// A dialog that shows one identity photo from its short-lived address, fitted at first, panned by dragging
+// and zoomed with the wheel. The photo is fetched by a plain client (the address carries its own permission),
+// and decoded off the UI thread.
 class GuestDocumentViewer : public QDialog {
     Q_OBJECT
 public:

@@ -37,7 +37,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcGuestForm, "dovrel.guests.form")
 
 const QString invalidFormText = QStringLiteral(
-    "There was a problem with the information you submitted. Please double-check what you entered and try again.");
+    "There was a problem with the information you submitted. Please double-check what you entered and try "
+    "again.");
 
 struct Choices {
     QList<PyTupleIntStr> tiers;
@@ -71,8 +72,9 @@ QWidget* halves(QWidget* left, QWidget* right) {
 
 FormTextAreaField* noteField(FormState* form, const char* name, const QString& label, const QString& hint,
                              int lines, const QString& initial) {
-    auto* field = new FormTextAreaField(form, QString::fromLatin1(name),
-                                        {.label = label, .initialText = initial, .minLines = lines, .maxLines = lines + 2});
+    auto* field = new FormTextAreaField(
+        form, QString::fromLatin1(name),
+        {.label = label, .initialText = initial, .minLines = lines, .maxLines = lines + 2});
     field->editor()->setPlaceholderText(hint);
     return field;
 }
@@ -120,7 +122,8 @@ protected:
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Space) {
             onTap_();
             return;
         }
@@ -136,9 +139,10 @@ private:
 GuestForm::GuestForm(std::optional<Guest> guest, QWidget* parent)
     : QWidget(parent), guest_(std::move(guest)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("guest_form"));
-    page_ = new FullPageForm(form_, buildFields(),
-                             (guest_ ? QStringLiteral("Update") : QStringLiteral("Add")) + QStringLiteral(" Guest"),
-                             QStringLiteral("Save"));
+    page_ = new FullPageForm(
+        form_, buildFields(),
+        (guest_ ? QStringLiteral("Update") : QStringLiteral("Add")) + QStringLiteral(" Guest"),
+        QStringLiteral("Save"));
     page_->setOnSubmit([this] { submitForm(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +166,8 @@ QWidget* GuestForm::buildFields() {
     similarPanel_ = new QFrame;
     similarPanel_->setObjectName(QStringLiteral("guest_similar_hint"));
     similarPanel_->setAttribute(Qt::WA_StyledBackground);
-    similarPanel_->setStyleSheet(QStringLiteral("#guest_similar_hint { background: #FFF9C4; border-radius: 8px; }"));
+    similarPanel_->setStyleSheet(
+        QStringLiteral("#guest_similar_hint { background: #FFF9C4; border-radius: 8px; }"));
     auto* hintColumn = new QVBoxLayout(similarPanel_);
     hintColumn->setContentsMargins(12, 12, 12, 12);
     hintColumn->setSpacing(8);
@@ -191,7 +196,8 @@ QWidget* GuestForm::buildFields() {
 
 QWidget* GuestForm::identityGroup() {
     const Choices choices = choicesOf(this);
-    auto* group = new FormExpansionTile(QStringLiteral("DOB & identity"), QStringLiteral("Optional"), guest_.has_value());
+    auto* group = new FormExpansionTile(QStringLiteral("DOB & identity"), QStringLiteral("Optional"),
+                                        guest_.has_value());
     group->setObjectName(QStringLiteral("guest_identity_group"));
     std::optional<QDate> dob;
     if (guest_ && guest_->dob) {
@@ -226,9 +232,10 @@ QWidget* GuestForm::identityGroup() {
     auto* cardType = new FormDropdownField(
         form_, QStringLiteral("idCardType"),
         {.label = QStringLiteral("ID type"), .entries = std::move(idCards), .initial = initialCard});
-    auto* cardNumber = new FormTextField(
-        form_, QStringLiteral("idCardNumber"),
-        {.label = QStringLiteral("ID number"), .initialText = guest_ ? guest_->idCardNumber.value_or(QString()) : QString()});
+    auto* cardNumber =
+        new FormTextField(form_, QStringLiteral("idCardNumber"),
+                          {.label = QStringLiteral("ID number"),
+                           .initialText = guest_ ? guest_->idCardNumber.value_or(QString()) : QString()});
     group->addChild(halves(cardType, cardNumber));
 
     if (guest_) {
@@ -343,7 +350,8 @@ void GuestForm::showSimilarGuests() {
     }
     similarPanel_->setVisible(!similarGuests_.isEmpty());
     const GridConfiguration grid{1, 2, 2};
-    const QList<QList<int>> rows = responsiveRowSlots(int(similarGuests_.size()), isWideWindow(this) ? 1000 : 400, grid);
+    const QList<QList<int>> rows =
+        responsiveRowSlots(int(similarGuests_.size()), isWideWindow(this) ? 1000 : 400, grid);
     for (const QList<int>& slots : rows) {
         auto* row = new QHBoxLayout;
         row->setSpacing(16);
@@ -367,7 +375,8 @@ Guest GuestForm::guestFromValues(const QVariantMap& values) const {
     guest.party.id = 0;
     guest.party.name = textValue(values, "name");
     guest.party.email = textValue(values, "email");
-    guest.party.contactNumberCountryCode = values.value(QStringLiteral("contactNumberCountryCode")).toLongLong();
+    guest.party.contactNumberCountryCode =
+        values.value(QStringLiteral("contactNumberCountryCode")).toLongLong();
     guest.party.contactNumber = values.value(QStringLiteral("contactNumber")).toLongLong();
     guest.party.address = textValue(values, "address");
     guest.party.cityDistrictTown = textValue(values, "cityDistrictTown");

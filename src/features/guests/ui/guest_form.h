@@ -14,9 +14,9 @@ class FormState;
 class FullPageForm;
 class QVBoxLayout;
 
-// The full-page form that adds a guest or edits one; it closes with the saved guest, or with an existing guest
-// chosen from the similar-name hint. A new guest's name of five characters or more is looked up when the name
-// field loses focus, so staff can pick the guest already on file instead of creating a duplicate.
+// The full-page form that adds a guest or edits one; it closes with the saved guest, or with an existing
+// guest chosen from the similar-name hint. A new guest's name of five characters or more is looked up when
+// the name field loses focus, so staff can pick the guest already on file instead of creating a duplicate.
 class GuestForm : public QWidget {
     Q_OBJECT
 public:

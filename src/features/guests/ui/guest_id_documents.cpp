@@ -22,8 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QCoro::Task<std::optional<GuestDocumentState>> pickCompressAndUploadGuestDocument(QWidget* parent, qint64 guestId,
-                                                                                 int side) {
+QCoro::Task<std::optional<GuestDocumentState>> pickCompressAndUploadGuestDocument(QWidget* parent,
+                                                                                  qint64 guestId, int side) {
     const std::optional<QByteArray> jpeg = co_await pickAndProcessImage(parent, resizeAndEncodeJpeg);
     if (!jpeg) {
         co_return std::nullopt;
@@ -70,7 +70,11 @@ ConfirmDialog::Options removeQuestion(int side) {
 
 GuestIdDocuments::GuestIdDocuments(qint64 guestId, bool hasFront, bool hasBack, OnChanged onChanged,
                                    QWidget* parent)
-    : QWidget(parent), guestId_(guestId), hasFront_(hasFront), hasBack_(hasBack), onChanged_(std::move(onChanged)) {
+    : QWidget(parent),
+      guestId_(guestId),
+      hasFront_(hasFront),
+      hasBack_(hasBack),
+      onChanged_(std::move(onChanged)) {
     setObjectName(QStringLiteral("guest_id_documents"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -78,8 +82,9 @@ GuestIdDocuments::GuestIdDocuments(qint64 guestId, bool hasFront, bool hasBack, 
     auto* title = new QLabel(QStringLiteral("ID photo"));
     title->setFont(themeFont(TextRole::titleSmall));
     column->addWidget(title);
-    auto* note = new QLabel(QStringLiteral("Stored privately and visible only to this property. Deleted automatically "
-                                           "once the guest has not stayed for a while."));
+    auto* note =
+        new QLabel(QStringLiteral("Stored privately and visible only to this property. Deleted automatically "
+                                  "once the guest has not stayed for a while."));
     note->setWordWrap(true);
     note->setFont(themeFont(TextRole::bodySmall));
     note->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::outline)));
@@ -107,7 +112,8 @@ void GuestIdDocuments::rebuildTiles() {
 
 QWidget* GuestIdDocuments::_tile(int side) {
     const bool onFile = side == GuestDocumentSide::front ? hasFront_ : hasBack_;
-    const QString prefix = side == GuestDocumentSide::front ? QStringLiteral("front") : QStringLiteral("back");
+    const QString prefix =
+        side == GuestDocumentSide::front ? QStringLiteral("front") : QStringLiteral("back");
     auto* tile = new QFrame;
     tile->setObjectName(QStringLiteral("guest_id_tile_") + prefix);
     tile->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 4px; }")
@@ -118,7 +124,8 @@ QWidget* GuestIdDocuments::_tile(int side) {
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     auto* icon = new QLabel;
-    icon->setPixmap(appIconPixmap(onFile ? AppIcon::lock : AppIcon::addAPhoto, themeColor(ColorRole::outline), 16));
+    icon->setPixmap(
+        appIconPixmap(onFile ? AppIcon::lock : AppIcon::addAPhoto, themeColor(ColorRole::outline), 16));
     header->addWidget(icon);
     auto* label = new QLabel(guestDocumentSideLabel(side));
     label->setFont(themeFont(TextRole::labelLarge));
@@ -149,10 +156,11 @@ QWidget* GuestIdDocuments::_tile(int side) {
 }
 
 QWidget* GuestIdDocuments::_captureButton(int side, bool replace) {
-    const QString prefix = side == GuestDocumentSide::front ? QStringLiteral("front") : QStringLiteral("back");
-    QPushButton* button =
-        textButton(QStringLiteral("guest_id_upload_") + prefix, replace ? AppIcon::refresh : AppIcon::upload,
-                   themeColor(ColorRole::primary), replace ? QStringLiteral("Replace") : QStringLiteral("Add photo"));
+    const QString prefix =
+        side == GuestDocumentSide::front ? QStringLiteral("front") : QStringLiteral("back");
+    QPushButton* button = textButton(
+        QStringLiteral("guest_id_upload_") + prefix, replace ? AppIcon::refresh : AppIcon::upload,
+        themeColor(ColorRole::primary), replace ? QStringLiteral("Replace") : QStringLiteral("Add photo"));
     connect(button, &QPushButton::clicked, this, [this, side] { _upload(side); });
     return button;
 }

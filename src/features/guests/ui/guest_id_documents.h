@@ -14,8 +14,8 @@ class QVBoxLayout;
 // side to 2000 pixels, encodes it as JPEG, then asks for an upload address, uploads it there and confirms it
 // for the side. Answers the confirmed state, or nothing when the picker was cancelled. Throws
 // UnsupportedImageException or ImageDecodeException before anything is sent; request failures pass on.
-QCoro::Task<std::optional<GuestDocumentState>> pickCompressAndUploadGuestDocument(QWidget* parent, qint64 guestId,
-                                                                                 int side);
+QCoro::Task<std::optional<GuestDocumentState>> pickCompressAndUploadGuestDocument(QWidget* parent,
+                                                                                  qint64 guestId, int side);
 
 // The two identity-photo tiles (front, back) of a saved guest: add, view, replace and remove. Only the
 // backend's answers change what is on file; the change callback receives both flags each time. One side is
@@ -25,7 +25,8 @@ class GuestIdDocuments : public QWidget {
 public:
     using OnChanged = std::function<void(bool hasFront, bool hasBack)>;
 
-    GuestIdDocuments(qint64 guestId, bool hasFront, bool hasBack, OnChanged onChanged, QWidget* parent = nullptr);
+    GuestIdDocuments(qint64 guestId, bool hasFront, bool hasBack, OnChanged onChanged,
+                     QWidget* parent = nullptr);
 
     bool hasFront() const { return hasFront_; }
     bool hasBack() const { return hasBack_; }

@@ -60,8 +60,9 @@ QString deletionSuccessText() {
 }
 
 QString loadFailureSubtitle() {
-    return QStringLiteral("Please try restarting or reloading the app in a few minutes. If the issue persists, "
-                          "don't hesitate to contact us at ") +
+    return QStringLiteral(
+               "Please try restarting or reloading the app in a few minutes. If the issue persists, "
+               "don't hesitate to contact us at ") +
            QString::fromUtf8(dovrel::build::supportEmail) + QStringLiteral(" for assistance.");
 }
 
@@ -150,7 +151,8 @@ QWidget* GuestList::buildSearchBar() {
     searchField_->setClearButtonEnabled(true);
     searchField_->setMinimumHeight(36);
     searchField_->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 4px 8px; background: white; }")
+        QStringLiteral(
+            "QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 4px 8px; background: white; }")
             .arg(themeColorName(ColorRole::outline)));
     connect(searchField_, &QLineEdit::returnPressed, this, [this] { _search(); });
     row->addWidget(searchField_, 1);
@@ -268,8 +270,8 @@ QCoro::Task<> GuestList::_loadMore() {
 
 void GuestList::render() {
     searchBar_->setVisible(searchOpen_);
-    searchToggle_->setIcon(appIcon(searchOpen_ ? AppIcon::close : AppIcon::search,
-                                   themeColor(ColorRole::onSurface), 22));
+    searchToggle_->setIcon(
+        appIcon(searchOpen_ ? AppIcon::close : AppIcon::search, themeColor(ColorRole::onSurface), 22));
     searchToggle_->setToolTip(searchOpen_ ? QStringLiteral("Close search") : QStringLiteral("Search"));
     if (notice_) {
         body_->removeWidget(notice_);
@@ -305,9 +307,10 @@ QWidget* GuestList::emptyNotice() {
     options.type = MessageType::info;
     options.message = new TitleSubtitleMessage(
         QStringLiteral("No guests found"),
-        QStringLiteral("To add guests, please create a room reservation and add guest to it. Your guest list will "
-                       "appear here once you've added guests. You can also add a new guests using the button "
-                       "below."));
+        QStringLiteral(
+            "To add guests, please create a room reservation and add guest to it. Your guest list will "
+            "appear here once you've added guests. You can also add a new guests using the button "
+            "below."));
     options.docsPage = DocsPage::guests;
     auto* notice = new FullPageNotice(std::move(options));
     notice->setObjectName(QStringLiteral("guest_list_empty"));
@@ -347,7 +350,9 @@ void GuestList::renderTable() {
         return cell;
     };
     tier.flex = 1.2;
-    tier.sortKey = [tiers](const Guest& guest) { return QVariant(loyaltyTierLabel(guest.loyaltyTier, tiers)); };
+    tier.sortKey = [tiers](const Guest& guest) {
+        return QVariant(loyaltyTierLabel(guest.loyaltyTier, tiers));
+    };
     DvColumn<Guest> phone;
     phone.label = QStringLiteral("Phone");
     phone.value = [](const Guest& guest) { return phoneText(guest.party); };
@@ -373,8 +378,9 @@ void GuestList::renderTable() {
     inputs.trailingWidth = 96;
     inputs.trailing = [this](const Guest& guest, bool wide) {
         if (!wide) {
-            return QList<DvTrailing>{{QString(), appIcon(AppIcon::moreVert, themeColor(ColorRole::onSurface), 20),
-                                      QStringLiteral("More"), QColor(), [this, guest] { showRowMenu(guest); }}};
+            return QList<DvTrailing>{
+                {QString(), appIcon(AppIcon::moreVert, themeColor(ColorRole::onSurface), 20),
+                 QStringLiteral("More"), QColor(), [this, guest] { showRowMenu(guest); }}};
         }
         return QList<DvTrailing>{
             {QString(), appIcon(AppIcon::history, themeColor(ColorRole::onSurface), 20),

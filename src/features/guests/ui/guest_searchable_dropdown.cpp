@@ -27,11 +27,13 @@ namespace {
 Q_LOGGING_CATEGORY(lcGuestPicker, "dovrel.guests.picker")
 
 DropdownItem itemOf(const Guest& guest) {
-    return DropdownItem{QString::number(guest.id), GuestSearchableDropdown::guestText(guest), QVariant::fromValue(guest)};
+    return DropdownItem{QString::number(guest.id), GuestSearchableDropdown::guestText(guest),
+                        QVariant::fromValue(guest)};
 }
 
 QVariantMap searchQuery(const QString& text, std::optional<qint64> includeGuestId) {
-    QVariantMap query{{QStringLiteral("q"), text}, {QStringLiteral("limit"), GuestSearchableDropdown::searchLimit}};
+    QVariantMap query{{QStringLiteral("q"), text},
+                      {QStringLiteral("limit"), GuestSearchableDropdown::searchLimit}};
     if (includeGuestId) {
         query.insert(QStringLiteral("include"), *includeGuestId);
     }
@@ -76,7 +78,10 @@ QList<Guest> GuestSearchableDropdown::offeredGuests(const QList<Guest>& answer, 
 
 GuestSearchableDropdown::GuestSearchableDropdown(FormState* formKey, std::optional<qint64> includeGuestId,
                                                  std::optional<Guest> initialGuest, QWidget* parent)
-    : QWidget(parent), form_(formKey), includeGuestId_(includeGuestId), hasInitialGuest_(initialGuest.has_value()) {
+    : QWidget(parent),
+      form_(formKey),
+      includeGuestId_(includeGuestId),
+      hasInitialGuest_(initialGuest.has_value()) {
     setObjectName(QStringLiteral("guest_searchable_dropdown"));
     SearchableDropdownField::Options options;
     options.label = QStringLiteral("Select previously added Guest");
@@ -221,9 +226,13 @@ void GuestSearchableDropdown::renderChips() {
         bold.setBold(true);
         name->setFont(bold);
         row->addWidget(name);
-        row->addWidget(new ArrowedText(shortLocalDate(stay.start), shortLocalDate(stay.end), themeFont(TextRole::bodySmall)));
-        auto* chip = new Label({QColor::fromRgba(0xFFFFF9C4), content});
+        row->addWidget(new ArrowedText(shortLocalDate(stay.start), shortLocalDate(stay.end),
+                                       themeFont(TextRole::bodySmall)));
+        auto* chip = new QWidget;
         chip->setObjectName(QStringLiteral("guest_past_stay_%1").arg(stay.id));
+        auto* holder = new QHBoxLayout(chip);
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(new Label({QColor::fromRgba(0xFFFFF9C4), content}));
         flow->addWidget(chip);
     }
     chips_->setVisible(!pastBookings_.isEmpty());

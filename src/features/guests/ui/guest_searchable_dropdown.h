@@ -22,8 +22,8 @@ class GuestSearchableDropdown : public QWidget {
 public:
     static constexpr int searchLimit = 10;
 
-    // includeGuestId: the guest the host edits, always among the answers. While it is set and the host has not
-    // handed over the guest itself (initialGuest), the field is disabled.
+    // includeGuestId: the guest the host edits, always among the answers. While it is set and the host has
+    // not handed over the guest itself (initialGuest), the field is disabled.
     GuestSearchableDropdown(FormState* formKey, std::optional<qint64> includeGuestId = std::nullopt,
                             std::optional<Guest> initialGuest = std::nullopt, QWidget* parent = nullptr);
 

@@ -26,7 +26,8 @@ QLabel* chipText(const QString& text) {
 class TagsButtonChip : public Label {
 public:
     TagsButtonChip(QWidget* content, std::function<void()> onTap)
-        : Label({QColor(0xBD, 0xBD, 0xBD), content, 4, QMargins(10, 4, 10, 4), true}), onTap_(std::move(onTap)) {
+        : Label({QColor(0xBD, 0xBD, 0xBD), content, 4, QMargins(10, 4, 10, 4), true}),
+          onTap_(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -38,7 +39,8 @@ protected:
         }
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Space) {
             onTap_();
             return;
         }
@@ -51,7 +53,8 @@ private:
 
 }  // namespace
 
-ObjectTags::ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOperation onChanged, QWidget* parent)
+ObjectTags::ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOperation onChanged,
+                       QWidget* parent)
     : QWidget(parent),
       model_(std::move(model)),
       objectId_(objectId),
@@ -61,8 +64,10 @@ ObjectTags::ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOp
     auto* flow = new FlowLayout(this, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const Tag& tag : tags_) {
-        auto* chip = new Label({chipColor(tag.colorCode), chipText(tag.name), 4, QMargins(10, 4, 10, 4), true});
-        chip->setObjectName(QStringLiteral("object_tag_%1").arg(tag.id));
+        auto* chip =
+            new Label({chipColor(tag.colorCode), chipText(tag.name), 4, QMargins(10, 4, 10, 4), true});
+        // The pill's own name carries its style; the tag is found by its property.
+        chip->setProperty("tagId", tag.id);
         flow->addWidget(chip);
     }
     auto* content = new QWidget;
@@ -75,7 +80,7 @@ ObjectTags::ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOp
     row->addWidget(icon);
     row->addWidget(chipText(tags_.isEmpty() ? QStringLiteral("Add Tags") : QStringLiteral("Update")));
     auto* button = new TagsButtonChip(content, [this] { openDialog(); });
-    button->setObjectName(QStringLiteral("object_tags_edit"));
+    button->setAccessibleName(QStringLiteral("object_tags_edit"));
     flow->addWidget(button);
 }
 

@@ -17,7 +17,8 @@ public:
     using ChangeOperation = std::function<QCoro::Task<>()>;
 
     // The tags are the object's, taken from the session's list in that list's order.
-    ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOperation onChanged, QWidget* parent = nullptr);
+    ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOperation onChanged,
+               QWidget* parent = nullptr);
 
     // The object's tags as the owner builds them: the session's tags whose id the object carries, in the
     // session list's order.

@@ -78,7 +78,8 @@ TagsDialog::TagsDialog(QList<Tag> objectTags, QString model, qint64 objectId, QL
 }
 
 bool TagsDialog::isSelected(qint64 tagId) const {
-    return std::any_of(selected_.cbegin(), selected_.cend(), [tagId](const Tag& tag) { return tag.id == tagId; });
+    return std::any_of(selected_.cbegin(), selected_.cend(),
+                       [tagId](const Tag& tag) { return tag.id == tagId; });
 }
 
 void TagsDialog::rebuildButtons() {
