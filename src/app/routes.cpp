@@ -9,6 +9,7 @@
 #include "features/authentication/ui/update_required.h"
 #include "features/guests/ui/guest_list.h"
 #include "session/user_config_inherited_widget.h"
+#include "features/reports/ui/reports_home.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "app/layout.h"
 #include "router/ui/area_placeholder_page.h"
@@ -110,7 +111,7 @@ QList<RouteDef> appRouteTable() {
                [](const RouteContext& context) {
                    return new ChangeOrgScreen(pathInteger(context.params, QStringLiteral("changeTo")));
                }),
-        placeholder(QStringLiteral("/reports"), app, [] { return l10n().drawerReports(); }),
+        screen(QStringLiteral("/reports"), app, [](const RouteContext&) { return new ReportsHome; }),
         placeholder(QStringLiteral("/night-audit"), app, fixed("Night audit")),
         placeholder(QStringLiteral("/cashier-shift"), app, fixed("Cashier shift")),
         placeholder(QStringLiteral("/shift-report"), app, fixed("Shift report")),

@@ -2,14 +2,13 @@
 
 #include "build_settings.h"
 #include "core/http_client.h"
+#include "shared/json_key_order.h"
 #include "shared/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-
-#include <optional>
 
 namespace {
 
@@ -20,139 +19,6 @@ struct FallbackTexts {
 
 QString supportEmail() {
     return QString::fromUtf8(dovrel::build::supportEmail);
-}
-
-// Reads the top-level keys of a JSON object text in the order they were written (QJsonObject sorts them).
-// Gives nothing when the text is not a well-formed object.
-class KeyOrderScanner {
-public:
-    explicit KeyOrderScanner(const QByteArray& text) : text_(text) {}
-
-    std::optional<QStringList> keys() {
-        if (text_.startsWith("\xEF\xBB\xBF")) {
-            pos_ = 3;
-        }
-        if (!consume('{')) {
-            return std::nullopt;
-        }
-        QStringList keys;
-        if (consume('}')) {
-            return keys;
-        }
-        do {
-            const std::optional<QString> key = readKey();
-            if (!key || !consume(':') || !skipValue()) {
-                return std::nullopt;
-            }
-            keys.append(*key);
-        } while (consume(','));
-        if (!consume('}')) {
-            return std::nullopt;
-        }
-        return keys;
-    }
-
-private:
-    void skipBlanks() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
-            ++pos_;
-        }
-    }
-
-    bool consume(char c) {
-        skipBlanks();
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-
-    // Moves past a string that starts at the current position; false when it is not closed.
-    bool skipString() {
-        for (++pos_; pos_ < text_.size(); ++pos_) {
-            if (text_[pos_] == '\\') {
-                ++pos_;
-            } else if (text_[pos_] == '"') {
-                ++pos_;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::optional<QString> readKey() {
-        skipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != '"') {
-            return std::nullopt;
-        }
-        const qsizetype start = pos_;
-        if (!skipString()) {
-            return std::nullopt;
-        }
-        // Let the JSON reader decode the escapes of the key.
-        const QByteArray wrapped = '[' + text_.mid(start, pos_ - start) + ']';
-        const QJsonDocument document = QJsonDocument::fromJson(wrapped);
-        if (!document.isArray() || !document.array().at(0).isString()) {
-            return std::nullopt;
-        }
-        return document.array().at(0).toString();
-    }
-
-    bool skipValue() {
-        skipBlanks();
-        int depth = 0;
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            if (c == '"') {
-                if (!skipString()) {
-                    return false;
-                }
-                if (depth == 0) {
-                    return true;
-                }
-                continue;
-            }
-            if (c == '{' || c == '[') {
-                ++depth;
-            } else if (c == '}' || c == ']') {
-                if (depth == 0) {
-                    return true;
-                }
-                if (--depth == 0) {
-                    ++pos_;
-                    return true;
-                }
-            } else if (depth == 0 && (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
-                return true;
-            }
-            ++pos_;
-        }
-        return depth == 0;
-    }
-
-    const QByteArray& text_;
-    qsizetype pos_ = 0;
-};
-
-// The body's keys in the order of the answer; keys the raw text does not show (a body built in code) follow
-// in the object's own order.
-QStringList keysInAnswerOrder(const QJsonObject& body, const QByteArray& rawBody) {
-    QStringList ordered;
-    if (const std::optional<QStringList> scanned = KeyOrderScanner(rawBody).keys()) {
-        for (const QString& key : *scanned) {
-            if (body.contains(key) && !ordered.contains(key)) {
-                ordered.append(key);
-            }
-        }
-    }
-    for (const QString& key : body.keys()) {
-        if (!ordered.contains(key)) {
-            ordered.append(key);
-        }
-    }
-    return ordered;
 }
 
 bool isPresentList(const QJsonValue& value) {
@@ -182,7 +48,7 @@ QStringList textsOf(const QJsonArray& items) {
 
 QStringList fieldMessages(const QJsonObject& body, const QByteArray& rawBody) {
     QStringList lines;
-    for (const QString& key : keysInAnswerOrder(body, rawBody)) {
+    for (const QString& key : JsonKeyOrder::fromText(rawBody).orderedKeys(body)) {
         const QJsonValue value = body.value(key);
         if (!value.isArray() || value.toArray().isEmpty()) {
             continue;

@@ -107,10 +107,6 @@ Qt::Alignment alignmentOf(PdfAlign align) {
     return Qt::AlignLeft | Qt::AlignAbsolute;
 }
 
-constexpr QColor lineColor() {
-    return QColor(224, 224, 224);
-}
-
 // Writes blocks into one text flow (the document or a table cell). The flow starts with one empty block,
 // which the first block written takes over; a block left empty after a table is flattened so it adds no
 // height.
@@ -210,6 +206,12 @@ private:
     }
 
     void add(const PdfContent::Spacer& spacer) {
+        if (fresh_ && afterFrame_) {
+            // The block right after a table keeps no fixed line height of its own: it is flattened and the
+            // space goes into a block of its own.
+            flattenCurrentBlock();
+            fresh_ = false;
+        }
         QTextBlockFormat blockFormat;
         blockFormat.setLineHeight(spacer.height * scale_, QTextBlockFormat::FixedHeight);
         QTextCharFormat format;
@@ -236,49 +238,60 @@ private:
         leaveTable(table);
     }
 
-    QTextTableFormat gridFormat(const QList<double>& flexes) const {
-        QTextTableFormat format;
-        format.setBorderCollapse(true);
-        format.setBorder(0.75 * scale_);
-        format.setBorderBrush(lineColor());
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setCellPadding(4 * scale_);
-        format.setCellSpacing(0);
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTableFormat gridFormat(const PdfTable& table) const {
+        // Without lines the table still needs a border for the layout (see plainFormat): an invisible one.
+        QTextTableFormat format = plainFormat();
+        if (table.borderWidth > 0) {
+            format.setBorder(table.borderWidth * scale_);
+            format.setBorderBrush(table.borderColor);
+        }
+        format.setCellPadding(table.cellPadding * scale_);
         format.setTopMargin(4 * scale_);
         format.setBottomMargin(4 * scale_);
         double total = 0;
-        for (double flex : flexes) {
-            total += flex;
+        for (const PdfTableColumn& column : table.columns) {
+            total += column.flex;
         }
         QList<QTextLength> widths;
-        for (double flex : flexes) {
-            widths.append(QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * flex / total : 0));
+        for (const PdfTableColumn& column : table.columns) {
+            widths.append(
+                QTextLength(QTextLength::PercentageLength, total > 0 ? 100.0 * column.flex / total : 0));
         }
         format.setColumnWidthConstraints(widths);
         return format;
     }
 
     void add(const PdfTable& table) {
-        QList<double> flexes;
-        for (const PdfTableColumn& column : table.columns) {
-            flexes.append(column.flex);
+        QTextTableFormat format = gridFormat(table);
+        const int headerRows = table.showHeader ? 1 : 0;
+        format.setHeaderRowCount(headerRows);
+        if (table.rows.isEmpty() && headerRows == 0) {
+            return;
         }
-        QTextTableFormat format = gridFormat(flexes);
-        format.setHeaderRowCount(1);
-        QTextTable* grid = insertTable(int(table.rows.size()) + 1, int(table.columns.size()), format);
+        QTextTable* grid =
+            insertTable(int(table.rows.size()) + headerRows, int(table.columns.size()), format);
         const PdfTextStyle base = PdfTextStyle{}.withSize(table.textSize);
+        const qsizetype totalRow = table.totalRowBackground ? table.rows.size() - 1 : -1;
         for (int column = 0; column < table.columns.size(); ++column) {
             const PdfTableColumn& spec = table.columns.at(column);
-            QTextTableCellFormat headerCell;
-            headerCell.setBackground(QColor(245, 245, 245));
-            writeCell(grid, 0, column, PdfContent().text(spec.header, base.withBold().withAlign(spec.align)),
-                      headerCell);
+            if (headerRows > 0) {
+                QTextTableCellFormat headerCell;
+                headerCell.setBackground(table.headerBackground);
+                writeCell(grid, 0, column,
+                          PdfContent().text(spec.header, base.withBold().withAlign(spec.align)), headerCell);
+            }
             for (int row = 0; row < table.rows.size(); ++row) {
-                const bool emphasized = table.emphasizedRows.contains(row);
-                writeCell(grid, row + 1, column,
+                const bool isTotal = row == totalRow;
+                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
+                std::optional<QTextTableCellFormat> cellFormat;
+                if (isTotal) {
+                    cellFormat.emplace();
+                    cellFormat->setBackground(*table.totalRowBackground);
+                }
+                writeCell(grid, row + headerRows, column,
                           PdfContent().text(table.rows.at(row).value(column),
-                                            base.withBold(emphasized).withAlign(spec.align)));
+                                            base.withBold(bold).withAlign(spec.align)),
+                          cellFormat);
             }
         }
         leaveTable(grid);

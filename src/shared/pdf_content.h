@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -42,6 +43,15 @@ struct PdfTable {
     QList<QStringList> rows;
     QList<int> emphasizedRows;
     double textSize = 10;
+    // The grid: every outer and inner line in this colour and width (0: no lines), this much space around
+    // each cell's text, and the header row on its own background (or no header row at all).
+    QColor borderColor = QColor(224, 224, 224);
+    double borderWidth = 0.75;
+    double cellPadding = 4;
+    bool showHeader = true;
+    QColor headerBackground = QColor(245, 245, 245);
+    // A closing total row: the last row on this background, its first cell in bold and the others plain.
+    std::optional<QColor> totalRowBackground;
 };
 
 class PdfContent;

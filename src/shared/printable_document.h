@@ -59,6 +59,9 @@ PdfContent pdfFooter(int page, int pageCount, const QString& footerText, bool hi
 // The property's logo, waited for at most 5 seconds; none for an empty address or any failure (logged).
 QCoro::Task<std::optional<QImage>> pdfLogo(QString address);
 
+// The width of a page's text area in points: A4 portrait less its two 2 cm margins.
+inline constexpr double printableBodyWidth = 595.28 - 2 * 56.69;
+
 // A laid-out document: A4 portrait with 2 cm margins, header and footer on every page, the body flowing over
 // as many pages as it needs. Painted onto a PDF writer or a printer.
 class PrintableDocument {

@@ -1,4 +1,5 @@
 #include "shared/printable_document.h"
+#include "pdf_tools.h"
 #include "test_helpers.h"
 
 #include <QBuffer>
@@ -9,24 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Runs a poppler tool on the bytes and returns what it printed.
-QString poppler(const QString& tool, const QByteArray& pdf, QStringList arguments = {}) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("doc.pdf");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QProcess process;
-    arguments.append(path);
-    if (tool == "pdftotext") {
-        arguments.append("-");
-    }
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << tool.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QByteArray png(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
