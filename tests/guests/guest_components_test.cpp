@@ -18,6 +18,7 @@
 #include "shared/url_launcher.h"
 #include "test_helpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,9 +244,12 @@ TEST_F(GuestComponentsTest, TagDialogTogglesAtOnceAndTheRowReloadsWhenItCloses) 
         saveShot(*dialog, "tags_dialog");
     };
     DialogProvider::setInstance(&dialogs);
-    await(row.openDialog());
+    row.show();
+    auto* edit = row.findChild<QAbstractButton*>("object_tags_edit");
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
     EXPECT_EQ(buttons, (QStringList{"tags_dialog_tag_5", "tags_dialog_tag_6"}));
-    EXPECT_EQ(reloads, 1);
     ASSERT_TRUE(
         waitUntil([&] { return backend.count("DELETE", "/api/tags/unassign/reservation/812/6/") == 1; }));
     const QList<RecordedRequest> assigns = backend.requests("POST", "/api/tags/assign/reservation/812/5/");

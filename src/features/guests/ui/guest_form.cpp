@@ -18,6 +18,7 @@
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/party_common_fields.h"
 #include "shared/ui/searchable_dropdown_field.h"
+#include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
 #include "shared/validators.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,47 +92,6 @@ QString currentName(const FormState* form) {
 QVariantMap similarNameQuery(const QString& name) {
     return QVariantMap{{QStringLiteral("q"), name}};
 }
-
-// A clickable entry of the similar-name hint.
-class ExistingGuestButton : public QFrame {
-public:
-    ExistingGuestButton(const Guest& guest, std::function<void()> onTap) : onTap_(std::move(onTap)) {
-        setObjectName(QStringLiteral("existing_guest_%1").arg(guest.id));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 4px; }").arg(objectName()));
-        auto* text = new QLabel;
-        // Rich text only for the bold parts; every value is escaped.
-        text->setTextFormat(Qt::RichText);
-        text->setText(QStringLiteral("<b>%1 | </b>%2<b> | </b>%3")
-                          .arg(guest.party.name.toHtmlEscaped(), QString::number(guest.party.contactNumber),
-                               guest.party.fullAddress().toHtmlEscaped()));
-        text->setWordWrap(true);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(10, 8, 10, 8);
-        layout->addWidget(text);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onTap_();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
-            onTap_();
-            return;
-        }
-        QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> onTap_;
-};
 
 }  // namespace
 
@@ -367,7 +326,22 @@ void GuestForm::showSimilarGuests() {
 }
 
 QWidget* GuestForm::existingGuestButton(const Guest& guest) {
-    return new ExistingGuestButton(guest, [this, guest] { closeWith(guest); });
+    auto* entry = new TapArea(QColor(0, 0, 0, 14), 4);
+    entry->setObjectName(QStringLiteral("existing_guest_%1").arg(guest.id));
+    entry->setBackground(Qt::white);
+    auto* text = new QLabel;
+    // Rich text only for the bold parts; every value is escaped.
+    text->setTextFormat(Qt::RichText);
+    text->setText(QStringLiteral("<b>%1 | </b>%2<b> | </b>%3")
+                      .arg(guest.party.name.toHtmlEscaped(), QString::number(guest.party.contactNumber),
+                           guest.party.fullAddress().toHtmlEscaped()));
+    text->setWordWrap(true);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(entry);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->addWidget(text);
+    connect(entry, &TapArea::clicked, this, [this, guest] { closeWith(guest); });
+    return entry;
 }
 
 Guest GuestForm::guestFromValues(const QVariantMap& values) const {

@@ -6,11 +6,11 @@
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/label.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -21,35 +21,6 @@ QLabel* chipText(const QString& text) {
     label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }
-
-// The last chip: tapping it opens the dialog.
-class TagsButtonChip : public Label {
-public:
-    TagsButtonChip(QWidget* content, std::function<void()> onTap)
-        : Label({QColor(0xBD, 0xBD, 0xBD), content, 4, QMargins(10, 4, 10, 4), true}),
-          onTap_(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onTap_();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
-            onTap_();
-            return;
-        }
-        Label::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> onTap_;
-};
 
 }  // namespace
 
@@ -79,8 +50,15 @@ ObjectTags::ObjectTags(QString model, qint64 objectId, QList<Tag> tags, ChangeOp
     icon->setStyleSheet(QStringLiteral("background: transparent;"));
     row->addWidget(icon);
     row->addWidget(chipText(tags_.isEmpty() ? QStringLiteral("Add Tags") : QStringLiteral("Update")));
-    auto* button = new TagsButtonChip(content, [this] { openDialog(); });
-    button->setAccessibleName(QStringLiteral("object_tags_edit"));
+    auto* button = new TapArea(QColor(0, 0, 0, 14), 4);
+    button->setObjectName(QStringLiteral("object_tags_edit"));
+    button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* holder = new QHBoxLayout(button);
+    holder->setContentsMargins(0, 0, 0, 0);
+    auto* pill = new Label({QColor(0xBD, 0xBD, 0xBD), content, 4, QMargins(10, 4, 10, 4), true});
+    pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    holder->addWidget(pill);
+    connect(button, &TapArea::clicked, this, [this] { openDialog(); });
     flow->addWidget(button);
 }
 
