@@ -60,16 +60,6 @@ QString textValue(const QVariantMap& values, const char* name) {
     return values.value(QString::fromLatin1(name)).toString();
 }
 
-QWidget* halves(QWidget* left, QWidget* right) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(left, 1, Qt::AlignTop);
-    layout->addWidget(right, 1, Qt::AlignTop);
-    return row;
-}
-
 FormTextAreaField* noteField(FormState* form, const char* name, const QString& label, const QString& hint,
                              int lines, const QString& initial) {
     auto* field = new FormTextAreaField(
@@ -195,7 +185,7 @@ QWidget* GuestForm::identityGroup() {
         new FormTextField(form_, QStringLiteral("idCardNumber"),
                           {.label = QStringLiteral("ID number"),
                            .initialText = guest_ ? guest_->idCardNumber.value_or(QString()) : QString()});
-    group->addChild(halves(cardType, cardNumber));
+    group->addChild(fieldHalves(cardType, cardNumber));
 
     if (guest_) {
         QPointer<GuestForm> self(this);

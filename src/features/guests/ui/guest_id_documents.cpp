@@ -207,10 +207,16 @@ QCoro::Task<> GuestIdDocuments::_upload(int side) {
     if (!self) {
         co_return;
     }
+    if (!fileProblem.isEmpty()) {
+        showSnack(fileProblem);
+    }
+    finish(state, failure);
+}
+
+void GuestIdDocuments::finish(const std::optional<GuestDocumentState>& state,
+                              const std::exception_ptr& failure) {
     if (state) {
         _apply(*state);
-    } else if (!fileProblem.isEmpty()) {
-        showSnack(fileProblem);
     } else if (failure) {
         _error(failure);
     }
@@ -256,13 +262,7 @@ QCoro::Task<> GuestIdDocuments::_confirmRemove(int side) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
-        co_return;
+    if (self) {
+        finish(state, failure);
     }
-    if (state) {
-        _apply(*state);
-    } else {
-        _error(failure);
-    }
-    setBusy(std::nullopt);
 }

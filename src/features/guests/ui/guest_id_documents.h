@@ -41,6 +41,8 @@ private:
     QWidget* _tile(int side);
     QWidget* _captureButton(int side, bool replace);
     void _apply(const GuestDocumentState& state);
+    // Ends an upload or a removal: the backend's answer, else the failure; the busy side is cleared.
+    void finish(const std::optional<GuestDocumentState>& state, const std::exception_ptr& failure);
     void _error(const std::exception_ptr& error);
     void setBusy(std::optional<int> side);
     void showSnack(const QString& text);
