@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n qt6-l10n-tools
     qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev libxkbcommon-dev libgl-dev
     libgtest-dev libgmock-dev
-    fonts-noto-core fonts-noto-cjk fonts-roboto-slab
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-roboto-slab
     xvfb xauth poppler-utils
 )
 

@@ -3,6 +3,7 @@
 #include "features/staff/staff_interceptor.h"
 #include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
+#include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "core/http_client.h"
 #include "app/layout.h"
 #include "localization_controller.h"
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
         }
     });
 
-    // Requests refused for want of a staff sign-in or a fresh PIN open these dialogs over the window.
+    // Requests refused for want of a staff sign-in, a fresh PIN or an open shift open these dialogs over the
+    // window.
     DialogStaffPromptProvider staffPrompts;
+    staffPrompts.setOpenShiftPrompt([](QWidget* host) { return promptOpenShift(host); });
     StaffPromptProvider::setCurrent(&staffPrompts);
 
     ShiftBanner::registerInBannerArea();

@@ -1,18 +1,20 @@
 #include "app/app_drawer.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "features/app_menu/ui/menu_dialogs.h"
-#include "session/user_config_inherited_widget.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/getting_started/ui/getting_started_tile.h"
 #include "features/settings/ui/language_selector.h"
-#include "app/layout.h"
 #include "router/ui/app_router.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
 #include "shared/url_launcher.h"
@@ -28,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -244,6 +247,11 @@ protected:
             labelRoom -= badgeWidth + 8;
         }
         const QString label = metrics.elidedText(entry_.label, Qt::ElideRight, std::max(0, labelRoom));
+        // A label cut short by a narrow menu keeps its whole text as the tooltip.
+        const QString tip = label == entry_.label ? QString() : entry_.label;
+        if (toolTip() != tip) {
+            setToolTip(tip);
+        }
         painter.setPen(text);
         painter.drawText(QRect(labelLeft, 0, labelRoom, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
         if (badgeWidth > 0) {
@@ -418,6 +426,11 @@ QToolButton* roundButton(AppIcon icon, const QString& name, QWidget* parent) {
     return button;
 }
 
+int& carriedScroll() {
+    static int value = -1;
+    return value;
+}
+
 bool readBool(const QVariant& value, bool fallback) {
     if (value.typeId() == QMetaType::Bool) {
         return value.toBool();
@@ -454,19 +467,32 @@ RootAppMenu::RootAppMenu(QWidget* parent)
     setPalette(menuPalette);
     readPreferences();
 
+    setProperty(SnackBarMessenger::besidePageArea, true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
+    outer->setSpacing(0);
+    outer->addWidget(scroll_, 1);
+    // The collapse button has a row of its own under the entries, so it never sits on a section's chevron.
+    auto* collapseRow = new QHBoxLayout;
+    collapseRow->setContentsMargins(8, 4, 8, 8);
+    collapseRow->addStretch(1);
+    collapseRow->addWidget(collapseButton_);
+    outer->addLayout(collapseRow);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
-            .arg(cssColor(dimmed(menuText(), 0.3))));
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (pendingScroll_ >= 0 && maximum >= pendingScroll_) {
+            restoreScroll(pendingScroll_);
+        }
+    });
+    bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; }"
+                                      "QScrollBar::handle:vertical { background: %1; border-radius: 4px;"
+                                      " min-height: 24px; }"
+                                      "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                           .arg(cssColor(dimmed(menuText(), 0.3))));
     scroll_->viewport()->setAutoFillBackground(false);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(0);
@@ -528,15 +554,27 @@ RootAppMenu::RootAppMenu(QWidget* parent)
 
     collapseButton_->setToolTip(AppLocalizations::current().drawerCollapseMenu());
     connect(collapseButton_, &QToolButton::clicked, this, &RootAppMenu::toggleDrawerState);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setObjectName(QStringLiteral("menu_find_shortcut"));
+    connect(find, &QShortcut::activated, this, &RootAppMenu::focusSearch);
 
     if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
         connect(session, &UserConfigInheritedWidget::changed, this, &RootAppMenu::rebuild);
-        connect(session, &UserConfigInheritedWidget::localeChanged, this, &RootAppMenu::rebuild);
+        connect(session, &UserConfigInheritedWidget::localeChanged, this, [this] {
+            // A change of language may rebuild the page and its menu: the new menu takes the position over.
+            carriedScroll() = scroll_->verticalScrollBar()->value();
+            QTimer::singleShot(0, qApp, [] { carriedScroll() = -1; });
+            rebuild();
+        });
     }
     if (AppRouter* router = AppRouter::instance()) {
         connect(router, &AppRouter::locationChanged, this, &RootAppMenu::rebuild);
     }
+    const int carried = carriedScroll();
     rebuild();
+    if (carried >= 0) {
+        restoreScroll(carried);
+    }
 }
 
 bool RootAppMenu::isRail() const {
@@ -629,7 +667,7 @@ void RootAppMenu::rebuild() {
     if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused)) {
         focusedName = focused->objectName();
     }
-    const int scrollValue = scroll_->verticalScrollBar()->value();
+    const int scrollValue = pendingScroll_ >= 0 ? pendingScroll_ : scroll_->verticalScrollBar()->value();
     if (body_) {
         // The old entries leave the menu now but die later: a click handler of theirs may still be running.
         body_->hide();
@@ -657,10 +695,14 @@ void RootAppMenu::rebuild() {
     body_ = buildBody(rail);
     contentLayout_->addWidget(body_, 1);
     collapseButton_->setVisible(wide && !rail);
-    placeCollapseButton();
+    // The collapse button sits below the entries, so the keyboard reaches it after the last one.
+    const QList<QAbstractButton*> buttons = body_->findChildren<QAbstractButton*>();
+    if (!buttons.isEmpty()) {
+        QWidget::setTabOrder(buttons.last(), collapseButton_);
+    }
 
     content_->layout()->activate();
-    scroll_->verticalScrollBar()->setValue(scrollValue);
+    restoreScroll(scrollValue);
     if (!focusedName.isEmpty()) {
         if (auto* again = body_->findChild<QWidget*>(focusedName)) {
             again->setFocus(Qt::OtherFocusReason);
@@ -813,9 +855,24 @@ void RootAppMenu::_submitSearch(const QString& text) {
     }
 }
 
-void RootAppMenu::placeCollapseButton() {
-    collapseButton_->move(width() - collapseButton_->width() - 8, height() - collapseButton_->height() - 8);
-    collapseButton_->raise();
+// The new content may not be laid out yet: the position is applied again once the range allows it.
+void RootAppMenu::restoreScroll(int value) {
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    bar->setValue(value);
+    pendingScroll_ = bar->value() == value ? -1 : value;
+}
+
+void RootAppMenu::focusSearch() {
+    if (!isVisible()) {
+        return;
+    }
+    if (isRail()) {
+        toggleDrawerState();
+    }
+    if (header_->isVisible()) {
+        searchField_->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+        searchField_->lineEdit()->selectAll();
+    }
 }
 
 void RootAppMenu::watchWindow() {
@@ -840,11 +897,6 @@ bool RootAppMenu::eventFilter(QObject* watched, QEvent* event) {
 void RootAppMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), menuBackground());
-}
-
-void RootAppMenu::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeCollapseButton();
 }
 
 void RootAppMenu::showEvent(QShowEvent* event) {

@@ -46,7 +46,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -56,7 +55,8 @@ private:
     QWidget* buildBody(bool rail);
     QWidget* buildSection(const MenuSection& section, const QList<RootMenu>& navigation, bool collapsible);
     void toggleAccountPanel();
-    void placeCollapseButton();
+    void restoreScroll(int value);
+    void focusSearch();
     void watchWindow();
     void _navigate(const QString& path);
     void _submitSearch(const QString& text);
@@ -67,6 +67,8 @@ private:
     bool gettingStartedCollapseSetByUser_ = false;
     bool shownOnce_ = false;
     bool lastWide_ = false;
+    // The scroll position to come back to once the rebuilt content is tall enough again.
+    int pendingScroll_ = -1;
 
     QList<MenuSection> sections_;
     FormState* searchForm_;

@@ -2,9 +2,11 @@
 
 #include "app_localizations.h"
 #include "features/app_update/ui/app_version_text.h"
-#include "session/user_config_inherited_widget.h"
 #include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/frame_icons.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
 
@@ -49,6 +51,7 @@ public:
     explicit AccountsPicture(QWidget* parent)
         : QWidget(parent), picture_(QStringLiteral(":/assets/images/accounts-bg.jpg")) {
         setObjectName(QStringLiteral("accounts_picture"));
+        setProperty(SnackBarMessenger::besidePageArea, true);
     }
 
 protected:

@@ -1,15 +1,17 @@
 #include "app/root_view.h"
 
-#include "session/user_config_inherited_widget.h"
-#include "router/auth_redirection.h"
 #include "app/routes.h"
 #include "app/theme.h"
+#include "router/auth_redirection.h"
+#include "session/user_config_inherited_widget.h"
+#include "shared/ui/desktop_conventions.h"
 
 Dovrel::Dovrel(AppRouter* router, QWidget* parent)
     : QMainWindow(parent),
       session_(new UserConfigInheritedWidget(this)),
       router_(router ? router : &routes()) {
     setObjectName(QStringLiteral("dovrel_root"));
+    installDesktopConventions();
     setWindowTitle(QStringLiteral("Dovrel"));
     router_->setRedirect([session = session_](const Location& location, const QString& fullPath) {
         return authRedirection(session->redirectState(), location, fullPath);

@@ -7,6 +7,8 @@
 #include "features/authentication/ui/log_out_screen.h"
 #include "features/authentication/ui/onboarding_screen.h"
 #include "features/authentication/ui/update_required.h"
+#include "features/cashier_shift/ui/cashier_shift_screen.h"
+#include "features/cashier_shift/ui/shift_report_screen.h"
 #include "features/guests/ui/guest_list.h"
 #include "session/user_config_inherited_widget.h"
 #include "features/reports/ui/reports_home.h"
@@ -113,8 +115,10 @@ QList<RouteDef> appRouteTable() {
                }),
         screen(QStringLiteral("/reports"), app, [](const RouteContext&) { return new ReportsHome; }),
         placeholder(QStringLiteral("/night-audit"), app, fixed("Night audit")),
-        placeholder(QStringLiteral("/cashier-shift"), app, fixed("Cashier shift")),
-        placeholder(QStringLiteral("/shift-report"), app, fixed("Shift report")),
+        screen(QStringLiteral("/cashier-shift"), app,
+               [](const RouteContext&) { return new CashierShiftScreen; }),
+        screen(QStringLiteral("/shift-report"), app,
+               [](const RouteContext&) { return new ShiftReportScreen; }),
         placeholder(QStringLiteral("/audit-log"), app, fixed("Audit log")),
         placeholder(QStringLiteral("/housekeeping"), app, [] { return l10n().drawerHousekeeping(); }),
         placeholder(QStringLiteral("/housekeeping/tasks"), app, [] { return l10n().drawerHousekeeping(); }),

@@ -11,6 +11,8 @@ class Theme {
 public:
     static constexpr unsigned seedColor = 0xFF607D8B;
     static inline const QString headlineFamily = QStringLiteral("RobotoSlab");
+    // Debian's fonts-noto-color-emoji.
+    static inline const QString emojiFamily = QStringLiteral("Noto Color Emoji");
 
     // Installs style, palette, fonts and style sheet on the application.
     static void apply(QApplication& app);

@@ -1,5 +1,7 @@
 #include "shared/validators.h"
 
+#include "app_localizations.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -21,8 +23,12 @@ std::optional<double> parseNumber(const QString& text) {
     return number;
 }
 
-QString orDefault(const QString& message, const QString& fallback) {
-    return message.isEmpty() ? fallback : message;
+// The kit's own message is read from the catalogue when the value is checked, so a form built before a change
+// of language still speaks the new one.
+using DefaultMessage = QString (*)(const AppLocalizations&);
+
+QString messageOr(const QString& message, DefaultMessage fallback) {
+    return message.isEmpty() ? fallback(AppLocalizations::current()) : message;
 }
 
 }  // namespace
@@ -41,52 +47,60 @@ bool Validators::isEmpty(const QVariant& value) {
 }
 
 Validator Validators::required(QString message) {
-    return [message = orDefault(message, QStringLiteral("This field cannot be empty."))](
-               const QVariant& value) { return isEmpty(value) ? message : QString(); };
+    return [message = std::move(message)](const QVariant& value) {
+        return isEmpty(value)
+                   ? messageOr(message,
+                               [](const AppLocalizations& l10n) { return l10n.formValidatorRequired(); })
+                   : QString();
+    };
 }
 
 Validator Validators::numeric(QString message) {
-    return [message = orDefault(message, QStringLiteral("Value must be numeric."))](const QVariant& value) {
-        if (isEmpty(value)) {
+    return [message = std::move(message)](const QVariant& value) {
+        if (isEmpty(value) || parseNumber(textOf(value))) {
             return QString();
         }
-        return parseNumber(textOf(value)) ? QString() : message;
+        return messageOr(message, [](const AppLocalizations& l10n) { return l10n.formValidatorNumeric(); });
     };
 }
 
 Validator Validators::integer(QString message) {
-    return
-        [message = orDefault(message, QStringLiteral("Value must be an integer."))](const QVariant& value) {
-            if (isEmpty(value)) {
-                return QString();
-            }
-            static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
-            return wholeNumber.match(textOf(value)).hasMatch() ? QString() : message;
-        };
+    return [message = std::move(message)](const QVariant& value) {
+        static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
+        if (isEmpty(value) || wholeNumber.match(textOf(value)).hasMatch()) {
+            return QString();
+        }
+        return messageOr(message, [](const AppLocalizations& l10n) { return l10n.formValidatorInteger(); });
+    };
 }
 
 Validator Validators::min(double minimum, QString message) {
-    const QString fallback =
-        QStringLiteral("Value must be greater than or equal to %1.").arg(QString::number(minimum, 'g', 15));
-    return [minimum, message = orDefault(message, fallback)](const QVariant& value) {
+    return [minimum, message = std::move(message)](const QVariant& value) {
         if (isEmpty(value)) {
             return QString();
         }
         const auto number = parseNumber(textOf(value));
-        return number && *number >= minimum ? QString() : message;
+        if (number && *number >= minimum) {
+            return QString();
+        }
+        return message.isEmpty()
+                   ? AppLocalizations::current().formValidatorMin(QString::number(minimum, 'g', 15))
+                   : message;
     };
 }
 
 Validator Validators::email(QString message) {
-    return [message = orDefault(message, QStringLiteral("This field requires a valid email address."))](
-               const QVariant& value) {
+    return [message = std::move(message)](const QVariant& value) {
         if (isEmpty(value)) {
             return QString();
         }
         static const QRegularExpression address(
             QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
                            "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*\\.[A-Za-z]{2,}$"));
-        return address.match(textOf(value)).hasMatch() ? QString() : message;
+        if (address.match(textOf(value)).hasMatch()) {
+            return QString();
+        }
+        return messageOr(message, [](const AppLocalizations& l10n) { return l10n.formValidatorEmail(); });
     };
 }
 

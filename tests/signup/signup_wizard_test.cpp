@@ -1,16 +1,17 @@
 #include "../session/session_fixtures.h"
+#include "app/root_view.h"
+#include "app/routes.h"
+#include "app/theme.h"
 #include "app_localizations.h"
 #include "app_window_test.h"
 #include "features/app_update/app_update.h"
-#include "session/session_token_store.h"
 #include "features/authentication/signup_service.h"
 #include "features/authentication/ui/email_login_screen.h"
 #include "features/authentication/ui/onboarding_screen.h"
-#include "session/user_config_inherited_widget.h"
 #include "log_capture.h"
-#include "app/root_view.h"
-#include "app/routes.h"
 #include "screenshots.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_checkbox_field.h"
@@ -434,4 +435,30 @@ TEST_F(SignupWizardTest, StepsCheckTheirFieldsBeforeMovingOn) {
     }
     QTest::mouseClick(find<QPushButton>(QStringLiteral("onboarding_back")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return wizardClosed() && location() == QStringLiteral("/"); }));
+}
+
+// The verify step's "Check your inbox! 🚀" draws the rocket in colour: the emoji font stands behind the
+// application font, so no empty box is drawn in its place.
+TEST_F(SignupWizardTest, VerifyStepShowsTheRocketInColour) {
+    Theme::loadFonts();
+    openWizard();
+    reachVerify();
+    QLabel* inbox = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().startsWith(AppLocalizations::current().onboardingCheckInbox().left(10)) &&
+            label->isVisible()) {
+            inbox = label;
+        }
+    }
+    ASSERT_TRUE(inbox);
+    ASSERT_TRUE(inbox->text().contains(QStringLiteral("🚀")));
+    const QImage picture = inbox->grab().toImage();
+    int colourful = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            colourful += pixel.hsvSaturation() > 120 && pixel.value() > 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(colourful, 20) << "the rocket is not drawn in colour";
 }

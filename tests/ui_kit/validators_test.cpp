@@ -1,4 +1,5 @@
 #include "shared/validators.h"
+#include "app_localizations.h"
 
 #include <gtest/gtest.h>
 
@@ -53,3 +54,34 @@ TEST(Validators, ComposeGivesTheFirstMessage) {
 }
 
 }  // namespace
+
+// The kit's own messages follow the chosen language, also for a validator made before the change.
+TEST(Validators, MessagesSpeakTheChosenLanguage) {
+    struct Case {
+        const char* locale;
+        const char* required;
+        const char* email;
+    };
+    const Case cases[] = {
+        {"de", "Dieses Feld darf nicht leer sein.", "Dieses Feld erfordert eine gültige E-Mail-Adresse."},
+        {"en", "This field cannot be empty.", "This field requires a valid email address."},
+        {"es", "Este campo no puede estar vacío.",
+         "Este campo requiere una dirección de correo electrónico válida."},
+        {"fr", "Ce champ ne peut pas être vide.", "Ce champ requiert une adresse e-mail valide."},
+        {"ja", "この項目は必須です。", "有効なメールアドレスを入力してください。"},
+        {"ms", "Medan ini tidak boleh kosong.", "Medan ini memerlukan alamat e-mel yang sah."},
+        {"pt", "Este campo não pode ficar vazio.", "Este campo requer um endereço de e-mail válido."},
+        {"th", "ช่องนี้ต้องไม่เว้นว่าง", "ช่องนี้ต้องเป็นที่อยู่อีเมลที่ถูกต้อง"},
+    };
+    const Validator required = Validators::required();
+    const Validator email = Validators::email();
+    for (const Case& c : cases) {
+        AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(required(QString()), QString::fromUtf8(c.required)) << c.locale;
+        EXPECT_EQ(email(QStringLiteral("desk@localhost")), QString::fromUtf8(c.email)) << c.locale;
+    }
+    AppLocalizations::setCurrentLocale(QStringLiteral("de"));
+    EXPECT_EQ(Validators::required(QStringLiteral("Betrag fehlt"))(QString()),
+              QStringLiteral("Betrag fehlt"));
+    AppLocalizations::setCurrentLocale(QString());
+}

@@ -2,6 +2,8 @@
 
 #include "test_backend.h"
 
+#include <QJsonObject>
+
 #include <functional>
 #include <optional>
 
@@ -16,3 +18,13 @@ struct DemoArea {
 
 // The registered areas' answers, in no particular order.
 const std::vector<DemoAnswer>& demoAreas();
+
+// Areas that keep session state of their own (the signed-in staff member, the open shift) adjust the
+// configuration the property answers GET /api/user/ with.
+using DemoConfigPatch = std::function<void(QJsonObject& config)>;
+
+struct DemoConfigArea {
+    explicit DemoConfigArea(DemoConfigPatch patch);
+};
+
+const std::vector<DemoConfigPatch>& demoConfigPatches();

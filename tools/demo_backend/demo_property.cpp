@@ -560,7 +560,11 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         return ScriptedReply::json(401, noSession);
     }
     if (route == QLatin1String("GET /api/user/")) {
-        return ScriptedReply::json(200, parse(userConfigJson));
+        QJsonObject config = parse(userConfigJson);
+        for (const DemoConfigPatch& patch : demoConfigPatches()) {
+            patch(config);
+        }
+        return ScriptedReply::json(200, config);
     }
     if (route == QLatin1String("GET /api/user/essentials/")) {
         return ScriptedReply::json(200, essentials());
@@ -575,8 +579,7 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("GET /api/online-orders/summary/")) {
         return ScriptedReply::json(200, QJsonObject{{QStringLiteral("rooms_waiting"), 1}});
     }
-    if (route == QLatin1String("POST /api/staff/sign-out/") ||
-        request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
+    if (request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
         return ScriptedReply::json(200, QJsonObject{});
     }
     for (const DemoAnswer& area : demoAreas()) {
@@ -592,6 +595,11 @@ std::vector<DemoAnswer>& registeredAreas() {
     return areas;
 }
 
+std::vector<DemoConfigPatch>& registeredConfigPatches() {
+    static std::vector<DemoConfigPatch> patches;
+    return patches;
+}
+
 }  // namespace
 
 DemoArea::DemoArea(DemoAnswer answer) {
@@ -600,6 +608,14 @@ DemoArea::DemoArea(DemoAnswer answer) {
 
 const std::vector<DemoAnswer>& demoAreas() {
     return registeredAreas();
+}
+
+DemoConfigArea::DemoConfigArea(DemoConfigPatch patch) {
+    registeredConfigPatches().push_back(std::move(patch));
+}
+
+const std::vector<DemoConfigPatch>& demoConfigPatches() {
+    return registeredConfigPatches();
 }
 
 void installDemoProperty(TestBackend& backend) {

@@ -1,9 +1,12 @@
 #include "gallery_pages.h"
 
+#include "app/theme.h"
+#include "app_localizations.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/basic_container.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/card_row.h"
 #include "shared/ui/choice_chip_input_decoration.h"
 #include "shared/ui/confirm_dialog.h"
@@ -28,11 +31,25 @@
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/toggle_switch.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleFactory>
+#include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -301,10 +318,198 @@ QWidget* progress() {
     return new ScaffoldProgress;
 }
 
+enum class ControlState { normal, hover, focus, pressed, disabled, special };
+
+// A control shown in one state: it is put in a small window of its own, so that each picture can carry the
+// focus, and grabbed.
+QLabel* stateShot(const std::function<QWidget*()>& make, ControlState state) {
+    QWidget holder;
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.setAutoFillBackground(true);
+    QPalette surface = holder.palette();
+    surface.setColor(QPalette::Window, themeColor(ColorRole::surface));
+    holder.setPalette(surface);
+    auto* layout = new QHBoxLayout(&holder);
+    layout->setContentsMargins(6, 6, 6, 6);
+    QWidget* control = make();
+    layout->addWidget(control);
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    switch (state) {
+        case ControlState::hover:
+            control->setAttribute(Qt::WA_UnderMouse);
+            for (QWidget* child : control->findChildren<QWidget*>()) {
+                child->setAttribute(Qt::WA_UnderMouse);
+            }
+            break;
+        case ControlState::pressed:
+            if (button) {
+                button->setDown(true);
+            }
+            control->setAttribute(Qt::WA_UnderMouse);
+            break;
+        case ControlState::disabled:
+            control->setEnabled(false);
+            break;
+        case ControlState::special:
+            if (button && button->isCheckable()) {
+                button->setChecked(true);
+            } else {
+                control->setProperty("hasError", true);
+            }
+            break;
+        default:
+            break;
+    }
+    holder.show();
+    if (state == ControlState::focus) {
+        QApplication::setActiveWindow(&holder);
+        control->setFocus(Qt::TabFocusReason);
+    }
+    control->style()->unpolish(control);
+    control->style()->polish(control);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    auto* shot = new QLabel;
+    shot->setPixmap(holder.grab());
+    return shot;
+}
+
+QWidget* controlStates() {
+    const AppLocalizations& l10n = AppLocalizations::current();
+    using Make = std::function<QWidget*()>;
+    const auto styled = [](void (*style)(QAbstractButton*), QString label) -> Make {
+        return [style, label] {
+            auto* button = new QPushButton(label);
+            style(button);
+            return button;
+        };
+    };
+    const QList<std::pair<QString, Make>> controls{
+        {QStringLiteral("Filled"), styled(&styleFilledButton, l10n.loginSignIn())},
+        {QStringLiteral("Tonal"), styled(&styleTonalButton, l10n.commonBack())},
+        {QStringLiteral("Text"), styled(&styleTextButton, l10n.commonCancel())},
+        {QStringLiteral("Outlined"), styled(&styleOutlinedButton, l10n.commonSave())},
+        {QStringLiteral("Dialog button"), [&l10n] { return new QPushButton(l10n.commonClose()); }},
+        {QStringLiteral("Icon button"),
+         [] {
+             auto* button = new QToolButton;
+             button->setIcon(appIcon(AppIcon::close, themeColor(ColorRole::onSurfaceVariant), 24));
+             button->setIconSize(QSize(24, 24));
+             styleIconButton(button);
+             return button;
+         }},
+        {QStringLiteral("Check box"), [&l10n] { return new QCheckBox(l10n.onboardingModuleInvoicing()); }},
+        {QStringLiteral("Radio button"),
+         [&l10n] { return new QRadioButton(l10n.onboardingModuleHousekeeping()); }},
+        {QStringLiteral("Switch"), [] { return new ToggleSwitch; }},
+        {QStringLiteral("Combo box"),
+         [] {
+             auto* box = new QComboBox;
+             box->addItems({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("ไทย")});
+             box->setMinimumWidth(150);
+             return box;
+         }},
+        {QStringLiteral("Line edit"),
+         [] {
+             auto* edit = new QLineEdit(QStringLiteral("front@lakeside.example"));
+             edit->setMinimumWidth(150);
+             return edit;
+         }},
+        {QStringLiteral("Spin box"),
+         [] {
+             auto* spin = new QSpinBox;
+             spin->setValue(12);
+             spin->setMinimumWidth(100);
+             return spin;
+         }},
+        {QStringLiteral("Date field"),
+         [] {
+             auto* date = new QDateEdit(QDate(2026, 3, 14));
+             date->setCalendarPopup(true);
+             date->setMinimumWidth(140);
+             return date;
+         }},
+        {QStringLiteral("Tabs"),
+         [&l10n] {
+             auto* tabs = new QTabBar;
+             tabs->addTab(l10n.settingsTabTaxes());
+             tabs->addTab(l10n.settingsTabStaff());
+             tabs->addTab(l10n.settingsTabTags());
+             return tabs;
+         }},
+        {QStringLiteral("Scroll bar"),
+         [] {
+             auto* bar = new QScrollBar(Qt::Horizontal);
+             bar->setRange(0, 100);
+             bar->setValue(30);
+             bar->setPageStep(30);
+             bar->setFixedWidth(150);
+             return bar;
+         }},
+    };
+    const QList<std::pair<QString, ControlState>> states{
+        {QStringLiteral("normal"), ControlState::normal},
+        {QStringLiteral("hover"), ControlState::hover},
+        {QStringLiteral("focus"), ControlState::focus},
+        {QStringLiteral("pressed"), ControlState::pressed},
+        {QStringLiteral("disabled"), ControlState::disabled},
+        {QStringLiteral("checked / error"), ControlState::special},
+    };
+    auto* grid = new QWidget;
+    grid->setAutoFillBackground(true);
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Window, themeColor(ColorRole::surface));
+    grid->setPalette(palette);
+    auto* layout = new QGridLayout(grid);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(4);
+    for (int column = 0; column < states.size(); ++column) {
+        layout->addWidget(text(states[column].first, TextRole::titleSmall), 0, column + 1);
+    }
+    for (int row = 0; row < controls.size(); ++row) {
+        layout->addWidget(text(controls[row].first, TextRole::titleSmall), row + 1, 0);
+        for (int column = 0; column < states.size(); ++column) {
+            layout->addWidget(stateShot(controls[row].second, states[column].second), row + 1, column + 1,
+                              Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    return page(grid, 16);
+}
+
+// Lists and menus with their selected entry.
+QWidget* selections() {
+    auto* list = new QListWidget;
+    list->addItems({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Español"),
+                    QStringLiteral("ไทย")});
+    list->setCurrentRow(1);
+    list->setFixedSize(220, 150);
+    auto* menu = new QMenu;
+    menu->addAction(QStringLiteral("Check in"));
+    QAction* selected = menu->addAction(QStringLiteral("Add payment"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Print"))->setEnabled(false);
+    menu->setActiveAction(selected);
+    menu->ensurePolished();
+    menu->adjustSize();
+    auto* menuShot = new QLabel;
+    menuShot->setPixmap(menu->grab());
+    delete menu;
+    auto* tip = text(QStringLiteral("A tool tip"));
+    tip->setStyleSheet(
+        QStringLiteral("background: rgba(0,0,0,222); color: white; border-radius: 2px;"
+                       " padding: 4px 8px;"));
+    tip->setWordWrap(false);
+    tip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return page(row({list, menuShot, tip}, 24));
+}
+
 }  // namespace
 
 std::vector<GalleryPage> galleryPages() {
     return {
+        {QStringLiteral("controls"), {}, controlStates},
+        {QStringLiteral("selections"), {}, selections},
         {QStringLiteral("snack_bars"), {700, 330}, snackBars},
         {QStringLiteral("snack_bar_in_window"), {1000, 500}, snackBarInWindow},
         {QStringLiteral("notice_error_1400"), {1400, 800}, errorNotice},
@@ -330,23 +535,5 @@ std::vector<GalleryPage> galleryPages() {
 }
 
 void applyGalleryTheme() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette;
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surface));
-    palette.setColor(QPalette::WindowText, themeColor(ColorRole::onSurface));
-    palette.setColor(QPalette::Base, themeColor(ColorRole::surfaceContainerLowest));
-    palette.setColor(QPalette::AlternateBase, themeColor(ColorRole::surfaceContainerLow));
-    palette.setColor(QPalette::Text, themeColor(ColorRole::onSurface));
-    palette.setColor(QPalette::Button, themeColor(ColorRole::surfaceContainerLow));
-    palette.setColor(QPalette::ButtonText, themeColor(ColorRole::onSurface));
-    palette.setColor(QPalette::Highlight, themeColor(ColorRole::primary));
-    palette.setColor(QPalette::HighlightedText, themeColor(ColorRole::onPrimary));
-    palette.setColor(QPalette::PlaceholderText, themeColor(ColorRole::onSurfaceVariant));
-    palette.setColor(QPalette::Link, themeColor(ColorRole::primary));
-    palette.setColor(QPalette::ToolTipBase, themeColor(ColorRole::onSurface));
-    palette.setColor(QPalette::ToolTipText, themeColor(ColorRole::surface));
-    QApplication::setPalette(palette);
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
+    Theme::apply(*qApp);
 }

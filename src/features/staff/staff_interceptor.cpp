@@ -10,6 +10,8 @@ namespace {
 
 constexpr qint64 lastSeenStepMs = 20'000;
 
+std::weak_ptr<StaffGateInterceptor> installedGate;
+
 QString refusalCode(const HttpError& error) {
     if (!error.response || error.response->statusCode != 428 || !error.response->data.isObject()) {
         return {};
@@ -79,6 +81,22 @@ QCoro::Task<InterceptorStep> StaffGateInterceptor::onError(const HttpError& erro
     co_return InterceptorStep::reject(std::move(*failure));
 }
 
+QCoro::Task<bool> StaffGateInterceptor::joinOrStartPrompt(QString code) {
+    StaffPromptProvider* provider = StaffPromptProvider::current();
+    if (!provider || !provider->canPrompt()) {
+        co_return false;
+    }
+    const auto prompt = promptOnce(code);
+    if (!prompt) {
+        co_return false;
+    }
+    co_return co_await *prompt;
+}
+
+std::shared_ptr<StaffGateInterceptor> StaffGateInterceptor::installed() {
+    return installedGate.lock();
+}
+
 std::optional<Completer<bool>> StaffGateInterceptor::promptOnce(const QString& code) {
     if (promptInFlight_) {
         return promptInFlight_;
@@ -116,5 +134,6 @@ std::shared_ptr<StaffGateInterceptor> installStaffInterceptor(HttpClient& client
                                                               std::function<void()> reloadConfiguration) {
     auto interceptor = std::make_shared<StaffGateInterceptor>(client, std::move(reloadConfiguration));
     client.addInterceptor(interceptor);
+    installedGate = interceptor;
     return interceptor;
 }

@@ -4,6 +4,7 @@
 #include "core/completer.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Turns the backend's 428 refusals for want of a staff sign-in, a fresh PIN or an open shift into one shared
@@ -23,6 +24,13 @@ public:
 
     void setReloadConfiguration(std::function<void()> reload) { reloadConfiguration_ = std::move(reload); }
     bool promptInFlight() const { return promptInFlight_.has_value(); }
+
+    // For screens that offer a prompt of their own (the cash drawer's "Open shift"): joins the prompt in
+    // flight, or opens the one of the code, so that two dialogs never stack. False when nothing can be shown.
+    QCoro::Task<bool> joinOrStartPrompt(QString code);
+
+    // The gate installed on the shared client, if any.
+    static std::shared_ptr<StaffGateInterceptor> installed();
 
 private:
     std::optional<Completer<bool>> promptOnce(const QString& code);

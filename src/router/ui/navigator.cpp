@@ -1,5 +1,7 @@
 #include "router/ui/navigator.h"
 
+#include <QKeyEvent>
+
 Navigator::Navigator(QString debugLabel, QWidget* parent)
     : QStackedWidget(parent), debugLabel_(std::move(debugLabel)) {
     setObjectName(debugLabel_);
@@ -116,4 +118,13 @@ Navigator* Navigator::of(const QWidget* widget) {
         }
     }
     return nullptr;
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && canPop()) {
+        event->accept();
+        pop();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }

@@ -62,6 +62,10 @@ Q_SIGNALS:
     // Emitted after a page was popped; nowVisible is the page shown again.
     void pagePopped(QWidget* nowVisible);
 
+protected:
+    // Escape goes back from a pushed page, as the back button does; on the base page it passes on.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* build(const PageFactory& factory);
     void discard(QWidget* page);

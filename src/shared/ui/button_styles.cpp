@@ -6,10 +6,22 @@
 
 namespace {
 
-QString hoverOf(ColorRole base, double amount) {
+QString withAlpha(ColorRole base, double amount) {
     QColor color = themeColor(base);
     color.setAlphaF(amount);
     return cssColor(color);
+}
+
+// Every button shares the states: the focus ring in the theme's focus colour instead of the style's dotted
+// rectangle, and the disabled colours of the scheme.
+QString states(const QString& focusBorder, const QString& pressed, const QString& hover) {
+    return QStringLiteral(
+               "QAbstractButton { outline: none; }"
+               "QAbstractButton:hover { background: %1; }"
+               "QAbstractButton:pressed { background: %2; }"
+               "QAbstractButton:focus { border: 2px solid %3; }"
+               "QAbstractButton:disabled { color: %4; }")
+        .arg(hover, pressed, focusBorder, withAlpha(ColorRole::onSurface, 0.38));
 }
 
 void apply(QAbstractButton* button, const QString& sheet) {
@@ -20,54 +32,60 @@ void apply(QAbstractButton* button, const QString& sheet) {
 
 }  // namespace
 
+QString focusRingColorName() {
+    return themeColorName(ColorRole::primary);
+}
+
 void styleFilledButton(QAbstractButton* button) {
     apply(button,
-          QStringLiteral("QAbstractButton { background: %1; color: %2; border: none; border-radius: 20px;"
-                         " padding: 0 24px; min-height: 40px; }"
-                         "QAbstractButton:hover { background: %3; }"
-                         "QAbstractButton:focus { border: 2px solid %4; }"
-                         "QAbstractButton:disabled { background: %5; color: %6; }")
-              .arg(themeColorName(ColorRole::primary), themeColorName(ColorRole::onPrimary),
-                   cssColor(themeColor(ColorRole::primary).lighter(115)),
-                   themeColorName(ColorRole::onPrimaryContainer), hoverOf(ColorRole::onSurface, 0.12),
-                   hoverOf(ColorRole::onSurface, 0.38)));
+          QStringLiteral(
+              "QAbstractButton { background: %1; color: %2; border: 2px solid %1; border-radius: 20px;"
+              " padding: 0 22px; min-height: 36px; }")
+                  .arg(themeColorName(ColorRole::primary), themeColorName(ColorRole::onPrimary)) +
+              states(themeColorName(ColorRole::onPrimaryContainer),
+                     cssColor(themeColor(ColorRole::primary).darker(115)),
+                     cssColor(themeColor(ColorRole::primary).lighter(115))) +
+              QStringLiteral("QAbstractButton:disabled { background: %1; border-color: transparent; }")
+                  .arg(withAlpha(ColorRole::onSurface, 0.12)));
 }
 
 void styleTonalButton(QAbstractButton* button) {
     apply(button,
-          QStringLiteral("QAbstractButton { background: %1; color: %2; border: none; border-radius: 20px;"
-                         " padding: 0 24px 0 16px; min-height: 40px; }"
-                         "QAbstractButton:hover { background: %3; }"
-                         "QAbstractButton:focus { border: 2px solid %2; }")
-              .arg(themeColorName(ColorRole::secondaryContainer),
-                   themeColorName(ColorRole::onSecondaryContainer),
-                   cssColor(themeColor(ColorRole::secondaryContainer).darker(106))));
+          QStringLiteral(
+              "QAbstractButton { background: %1; color: %2; border: 2px solid %1; border-radius: 20px;"
+              " padding: 0 22px 0 14px; min-height: 36px; }")
+                  .arg(themeColorName(ColorRole::secondaryContainer),
+                       themeColorName(ColorRole::onSecondaryContainer)) +
+              states(focusRingColorName(), cssColor(themeColor(ColorRole::secondaryContainer).darker(112)),
+                     cssColor(themeColor(ColorRole::secondaryContainer).darker(106))) +
+              QStringLiteral("QAbstractButton:disabled { background: %1; border-color: transparent; }")
+                  .arg(withAlpha(ColorRole::onSurface, 0.12)));
 }
 
 void styleTextButton(QAbstractButton* button) {
-    apply(button, QStringLiteral("QAbstractButton { background: transparent; color: %1; border: none;"
-                                 " border-radius: 20px; padding: 0 12px; min-height: 40px; }"
-                                 "QAbstractButton:hover { background: %2; }"
-                                 "QAbstractButton:focus { background: %3; }")
-                      .arg(themeColorName(ColorRole::primary), hoverOf(ColorRole::primary, 0.08),
-                           hoverOf(ColorRole::primary, 0.12)));
+    apply(button, QStringLiteral(
+                      "QAbstractButton { background: transparent; color: %1; border: 2px solid transparent;"
+                      " border-radius: 20px; padding: 0 10px; min-height: 36px; min-width: 44px; }")
+                          .arg(themeColorName(ColorRole::primary)) +
+                      states(focusRingColorName(), withAlpha(ColorRole::primary, 0.12),
+                             withAlpha(ColorRole::primary, 0.08)));
 }
 
 void styleOutlinedButton(QAbstractButton* button) {
     apply(button, QStringLiteral("QAbstractButton { background: transparent; color: %1; border: 1px solid %2;"
-                                 " border-radius: 20px; padding: 0 24px; min-height: 38px; }"
-                                 "QAbstractButton:hover { background: %3; }"
-                                 "QAbstractButton:focus { border: 2px solid %1; }")
-                      .arg(themeColorName(ColorRole::primary), themeColorName(ColorRole::outline),
-                           hoverOf(ColorRole::primary, 0.08)));
+                                 " border-radius: 20px; padding: 0 24px; min-height: 38px; }")
+                          .arg(themeColorName(ColorRole::primary), themeColorName(ColorRole::outline)) +
+                      states(focusRingColorName(), withAlpha(ColorRole::primary, 0.12),
+                             withAlpha(ColorRole::primary, 0.08)) +
+                      QStringLiteral("QAbstractButton:focus { padding: 0 23px; }"
+                                     "QAbstractButton:disabled { border-color: %1; }")
+                          .arg(withAlpha(ColorRole::onSurface, 0.12)));
 }
 
 void styleIconButton(QAbstractButton* button) {
-    apply(button,
-          QStringLiteral("QAbstractButton { background: transparent; border: none; border-radius: %1px;"
-                         " padding: 4px; }"
-                         "QAbstractButton:hover { background: %2; }"
-                         "QAbstractButton:focus { background: %3; }")
-              .arg(button->iconSize().width() / 2 + 4)
-              .arg(hoverOf(ColorRole::onSurface, 0.08), hoverOf(ColorRole::onSurface, 0.12)));
+    apply(button, QStringLiteral("QAbstractButton { background: transparent; border: 2px solid transparent;"
+                                 " border-radius: %1px; padding: 2px; }")
+                          .arg(button->iconSize().width() / 2 + 4) +
+                      states(focusRingColorName(), withAlpha(ColorRole::onSurface, 0.12),
+                             withAlpha(ColorRole::onSurface, 0.08)));
 }

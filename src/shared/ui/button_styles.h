@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
 class QAbstractButton;
+
+// The colour of the focus ring that every focusable control of the theme shows.
+QString focusRingColorName();
 
 // The button looks of the theme: filled (primary), tonal (secondary container), text (no fill) and outlined.
 void styleFilledButton(QAbstractButton* button);

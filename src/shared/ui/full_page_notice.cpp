@@ -103,6 +103,7 @@ QWidget* FullPageNotice::buildColumn(Options& options) {
         refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSecondaryContainer), 18));
         refresh->setIconSize(QSize(18, 18));
         styleTonalButton(refresh);
+        refresh->setShortcut(QKeySequence::Refresh);
         connect(refresh, &QPushButton::clicked, this, [action = options.onRefresh] { action(true); });
         layout->addWidget(refresh, 0, Qt::AlignHCenter);
     }

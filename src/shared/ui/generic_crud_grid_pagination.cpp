@@ -187,6 +187,7 @@ QWidget* CrudGridView::buildAppBar() {
                                QStringLiteral("Refresh"), bar);
     refresh_->setObjectName(QStringLiteral("crud_grid_refresh"));
     refresh_->setFlat(true);
+    refresh_->setShortcut(QKeySequence::Refresh);
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshRequested(); });
     row->addWidget(refresh_);
     for (QWidget* action : chrome_.appBarActions) {

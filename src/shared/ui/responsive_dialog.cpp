@@ -18,10 +18,7 @@ ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* body, QWidget*
     : QDialog(parent), body_(body), scroll_(new QScrollArea) {
     setObjectName(QStringLiteral("responsive_dialog"));
     setWindowTitle(title);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainer));
-    setPalette(palette);
+    useDialogSurface(this);
 
     auto* column = new QWidget;
     auto* layout = new QGridLayout(column);

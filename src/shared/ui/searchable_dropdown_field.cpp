@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -22,24 +23,45 @@
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
+
+// The field's face: the chosen entry at the left, the drop-down arrow at the right edge.
+class DropdownButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        QPainter painter(this);
+        const QColor color =
+            themeColor(isEnabled() ? ColorRole::onSurfaceVariant : ColorRole::outlineVariant);
+        painter.drawPixmap(width() - 32, (height() - 24) / 2,
+                           appIconPixmap(AppIcon::arrowDropDown, color, 24, devicePixelRatioF()));
+    }
+};
+
+QString buttonSheet(ColorRole textColor) {
+    return FormTextField::inputStyleSheet(QStringLiteral("QPushButton")) +
+           QStringLiteral(
+               "QPushButton { text-align: left; color: %1; padding-right: 36px; outline: none; }"
+               "QPushButton:focus { padding-right: 35px; }")
+               .arg(themeColorName(textColor));
 }
+}  // namespace
 
 SearchableDropdownField::SearchableDropdownField(FormState* form, const QString& name, Options options,
                                                  QWidget* parent)
     : FormField(form, name, parent),
       items_(std::move(options.items)),
       hint_(options.hint),
-      button_(new QPushButton),
+      button_(new DropdownButton),
       asyncItems_(std::move(options.asyncItems)),
       asyncDelay_(options.asyncDelay),
       describe_(std::move(options.describe)) {
     button_->setObjectName(name + QStringLiteral("_input"));
     button_->setFont(themeFont(TextRole::bodyLarge));
     button_->setMinimumHeight(40);
-    button_->setIcon(appIcon(AppIcon::arrowDropDown, themeColor(ColorRole::onSurfaceVariant)));
-    button_->setLayoutDirection(Qt::RightToLeft);
-    button_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QPushButton")) +
-                           QStringLiteral("QPushButton { text-align: right; }"));
+    button_->setStyleSheet(buttonSheet(ColorRole::onSurfaceVariant));
     button_->installEventFilter(this);
     setValidator(std::move(options.validator));
     setInput(button_, options.label);
@@ -99,12 +121,8 @@ const DropdownItem* SearchableDropdownField::itemOf(const QString& key) const {
 void SearchableDropdownField::updateButton() {
     const std::optional<DropdownItem> current = currentItem();
     const DropdownItem* item = current ? &*current : nullptr;
-    // Right-to-left layout keeps the arrow at the end; the text itself stays left-aligned by padding.
     button_->setText(item ? item->label : hint_);
-    button_->setStyleSheet(
-        FormTextField::inputStyleSheet(QStringLiteral("QPushButton")) +
-        QStringLiteral("QPushButton { text-align: right; color: %1; }")
-            .arg(themeColorName(item ? ColorRole::onSurface : ColorRole::onSurfaceVariant)));
+    button_->setStyleSheet(buttonSheet(item ? ColorRole::onSurface : ColorRole::onSurfaceVariant));
 }
 
 void SearchableDropdownField::setCurrentKey(const QString& key) {

@@ -3,7 +3,10 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/window_width.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QRect>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -51,23 +54,56 @@ void SnackBarMessenger::showNext() {
         if (current_ == bar) {
             current_ = nullptr;
         }
+        if (grownBy_ > 0) {
+            window_->resize(window_->width(), window_->height() - grownBy_);
+            grownBy_ = 0;
+        }
         showNext();
     });
+    makeRoomInDialog();
     place();
     bar->show();
     bar->raise();
     bar->start();
 }
 
+QRect SnackBarMessenger::pageArea(const QWidget* window) {
+    int left = 0;
+    for (const QWidget* panel : window->findChildren<QWidget*>()) {
+        if (!panel->property(besidePageArea).toBool() || !panel->isVisibleTo(window) || panel->width() <= 0) {
+            continue;
+        }
+        const QRect box(panel->mapTo(window, QPoint(0, 0)), panel->size());
+        if (box.left() <= 0 && box.right() + 1 < window->width()) {
+            left = std::max(left, box.right() + 1);
+        }
+    }
+    return QRect(left, 0, window->width() - left, window->height());
+}
+
 void SnackBarMessenger::place() {
     if (!current_) {
+        return;
+    }
+    const QRect area = pageArea(window_);
+    const int width = std::max(0, std::min(area.width() - 2 * kMargin, kMaxContentWidth));
+    const int height =
+        current_->heightForWidth(width) > 0 ? current_->heightForWidth(width) : current_->sizeHint().height();
+    current_->setGeometry(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height - kMargin,
+                          width, height);
+}
+
+// A dialog grows by the bar while it shows, so the bar sits below the dialog's entries instead of over them.
+void SnackBarMessenger::makeRoomInDialog() {
+    if (!qobject_cast<QDialog*>(window_) || !current_ || grownBy_ > 0) {
         return;
     }
     const int width = std::min(window_->width() - 2 * kMargin, kMaxContentWidth);
     const int height =
         current_->heightForWidth(width) > 0 ? current_->heightForWidth(width) : current_->sizeHint().height();
-    current_->setGeometry((window_->width() - width) / 2, window_->height() - height - kMargin, width,
-                          height);
+    const int before = window_->height();
+    window_->resize(window_->width(), before + height + kMargin);
+    grownBy_ = std::max(0, window_->height() - before);
 }
 
 bool SnackBarMessenger::eventFilter(QObject* watched, QEvent* event) {

@@ -7,8 +7,9 @@
 class QWidget;
 class SnackBar;
 
-// Shows the snack bars of one window, one at a time in the order they were handed over, at the bottom of the
-// window above its content.
+// Shows the snack bars of one window, one at a time in the order they were handed over, at the bottom centre
+// of the window's page area: beside a side panel that a widget marks with the property "besidePageArea" (the
+// side menu, the sign-in picture), never across it.
 class SnackBarMessenger : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +22,11 @@ public:
     void hideCurrentSnackBar();
     SnackBar* current() const { return current_; }
 
+    // The property that marks a panel at the window's left edge that snack bars stay clear of.
+    static constexpr const char* besidePageArea = "besidePageArea";
+    // The part of the window that snack bars are centred in.
+    static QRect pageArea(const QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -28,8 +34,10 @@ private:
     explicit SnackBarMessenger(QWidget* window);
     void showNext();
     void place();
+    void makeRoomInDialog();
 
     QWidget* window_;
     QPointer<SnackBar> current_;
+    int grownBy_ = 0;
     QQueue<QPointer<SnackBar>> waiting_;
 };

@@ -126,6 +126,6 @@ QString themeColorName(ColorRole role) {
 void useDialogSurface(QWidget* dialog) {
     dialog->setAutoFillBackground(true);
     QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, themeColor(ColorRole::surfaceContainerHigh));
+    palette.setColor(QPalette::Window, themeColor(ColorRole::surface));
     dialog->setPalette(palette);
 }

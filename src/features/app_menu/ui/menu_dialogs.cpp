@@ -2,11 +2,11 @@
 
 #include "app_localizations.h"
 #include "build_settings.h"
-#include "session/user_config_inherited_widget.h"
-#include "core/http_client.h"
-#include "router/ui/app_router.h"
 #include "core/app_assets.h"
 #include "core/clock.h"
+#include "core/http_client.h"
+#include "router/ui/app_router.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
@@ -430,6 +430,7 @@ QCoro::Task<> showAboutBox(QWidget* context) {
     }
     QPushButton* close = box->addButton(AppLocalizations::current().commonClose(), QMessageBox::RejectRole);
     close->setObjectName(QStringLiteral("about_box_close"));
+    styleTextButton(close);
     box->setEscapeButton(close);
     co_await DialogProvider::instance().run(box);
 }

@@ -1,11 +1,12 @@
 #include "features/authentication/ui/auth_error_screen.h"
 
 #include "app_localizations.h"
+#include "router/ui/app_router.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
-#include "router/ui/app_router.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/max_width_layout.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -18,9 +19,10 @@ AuthErrorScreen::AuthErrorScreen(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->addStretch(1);
-    auto* message = new TitleSubtitleMessage(l10n.authErrorTitle(), l10n.authErrorBody(), this);
-    message->setFixedWidth(480);
-    column->addWidget(message, 0, Qt::AlignHCenter);
+    // At most 480 wide but as tall as the wrapped text needs in any language: a fixed width with a centring
+    // alignment would give the text the height of its unwrapped size hint and cut it.
+    auto* message = new TitleSubtitleMessage(l10n.authErrorTitle(), l10n.authErrorBody());
+    column->addWidget(withMaxWidth(message, 480));
     auto* button = new QPushButton(l10n.authErrorDeleteCache(), this);
     button->setObjectName(QStringLiteral("auth_error_delete_cache"));
     styleFilledButton(button);

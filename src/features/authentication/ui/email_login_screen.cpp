@@ -3,14 +3,14 @@
 #include "app_localizations.h"
 #include "features/app_update/ui/version_check.h"
 #include "features/authentication/auth_utils.h"
-#include "session/authentication_service.h"
-#include "session/session_interceptor.h"
-#include "session/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
-#include "session/user_config_inherited_widget.h"
 #include "features/settings/ui/language_selector.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/authentication_service.h"
+#include "session/session_interceptor.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/button_styles.h"
@@ -150,7 +150,18 @@ QWidget* EmailLoginScreen::buildLanguagePicker() {
     for (const auto& [code, name] : languages()) {
         language_->addItem(globe, name, code);
     }
-    language_->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; }"));
+    // Borderless on the page, with the theme's focus ring while it has the keyboard.
+    language_->setStyleSheet(
+        QStringLiteral(
+            "QComboBox { border: 2px solid transparent; background: transparent; padding: 4px 30px 4px 6px; }"
+            "QComboBox:hover { background: %1; }"
+            "QComboBox:focus { border-color: %2; }")
+            .arg(cssColor([] {
+                     QColor hover = themeColor(ColorRole::onSurface);
+                     hover.setAlphaF(0.08);
+                     return hover;
+                 }()),
+                 themeColorName(ColorRole::primary)));
     const QString current = session(this).locale().value_or(QString());
     language_->setCurrentIndex(std::max(0, language_->findData(current)));
     connect(language_, &QComboBox::activated, this, [this](int index) {

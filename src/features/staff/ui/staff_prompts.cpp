@@ -476,3 +476,10 @@ QCoro::Task<bool> DialogStaffPromptProvider::promptStaffSignIn() {
 QCoro::Task<bool> DialogStaffPromptProvider::promptStaffPin() {
     return ::promptStaffPin(hostWindow());
 }
+
+QCoro::Task<bool> DialogStaffPromptProvider::promptOpenShift() {
+    if (!openShiftPrompt_) {
+        co_return false;
+    }
+    co_return co_await openShiftPrompt_(hostWindow());
+}

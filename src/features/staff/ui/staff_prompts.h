@@ -43,12 +43,20 @@ public:
 
     void setRoleLabel(StaffRoleLabel roleLabel) { roleLabel_ = std::move(roleLabel); }
 
+    // The open-shift prompt of the cashier feature, registered at start-up so that staff code needs none of
+    // it; it is given the window to open over.
+    using OpenShiftPrompt = std::function<QCoro::Task<bool>(QWidget* host)>;
+    void setOpenShiftPrompt(OpenShiftPrompt prompt) { openShiftPrompt_ = std::move(prompt); }
+
     bool canPrompt() const override;
     QCoro::Task<bool> promptStaffSignIn() override;
     QCoro::Task<bool> promptStaffPin() override;
+    bool hasOpenShiftPrompt() const override { return static_cast<bool>(openShiftPrompt_); }
+    QCoro::Task<bool> promptOpenShift() override;
 
 private:
     static QWidget* hostWindow();
 
     StaffRoleLabel roleLabel_;
+    OpenShiftPrompt openShiftPrompt_;
 };

@@ -1,0 +1,56 @@
+#include "features/cashier_shift/cashier_shift_prompt.h"
+
+#include "core/utilities.h"
+#include "shared/file_export_native.h"
+
+#include <QRegularExpression>
+
+QString keepAmountStart(const QString& text) {
+    static const QRegularExpression amountStart(QStringLiteral("^\\d*\\.?\\d{0,2}"));
+    return amountStart.match(text).captured(0);
+}
+
+std::optional<Money> readTypedAmount(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    return Money::parse(trimmed);
+}
+
+std::optional<QString> chooseShiftLabel(const QList<QString>& labels, const QString& suggested) {
+    if (labels.contains(suggested)) {
+        return suggested;
+    }
+    if (!labels.isEmpty()) {
+        return labels.first();
+    }
+    return std::nullopt;
+}
+
+QList<QString> mergeShiftLabels(QList<QString> held, const QList<QString>& more) {
+    for (const QString& label : more) {
+        if (!held.contains(label)) {
+            held.append(label);
+        }
+    }
+    return held;
+}
+
+QString shiftReportSlug(const QString& label) {
+    if (label.isEmpty()) {
+        return QStringLiteral("shift");
+    }
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    return label.toLower().replace(whiteSpace, QStringLiteral("-"));
+}
+
+QString shiftReportFileName(const QString& label, const QDate& date) {
+    // A label may hold "/" or other characters no file name can: the name is one path component.
+    return safeFileName(QStringLiteral("dovrel-shift-report-%1-%2.pdf")
+                            .arg(shiftReportSlug(label), pythonDateFmt.format(date)));
+}
+
+bool shiftRangeTooWide(const QDate& start, const QDate& end) {
+    return calendarDaysBetween(start, end) > kShiftHistoryMaxDays;
+}

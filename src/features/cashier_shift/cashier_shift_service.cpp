@@ -1,0 +1,136 @@
+#include "features/cashier_shift/cashier_shift_service.h"
+
+#include "core/http_client.h"
+#include "core/utilities.h"
+#include "features/staff/staff_services.h"
+#include "shared/service_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+using OrderedBody = QList<QPair<QString, QJsonValue>>;
+
+HttpClient& client() {
+    return HttpClient::instance();
+}
+
+QVariantMap extraFor(ShiftRequestOrigin origin) {
+    if (origin == ShiftRequestOrigin::shiftPrompt) {
+        return {{StaffService::promptRequestExtra, true}};
+    }
+    return {};
+}
+
+// One JSON value as compact text.
+QByteArray jsonText(const QJsonValue& value) {
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// A JSON object written by hand so its keys keep the given order (QJsonObject sorts them).
+QByteArray orderedJson(const OrderedBody& body) {
+    QByteArray text("{");
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += jsonText(body[i].first) + ':' + jsonText(body[i].second);
+    }
+    return text + '}';
+}
+
+QCoro::Task<HttpResponse> postOrdered(QString path, OrderedBody body, QVariantMap extra = {}) {
+    HttpRequest request =
+        makeRequest(QStringLiteral("POST"), std::move(path), std::nullopt, {}, std::move(extra));
+    request.body = orderedJson(body);
+    co_return co_await client().fetch(std::move(request));
+}
+
+CashierShift readShift(const HttpResponse& response) {
+    return recordAnswer<CashierShift>(response, &CashierShift::fromJson);
+}
+
+QString shiftPath(qint64 shiftId) {
+    return QStringLiteral("/api/shift/%1").arg(shiftId);
+}
+
+}  // namespace
+
+QCoro::Task<CurrentShift> CashierShiftService::current(ShiftRequestOrigin origin) {
+    const HttpResponse response =
+        co_await client().get(QStringLiteral("/api/shift/current"), {}, extraFor(origin));
+    co_return recordAnswer<CurrentShift>(response, &CurrentShift::fromJson);
+}
+
+QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money openingFloat,
+                                                    ShiftRequestOrigin origin) {
+    OrderedBody body;
+    body.append({QStringLiteral("opening_float"), openingFloat.toText()});
+    body.append({QStringLiteral("label"), label});
+    body.append({QStringLiteral("notes"), QString()});
+    const HttpResponse response =
+        co_await postOrdered(QStringLiteral("/api/shift/open"), body, extraFor(origin));
+    co_return readShift(response);
+}
+
+QList<QPair<QString, QJsonValue>> CashierShiftService::closePayload(Money declaredCash,
+                                                                    std::optional<Money> closingFloat,
+                                                                    const QString& notes,
+                                                                    const QString& handoverNotes) {
+    OrderedBody body{{QStringLiteral("declared_cash"), declaredCash.toText()}};
+    if (closingFloat) {
+        body.append({QStringLiteral("closing_float"), closingFloat->toText()});
+    }
+    body.append({QStringLiteral("notes"), notes});
+    body.append({QStringLiteral("handover_notes"), handoverNotes});
+    return body;
+}
+
+QCoro::Task<CashierShift> CashierShiftService::close(Money declaredCash, std::optional<Money> closingFloat,
+                                                     QString notes, QString handoverNotes) {
+    const HttpResponse response = co_await postOrdered(
+        QStringLiteral("/api/shift/close"), closePayload(declaredCash, closingFloat, notes, handoverNotes));
+    co_return readShift(response);
+}
+
+QCoro::Task<CashierShift> CashierShiftService::forceClose(qint64 shiftId, Money declaredCash,
+                                                          std::optional<Money> closingFloat, QString notes,
+                                                          QString handoverNotes) {
+    const HttpResponse response =
+        co_await postOrdered(shiftPath(shiftId) + QStringLiteral("/force-close"),
+                             closePayload(declaredCash, closingFloat, notes, handoverNotes));
+    co_return readShift(response);
+}
+
+QCoro::Task<CashierShift> CashierShiftService::relabel(QString label) {
+    OrderedBody body;
+    body.append({QStringLiteral("label"), label});
+    const HttpResponse response = co_await postOrdered(QStringLiteral("/api/shift/relabel"), body);
+    co_return readShift(response);
+}
+
+QCoro::Task<QList<CashierShift>> CashierShiftService::list(QDate start, QDate end, bool varianceOnly) {
+    QueryParams query;
+    query.append({QStringLiteral("start"), pythonDateFmt.format(start)});
+    query.append({QStringLiteral("end"), pythonDateFmt.format(end)});
+    if (varianceOnly) {
+        query.append({QStringLiteral("variance_only"), QStringLiteral("true")});
+    }
+    const HttpResponse response = co_await client().get(QStringLiteral("/api/shift/"), query);
+    co_return listAnswer<CashierShift>(response, &CashierShift::fromJson);
+}
+
+QCoro::Task<ShiftDetail> CashierShiftService::fetch(qint64 shiftId) {
+    const HttpResponse response = co_await client().get(shiftPath(shiftId));
+    co_return recordAnswer<ShiftDetail>(response, &ShiftDetail::fromJson);
+}
+
+QCoro::Task<ShiftReport> CashierShiftService::report(QDate date, QString label) {
+    QueryParams query;
+    query.append({QStringLiteral("date"), pythonDateFmt.format(date)});
+    query.append({QStringLiteral("label"), label});
+    const HttpResponse response = co_await client().get(QStringLiteral("/api/shift/report"), query);
+    co_return recordAnswer<ShiftReport>(response, &ShiftReport::fromJson);
+}

@@ -1,0 +1,186 @@
+#include "shared/ui/desktop_conventions.h"
+
+#include "shared/ui/theme_roles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+
+namespace {
+
+const char* const kDimLayerName = "modal_dim_layer";
+
+// Lies over a window while a modal dialog of it is open; it follows the window's size and takes the clicks
+// that would otherwise reach the page behind the dialog.
+class DimLayer : public QWidget {
+public:
+    DimLayer(QWidget* host, QDialog* dialog) : QWidget(host), dialog_(dialog) {
+        setObjectName(QString::fromLatin1(kDimLayerName));
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        setFocusPolicy(Qt::NoFocus);
+        host->installEventFilter(this);
+        setGeometry(host->rect());
+        show();
+        raise();
+    }
+
+    QDialog* dialog() const { return dialog_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor scrim = themeColor(ColorRole::scrim);
+        scrim.setAlphaF(0.32);
+        painter.fillRect(rect(), scrim);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget()) {
+            if (event->type() == QEvent::Resize) {
+                setGeometry(parentWidget()->rect());
+            } else if (event->type() == QEvent::ChildAdded) {
+                raise();
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QDialog> dialog_;
+};
+
+// The dim layers lying directly on a window (found by name: the layer class has no meta-object of its own).
+QList<DimLayer*> dimLayers(QWidget* window) {
+    QList<DimLayer*> layers;
+    for (QWidget* child :
+         window->findChildren<QWidget*>(QString::fromLatin1(kDimLayerName), Qt::FindDirectChildrenOnly)) {
+        if (auto* layer = dynamic_cast<DimLayer*>(child)) {
+            layers.append(layer);
+        }
+    }
+    return layers;
+}
+
+bool isPlainReturn(const QKeyEvent* key) {
+    const bool returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers others = key->modifiers() & ~Qt::KeypadModifier;
+    return returnKey && others == Qt::NoModifier && !key->isAutoRepeat();
+}
+
+// Check boxes and radio buttons keep Space for themselves: Return in a form submits it, in a dialog it
+// presses the default button.
+bool pressesOnReturn(QObject* receiver) {
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    return button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button) &&
+           button->isEnabled() && button->isVisible() && button->hasFocus();
+}
+
+bool isModalDialog(QObject* object) {
+    auto* dialog = qobject_cast<QDialog*>(object);
+    return dialog && dialog->isWindow() && dialog->parentWidget() &&
+           (dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+}
+
+class DesktopConventions : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                return keyPress(watched, static_cast<QKeyEvent*>(event));
+            case QEvent::Show:
+                dialogShown(watched);
+                break;
+            case QEvent::Hide:
+                dialogHidden(watched);
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool keyPress(QObject* watched, QKeyEvent* key) {
+        if (isPlainReturn(key) && pressesOnReturn(watched)) {
+            static_cast<QAbstractButton*>(watched)->click();
+            return true;
+        }
+        if (key->matches(QKeySequence::Close)) {
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                if (auto* dialog = qobject_cast<QDialog*>(widget->window())) {
+                    dialog->reject();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static void dialogShown(QObject* watched) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow()) {
+            return;
+        }
+        // Dialogs that keep the page's grey (the standard message and about boxes) take the dialog surface.
+        if (dialog->palette().color(QPalette::Window) == QApplication::palette().color(QPalette::Window)) {
+            useDialogSurface(dialog);
+        }
+        if (!isModalDialog(dialog)) {
+            return;
+        }
+        QWidget* host = dialog->parentWidget()->window();
+        if (host == dialog) {
+            return;
+        }
+        for (DimLayer* layer : dimLayers(host)) {
+            if (layer->dialog() == dialog) {
+                return;
+            }
+        }
+        auto* layer = new DimLayer(host, dialog);
+        QObject::connect(dialog, &QObject::destroyed, layer, &QObject::deleteLater);
+    }
+
+    static void dialogHidden(QObject* watched) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->parentWidget()) {
+            return;
+        }
+        QWidget* host = dialog->parentWidget()->window();
+        for (DimLayer* layer : dimLayers(host)) {
+            if (layer->dialog() == dialog || !layer->dialog()) {
+                layer->setProperty("closing", true);
+                layer->hide();
+                layer->deleteLater();
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void installDesktopConventions() {
+    static QPointer<DesktopConventions> installed;
+    if (installed || !qApp) {
+        return;
+    }
+    installed = new DesktopConventions(qApp);
+    qApp->installEventFilter(installed);
+}
+
+QWidget* dimLayerOf(QWidget* window) {
+    for (DimLayer* layer : dimLayers(window)) {
+        if (layer->isVisible() && !layer->property("closing").toBool()) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
