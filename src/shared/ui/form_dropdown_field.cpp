@@ -11,8 +11,7 @@ FormDropdownField::FormDropdownField(FormState* form, const QString& name, Optio
     combo_->setObjectName(name + QStringLiteral("_input"));
     combo_->setFont(themeFont(TextRole::bodyLarge));
     combo_->setMinimumHeight(40);
-    combo_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QComboBox")) +
-                          QStringLiteral("QComboBox::drop-down { border: none; width: 28px; }"));
+    combo_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QComboBox")));
     for (const Entry& entry : entries_) {
         combo_->addItem(entry.text, entry.value);
     }
