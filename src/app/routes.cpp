@@ -9,6 +9,7 @@
 #include "features/authentication/ui/update_required.h"
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
+#include "features/guests/ui/guest_list.h"
 #include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
@@ -61,6 +62,20 @@ RouteDef withTabKey(RouteDef route, const QString& prefix) {
     return route;
 }
 
+// The list stays open when /guests is opened again; a new "query" reaches it there.
+RouteDef guestsRoute(const QString& shell) {
+    RouteDef route = screen(QStringLiteral("/guests"), shell, [](const RouteContext& context) {
+        return new GuestList(context.location.queryValue(QStringLiteral("query")));
+    });
+    route.pageKey = [](const RouteContext&) { return QStringLiteral("/guests"); };
+    route.onReuse = [](QWidget* page, const RouteContext& context) {
+        if (auto* list = qobject_cast<GuestList*>(page)) {
+            list->setInitialQuery(context.location.queryValue(QStringLiteral("query")));
+        }
+    };
+    return route;
+}
+
 QWidget* plainShellFrame(Navigator* navigator) {
     return navigator;
 }
@@ -83,7 +98,7 @@ QList<RouteDef> appRouteTable() {
     const QString& app = shells::layout;
     QList<RouteDef> table{
         placeholder(QStringLiteral("/search"), app, fixed("Search")),
-        placeholder(QStringLiteral("/guests"), app, [] { return l10n().drawerGuests(); }),
+        guestsRoute(app),
         placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
         screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
         screen(QStringLiteral("/receivables"), app, [](const RouteContext&) { return new ArAgingReport; }),

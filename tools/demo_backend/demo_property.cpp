@@ -1,4 +1,5 @@
 #include "demo_property.h"
+#include "demo_guests.h"
 
 #include "demo_areas.h"
 
@@ -536,6 +537,7 @@ QJsonObject essentials() {
                             "tags", "rate_plans", "taxes"}) {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
+    answer.insert(QStringLiteral("tags"), demoTags());
     answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite});
     answer.insert(QStringLiteral("menu_items"),
                   QJsonArray{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
@@ -573,7 +575,9 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("DELETE /authentication/app/v1/auth/session/")) {
         return ScriptedReply::json(401, QJsonObject{});
     }
-    if (!signedIn(request)) {
+    // Storage addresses carry their own permission, like the real storage: no session.
+    const bool storage = request.path.startsWith(QLatin1String("/demo-files/"));
+    if (!signedIn(request) && !storage) {
         return ScriptedReply::json(401, noSession);
     }
     if (route == QLatin1String("GET /api/user/")) {

@@ -529,6 +529,8 @@ std::vector<GalleryPage> galleryPages() {
         {QStringLiteral("responsive_dialog_narrow"), {}, [] { return responsiveDialog(600); }},
         {QStringLiteral("confirm_dialog"), {}, confirmDialog},
         {QStringLiteral("bottom_sheet"), {}, bottomSheet},
+        {QStringLiteral("guest_picker"), {600, 260}, guestPickerPage},
+        {QStringLiteral("guest_card"), {460, 620}, guestCardPage},
     };
 }
 

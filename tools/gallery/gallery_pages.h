@@ -15,5 +15,9 @@ struct GalleryPage {
 
 std::vector<GalleryPage> galleryPages();
 
+// The guest picker and the guest card.
+QWidget* guestPickerPage();
+QWidget* guestCardPage();
+
 // The palette and font of the application's theme, for rendering outside the application.
 void applyGalleryTheme();

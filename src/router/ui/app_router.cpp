@@ -167,6 +167,8 @@ void AppRouter::goResolved(const Location& location, const QVariant& extra, bool
     if (rebuildAll || target->baseKey() != key || !target->basePage()) {
         target->setBase([this, &route, context] { return buildPage(route, context); }, key,
                         location.toString());
+    } else if (route.onReuse) {
+        route.onReuse(target->basePage(), context);
     }
     baseLocation_ = location;
     baseExtra_ = extra;

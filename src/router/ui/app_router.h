@@ -29,6 +29,9 @@ struct RouteDef {
     std::function<QWidget*(const RouteContext&)> builder;
     // The page's identity: a navigation to the same identity keeps the page. Defaults to the whole location.
     std::function<QString(const RouteContext&)> pageKey;
+    // Told when a navigation keeps the page shown (same page key) with the new location, so the page can take
+    // new query parameters.
+    std::function<void(QWidget* page, const RouteContext&)> onReuse;
 };
 
 // A frame around a navigator of its own (the authenticated and unauthenticated frames, the feature frames).

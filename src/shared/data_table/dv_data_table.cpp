@@ -59,8 +59,31 @@ QFont labelMedium(const QFont& base) {
 }
 
 // Paints a text in a rectangle, elided to one line, optionally on a chip.
-void paintCellText(QPainter* painter, const QRect& rect, const DvCell& cell, const QFont& font, QColor color,
-                   Qt::Alignment alignment) {
+// The avatar at the start of a cell; answers the space left for the text.
+QRect paintAvatar(QPainter* painter, const QRect& rect, const DvCell& cell, const QFont& font) {
+    constexpr int diameter = 32;
+    constexpr int gap = 10;
+    const QRect circle(rect.left(), rect.center().y() - diameter / 2 + 1, diameter, diameter);
+    QColor ground = cell.avatarColor;
+    ground.setAlphaF(0.15);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ground);
+    painter->drawEllipse(circle);
+    QFont initials = font;
+    initials.setPixelSize(12);
+    initials.setWeight(QFont::Bold);
+    painter->setFont(initials);
+    painter->setPen(cell.avatarColor);
+    painter->drawText(circle, Qt::AlignCenter, cell.avatarText);
+    painter->restore();
+    return rect.adjusted(diameter + gap, 0, 0, 0);
+}
+
+void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
+                   QColor color, Qt::Alignment alignment) {
+    const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
     painter->save();
     QFont used = font;
     if (cell.bold) {
@@ -74,9 +97,9 @@ void paintCellText(QPainter* painter, const QRect& rect, const DvCell& cell, con
         const int left = alignment & Qt::AlignRight ? rect.right() - width + 1 : rect.left();
         const QRect chip(left, rect.center().y() - height / 2, width, height);
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
+        painter->setPen(cell.chipBorderColor.isValid() ? QPen(cell.chipBorderColor, 1) : QPen(Qt::NoPen));
         painter->setBrush(cell.chipColor);
-        painter->drawRoundedRect(chip, height / 2.0, height / 2.0);
+        painter->drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), height / 2.0, height / 2.0);
         painter->setPen(cell.color.isValid() ? cell.color : color);
         painter->drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
                           metrics.elidedText(cell.text, Qt::ElideRight, chip.width() - 16));

@@ -20,6 +20,11 @@ struct DvCell {
     QColor color;      // invalid: the column's usual colour
     QColor chipColor;  // valid: the text sits on a rounded chip of this colour
     bool bold = false;
+    QColor chipBorderColor;  // valid: the chip has a thin border of this colour
+    // Not empty: a round avatar (radius 16) holding this short text leads the cell, its ground the avatar
+    // colour at 15 % opacity and its text in the avatar colour.
+    QString avatarText;
+    QColor avatarColor;
 };
 
 // One column of a DvDataTable over records of type T.

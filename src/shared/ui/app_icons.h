@@ -67,6 +67,18 @@ enum class AppIcon {
     editOutlined,
     moneyOff,
     descriptionOutlined,
+    email,
+    phone,
+    chat,
+    visibility,
+    edit,
+    moreVert,
+    upload,
+    addAPhoto,
+    premiumBadge,
+    noFood,
+    roomService,
+    stickyNote,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

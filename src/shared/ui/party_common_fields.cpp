@@ -13,15 +13,6 @@ FormTextField* textField(FormState* form, const QString& name, const QString& la
     return new FormTextField(form, name, {.label = label, .initialText = initial});
 }
 
-QWidget* halves(QWidget* left, QWidget* right) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(left, 1, Qt::AlignTop);
-    layout->addWidget(right, 1, Qt::AlignTop);
-    return row;
-}
 
 SearchableDropdownField* countryField(FormState* form, const QList<PyTupleStrStr>& countries,
                                       const QString& initialCode) {
@@ -39,6 +30,16 @@ SearchableDropdownField* countryField(FormState* form, const QList<PyTupleStrStr
 
 }  // namespace
 
+QWidget* fieldHalves(QWidget* left, QWidget* right) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(left, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
+    return row;
+}
+
 QList<QWidget*> partyCommonFields(FormState* form, const Party* party, const QList<PyTupleStrStr>& countries,
                                   const QString& orgCountry) {
     const auto text = [party](QString Party::*member) { return party ? party->*member : QString(); };
@@ -54,11 +55,11 @@ QList<QWidget*> partyCommonFields(FormState* form, const Party* party, const QLi
         new FormExpansionTile(QStringLiteral("Address"), QStringLiteral("Optional"), party != nullptr);
     address->addChild(textField(form, QStringLiteral("address"),
                                 QStringLiteral("House no., street, locality"), text(&Party::address)));
-    address->addChild(halves(
+    address->addChild(fieldHalves(
         textField(form, QStringLiteral("cityDistrictTown"), QStringLiteral("City"),
                   text(&Party::cityDistrictTown)),
         textField(form, QStringLiteral("pincode"), QStringLiteral("Postal code"), text(&Party::pincode))));
-    address->addChild(halves(
+    address->addChild(fieldHalves(
         textField(form, QStringLiteral("state"), QStringLiteral("State/Province"), text(&Party::state)),
         countryField(form, countries, party ? party->country : orgCountry)));
     return {phone, email, taxNumber, address};

@@ -13,5 +13,8 @@ class QWidget;
 // "email", "taxNumber" and the "Address" group ("address", "cityDistrictTown", "pincode", "state" and the
 // required "country", whose value is the chosen PyTupleStrStr of the configuration's country list). Text
 // values are "" when left empty. The group starts open when a party is being edited (party not null).
+// Two fields side by side in equal halves, 16 apart, aligned to their tops.
+QWidget* fieldHalves(QWidget* left, QWidget* right);
+
 QList<QWidget*> partyCommonFields(FormState* form, const Party* party, const QList<PyTupleStrStr>& countries,
                                   const QString& orgCountry);

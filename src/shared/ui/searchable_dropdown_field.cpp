@@ -1,16 +1,21 @@
 #include "shared/ui/searchable_dropdown_field.h"
 
 #include "app_localizations.h"
+#include "core/clock.h"
+#include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -49,7 +54,10 @@ SearchableDropdownField::SearchableDropdownField(FormState* form, const QString&
     : FormField(form, name, parent),
       items_(std::move(options.items)),
       hint_(options.hint),
-      button_(new DropdownButton) {
+      button_(new DropdownButton),
+      asyncItems_(std::move(options.asyncItems)),
+      asyncDelay_(options.asyncDelay),
+      describe_(std::move(options.describe)) {
     button_->setObjectName(name + QStringLiteral("_input"));
     button_->setFont(themeFont(TextRole::bodyLarge));
     button_->setMinimumHeight(40);
@@ -59,10 +67,43 @@ SearchableDropdownField::SearchableDropdownField(FormState* form, const QString&
     setInput(button_, options.label);
     setFocusProxy(button_);
     connect(button_, &QPushButton::clicked, this, [this] { openMenu(); });
-    if (itemOf(options.initialKey)) {
+    if (asyncItems_) {
+        chosen_ = options.initialItem;
+        currentKey_ = chosen_ ? chosen_->key : QString();
+    } else if (itemOf(options.initialKey)) {
         currentKey_ = options.initialKey;
     }
     updateButton();
+}
+
+SearchableDropdownField::~SearchableDropdownField() {
+    *alive_ = false;
+    if (searchTimer_) {
+        searchTimer_->cancel();
+    }
+}
+
+std::optional<DropdownItem> SearchableDropdownField::currentItem() const {
+    if (asyncItems_) {
+        return chosen_;
+    }
+    const DropdownItem* item = itemOf(currentKey_);
+    return item ? std::optional<DropdownItem>(*item) : std::nullopt;
+}
+
+void SearchableDropdownField::setCurrentItem(const std::optional<DropdownItem>& item) {
+    if (!asyncItems_) {
+        setCurrentKey(item ? item->key : QString());
+        return;
+    }
+    chosen_ = item;
+    currentKey_ = item ? item->key : QString();
+    updateButton();
+    onEdited();
+}
+
+QString SearchableDropdownField::searchError() const {
+    return error_ && !error_->isHidden() ? error_->text() : QString();
 }
 
 const DropdownItem* SearchableDropdownField::itemOf(const QString& key) const {
@@ -78,23 +119,33 @@ const DropdownItem* SearchableDropdownField::itemOf(const QString& key) const {
 }
 
 void SearchableDropdownField::updateButton() {
-    const DropdownItem* item = itemOf(currentKey_);
+    const std::optional<DropdownItem> current = currentItem();
+    const DropdownItem* item = current ? &*current : nullptr;
     button_->setText(item ? item->label : hint_);
     button_->setStyleSheet(buttonSheet(item ? ColorRole::onSurface : ColorRole::onSurfaceVariant));
 }
 
 void SearchableDropdownField::setCurrentKey(const QString& key) {
+    if (asyncItems_) {
+        const DropdownItem* offered = itemOf(key);
+        setCurrentItem(offered ? std::optional<DropdownItem>(*offered) : std::nullopt);
+        return;
+    }
     currentKey_ = itemOf(key) ? key : QString();
     updateButton();
     onEdited();
 }
 
 QVariant SearchableDropdownField::rawValue() const {
-    const DropdownItem* item = itemOf(currentKey_);
+    const std::optional<DropdownItem> item = currentItem();
     return item ? item->data : QVariant();
 }
 
 void SearchableDropdownField::setRawValue(const QVariant& value) {
+    if (asyncItems_) {
+        setCurrentItem(value.isValid() && describe_ ? describe_(value) : std::nullopt);
+        return;
+    }
     if (value.typeId() == QMetaType::QString) {
         setCurrentKey(value.toString());
         return;
@@ -143,15 +194,88 @@ void SearchableDropdownField::buildMenu() {
                                         "QListWidget::item:selected { background: %1; color: %2; }")
                              .arg(themeColorName(ColorRole::secondaryContainer),
                                   themeColorName(ColorRole::onSecondaryContainer)));
-    for (const DropdownItem& item : items_) {
-        auto* entry = new QListWidgetItem(item.label, list_);
-        entry->setData(kKeyRole, item.key);
-    }
+    fillList(items_);
     layout->addWidget(search_);
+    if (asyncItems_) {
+        progress_ = new BaseProgressIndicator(24);
+        progress_->setObjectName(name() + QStringLiteral("_progress"));
+        progress_->hide();
+        layout->addWidget(progress_, 0, Qt::AlignHCenter);
+        error_ = new QLabel;
+        error_->setObjectName(name() + QStringLiteral("_error"));
+        error_->setTextFormat(Qt::PlainText);
+        error_->setWordWrap(true);
+        error_->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::error)));
+        error_->hide();
+        layout->addWidget(error_);
+    }
     layout->addWidget(list_);
-    connect(search_, &QLineEdit::textChanged, this, &SearchableDropdownField::filter);
+    if (asyncItems_) {
+        connect(search_, &QLineEdit::textEdited, this,
+                [this](const QString& text) { scheduleSearch(text, asyncDelay_); });
+    } else {
+        connect(search_, &QLineEdit::textChanged, this, &SearchableDropdownField::filter);
+    }
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* entry) { choose(entry->data(kKeyRole).toString()); });
+}
+
+void SearchableDropdownField::fillList(const QList<DropdownItem>& items) {
+    list_->clear();
+    for (const DropdownItem& item : items) {
+        auto* entry = new QListWidgetItem(item.label, list_);
+        entry->setData(kKeyRole, item.key);
+        entry->setToolTip(item.label);
+    }
+}
+
+void SearchableDropdownField::scheduleSearch(const QString& text, std::chrono::milliseconds delay) {
+    if (searchTimer_) {
+        searchTimer_->cancel();
+    }
+    // Superseded from now on: an answer still on its way for an older text is dropped.
+    ++searchGeneration_;
+    const std::weak_ptr<bool> watch = alive_;
+    searchTimer_ = Clock::instance().startTimer(delay, [this, watch, text] {
+        if (const auto alive = watch.lock(); alive && *alive) {
+            runSearch(text);
+        }
+    });
+}
+
+void SearchableDropdownField::setSearching(bool searching) {
+    searching_ = searching;
+    if (progress_) {
+        progress_->setVisible(searching);
+    }
+}
+
+QCoro::Task<> SearchableDropdownField::runSearch(QString text) {
+    const quint64 generation = ++searchGeneration_;
+    const std::shared_ptr<bool> alive = alive_;
+    setSearching(true);
+    error_->hide();
+    std::optional<QList<DropdownItem>> answer;
+    QString failure;
+    try {
+        answer = co_await asyncItems_(text);
+    } catch (...) {
+        failure = backendFormError(std::current_exception());
+    }
+    if (!*alive || generation != searchGeneration_) {
+        co_return;
+    }
+    setSearching(false);
+    if (!answer) {
+        error_->setText(failure);
+        error_->show();
+        items_.clear();
+        fillList(items_);
+        co_return;
+    }
+    items_ = *answer;
+    fillList(items_);
+    filter(QString());
 }
 
 void SearchableDropdownField::openMenu(const QString& search) {
@@ -159,6 +283,9 @@ void SearchableDropdownField::openMenu(const QString& search) {
         buildMenu();
     }
     search_->setText(search);
+    if (asyncItems_) {
+        scheduleSearch(search, std::chrono::milliseconds(0));
+    }
     filter(search);
     int shownRows = 0;
     for (int row = 0; row < list_->count(); ++row) {
@@ -189,7 +316,8 @@ void SearchableDropdownField::filter(const QString& text) {
     QListWidgetItem* currentShown = nullptr;
     for (int row = 0; row < list_->count(); ++row) {
         QListWidgetItem* entry = list_->item(row);
-        const bool shown = entry->text().contains(text.trimmed(), Qt::CaseInsensitive);
+        // The asynchronous source has chosen its entries itself.
+        const bool shown = asyncItems_ || entry->text().contains(text.trimmed(), Qt::CaseInsensitive);
         entry->setHidden(!shown);
         if (shown && !firstShown) {
             firstShown = entry;

@@ -5,7 +5,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
-#include "features/getting_started/ui/tap_area.h"
+#include "shared/ui/tap_area.h"
 #include "core/http_client.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/app_icons.h"

@@ -1,7 +1,7 @@
 #include "features/getting_started/ui/step_explainer_dialog.h"
 
 #include "app_localizations.h"
-#include "features/getting_started/ui/tap_area.h"
+#include "shared/ui/tap_area.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/need_help_whatsapp.h"

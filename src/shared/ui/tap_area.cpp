@@ -1,4 +1,4 @@
-#include "features/getting_started/ui/tap_area.h"
+#include "shared/ui/tap_area.h"
 
 #include <QKeyEvent>
 #include <QLayout>
