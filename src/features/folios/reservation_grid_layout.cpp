@@ -49,22 +49,54 @@ std::pair<int, int> coveredDays(const QDate& windowFirst, int dayCount, const QD
     return {std::max(from, 0), std::min(to, dayCount)};
 }
 
+// Fits labels to their boxes from cached character advances: thousands of labels are fitted per load, and
+// shaping each one would cost more than the rest of the layout.
 class LabelFitter {
 public:
-    explicit LabelFitter(const QFont& font) : metrics_(font) {}
+    explicit LabelFitter(const QFont& font) : metrics_(font), ellipsis_(metrics_.horizontalAdvance(QChar(0x2026))) {}
 
     QString fit(const QString& text, double width) const {
         if (width <= 0) {
             return QString();
         }
-        if (metrics_.horizontalAdvance(text) <= width) {
-            return text;
+        // A pixel of room for kerning, which the per-character sum leaves out.
+        const double room = width - 1;
+        double used = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            used += advance(text.at(i));
+            if (used > room) {
+                return cut(text, room);
+            }
         }
-        return metrics_.elidedText(text, Qt::ElideRight, width);
+        return text;
     }
 
 private:
+    QString cut(const QString& text, double room) const {
+        double used = ellipsis_;
+        qsizetype keep = 0;
+        while (keep < text.size() && used + advance(text.at(keep)) <= room) {
+            used += advance(text.at(keep));
+            ++keep;
+        }
+        return keep == 0 ? QString() : text.left(keep) + QChar(0x2026);
+    }
+
+    double advance(QChar c) const {
+        if (c.isSurrogate() || c.unicode() >= cachedRange) {
+            return metrics_.horizontalAdvance(c);
+        }
+        double& width = widths_[c.unicode()];
+        if (width < 0) {
+            width = metrics_.horizontalAdvance(c);
+        }
+        return width;
+    }
+
+    static constexpr char16_t cachedRange = 0x3000;
     QFontMetricsF metrics_;
+    double ellipsis_;
+    mutable std::vector<double> widths_ = std::vector<double>(cachedRange, -1.0);
 };
 
 void prepareLabel(GridBox& box, const LabelFitter& fitter) {

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFontMetricsF>
+#include <QTextOption>
 #include <QScrollBar>
 #include <QSettings>
 #include <QToolTip>
@@ -114,6 +116,7 @@ ReservationGridView::ReservationGridView(QWidget* parent) : QAbstractScrollArea(
     weekdayFont_ = sized(9);
     dayFont_ = sized(13, true);
     monthFont_ = sized(8);
+    arrowFont_ = sized(15);
     expandedTypeIds_ = loadExpandedTypeIds(&hadStoredExpanded_);
 }
 
@@ -203,6 +206,7 @@ void ReservationGridView::relayout() {
     input.expandedTypeIds = expandedTypeIds_;
     input.labelFont = labelFont_;
     layout_ = ReservationGridLayout::compute(input);
+    prepareTexts();
     updateScrollBars();
     viewport()->update();
 }
@@ -303,122 +307,179 @@ void ReservationGridView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, 0, nameColumnWidth, headerHeight), Qt::white);
     painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
     painter.drawLine(QPointF(0, headerHeight - 0.25), QPointF(nameColumnWidth, headerHeight - 0.25));
-    painter.drawLine(QPointF(nameColumnWidth - 0.25, 0), QPointF(nameColumnWidth - 0.25, area.height()));
+}
+
+void ReservationGridView::prepareTexts() {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto prepared = [](const QString& text) {
+        QStaticText label(text);
+        label.setTextFormat(Qt::PlainText);
+        label.setPerformanceHint(QStaticText::AggressiveCaching);
+        return label;
+    };
+    headerTexts_.clear();
+    for (int d = 0; d < layout_.dayCount(); ++d) {
+        const QDate day = layout_.day(d);
+        headerTexts_.push_back({prepared(english.toString(day, QStringLiteral("ddd")).toUpper()),
+                                prepared(QString::number(day.day())),
+                                prepared(english.toString(day, QStringLiteral("MMM")))});
+    }
+    nameTexts_.clear();
+    for (const GridRow& row : layout_.rows()) {
+        const bool group = row.kind == GridRow::Kind::group;
+        const QFontMetricsF metrics(group ? groupNameFont_ : nameFont_);
+        const double width = nameColumnWidth - (group ? 8 : (row.indented ? 14 : 10));
+        const QString name = group ? row.roomTypeName : row.room->name;
+        QStaticText text = prepared(metrics.elidedText(name, Qt::ElideRight, width * (group ? 3 : 2)));
+        text.setTextWidth(width);
+        text.setTextOption(QTextOption(Qt::AlignHCenter));
+        nameTexts_.push_back(text);
+    }
+    figureTexts_.clear();
+}
+
+const QStaticText& ReservationGridView::figureText(int value) const {
+    auto found = figureTexts_.find(value);
+    if (found == figureTexts_.end()) {
+        QStaticText text(QString::number(value));
+        text.setTextFormat(Qt::PlainText);
+        found = figureTexts_.insert(value, text);
+    }
+    return *found;
 }
 
 void ReservationGridView::paintHeader(QPainter& painter, int firstDay, int lastDay) const {
     const double w = data_.dayWidth;
-    const QPen line(QColor::fromRgba(gridLine), 0.5);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    for (int d = firstDay; d <= lastDay; ++d) {
-        const QDate day = layout_.day(d);
-        const QRectF cell(d * w, 0, w, headerHeight);
-        painter.fillRect(cell, day == data_.selectedDate ? QColor::fromRgba(selectedDay) : QColor(Qt::white));
-        painter.setPen(Qt::black);
-        painter.setFont(weekdayFont_);
-        painter.drawText(QRectF(cell.left(), 6, w, 14), Qt::AlignCenter, english.toString(day, "ddd").toUpper());
-        painter.setFont(dayFont_);
-        painter.drawText(QRectF(cell.left(), 19, w, 18), Qt::AlignCenter, QString::number(day.day()));
-        painter.setFont(monthFont_);
-        painter.drawText(QRectF(cell.left(), 37, w, 12), Qt::AlignCenter, english.toString(day, "MMM"));
-        painter.setPen(line);
-        painter.drawLine(QPointF(cell.left(), headerHeight - 0.25), QPointF(cell.right(), headerHeight - 0.25));
+    const QFont* fonts[] = {&weekdayFont_, &dayFont_, &monthFont_};
+    const double tops[] = {8, 21, 39};
+    const int selected = data_.selectedDate.isValid() ? static_cast<int>(layout_.day(0).daysTo(data_.selectedDate)) : -1;
+    if (selected >= firstDay && selected <= lastDay) {
+        painter.fillRect(QRectF(selected * w, 0, w, headerHeight), QColor::fromRgba(selectedDay));
     }
+    painter.setPen(Qt::black);
+    for (int line = 0; line < 3; ++line) {
+        painter.setFont(*fonts[line]);
+        for (int d = firstDay; d <= lastDay; ++d) {
+            const QStaticText& text = headerTexts_[static_cast<size_t>(d)][static_cast<size_t>(line)];
+            painter.drawStaticText(QPointF(d * w + (w - text.size().width()) / 2, tops[line]), text);
+        }
+    }
+    painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
+    painter.drawLine(QPointF(firstDay * w, headerHeight - 0.25), QPointF((lastDay + 1) * w, headerHeight - 0.25));
 }
 
 void ReservationGridView::paintNameColumn(QPainter& painter, int firstRow, int lastRow) const {
-    const QPen line(QColor::fromRgba(gridLine), 0.5);
+    std::vector<QLineF> lines;
     for (int r = firstRow; r <= lastRow; ++r) {
         const GridRow& row = layout_.rows()[static_cast<size_t>(r)];
         const QRectF cell(0, r * rowHeight, nameColumnWidth, rowHeight);
+        const QStaticText& name = nameTexts_[static_cast<size_t>(r)];
         if (row.kind == GridRow::Kind::group) {
             painter.fillRect(cell, row.expanded ? over(QColor::fromRgba(amber), 0.12, groupBackground)
                                                 : QColor::fromRgba(groupBackground));
             painter.setPen(row.expanded ? QColor::fromRgba(amber) : QColor(Qt::black));
-            painter.setFont(sized(15));
+            painter.setFont(arrowFont_);
             painter.drawText(QRectF(cell.left(), cell.top() + 2, nameColumnWidth, 16), Qt::AlignCenter,
                              row.expanded ? QStringLiteral("▾") : QStringLiteral("›"));
             painter.setPen(Qt::black);
             painter.setFont(groupNameFont_);
-            painter.drawText(cell.adjusted(4, 18, -4, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                             QFontMetrics(groupNameFont_).elidedText(row.roomTypeName, Qt::ElideRight, 3 * 44));
+            painter.drawStaticText(QPointF(4, cell.top() + 18), name);
         } else {
             painter.fillRect(cell, Qt::white);
-            double left = 6;
+            double left = 5;
             if (row.indented) {
                 painter.fillRect(QRectF(cell.left(), cell.top(), 3, rowHeight), QColor::fromRgba(amber));
-                left = 10;
+                left = 9;
             }
             painter.setPen(Qt::black);
             painter.setFont(nameFont_);
-            const QString name =
-                QFontMetrics(nameFont_).elidedText(row.room->name, Qt::ElideRight, static_cast<int>(2 * 40));
-            painter.drawText(cell.adjusted(left, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, name);
+            painter.drawStaticText(QPointF(left, cell.top() + (rowHeight - name.size().height()) / 2), name);
         }
-        painter.setPen(line);
-        painter.drawLine(QPointF(cell.left(), cell.bottom() - 0.25), QPointF(cell.right(), cell.bottom() - 0.25));
-        painter.drawLine(QPointF(cell.right() - 0.25, cell.top()), QPointF(cell.right() - 0.25, cell.bottom()));
+        lines.emplace_back(cell.left(), cell.bottom() - 0.25, cell.right(), cell.bottom() - 0.25);
     }
+    lines.emplace_back(nameColumnWidth - 0.25, firstRow * rowHeight, nameColumnWidth - 0.25, (lastRow + 1) * rowHeight);
+    painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow, int firstDay,
                                     int lastDay) const {
     const double w = data_.dayWidth;
-    const QPen line(QColor::fromRgba(gridLine), 0.5);
-    const QPen plus(QColor::fromRgba(plusSign), 1);
     const QColor expandedTint = over(themeColor(ColorRole::primary), 0.07, groupBackground);
     const int selectedIndex =
         data_.selectedDate.isValid() ? static_cast<int>(layout_.day(0).daysTo(data_.selectedDate)) : -1;
     const double visibleLeft = firstDay * w;
     const double visibleRight = (lastDay + 1) * w;
+    std::vector<QLineF> lines;
+    std::vector<QLineF> plusSigns;
+    // Backgrounds first, then the grid lines and signs in two batches, then figures and boxes on top.
     for (int r = firstRow; r <= lastRow; ++r) {
         const GridRow& row = layout_.rows()[static_cast<size_t>(r)];
         const double top = r * rowHeight;
-        const QRectF band(visibleLeft, top, visibleRight - visibleLeft, rowHeight);
         if (row.kind == GridRow::Kind::group) {
-            painter.fillRect(band, row.expanded ? expandedTint : QColor::fromRgba(groupBackground));
+            painter.fillRect(QRectF(visibleLeft, top, visibleRight - visibleLeft, rowHeight),
+                             row.expanded ? expandedTint : QColor::fromRgba(groupBackground));
             for (int d = firstDay; d <= lastDay; ++d) {
                 const GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
-                const QRectF cell(d * w, top, w, rowHeight);
                 if (figures.booked > 0) {
-                    painter.fillRect(cell, blend(shadeFrom, shadeTo, figures.shade));
+                    painter.fillRect(QRectF(d * w, top, w, rowHeight), blend(shadeFrom, shadeTo, figures.shade));
                 } else if (d == selectedIndex) {
-                    painter.fillRect(cell, QColor::fromRgba(selectedDay));
+                    painter.fillRect(QRectF(d * w, top, w, rowHeight), QColor::fromRgba(selectedDay));
                 }
-                painter.setFont(figureFont_);
-                painter.setPen(QColor::fromRgba(figures.free <= 0 ? freeNone : freeSome));
-                painter.drawText(cell, Qt::AlignCenter, QString::number(figures.free));
-                if (figures.blocked > 0) {
-                    const QString count = QString::number(figures.blocked);
-                    const QFontMetricsF metrics(badgeFont_);
-                    const double badgeWidth = metrics.horizontalAdvance(count) + 6;
-                    const QRectF badge(cell.right() - 2 - badgeWidth, top + 2, badgeWidth, metrics.height() + 2);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(QColor::fromRgba(badgeColor));
-                    painter.setRenderHint(QPainter::Antialiasing, true);
-                    painter.drawRoundedRect(badge, 3, 3);
-                    painter.setRenderHint(QPainter::Antialiasing, false);
-                    painter.setBrush(Qt::NoBrush);
-                    painter.setPen(Qt::white);
-                    painter.setFont(badgeFont_);
-                    painter.drawText(badge, Qt::AlignCenter, count);
-                }
-                painter.setPen(line);
-                painter.drawLine(QPointF(cell.right() - 0.25, top), QPointF(cell.right() - 0.25, top + rowHeight));
             }
         } else {
             if (selectedIndex >= firstDay && selectedIndex <= lastDay) {
                 painter.fillRect(QRectF(selectedIndex * w, top, w, rowHeight), QColor::fromRgba(selectedDay));
             }
             for (int d = firstDay; d <= lastDay; ++d) {
-                const double x = d * w;
-                painter.setPen(plus);
-                const QPointF centre(x + w / 2, top + rowHeight / 2);
-                painter.drawLine(centre - QPointF(3, 0), centre + QPointF(3, 0));
-                painter.drawLine(centre - QPointF(0, 3), centre + QPointF(0, 3));
-                painter.setPen(line);
-                painter.drawLine(QPointF(x + w - 0.25, top), QPointF(x + w - 0.25, top + rowHeight));
+                const QPointF centre(d * w + w / 2, top + rowHeight / 2);
+                plusSigns.emplace_back(centre - QPointF(3, 0), centre + QPointF(3, 0));
+                plusSigns.emplace_back(centre - QPointF(0, 3), centre + QPointF(0, 3));
             }
+        }
+        lines.emplace_back(visibleLeft, top + rowHeight - 0.25, visibleRight, top + rowHeight - 0.25);
+    }
+    for (int d = firstDay; d <= lastDay; ++d) {
+        lines.emplace_back((d + 1) * w - 0.25, firstRow * rowHeight, (d + 1) * w - 0.25, (lastRow + 1) * rowHeight);
+    }
+    painter.setPen(QPen(QColor::fromRgba(plusSign), 1));
+    painter.drawLines(plusSigns.data(), static_cast<int>(plusSigns.size()));
+    painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const GridRow& row = layout_.rows()[static_cast<size_t>(r)];
+        const double top = r * rowHeight;
+        if (row.kind == GridRow::Kind::group) {
+            painter.setFont(figureFont_);
+            for (int d = firstDay; d <= lastDay; ++d) {
+                const GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
+                const QStaticText& figure = figureText(figures.free);
+                painter.setPen(QColor::fromRgba(figures.free <= 0 ? freeNone : freeSome));
+                painter.drawStaticText(QPointF(d * w + (w - figure.size().width()) / 2,
+                                               top + (rowHeight - figure.size().height()) / 2),
+                                       figure);
+            }
+            for (int d = firstDay; d <= lastDay; ++d) {
+                const GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
+                if (figures.blocked <= 0) {
+                    continue;
+                }
+                const QString count = QString::number(figures.blocked);
+                const QFontMetricsF metrics(badgeFont_);
+                const double badgeWidth = metrics.horizontalAdvance(count) + 6;
+                const QRectF badge((d + 1) * w - 2 - badgeWidth, top + 2, badgeWidth, metrics.height() + 2);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgba(badgeColor));
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.drawRoundedRect(badge, 3, 3);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(Qt::white);
+                painter.setFont(badgeFont_);
+                painter.drawText(badge, Qt::AlignCenter, count);
+            }
+        } else {
             for (int index : row.boxes) {
                 const GridBox& box = layout_.boxes()[static_cast<size_t>(index)];
                 if (box.rect.right() >= visibleLeft && box.rect.left() <= visibleRight) {
@@ -426,8 +487,6 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
                 }
             }
         }
-        painter.setPen(line);
-        painter.drawLine(QPointF(visibleLeft, top + rowHeight - 0.25), QPointF(visibleRight, top + rowHeight - 0.25));
     }
 }
 
@@ -442,25 +501,31 @@ void ReservationGridView::paintBox(QPainter& painter, const GridBox& box) const 
     } else {
         painter.fillRect(rect, QColor::fromRgba(box.background));
     }
-    if (box.hatch || box.stripe) {
+    if (box.hatch) {
         painter.save();
         if (rounded) {
             painter.setClipPath(path, Qt::IntersectClip);
         } else {
             painter.setClipRect(rect, Qt::IntersectClip);
         }
-        if (box.hatch) {
-            painter.setPen(QPen(QColor::fromRgba(*box.hatch), 1));
-            const double h = rect.height();
-            for (double x = -h; x < rect.width(); x += 8.5) {
-                painter.drawLine(QPointF(rect.left() + x, rect.bottom()), QPointF(rect.left() + x + h, rect.top()));
-            }
-        }
-        if (box.stripe) {
-            painter.fillRect(QRectF(rect.left(), rect.top(), 4, rect.height()), QColor::fromRgba(*box.stripe));
-            painter.fillRect(QRectF(rect.left() + 4, rect.top(), 1, rect.height()), Qt::white);
+        painter.setPen(QPen(QColor::fromRgba(*box.hatch), 1));
+        const double h = rect.height();
+        for (double x = -h; x < rect.width(); x += 8.5) {
+            painter.drawLine(QPointF(rect.left() + x, rect.bottom()), QPointF(rect.left() + x + h, rect.top()));
         }
         painter.restore();
+    }
+    if (box.stripe) {
+        // The stripe takes the box's left corners itself, so no clipping is needed for it.
+        const QRectF stripe(rect.left(), rect.top(), std::min(4.0, rect.width()), rect.height());
+        if (box.roundLeft) {
+            painter.fillPath(boxPath(stripe, true, false), QColor::fromRgba(*box.stripe));
+        } else {
+            painter.fillRect(stripe, QColor::fromRgba(*box.stripe));
+        }
+        if (rect.width() > 5) {
+            painter.fillRect(QRectF(rect.left() + 4, rect.top(), 1, rect.height()), Qt::white);
+        }
     }
     if (box.border) {
         painter.setPen(QPen(QColor::fromRgba(*box.border), 1));

@@ -4,7 +4,12 @@
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QStaticText>
+
+#include <array>
+#include <vector>
 
 // The calendar grid of the board: a frozen name column and day header around rows of rooms (folded under
 // their room types) with booking, blocker and hold boxes. Everything is painted from one layout, worked out
@@ -68,6 +73,8 @@ private:
     QPointF toContent(const QPoint& point) const;
     QString tooltipAt(const QPoint& point) const;
 
+    void prepareTexts();
+    const QStaticText& figureText(int value) const;
     void paintHeader(QPainter& painter, int firstDay, int lastDay) const;
     void paintNameColumn(QPainter& painter, int firstRow, int lastRow) const;
     void paintRows(QPainter& painter, int firstRow, int lastRow, int firstDay, int lastDay) const;
@@ -86,4 +93,9 @@ private:
     QFont weekdayFont_;
     QFont dayFont_;
     QFont monthFont_;
+    QFont arrowFont_;
+    // Texts laid out once per layout: the day header, the row names and the group figures.
+    std::vector<std::array<QStaticText, 3>> headerTexts_;
+    std::vector<QStaticText> nameTexts_;
+    mutable QHash<int, QStaticText> figureTexts_;
 };
