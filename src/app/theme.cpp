@@ -27,9 +27,15 @@ void Theme::loadFonts() {
     // fonts-noto-cjk serve otherwise.
     registerAppAssets();
     const QDir fonts(QStringLiteral(":/assets/fonts"));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")})) {
+    for (const QString& file :
+         fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff")})) {
         QFontDatabase::addApplicationFont(fonts.filePath(file));
     }
+    // The board's figures name the condensed faces as their font files do.
+    QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedRegular"),
+                              QStringLiteral("IBM Plex Sans Condensed"));
+    QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedSemiBold"),
+                              QStringLiteral("IBM Plex Sans Condensed SemiBold"));
     QFont::insertSubstitutions(
         headlineFamily,
         {QStringLiteral("Roboto Slab"), QStringLiteral("NotoSansThai"), QStringLiteral("Noto Sans Thai"),

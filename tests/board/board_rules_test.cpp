@@ -57,8 +57,9 @@ TEST(BoardWindowTest, SplitAndSelectedDay) {
     EXPECT_EQ(resolveSelectedDate(window(QDate(2025, 3, 6), 28), {}), QDate(2025, 3, 10));
     EXPECT_EQ(resolveSelectedDate(window(QDate(2025, 4, 1), 14), {}), QDate(2025, 4, 1));
     // A stay that ends at a day's midnight does not count for that day.
-    EXPECT_EQ(firstDateWithBooking(window(QDate(2025, 3, 14), 7), {board::booking(4, 12, at(3, 12), at(3, 14))}),
-              std::nullopt);
+    EXPECT_EQ(
+        firstDateWithBooking(window(QDate(2025, 3, 14), 7), {board::booking(4, 12, at(3, 12), at(3, 14))}),
+        std::nullopt);
 }
 
 TEST(GridGeometryTest, BoxPositionsAndCoverage) {
@@ -70,7 +71,7 @@ TEST(GridGeometryTest, BoxPositionsAndCoverage) {
         double width;
     };
     const Case cases[] = {
-        {at(3, 2, 14), at(3, 4, 11), 101.3333, 120},       // day 2 14:00 to day 4 11:00
+        {at(3, 2, 14), at(3, 4, 11), 101.3333, 120},             // day 2 14:00 to day 4 11:00
         {at(2, 27, 14), at(3, 3, 11), 0, (2 + 11 / 24.0) * 64},  // begun before the window
         {at(3, 6, 14), at(3, 12, 11), (5 + 14 / 24.0) * 64, (2 - 14 / 24.0) * 64},
         {at(2, 27), at(3, 1), std::nullopt, 0},  // ends where the window starts: no sliver
@@ -93,13 +94,15 @@ TEST(GridGeometryTest, BoxColoursBySlotAndStage) {
     const std::optional<QDateTime> none;
     const std::optional<QDateTime> stamp = at(3, 1, 14);
     // Codes 0 and 1 share slot 0 (no stripe); 7 is clamped to slot 4.
-    EXPECT_EQ(reservationBoxColors(none, none, 0, 1), (BoxColors{0xFF2563EB, 0xFF1D4FC4, std::nullopt, 0xFFFFFFFF}));
+    EXPECT_EQ(reservationBoxColors(none, none, 0, 1),
+              (BoxColors{0xFF2563EB, 0xFF1D4FC4, std::nullopt, 0xFFFFFFFF}));
     EXPECT_EQ(reservationBoxColors(none, none, 1, 1).stripe, std::nullopt);
     EXPECT_EQ(reservationBoxColors(none, none, 3, 1).stripe, 0xFF9373DB);
     EXPECT_EQ(reservationBoxColors(stamp, none, 7, 1).background, 0xFFE0A23C);
     EXPECT_EQ(reservationBoxColors(stamp, stamp, 7, 1).background, 0xFFEECC94);
     // Invoiced wins over checked out.
-    EXPECT_EQ(reservationBoxColors(stamp, stamp, 2, 2), (BoxColors{0xFFECCED8, std::nullopt, std::nullopt, 0xFF501A2D}));
+    EXPECT_EQ(reservationBoxColors(stamp, stamp, 2, 2),
+              (BoxColors{0xFFECCED8, std::nullopt, std::nullopt, 0xFF501A2D}));
 }
 
 TEST(GridLayoutTest, RowsBoxesAndGroupFigures) {
@@ -108,8 +111,8 @@ TEST(GridLayoutTest, RowsBoxesAndGroupFigures) {
     const RoomType family = board::type(3, "Family");
     ReservationGridInput input;
     input.window = window(QDate(2025, 3, 1), 7);
-    input.rooms = {board::room(11, doubles), board::room(21, suite),      board::room(12, doubles),
-                   board::room(31, family),  board::room(32, family),     board::room(33, family),
+    input.rooms = {board::room(11, doubles),      board::room(21, suite),  board::room(12, doubles),
+                   board::room(31, family),       board::room(32, family), board::room(33, family),
                    board::room(13, doubles, true)};
     input.bookings = {board::booking(1, 11, at(3, 2, 14), at(3, 4, 11)),
                       board::booking(2, 31, at(3, 1, 14), at(3, 3, 11), 1, 3),
@@ -209,7 +212,8 @@ TEST(BookingValuesTest, StatusNightsAndLength) {
 
 BoardCsvContext csvContext() {
     const RoomType doubles = board::type(1, "Double");
-    return BoardCsvContext{{board::room(11, doubles)}, {doubles}, {{1, "Breakfast"}}, {{"BDC", "Booking.com"}}};
+    return BoardCsvContext{
+        {board::room(11, doubles)}, {doubles}, {{1, "Breakfast"}}, {{"BDC", "Booking.com"}}};
 }
 
 TEST(BoardCsvTest, DaySummaryReadsBack) {
@@ -221,18 +225,20 @@ TEST(BoardCsvTest, DaySummaryReadsBack) {
     leaving.folio.ota = QStringLiteral("BDC");
     RoomReservationRead gone = board::booking(3, 11, at(3, 3, 14), at(3, 4, 11));
     ASSERT_TRUE(stay.guest.party.toString().contains(QLatin1String(", \"")));
-    const QString text = bookingSummaryCsv(QDate(2025, 3, 5), QDate(2025, 3, 5), {stay, leaving, gone}, csvContext());
+    const QString text =
+        bookingSummaryCsv(QDate(2025, 3, 5), QDate(2025, 3, 5), {stay, leaving, gone}, csvContext());
     EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
     const QList<QStringList> rows = parseCsv(text);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], (QStringList{"", "Booking summary for Mar 5, 2025"}));
     EXPECT_EQ(rows[1].mid(0, 6), (QStringList{"", "Room", "Guest", "Status", "Dates", "Duration"}));
     // Earliest start first: the booking leaving on the 5th, then the arrival.
-    EXPECT_EQ(rows[2], (QStringList{"1", "Unassigned (Double)", "Guest 2", "CONFIRMED", "Mar 3 14:00 to Mar 5 11:00",
-                                    "2 nights", "2", "0", "Booking.com", "", "", "", ""}));
+    EXPECT_EQ(rows[2],
+              (QStringList{"1", "Unassigned (Double)", "Guest 2", "CONFIRMED", "Mar 3 14:00 to Mar 5 11:00",
+                           "2 nights", "2", "0", "Booking.com", "", "", "", ""}));
     EXPECT_EQ(rows[3], (QStringList{"2", "R11 (Double)", stay.guest.party.toString(), "CONFIRMED",
-                                    "Mar 5 14:00 to Mar 7 11:00", "2 nights", "2", "0", "Front Desk", "Breakfast",
-                                    "late arrival", "", ""}));
+                                    "Mar 5 14:00 to Mar 7 11:00", "2 nights", "2", "0", "Front Desk",
+                                    "Breakfast", "late arrival", "", ""}));
     EXPECT_EQ(bookingSummaryFileName(QDate(2025, 3, 5)), "dovrel_booking_summery_2025-03-05.csv");
     EXPECT_EQ(bookingSummaryFileName(window(QDate(2025, 3, 1), 28)),
               "dovrel_booking_summery_2025-03-01_to_2025-03-29.csv");
@@ -252,8 +258,9 @@ TEST(BoardCsvTest, BreakfastListQuotesAndFilters) {
     const QList<QStringList> rows = parseCsv(text);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (QStringList{"", "Breakfast List for Mar 5, 2025"}));
-    EXPECT_EQ(rows[2], (QStringList{"1", "R11 (Double)", stayed.guest.party.toString(), "Mar 4 to Mar 5, 2025 (1 nights)", "2 + 1",
-                                    "", "no nuts, no gluten", ""}));
+    EXPECT_EQ(rows[2],
+              (QStringList{"1", "R11 (Double)", stayed.guest.party.toString(),
+                           "Mar 4 to Mar 5, 2025 (1 nights)", "2 + 1", "", "no nuts, no gluten", ""}));
     EXPECT_EQ(breakfastListFileName(QDate(2025, 3, 5)), "dovrel_breakfast_list_2025-03-05.csv");
 }
 

@@ -50,11 +50,13 @@ protected:
                 opened.append(presets);
                 co_return;
             });
-        backend.on("GET", "/api/folio/reservations/",
-                   ScriptedReply::json(200, QJsonArray{stay(42, 12, "2025-03-08T14:00:00", "2025-03-11T11:00:00"),
-                                                       stay(43, QJsonValue(), "2025-03-10T14:00:00",
-                                                            "2025-03-12T11:00:00", 20)}));
-        backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{blockerJson(5, 15)}));
+        backend.on(
+            "GET", "/api/folio/reservations/",
+            ScriptedReply::json(
+                200, QJsonArray{stay(42, 12, "2025-03-08T14:00:00", "2025-03-11T11:00:00"),
+                                stay(43, QJsonValue(), "2025-03-10T14:00:00", "2025-03-12T11:00:00", 20)}));
+        backend.on("GET", "/api/reservation-blocker/",
+                   ScriptedReply::json(200, QJsonArray{blockerJson(5, 15)}));
         backend.on("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{}));
         backend.on("GET", "/api/housekeeping/rooms/", ScriptedReply::json(200, QJsonArray{}));
     }
@@ -88,7 +90,8 @@ protected:
 
     bool loaded(RoomReservationHomeContainer* board, int housekeepingLoads = 1) {
         return waitUntil([&] {
-            return !board->isLoading() && backend.count("GET", "/api/housekeeping/rooms/") >= housekeepingLoads;
+            return !board->isLoading() &&
+                   backend.count("GET", "/api/housekeeping/rooms/") >= housekeepingLoads;
         });
     }
 
@@ -149,11 +152,13 @@ TEST_F(BoardScreenTest, StoredLengthCountsOnlyAsAChoiceAndMovesKeepIt) {
 TEST_F(BoardScreenTest, OnlyTheNewestOfTwoQuickMovesApplies) {
     RoomReservationHomeContainer* board = open();
     ASSERT_TRUE(loaded(board));
-    backend.onOnce("GET", "/api/folio/reservations/",
-                   ScriptedReply::json(200, QJsonArray{stay(51, 12, "2025-03-14T14:00:00", "2025-03-15T11:00:00")})
-                       .delayed(400));
-    backend.onOnce("GET", "/api/folio/reservations/",
-                   ScriptedReply::json(200, QJsonArray{stay(52, 14, "2025-03-21T14:00:00", "2025-03-22T11:00:00")}));
+    backend.onOnce(
+        "GET", "/api/folio/reservations/",
+        ScriptedReply::json(200, QJsonArray{stay(51, 12, "2025-03-14T14:00:00", "2025-03-15T11:00:00")})
+            .delayed(400));
+    backend.onOnce(
+        "GET", "/api/folio/reservations/",
+        ScriptedReply::json(200, QJsonArray{stay(52, 14, "2025-03-21T14:00:00", "2025-03-22T11:00:00")}));
     board->moveWeek(1);
     board->moveWeek(1);
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/folio/reservations/") == 3; }));
@@ -177,7 +182,8 @@ TEST_F(BoardScreenTest, ABlockerAnswerForAMovedWindowIsDropped) {
 }
 
 TEST_F(BoardScreenTest, AFailedLoadShowsTheNoticeAndRefreshLoadsAgain) {
-    backend.on("GET", "/api/folio/reservations/", ScriptedReply::json(500, QJsonObject{{"detail", "Server down"}}));
+    backend.on("GET", "/api/folio/reservations/",
+               ScriptedReply::json(500, QJsonObject{{"detail", "Server down"}}));
     RoomReservationHomeContainer* board = open();
     ASSERT_TRUE(waitUntil([&] { return board->hasFailed(); }));
     auto* text = board->findChild<QLabel*>("full_page_notice_text");
@@ -251,7 +257,8 @@ TEST_F(BoardScreenTest, EmptyWindowAndNarrowBar) {
 TEST(BookingRangeBarTest, LayoutsYearsAndSegments) {
     const ScopedManualClock clock(QDateTime(QDate(2025, 12, 20), QTime(9, 0)));
     BookingRangeBar bar;
-    const BookingRange crossing{QDateTime(QDate(2025, 12, 26), QTime(0, 0)), QDateTime(QDate(2026, 1, 23), QTime(0, 0))};
+    const BookingRange crossing{QDateTime(QDate(2025, 12, 26), QTime(0, 0)),
+                                QDateTime(QDate(2026, 1, 23), QTime(0, 0))};
     bar.setRange(crossing);
     bar.setIncludesToday(false);
     bar.resize(539, 40);
@@ -273,12 +280,14 @@ TEST(BookingRangeBarTest, LayoutsYearsAndSegments) {
     bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 29), QTime(0, 0))});
     EXPECT_EQ(bar.datesBoxWidth(), sameYear);
 
-    // A length none of the choices selects no segment; choosing one asks for it, the selected one again does not.
+    // A length none of the choices selects no segment; choosing one asks for it, the selected one again does
+    // not.
     bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 22), QTime(0, 0))});
     QList<int> chosen;
     QObject::connect(&bar, &BookingRangeBar::windowDaysChosen, [&](int days) { chosen.append(days); });
     for (int days : {14, 28, 56}) {
-        EXPECT_FALSE(bar.findChild<QToolButton*>(QStringLiteral("booking_range_length_%1").arg(days))->isChecked());
+        EXPECT_FALSE(
+            bar.findChild<QToolButton*>(QStringLiteral("booking_range_length_%1").arg(days))->isChecked());
     }
     bar.findChild<QToolButton*>("booking_range_length_28")->click();
     bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 29), QTime(0, 0))});

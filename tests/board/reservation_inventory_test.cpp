@@ -37,13 +37,15 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         QJsonObject config = fixtures::userConfig();
-        config.insert("inventory_transaction_types", QJsonArray{QJsonArray{1, "Purchase"}, QJsonArray{10, "Issue"}, QJsonArray{50, "Receive"},
-                                              QJsonArray{60, "Loss"}});
+        config.insert("inventory_transaction_types",
+                      QJsonArray{QJsonArray{1, "Purchase"}, QJsonArray{10, "Issue"},
+                                 QJsonArray{50, "Receive"}, QJsonArray{60, "Loss"}});
         config.insert("inventory_locations",
                       QJsonArray{QJsonArray{1, "Main store"}, QJsonArray{15, "Guest room"}});
         QJsonObject essentials = fixtures::essentials({fixtures::room(12)}, {fixtures::roomType(1)});
-        essentials.insert("inventory_stock_items",
-                          QJsonArray{QJsonObject{{"id", 1}, {"name", "Towel"}, {"unit", "PCS"}, {"par_level", 10}}});
+        essentials.insert(
+            "inventory_stock_items",
+            QJsonArray{QJsonObject{{"id", 1}, {"name", "Towel"}, {"unit", "PCS"}, {"par_level", 10}}});
         fixtures::signedIn(backend, 100, essentials);
         backend.on("GET", "/api/user/", ScriptedReply::json(200, config));
         ASSERT_TRUE(await(session->getUserInfo()));
@@ -68,8 +70,9 @@ protected:
 };
 
 TEST_F(StockTabTest, ListsTheBookingsMovementsAndAddsOneForIt) {
-    backend.on("GET", "/api/inventory/transaction/",
-               ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{transactionJson(3)}}, {"count", 1}}));
+    backend.on(
+        "GET", "/api/inventory/transaction/",
+        ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{transactionJson(3)}}, {"count", 1}}));
     ReservationInventoryScreen* tab = open();
     ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QWidget*>("crud_grid_card").size() == 1; }));
     EXPECT_EQ(backend.requests("GET", "/api/inventory/transaction/").first().query,

@@ -1,5 +1,5 @@
-#include "csv_reader.h"
 #include "shared/csv_writer.h"
+#include "csv_reader.h"
 #include "shared/file_export_native.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 
 namespace {
-
 
 TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
     const struct {

@@ -11,9 +11,15 @@ namespace {
 using Query = QList<QPair<QString, QString>>;
 
 QJsonObject taskJson(QJsonValue trigger = 2) {
-    return QJsonObject{{"id", 9},           {"created", "2025-03-01T08:00:00Z"}, {"updated", "2025-03-01T09:00:00Z"},
-                       {"task_type", 1},    {"status", 1},                       {"notes", ""},
-                       {"room", 12},        {"hall", QJsonValue()},              {"assigned_staff", QJsonValue()},
+    return QJsonObject{{"id", 9},
+                       {"created", "2025-03-01T08:00:00Z"},
+                       {"updated", "2025-03-01T09:00:00Z"},
+                       {"task_type", 1},
+                       {"status", 1},
+                       {"notes", ""},
+                       {"room", 12},
+                       {"hall", QJsonValue()},
+                       {"assigned_staff", QJsonValue()},
                        {"trigger", trigger}};
 }
 
@@ -40,21 +46,22 @@ TEST_F(HousekeepingServiceTest, RoomBoardDefaultsAndStrictKeys) {
 
 TEST_F(HousekeepingServiceTest, TaskListQueryKeepsOnlyTrueFlagsInOrder) {
     backend.on("GET", "/api/housekeeping/", ScriptedReply::json(200, QJsonArray{taskJson(QJsonValue())}));
-    const QList<HousekeepingTask> tasks =
-        await(HousekeepingService::fetchHousekeepingTasks(QDate(2025, 3, 1), QDate(2025, 3, 8), false, false));
+    const QList<HousekeepingTask> tasks = await(
+        HousekeepingService::fetchHousekeepingTasks(QDate(2025, 3, 1), QDate(2025, 3, 8), false, false));
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().trigger, 1);
     await(HousekeepingService::fetchHousekeepingTasks(QDate(2025, 3, 1), QDate(2025, 3, 8), true, true));
     const QList<RecordedRequest> sent = backend.requests("GET", "/api/housekeeping/");
     EXPECT_EQ(sent[0].query, (Query{{"start", "2025-03-01"}, {"end", "2025-03-08"}}));
-    EXPECT_EQ(sent[1].query,
-              (Query{{"start", "2025-03-01"}, {"end", "2025-03-08"}, {"open_only", "true"}, {"mine", "true"}}));
+    EXPECT_EQ(
+        sent[1].query,
+        (Query{{"start", "2025-03-01"}, {"end", "2025-03-08"}, {"open_only", "true"}, {"mine", "true"}}));
 
     QJsonObject nullNotes = taskJson();
     nullNotes.insert("notes", QJsonValue());
     backend.on("GET", "/api/housekeeping/", ScriptedReply::json(200, QJsonArray{nullNotes}));
-    EXPECT_THROW(await(HousekeepingService::fetchHousekeepingTasks(QDate(2025, 3, 1), QDate(2025, 3, 8), false,
-                                                                  false)),
+    EXPECT_THROW(await(HousekeepingService::fetchHousekeepingTasks(QDate(2025, 3, 1), QDate(2025, 3, 8),
+                                                                   false, false)),
                  JsonReadError);
 }
 
@@ -68,7 +75,10 @@ TEST_F(HousekeepingServiceTest, WritesSendTheirExactBodies) {
     task.notes = QStringLiteral("Extra towels");
     await(HousekeepingService::updateHousekeepingTask(task));
     EXPECT_EQ(backend.requests("PUT", "/api/housekeeping/9/").first().json().toObject(),
-              (QJsonObject{{"task_type", 1}, {"notes", "Extra towels"}, {"room", 12}, {"hall", QJsonValue()},
+              (QJsonObject{{"task_type", 1},
+                           {"notes", "Extra towels"},
+                           {"room", 12},
+                           {"hall", QJsonValue()},
                            {"assigned_staff", QJsonValue()}}));
     await(HousekeepingService::createHousekeepingTask(task));
     EXPECT_EQ(backend.requests("POST", "/api/housekeeping/").first().json().toObject().size(), 13);
@@ -91,10 +101,11 @@ TEST(RoomStatusTest, TableInkAndLabels) {
         QRgb color;
         const char* icon;
     };
-    const Case cases[] = {{10, "VC", 0xFF1B7F4C, "check_circle_outline"}, {20, "VD", 0xFFD64500, "cleaning_services"},
-                          {40, "OD", 0xFFB26A00, "cleaning_services"},    {70, "OOO", 0xFF3A4A54, "block"},
-                          {0, "?", 0xFF607D8B, "help_outline"},           {15, "?", 0xFF607D8B, "help_outline"},
-                          {-10, "?", 0xFF607D8B, "help_outline"}};
+    const Case cases[] = {
+        {10, "VC", 0xFF1B7F4C, "check_circle_outline"}, {20, "VD", 0xFFD64500, "cleaning_services"},
+        {40, "OD", 0xFFB26A00, "cleaning_services"},    {70, "OOO", 0xFF3A4A54, "block"},
+        {0, "?", 0xFF607D8B, "help_outline"},           {15, "?", 0xFF607D8B, "help_outline"},
+        {-10, "?", 0xFF607D8B, "help_outline"}};
     for (const Case& c : cases) {
         EXPECT_EQ(roomStatusCode(c.code), c.shortCode) << c.code;
         EXPECT_EQ(roomStatusColor(c.code).rgba(), c.color) << c.code;

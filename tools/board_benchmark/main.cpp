@@ -30,7 +30,8 @@ constexpr int runs = 15;
 const QDate firstDay(2025, 3, 1);
 
 QString moment(int dayOffset, int hour) {
-    return QDateTime(firstDay.addDays(dayOffset), QTime(hour, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return QDateTime(firstDay.addDays(dayOffset), QTime(hour, 0))
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 QJsonObject guestJson(int id) {
@@ -45,9 +46,12 @@ QJsonObject guestJson(int id) {
                             {"state", "Hamburg"},
                             {"country", "DE"},
                             {"tax_number", QJsonValue()}};
-    return QJsonObject{{"party", party},       {"id", id},          {"id_card_type", 1},  {"id_card_number", "X1"},
-                       {"nationality", "DE"},  {"dob", QJsonValue()}, {"loyalty_tier", 1}, {"notes", ""},
-                       {"food_allergies", ""}, {"special_requests", ""}, {"tags", QJsonArray{}}};
+    return QJsonObject{{"party", party},       {"id", id},
+                       {"id_card_type", 1},    {"id_card_number", "X1"},
+                       {"nationality", "DE"},  {"dob", QJsonValue()},
+                       {"loyalty_tier", 1},    {"notes", ""},
+                       {"food_allergies", ""}, {"special_requests", ""},
+                       {"tags", QJsonArray{}}};
 }
 
 QByteArray bookingsAnswer(std::mt19937& random) {
@@ -155,7 +159,8 @@ QList<RoomReservationRead> readBookings(const QByteArray& bytes) {
 }
 
 void row(const char* name, double value, const char* unit, const QString& target, bool met) {
-    std::printf("%-40s %9.2f %-4s %-22s %s\n", name, value, unit, qPrintable(target), met ? "met" : "NOT MET");
+    std::printf("%-40s %9.2f %-4s %-22s %s\n", name, value, unit, qPrintable(target),
+                met ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -215,8 +220,8 @@ int main(int argc, char** argv) {
     }
 
     // The widget stores the expanded set the user chose; all groups open here.
-    ReservationGridView::Data data{input.window, firstDay.addDays(10), rooms, bookings, blockers, holds, {},
-                                   grid_metrics::dayWidth};
+    ReservationGridView::Data data{input.window, firstDay.addDays(10),  rooms, bookings, blockers, holds,
+                                   {},           grid_metrics::dayWidth};
     grid.setData(data);
     for (qint64 type : allTypes) {
         if (!grid.expandedTypeIds().contains(type)) {
@@ -237,8 +242,10 @@ int main(int argc, char** argv) {
     }
 
     // The floor: as many plain rectangles and texts as one full paint of the grid draws.
-    const int visibleDays = static_cast<int>((1920 - grid_metrics::nameColumnWidth) / grid_metrics::dayWidth) + 1;
-    const int visibleRows = static_cast<int>((1080 - grid_metrics::headerHeight) / grid_metrics::rowHeight) + 1;
+    const int visibleDays =
+        static_cast<int>((1920 - grid_metrics::nameColumnWidth) / grid_metrics::dayWidth) + 1;
+    const int visibleRows =
+        static_cast<int>((1080 - grid_metrics::headerHeight) / grid_metrics::rowHeight) + 1;
     int texts = visibleDays * 3 + visibleRows;
     int rects = visibleDays + visibleRows;
     for (int r = 0; r < visibleRows && r < static_cast<int>(grid.layout().rows().size()); ++r) {
@@ -264,7 +271,8 @@ int main(int argc, char** argv) {
                 painter.fillRect(QRectF((k * 37) % 1860, (k * 53) % 1040, 60, 32), QColor(0xE4, 0xE6, 0xE9));
             }
             for (int k = 0; k < texts; ++k) {
-                painter.drawText(QPointF((k * 41) % 1860, 20 + (k * 29) % 1040), QStringLiteral("Guest %1").arg(k));
+                painter.drawText(QPointF((k * 41) % 1860, 20 + (k * 29) % 1040),
+                                 QStringLiteral("Guest %1").arg(k));
             }
         }));
     }

@@ -25,9 +25,12 @@ QJsonObject guest(int id, const char* name) {
                             {"state", QString()},
                             {"country", "DE"},
                             {"tax_number", QJsonValue()}};
-    return QJsonObject{{"party", party},      {"id", id},          {"id_card_type", 1},  {"id_card_number", ""},
-                       {"nationality", "DE"}, {"dob", QJsonValue()}, {"loyalty_tier", 1}, {"notes", ""},
-                       {"food_allergies", ""}, {"special_requests", ""}, {"tags", QJsonArray{}}};
+    return QJsonObject{{"party", party},       {"id", id},
+                       {"id_card_type", 1},    {"id_card_number", ""},
+                       {"nationality", "DE"},  {"dob", QJsonValue()},
+                       {"loyalty_tier", 1},    {"notes", ""},
+                       {"food_allergies", ""}, {"special_requests", ""},
+                       {"tags", QJsonArray{}}};
 }
 
 struct Stay {
@@ -100,27 +103,28 @@ QJsonObject booking(const Stay& stay) {
                                     {"ip_address", ""},
                                     {"user_agent", ""}});
     }
-    return QJsonObject{{"id", stay.id},
-                       {"created", moment(-10, 9)},
-                       {"room", stay.room ? QJsonValue(stay.room) : QJsonValue()},
-                       {"room_type", stay.roomType},
-                       {"checkin", stay.stage >= 1 ? QJsonValue(moment(stay.from, stay.fromHour)) : QJsonValue()},
-                       {"checkout", stay.stage >= 2 ? QJsonValue(moment(stay.to, stay.toHour - 1)) : QJsonValue()},
-                       {"start", moment(stay.from, stay.fromHour)},
-                       {"end", moment(stay.to, stay.toHour)},
-                       {"meal_plan", 2},
-                       {"status_room", stay.status},
-                       {"status_food", 0},
-                       {"adults", 2},
-                       {"children", stay.id % 3 == 0 ? 1 : 0},
-                       {"notes", ""},
-                       {"kitchen_notes", stay.id == 3 ? "No gluten" : ""},
-                       {"skip_daily_service", false},
-                       {"board_status", QJsonValue()},
-                       {"guest", guest(stay.id, stay.guest)},
-                       {"folio", folio},
-                       {"tags", QJsonArray{}},
-                       {"booking_sessions", sessions}};
+    return QJsonObject{
+        {"id", stay.id},
+        {"created", moment(-10, 9)},
+        {"room", stay.room ? QJsonValue(stay.room) : QJsonValue()},
+        {"room_type", stay.roomType},
+        {"checkin", stay.stage >= 1 ? QJsonValue(moment(stay.from, stay.fromHour)) : QJsonValue()},
+        {"checkout", stay.stage >= 2 ? QJsonValue(moment(stay.to, stay.toHour - 1)) : QJsonValue()},
+        {"start", moment(stay.from, stay.fromHour)},
+        {"end", moment(stay.to, stay.toHour)},
+        {"meal_plan", 2},
+        {"status_room", stay.status},
+        {"status_food", 0},
+        {"adults", 2},
+        {"children", stay.id % 3 == 0 ? 1 : 0},
+        {"notes", ""},
+        {"kitchen_notes", stay.id == 3 ? "No gluten" : ""},
+        {"skip_daily_service", false},
+        {"board_status", QJsonValue()},
+        {"guest", guest(stay.id, stay.guest)},
+        {"folio", folio},
+        {"tags", QJsonArray{}},
+        {"booking_sessions", sessions}};
 }
 
 QJsonArray bookings() {
@@ -190,7 +194,8 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     }
     if (route == QLatin1String("GET /api/inventory/transaction/")) {
         return ScriptedReply::json(
-            200, QJsonObject{{"items", QJsonArray{transaction(1, "Extra towels"), transaction(2, "")}}, {"count", 2}});
+            200, QJsonObject{{"items", QJsonArray{transaction(1, "Extra towels"), transaction(2, "")}},
+                             {"count", 2}});
     }
     if (route == QLatin1String("POST /api/inventory/transaction/")) {
         return ScriptedReply::json(201, transaction(3, "Recorded"));

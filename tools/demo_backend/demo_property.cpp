@@ -546,8 +546,8 @@ QJsonObject essentials() {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
     answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite, family, penthouse});
-    QJsonArray rooms{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin),
-                     room(4, "201", suite), room(5, "202", suite)};
+    QJsonArray rooms{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin), room(4, "201", suite),
+                     room(5, "202", suite)};
     // Rooms 6 to 20: more twins and suites, the family rooms and the one penthouse.
     const char* const names[] = {"104", "105", "106", "107", "108", "203", "204", "205",
                                  "301", "302", "303", "304", "305", "306", "401"};

@@ -88,17 +88,17 @@ QString bookingSummaryCsv(const QDate& from, const QDate& to, const QList<RoomRe
         title += QStringLiteral(" to ") + shortDateFmtWithYear.format(to);
     }
     csv.addRow({"", title});
-    csv.addRow({"", "Room", "Guest", "Status", "Dates", "Duration", "Adults", "Children", "Source", "Meal Plan",
-                "Notes", "Folio Notes", "Kitchen Notes"});
+    csv.addRow({"", "Room", "Guest", "Status", "Dates", "Duration", "Adults", "Children", "Source",
+                "Meal Plan", "Notes", "Folio Notes", "Kitchen Notes"});
     int number = 0;
     for (const Row& row : rows) {
         const RoomReservationRead& booking = *row.booking;
         const auto [start, end] = bookedDates(booking);
         csv.addRow({QString::number(++number), row.room, booking.guest.party.toString(),
                     statusAndColor(booking).label.toUpper(), QString(start + QStringLiteral(" to ") + end),
-                    summaryDuration(booking), QString::number(booking.adults), QString::number(booking.children),
-                    sourceOf(booking, context), mealPlanOf(booking, context), booking.notes, booking.folio.notes,
-                    booking.kitchenNotes});
+                    summaryDuration(booking), QString::number(booking.adults),
+                    QString::number(booking.children), sourceOf(booking, context),
+                    mealPlanOf(booking, context), booking.notes, booking.folio.notes, booking.kitchenNotes});
     }
     return csv.toString();
 }
@@ -120,8 +120,10 @@ QString breakfastList(const QDate& date, const QList<RoomReservationRead>& booki
     const QDateTime dayStart = localMidnight(date);
     const QDateTime nextDay = localMidnight(date.addDays(1));
     CsvWriter csv;
-    csv.addRow({"", CsvCell::quoted(QString(QStringLiteral("Breakfast List for ") + shortDateFmtWithYear.format(date)))});
-    csv.addRow({"", "Room", "Guest", "Stay", "Adults + Children", "Meal Plan", "Kitchen Notes", "Date & Signature"});
+    csv.addRow({"", CsvCell::quoted(
+                        QString(QStringLiteral("Breakfast List for ") + shortDateFmtWithYear.format(date)))});
+    csv.addRow(
+        {"", "Room", "Guest", "Stay", "Adults + Children", "Meal Plan", "Kitchen Notes", "Date & Signature"});
     int number = 0;
     for (const RoomReservationRead& booking : bookings) {
         const QDateTime start = booking.start.toLocalTime();
@@ -129,11 +131,13 @@ QString breakfastList(const QDate& date, const QList<RoomReservationRead>& booki
             continue;
         }
         const QString stay = shortDateFmt.format(start.date()) + QStringLiteral(" to ") +
-                             shortDateFmtWithYear.format(booking.end.toLocalTime().date()) + QStringLiteral(" (") +
-                             QString::number(nightStayCount(booking)) + QStringLiteral(" nights)");
+                             shortDateFmtWithYear.format(booking.end.toLocalTime().date()) +
+                             QStringLiteral(" (") + QString::number(nightStayCount(booking)) +
+                             QStringLiteral(" nights)");
         csv.addRow({QString::number(++number), roomOf(booking, context),
                     CsvCell::quoted(booking.guest.party.toString()), CsvCell::quoted(stay),
-                    QString(QString::number(booking.adults) + QStringLiteral(" + ") + QString::number(booking.children)),
+                    QString(QString::number(booking.adults) + QStringLiteral(" + ") +
+                            QString::number(booking.children)),
                     mealPlanOf(booking, context), CsvCell::quoted(booking.kitchenNotes), ""});
     }
     return csv.toString();
@@ -144,8 +148,9 @@ QString bookingSummaryFileName(const QDate& day) {
 }
 
 QString bookingSummaryFileName(const BookingRange& window) {
-    return QStringLiteral("dovrel_booking_summery_") + pythonDateFmt.format(window.start.toLocalTime().date()) +
-           QStringLiteral("_to_") + pythonDateFmt.format(window.end.toLocalTime().date()) + QStringLiteral(".csv");
+    return QStringLiteral("dovrel_booking_summery_") +
+           pythonDateFmt.format(window.start.toLocalTime().date()) + QStringLiteral("_to_") +
+           pythonDateFmt.format(window.end.toLocalTime().date()) + QStringLiteral(".csv");
 }
 
 QString breakfastListFileName(const QDate& day) {

@@ -18,8 +18,8 @@ struct BoardCsvContext {
 };
 
 // The bookings staying on any date from the span's first to its last date, by start then room, with their
-// room, guest, status, dates, length, party, source, meal plan and notes. A day's summary passes the same date
-// twice; the window's passes its exclusive end.
+// room, guest, status, dates, length, party, source, meal plan and notes. A day's summary passes the same
+// date twice; the window's passes its exclusive end.
 QString bookingSummaryCsv(const QDate& from, const QDate& to, const QList<RoomReservationRead>& bookings,
                           const BoardCsvContext& context);
 // The guests who slept in their room the night before the date and have not left, for the breakfast service.

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-// The board's window: start is the local midnight of its first day, end the local midnight after its last day.
+// The board's window: start is the local midnight of its first day, end the local midnight after its last
+// day.
 struct BookingRange {
     QDateTime start;
     QDateTime end;
@@ -43,7 +44,8 @@ bool occupiesDay(const QDateTime& start, const QDateTime& end, const QDate& day)
 
 // The first day of the window on which one of the bookings stays (end after the day's midnight, start before
 // the next midnight); none when no booking does.
-std::optional<QDate> firstDateWithBooking(const BookingRange& range, const QList<RoomReservationRead>& bookings);
+std::optional<QDate> firstDateWithBooking(const BookingRange& range,
+                                          const QList<RoomReservationRead>& bookings);
 // The day to select when the selected day must be chosen again: the first day with a booking, else today when
 // the window holds it, else the window's first day.
 QDate resolveSelectedDate(const BookingRange& range, const QList<RoomReservationRead>& bookings);

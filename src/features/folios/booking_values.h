@@ -22,9 +22,10 @@ int nightStayCount(const RoomReservationRead& booking);
 // Hours for a folio billed by the hour, else the nights: the catalogue's wording when given, else
 // "0 night", "1 night", "2 nights".
 QString stayDuration(const RoomReservationRead& booking, const AppLocalizations* l10n = nullptr);
-// The status code wins over the stamps; otherwise checked out, confirmed, or checked in (arriving today by the
-// local clock) or in house.
-BookingStatusAndColor statusAndColor(const RoomReservationRead& booking, const AppLocalizations* l10n = nullptr);
+// The status code wins over the stamps; otherwise checked out, confirmed, or checked in (arriving today by
+// the local clock) or in house.
+BookingStatusAndColor statusAndColor(const RoomReservationRead& booking,
+                                     const AppLocalizations* l10n = nullptr);
 
 // The folio's bookings that are neither cancelled nor no-shows, in the folio's order.
 QList<RoomReservationInsideFolioDetail> notifiableReservations(const FolioDetailRead& folio);

@@ -53,7 +53,8 @@ std::pair<int, int> coveredDays(const QDate& windowFirst, int dayCount, const QD
 // shaping each one would cost more than the rest of the layout.
 class LabelFitter {
 public:
-    explicit LabelFitter(const QFont& font) : metrics_(font), ellipsis_(metrics_.horizontalAdvance(QChar(0x2026))) {}
+    explicit LabelFitter(const QFont& font)
+        : metrics_(font), ellipsis_(metrics_.horizontalAdvance(QChar(0x2026))) {}
 
     QString fit(const QString& text, double width) const {
         if (width <= 0) {
@@ -112,8 +113,8 @@ void prepareLabel(GridBox& box, const LabelFitter& fitter) {
 
 }  // namespace
 
-BoxColors reservationBoxColors(const std::optional<QDateTime>& checkin, const std::optional<QDateTime>& checkout,
-                               int colorCode, int statusRoom) {
+BoxColors reservationBoxColors(const std::optional<QDateTime>& checkin,
+                               const std::optional<QDateTime>& checkout, int colorCode, int statusRoom) {
     const int slot = bookingColorIndex(colorCode);
     const Shades& shades = bookingFolioShades[static_cast<size_t>(slot)];
     if (statusRoom == BookingStatus::invoiced) {
@@ -137,8 +138,8 @@ double columnOffset(const QDateTime& windowStart, const QDateTime& moment) {
     return calendarDaysBetween(windowStart.toLocalTime().date(), local.date()) + local.time().hour() / 24.0;
 }
 
-std::optional<BoxPosition> boxPosition(const BookingRange& window, const QDateTime& start, const QDateTime& end,
-                                       double dayWidth) {
+std::optional<BoxPosition> boxPosition(const BookingRange& window, const QDateTime& start,
+                                       const QDateTime& end, double dayWidth) {
     // A stay that only touches the window's edge would leave a sliver of a box: it gets none.
     if (start >= window.end || end <= window.start) {
         return std::nullopt;
@@ -216,7 +217,8 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
             }
             const auto [from, to] = coveredDays(layout.firstDay_, days, booking.start, booking.end);
             for (int d = from; d < to; ++d) {
-                ++unassigned[static_cast<size_t>(*group) * static_cast<size_t>(days) + static_cast<size_t>(d)];
+                ++unassigned[static_cast<size_t>(*group) * static_cast<size_t>(days) +
+                             static_cast<size_t>(d)];
             }
         }
         for (const BlockedRooms& blocker : input.blockers) {
@@ -292,7 +294,8 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
         }
         for (int index : blockersOfRoom.value(room.id)) {
             const BlockedRooms& blocker = input.blockers[index];
-            const std::optional<BoxPosition> position = boxPosition(input.window, blocker.start, blocker.end, w);
+            const std::optional<BoxPosition> position =
+                boxPosition(input.window, blocker.start, blocker.end, w);
             if (!position) {
                 continue;
             }
@@ -313,7 +316,8 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
         }
         for (int index : bookingsOfRoom.value(room.id)) {
             const RoomReservationRead& booking = input.bookings[index];
-            const std::optional<BoxPosition> position = boxPosition(input.window, booking.start, booking.end, w);
+            const std::optional<BoxPosition> position =
+                boxPosition(input.window, booking.start, booking.end, w);
             if (!position) {
                 continue;
             }
@@ -374,8 +378,8 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
                 blockedCount += isBlocked;
                 eitherCount += isOccupied || isBlocked;
             }
-            const int waiting = unassigned[static_cast<size_t>(group) * static_cast<size_t>(days) +
-                                           static_cast<size_t>(d)];
+            const int waiting =
+                unassigned[static_cast<size_t>(group) * static_cast<size_t>(days) + static_cast<size_t>(d)];
             GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
             figures.booked = occupiedCount + waiting;
             figures.blocked = blockedCount;

@@ -48,15 +48,15 @@ struct BoxColors {
 
 // Invoiced, checked out and in house take the pale, middle and strong shades of the folio's colour slot; a
 // booking not yet checked in is blue with a stripe in the folio's colour (none in the first slot).
-BoxColors reservationBoxColors(const std::optional<QDateTime>& checkin, const std::optional<QDateTime>& checkout,
-                               int colorCode, int statusRoom);
+BoxColors reservationBoxColors(const std::optional<QDateTime>& checkin,
+                               const std::optional<QDateTime>& checkout, int colorCode, int statusRoom);
 
 // Fractional day columns from the window's first day to the moment's local date, plus its local hour / 24
 // (minutes play no part).
 double columnOffset(const QDateTime& windowStart, const QDateTime& moment);
 // The stay clipped to the window; none when it lies outside or only touches the window's edge.
-std::optional<BoxPosition> boxPosition(const BookingRange& window, const QDateTime& start, const QDateTime& end,
-                                       double dayWidth);
+std::optional<BoxPosition> boxPosition(const BookingRange& window, const QDateTime& start,
+                                       const QDateTime& end, double dayWidth);
 
 // What the grid is drawn from.
 struct ReservationGridInput {
@@ -92,7 +92,7 @@ struct GridBox {
     QRgb text = 0;
     std::optional<QRgb> cornerFlag;  // the agency's colour of a booking's folio
     bool blockIcon = false;
-    QString label;       // elided to the box
+    QString label;         // elided to the box
     QStaticText prepared;  // the elided label, laid out once
     QString tooltip;
     QString key;  // "calendar_reservation_<id>", "calendar_blocker_<id>"; holds have none

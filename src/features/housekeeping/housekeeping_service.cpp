@@ -41,8 +41,8 @@ QCoro::Task<QList<HousekeepingStaff>> HousekeepingService::fetchStaff() {
                                             &HousekeepingStaff::fromJson);
 }
 
-QCoro::Task<QList<HousekeepingTask>> HousekeepingService::fetchHousekeepingTasks(QDate start, QDate end, bool mine,
-                                                                                bool openOnly) {
+QCoro::Task<QList<HousekeepingTask>> HousekeepingService::fetchHousekeepingTasks(QDate start, QDate end,
+                                                                                 bool mine, bool openOnly) {
     QueryParams query{{QStringLiteral("start"), pythonDateFmt.format(start)},
                       {QStringLiteral("end"), pythonDateFmt.format(end)}};
     if (openOnly) {
@@ -57,7 +57,8 @@ QCoro::Task<QList<HousekeepingTask>> HousekeepingService::fetchHousekeepingTasks
 
 QCoro::Task<HousekeepingTask> HousekeepingService::createHousekeepingTask(HousekeepingTask task) {
     co_return recordAnswer<HousekeepingTask>(
-        co_await client().post(QStringLiteral("/api/housekeeping/"), task.toJson()), &HousekeepingTask::fromJson);
+        co_await client().post(QStringLiteral("/api/housekeeping/"), task.toJson()),
+        &HousekeepingTask::fromJson);
 }
 
 QCoro::Task<HousekeepingTask> HousekeepingService::updateHousekeepingTask(HousekeepingTask task) {
@@ -71,13 +72,15 @@ QCoro::Task<HousekeepingTask> HousekeepingService::updateHousekeepingTask(Housek
         &HousekeepingTask::fromJson);
 }
 
-QCoro::Task<QJsonObject> HousekeepingService::updateHousekeepingTaskStatus(QList<qint64> taskIds, qint64 status) {
+QCoro::Task<QJsonObject> HousekeepingService::updateHousekeepingTaskStatus(QList<qint64> taskIds,
+                                                                           qint64 status) {
     const QJsonObject body{{"status", status}, {"task_ids", idArray(taskIds)}};
-    co_return mapAnswer(co_await client().post(QStringLiteral("/api/housekeeping/bulk-update-status/"), body));
+    co_return mapAnswer(
+        co_await client().post(QStringLiteral("/api/housekeeping/bulk-update-status/"), body));
 }
 
 QCoro::Task<QJsonObject> HousekeepingService::assignHousekeepingTasks(QList<qint64> taskIds,
-                                                                     std::optional<qint64> staffId) {
+                                                                      std::optional<qint64> staffId) {
     const QJsonObject body{{"assigned_staff", idOrNull(staffId)}, {"task_ids", idArray(taskIds)}};
     co_return mapAnswer(co_await client().post(QStringLiteral("/api/housekeeping/bulk-assign/"), body));
 }

@@ -27,5 +27,6 @@ public:
     static QCoro::Task<HousekeepingTask> updateHousekeepingTask(HousekeepingTask task);
     static QCoro::Task<QJsonObject> updateHousekeepingTaskStatus(QList<qint64> taskIds, qint64 status);
     // No staff id unassigns the tasks.
-    static QCoro::Task<QJsonObject> assignHousekeepingTasks(QList<qint64> taskIds, std::optional<qint64> staffId);
+    static QCoro::Task<QJsonObject> assignHousekeepingTasks(QList<qint64> taskIds,
+                                                            std::optional<qint64> staffId);
 };

@@ -12,9 +12,12 @@ struct StatusLook {
 };
 
 constexpr StatusLook looks[] = {
-    {10, "VC", 0xFF1B7F4C, "check_circle_outline"}, {20, "VD", 0xFFD64500, "cleaning_services"},
-    {30, "OC", 0xFF2A4B9B, "person_outline"},        {40, "OD", 0xFFB26A00, "cleaning_services"},
-    {50, "DND", 0xFF6D3B8E, "do_not_disturb_on_outlined"}, {60, "OOS", 0xFF9B1B30, "construction"},
+    {10, "VC", 0xFF1B7F4C, "check_circle_outline"},
+    {20, "VD", 0xFFD64500, "cleaning_services"},
+    {30, "OC", 0xFF2A4B9B, "person_outline"},
+    {40, "OD", 0xFFB26A00, "cleaning_services"},
+    {50, "DND", 0xFF6D3B8E, "do_not_disturb_on_outlined"},
+    {60, "OOS", 0xFF9B1B30, "construction"},
     {70, "OOO", 0xFF3A4A54, "block"},
 };
 constexpr StatusLook unknownLook{0, "?", 0xFF607D8B, "help_outline"};

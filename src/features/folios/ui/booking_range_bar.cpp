@@ -28,7 +28,8 @@ int widestTwentyEighth(const DateFormat& format, int year, const QFontMetrics& m
 }
 
 const DateFormat& endFormat(const QDate& end) {
-    return end.year() == Clock::instance().now().toLocalTime().date().year() ? shortDateFmt : shortDateFmtWithYear;
+    return end.year() == Clock::instance().now().toLocalTime().date().year() ? shortDateFmt
+                                                                             : shortDateFmtWithYear;
 }
 
 }  // namespace
@@ -64,8 +65,9 @@ BookingRangeBar::BookingRangeBar(QWidget* parent) : QWidget(parent) {
     today_ = new QPushButton(l10n.commonToday());
     today_->setObjectName(QStringLiteral("back_to_today"));
     today_->setCursor(Qt::PointingHandCursor);
-    today_->setStyleSheet(QStringLiteral("QPushButton { background: #E91E63; color: white; font-weight: bold; "
-                                         "border: none; border-radius: 6px; padding: 3px 8px; }"));
+    today_->setStyleSheet(
+        QStringLiteral("QPushButton { background: #E91E63; color: white; font-weight: bold; "
+                       "border: none; border-radius: 6px; padding: 3px 8px; }"));
     connect(today_, &QPushButton::clicked, this, &BookingRangeBar::today);
 
     segments_ = new QWidget;

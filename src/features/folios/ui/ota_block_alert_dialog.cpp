@@ -22,8 +22,9 @@ OtaBlockAlertDialog::OtaBlockAlertDialog(const OTABlock& hold, QWidget* parent) 
     auto* title = new QLabel(l10n.folioOtaBlockTitle());
     title->setFont(themeFont(TextRole::titleLarge));
     column->addWidget(title);
-    const QString details =
-        session.userConfig() ? hold.displayDetails(session.rooms(), *session.userConfig(), l10n) : hold.source.ota;
+    const QString details = session.userConfig()
+                                ? hold.displayDetails(session.rooms(), *session.userConfig(), l10n)
+                                : hold.source.ota;
     QLabel* text = plainLabel(details);
     text->setObjectName(QStringLiteral("ota_block_details"));
     text->setWordWrap(true);

@@ -35,11 +35,13 @@ BookingStatusLabel::BookingStatusLabel(const BookingStatusAndColor& status, Disp
     font.setPixelSize(small ? 10 : 12);
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(status.foreground)));
+    text->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(css(status.foreground)));
     row->addWidget(text);
     setStyleSheet(QStringLiteral("#booking_status_label { background: %1; border-radius: 4px; border: %2; }")
-                      .arg(css(status.background),
-                           status.border ? QStringLiteral("1px solid ") + css(*status.border) : QStringLiteral("none")));
+                      .arg(css(status.background), status.border
+                                                       ? QStringLiteral("1px solid ") + css(*status.border)
+                                                       : QStringLiteral("none")));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
@@ -47,8 +49,8 @@ RoomReservationStatusLabel::RoomReservationStatusLabel(const RoomReservationRead
                                                        QWidget* parent)
     : BookingStatusLabel(statusAndColor(booking, &AppLocalizations::current()), size, parent) {}
 
-ReservationMiniView::ReservationMiniView(DisplaySize size, const RoomReservationRead& booking, QWidget* trailing,
-                                         QWidget* parent)
+ReservationMiniView::ReservationMiniView(DisplaySize size, const RoomReservationRead& booking,
+                                         QWidget* trailing, QWidget* parent)
     : QFrame(parent), ota_(booking.folio.ota), flagSize_(size == DisplaySize::small ? 10 : 14) {
     setObjectName(QStringLiteral("reservation_mini_view_%1").arg(booking.id));
     setFocusPolicy(Qt::StrongFocus);

@@ -17,7 +17,8 @@ public:
 class RoomReservationStatusLabel : public BookingStatusLabel {
     Q_OBJECT
 public:
-    RoomReservationStatusLabel(const RoomReservationRead& booking, DisplaySize size, QWidget* parent = nullptr);
+    RoomReservationStatusLabel(const RoomReservationRead& booking, DisplaySize size,
+                               QWidget* parent = nullptr);
 };
 
 // A booking card: guest, room, dates, stay length and status, with the agency's corner flag.

@@ -5,16 +5,16 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QFontMetricsF>
-#include <QTextOption>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTextOption>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -156,9 +156,8 @@ void ReservationGridView::applySingleTypeDefault() {
         return;  // decided once the rooms are known
     }
     const qint64 typeId = live.first()->roomType.id;
-    const bool oneType = std::all_of(live.begin(), live.end(), [typeId](const Room* r) {
-        return r->roomType.id == typeId;
-    });
+    const bool oneType =
+        std::all_of(live.begin(), live.end(), [typeId](const Room* r) { return r->roomType.id == typeId; });
     if (oneType && live.size() >= 2 && !expandedTypeIds_.contains(typeId)) {
         expandedTypeIds_.append(typeId);
     }
@@ -214,12 +213,12 @@ void ReservationGridView::relayout() {
 void ReservationGridView::updateScrollBars() {
     const int visibleWidth = std::max(0, viewport()->width() - static_cast<int>(nameColumnWidth));
     const int visibleHeight = std::max(0, viewport()->height() - static_cast<int>(headerHeight));
-    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(layout_.contentWidth())) -
-                                                       visibleWidth));
+    horizontalScrollBar()->setRange(
+        0, std::max(0, static_cast<int>(std::ceil(layout_.contentWidth())) - visibleWidth));
     horizontalScrollBar()->setPageStep(visibleWidth);
     horizontalScrollBar()->setSingleStep(static_cast<int>(data_.dayWidth));
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(layout_.contentHeight())) -
-                                                     visibleHeight));
+    verticalScrollBar()->setRange(
+        0, std::max(0, static_cast<int>(std::ceil(layout_.contentHeight())) - visibleHeight));
     verticalScrollBar()->setPageStep(visibleHeight);
     verticalScrollBar()->setSingleStep(static_cast<int>(rowHeight));
 }
@@ -279,15 +278,15 @@ void ReservationGridView::paintEvent(QPaintEvent*) {
     const double w = data_.dayWidth;
     const int rowCount = static_cast<int>(layout_.rows().size());
     const int firstDay = std::max(0, static_cast<int>(hOffset / w));
-    const int lastDay = std::min(layout_.dayCount() - 1,
-                                 static_cast<int>((hOffset + area.width() - nameColumnWidth) / w));
+    const int lastDay =
+        std::min(layout_.dayCount() - 1, static_cast<int>((hOffset + area.width() - nameColumnWidth) / w));
     const int firstRow = std::max(0, static_cast<int>(vOffset / rowHeight));
     const int lastRow =
         std::min(rowCount - 1, static_cast<int>((vOffset + area.height() - headerHeight) / rowHeight));
 
     painter.save();
-    painter.setClipRect(QRectF(nameColumnWidth, headerHeight, area.width() - nameColumnWidth,
-                               area.height() - headerHeight));
+    painter.setClipRect(
+        QRectF(nameColumnWidth, headerHeight, area.width() - nameColumnWidth, area.height() - headerHeight));
     painter.translate(nameColumnWidth - hOffset, headerHeight - vOffset);
     paintRows(painter, firstRow, lastRow, firstDay, lastDay);
     painter.restore();
@@ -352,7 +351,8 @@ void ReservationGridView::paintHeader(QPainter& painter, int firstDay, int lastD
     const double w = data_.dayWidth;
     const QFont* fonts[] = {&weekdayFont_, &dayFont_, &monthFont_};
     const double tops[] = {8, 21, 39};
-    const int selected = data_.selectedDate.isValid() ? static_cast<int>(layout_.day(0).daysTo(data_.selectedDate)) : -1;
+    const int selected =
+        data_.selectedDate.isValid() ? static_cast<int>(layout_.day(0).daysTo(data_.selectedDate)) : -1;
     if (selected >= firstDay && selected <= lastDay) {
         painter.fillRect(QRectF(selected * w, 0, w, headerHeight), QColor::fromRgba(selectedDay));
     }
@@ -365,7 +365,8 @@ void ReservationGridView::paintHeader(QPainter& painter, int firstDay, int lastD
         }
     }
     painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
-    painter.drawLine(QPointF(firstDay * w, headerHeight - 0.25), QPointF((lastDay + 1) * w, headerHeight - 0.25));
+    painter.drawLine(QPointF(firstDay * w, headerHeight - 0.25),
+                     QPointF((lastDay + 1) * w, headerHeight - 0.25));
 }
 
 void ReservationGridView::paintNameColumn(QPainter& painter, int firstRow, int lastRow) const {
@@ -397,7 +398,8 @@ void ReservationGridView::paintNameColumn(QPainter& painter, int firstRow, int l
         }
         lines.emplace_back(cell.left(), cell.bottom() - 0.25, cell.right(), cell.bottom() - 0.25);
     }
-    lines.emplace_back(nameColumnWidth - 0.25, firstRow * rowHeight, nameColumnWidth - 0.25, (lastRow + 1) * rowHeight);
+    lines.emplace_back(nameColumnWidth - 0.25, firstRow * rowHeight, nameColumnWidth - 0.25,
+                       (lastRow + 1) * rowHeight);
     painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
@@ -422,7 +424,8 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
             for (int d = firstDay; d <= lastDay; ++d) {
                 const GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
                 if (figures.booked > 0) {
-                    painter.fillRect(QRectF(d * w, top, w, rowHeight), blend(shadeFrom, shadeTo, figures.shade));
+                    painter.fillRect(QRectF(d * w, top, w, rowHeight),
+                                     blend(shadeFrom, shadeTo, figures.shade));
                 } else if (d == selectedIndex) {
                     painter.fillRect(QRectF(d * w, top, w, rowHeight), QColor::fromRgba(selectedDay));
                 }
@@ -440,7 +443,8 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
         lines.emplace_back(visibleLeft, top + rowHeight - 0.25, visibleRight, top + rowHeight - 0.25);
     }
     for (int d = firstDay; d <= lastDay; ++d) {
-        lines.emplace_back((d + 1) * w - 0.25, firstRow * rowHeight, (d + 1) * w - 0.25, (lastRow + 1) * rowHeight);
+        lines.emplace_back((d + 1) * w - 0.25, firstRow * rowHeight, (d + 1) * w - 0.25,
+                           (lastRow + 1) * rowHeight);
     }
     painter.setPen(QPen(QColor::fromRgba(plusSign), 1));
     painter.drawLines(plusSigns.data(), static_cast<int>(plusSigns.size()));
@@ -511,7 +515,8 @@ void ReservationGridView::paintBox(QPainter& painter, const GridBox& box) const 
         painter.setPen(QPen(QColor::fromRgba(*box.hatch), 1));
         const double h = rect.height();
         for (double x = -h; x < rect.width(); x += 8.5) {
-            painter.drawLine(QPointF(rect.left() + x, rect.bottom()), QPointF(rect.left() + x + h, rect.top()));
+            painter.drawLine(QPointF(rect.left() + x, rect.bottom()),
+                             QPointF(rect.left() + x + h, rect.top()));
         }
         painter.restore();
     }
@@ -584,7 +589,8 @@ QString ReservationGridView::tooltipAt(const QPoint& point) const {
         const GridRow& row = layout_.rows()[static_cast<size_t>(r)];
         if (row.kind == GridRow::Kind::group) {
             const GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
-            return AppLocalizations::of(this).folioGridCellSummary(figures.free, figures.booked, figures.blocked);
+            return AppLocalizations::of(this).folioGridCellSummary(figures.free, figures.booked,
+                                                                   figures.blocked);
         }
     }
     return QString();

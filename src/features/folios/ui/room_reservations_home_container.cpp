@@ -7,8 +7,8 @@
 #include "features/app_update/ui/version_check.h"
 #include "features/folios/board_csv.h"
 #include "features/folios/folio_service.h"
-#include "features/folios/ui/booking_range_bar.h"
 #include "features/folios/ui/blocked_rooms_form.h"
+#include "features/folios/ui/booking_range_bar.h"
 #include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
@@ -79,8 +79,8 @@ QCoro::Task<> pushPlaceholderForm(QWidget* board, BookingFormPresets presets) {
         summary += QStringLiteral(" ") + pythonDateFmt.format(presets.stay->start.toLocalTime().date()) +
                    QStringLiteral(" – ") + pythonDateFmt.format(presets.stay->end.toLocalTime().date());
     }
-    const Completer<QVariant> closed =
-        navigator->push([summary] { return new AreaPlaceholderPage(summary, QStringLiteral("/room/bookings")); });
+    const Completer<QVariant> closed = navigator->push(
+        [summary] { return new AreaPlaceholderPage(summary, QStringLiteral("/room/bookings")); });
     co_await closed;
 }
 
@@ -125,9 +125,8 @@ QCoro::Task<std::optional<QDate>> pickStartDate(QWidget* parent, QDate initial) 
     QPointer<QDialog> guard(dialog);
     // The provider deletes the dialog, so the date is kept on the side.
     auto date = std::make_shared<QDate>(initial);
-    QObject::connect(dialog, &QDialog::finished, dialog, [date, dialog] {
-        *date = dialog->property("pickedDate").toDate();
-    });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [date, dialog] { *date = dialog->property("pickedDate").toDate(); });
     const int result = co_await DialogProvider::instance().run(dialog);
     if (result != QDialog::Accepted) {
         co_return std::nullopt;
@@ -173,8 +172,9 @@ void RoomReservationHomeContainer::asyncInit() {
         range_ = defaultBookingRange(windowDays_);
     }
     fetchReservations(range_);
-    preferredUi_ = settings.value(preferredUiKey).toString() == QLatin1String("box") ? PreferredUi::box
-                                                                                     : PreferredUi::calendarNormal;
+    preferredUi_ = settings.value(preferredUiKey).toString() == QLatin1String("box")
+                       ? PreferredUi::box
+                       : PreferredUi::calendarNormal;
     calendarZoomedIn_ = settings.value(zoomKey, false).toBool();
     bookingsListRows_ = settings.value(listRowsKey, false).toBool();
     firstBookingHintDismissed_ = settings.value(hintKey, false).toBool();
@@ -195,7 +195,8 @@ void RoomReservationHomeContainer::buildFrame() {
     connect(rangeBar_, &BookingRangeBar::nextWeek, this, [this] { moveWeek(1); });
     connect(rangeBar_, &BookingRangeBar::pickStart, this, [this] { pickStart(); });
     connect(rangeBar_, &BookingRangeBar::today, this, &RoomReservationHomeContainer::goToToday);
-    connect(rangeBar_, &BookingRangeBar::windowDaysChosen, this, &RoomReservationHomeContainer::setWindowDays);
+    connect(rangeBar_, &BookingRangeBar::windowDaysChosen, this,
+            &RoomReservationHomeContainer::setWindowDays);
 
     const QColor actionColor = themeColor(ColorRole::onSurface);
     auto* refresh = new ResponsiveButton(l10n.commonRefresh(), appIcon(AppIcon::refresh, actionColor));
@@ -209,9 +210,8 @@ void RoomReservationHomeContainer::buildFrame() {
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("bookings_menu"));
     connect(menu_, &QMenu::aboutToShow, this, &RoomReservationHomeContainer::fillMenu);
-    connect(more, &QToolButton::clicked, this, [this, more] {
-        menu_->popup(more->mapToGlobal(QPoint(0, more->height())));
-    });
+    connect(more, &QToolButton::clicked, this,
+            [this, more] { menu_->popup(more->mapToGlobal(QPoint(0, more->height()))); });
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -223,10 +223,10 @@ void RoomReservationHomeContainer::buildFrame() {
     column->addWidget(banner_);
     pages_ = new QStackedWidget;
     grid_ = new ReservationGridView;
-    connect(grid_, &ReservationGridView::dateSelected, this, &RoomReservationHomeContainer::updateUiSelectedDate);
-    connect(grid_, &ReservationGridView::emptyCellTapped, this, [this](const Room& room, const QDate& day) {
-        openCreateBookingForm(presetsFor(day, room));
-    });
+    connect(grid_, &ReservationGridView::dateSelected, this,
+            &RoomReservationHomeContainer::updateUiSelectedDate);
+    connect(grid_, &ReservationGridView::emptyCellTapped, this,
+            [this](const Room& room, const QDate& day) { openCreateBookingForm(presetsFor(day, room)); });
     connect(grid_, &ReservationGridView::bookingTapped, this,
             [this](const RoomReservationRead& booking) { openBooking(booking); });
     connect(grid_, &ReservationGridView::blockerTapped, this,
@@ -254,8 +254,9 @@ void RoomReservationHomeContainer::buildFrame() {
     alertBadge_ = new QLabel(alert_);
     alertBadge_->setObjectName(QStringLiteral("bookings_unassigned_badge"));
     alertBadge_->setTextFormat(Qt::PlainText);
-    alertBadge_->setStyleSheet(QStringLiteral("background: #FF4400; color: white; border-radius: 7px; "
-                                              "padding: 0 4px; font-size: 9px; font-weight: bold;"));
+    alertBadge_->setStyleSheet(
+        QStringLiteral("background: #FF4400; color: white; border-radius: 7px; "
+                       "padding: 0 4px; font-size: 9px; font-weight: bold;"));
     connect(alert_, &QToolButton::clicked, this, [this] { openActionNeeded(); });
     buttons->addWidget(alert_, 0, Qt::AlignRight);
     auto* pair = new QHBoxLayout;
@@ -284,8 +285,9 @@ void RoomReservationHomeContainer::buildFrame() {
     connect(create, &QPushButton::clicked, this, [this] { openCreateBookingForm(presetsFor({}, {})); });
     buttons->addWidget(create, 0, Qt::AlignRight);
     for (QToolButton* button : {zoom_, viewToggle_}) {
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; padding: 0 10px; }")
-                                  .arg(cssColor(themeColor(ColorRole::primaryContainer))));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: 12px; padding: 0 10px; }")
+                .arg(cssColor(themeColor(ColorRole::primaryContainer))));
     }
 
     AppScaffold::Options options;
@@ -416,12 +418,14 @@ void RoomReservationHomeContainer::updateFloating() {
     alertBadge_->move(alert_->width() - alertBadge_->width(), 0);
     const QColor ink = themeColor(ColorRole::onPrimaryContainer);
     if (calendar) {
-        zoom_->setIcon(appIcon(calendarZoomedIn_ ? AppIcon::doubleArrowLeft : AppIcon::doubleArrowRight, ink, 20));
+        zoom_->setIcon(
+            appIcon(calendarZoomedIn_ ? AppIcon::doubleArrowLeft : AppIcon::doubleArrowRight, ink, 20));
         zoom_->setToolTip(QString());
         viewToggle_->setIcon(appIcon(AppIcon::summarize, ink, 20));
         viewToggle_->setText(l10n.folioViewList());
     } else {
-        zoom_->setIcon(appIcon(bookingsListRows_ ? AppIcon::doubleArrowRight : AppIcon::doubleArrowLeft, ink, 20));
+        zoom_->setIcon(
+            appIcon(bookingsListRows_ ? AppIcon::doubleArrowRight : AppIcon::doubleArrowLeft, ink, 20));
         zoom_->setToolTip(bookingsListRows_ ? l10n.folioListShowCards() : l10n.folioListShowRows());
         viewToggle_->setIcon(appIcon(AppIcon::dateRange, ink, 20));
         viewToggle_->setText(l10n.folioViewCalendar());
@@ -576,7 +580,8 @@ QCoro::Task<> RoomReservationHomeContainer::pickStart() {
     showRange(bookingRangeFrom(QDateTime(*picked, QTime(0, 0)), range_.days()));
 }
 
-QCoro::Task<> RoomReservationHomeContainer::fetchReservations(BookingRange range, bool reselectToFirstBooking) {
+QCoro::Task<> RoomReservationHomeContainer::fetchReservations(BookingRange range,
+                                                              bool reselectToFirstBooking) {
     QPointer<RoomReservationHomeContainer> self(this);
     const int request = ++requestSeq_;
     loading_ = true;
@@ -825,7 +830,7 @@ QCoro::Task<> RoomReservationHomeContainer::downloadBreakfastList() {
 
 QCoro::Task<> RoomReservationHomeContainer::downloadWindowSummary() {
     const BoardCsvContext context = csvContext(UserConfigInheritedWidget::of(this));
-    co_await saveOrDownloadCsv(
-        bookingSummaryCsv(range_.start.toLocalTime().date(), range_.end.toLocalTime().date(), allBookings_, context),
-        bookingSummaryFileName(range_), this);
+    co_await saveOrDownloadCsv(bookingSummaryCsv(range_.start.toLocalTime().date(),
+                                                 range_.end.toLocalTime().date(), allBookings_, context),
+                               bookingSummaryFileName(range_), this);
 }

@@ -58,8 +58,8 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     text_->setObjectName(QStringLiteral("room_status_text"));
     text_->setTextFormat(Qt::PlainText);
     QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("IBMPlexSansCondensedRegular"), QStringLiteral("IBM Plex Sans Condensed"),
-                      QApplication::font().family()});
+    font.setFamilies({QStringLiteral("IBMPlexSansCondensedRegular"),
+                      QStringLiteral("IBM Plex Sans Condensed"), QApplication::font().family()});
     font.setPixelSize(10);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
     font.setWeight(compact ? QFont::Bold : QFont::DemiBold);

@@ -41,7 +41,8 @@ QVariant firstOf(const QVariant& value) {
 InventoryTransactionForm::InventoryTransactionForm(std::optional<StockItem> stockItem,
                                                    std::optional<PyTupleIntStr> transactionType,
                                                    std::optional<qint64> toLocation,
-                                                   std::optional<RoomReservationRead> roomReservation, QWidget* parent)
+                                                   std::optional<RoomReservationRead> roomReservation,
+                                                   QWidget* parent)
     : QWidget(parent), form_(new FormState(this)), roomReservation_(std::move(roomReservation)) {
     setObjectName(QStringLiteral("inventory_transaction_form"));
     if (transactionType) {
@@ -100,16 +101,19 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
         }
         auto* room = new FormTextField(
             form_, QStringLiteral("room"),
-            {QStringLiteral("Room"), roomName + QStringLiteral(" (") + roomReservation_->guest.party.toString() +
-                                         QLatin1Char(')')});
+            {QStringLiteral("Room"),
+             roomName + QStringLiteral(" (") + roomReservation_->guest.party.toString() + QLatin1Char(')')});
         room->lineEdit()->setReadOnly(true);
         room->setEnabled(false);
         column->addWidget(room);
     }
-    auto* type = new FormFilterChipsField(
-        form_, QStringLiteral("transactionType"),
-        {QStringLiteral("Transaction Type"), choices(config.inventoryTransactionTypes), {}, Validators::required(),
-         true, false});
+    auto* type = new FormFilterChipsField(form_, QStringLiteral("transactionType"),
+                                          {QStringLiteral("Transaction Type"),
+                                           choices(config.inventoryTransactionTypes),
+                                           {},
+                                           Validators::required(),
+                                           true,
+                                           false});
     connect(type, &FormField::valueChanged, this, [this, type] {
         const QVariant chosen = firstOf(type->rawValue());
         selectedType_ = chosen.isValid() ? std::optional<qint64>(chosen.toLongLong()) : std::nullopt;
@@ -117,15 +121,20 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
     });
     column->addWidget(type);
     fromLocation_ = new FormFilterChipsField(form_, QStringLiteral("fromLocation"),
-                                             {QStringLiteral("From Location"), choices(config.inventoryLocations),
-                                              {}, requiredWhen([this] { return fromLocationIsRelevant(); }), true, false});
+                                             {QStringLiteral("From Location"),
+                                              choices(config.inventoryLocations),
+                                              {},
+                                              requiredWhen([this] { return fromLocationIsRelevant(); }),
+                                              true,
+                                              false});
     QVariantList toInitial;
     if (toLocation) {
         toInitial.append(*toLocation);
     }
-    toLocation_ = new FormFilterChipsField(form_, QStringLiteral("toLocation"),
-                                           {QStringLiteral("To Location"), choices(config.inventoryLocations),
-                                            toInitial, requiredWhen([this] { return toLocationIsRelevant(); }), true, false});
+    toLocation_ = new FormFilterChipsField(
+        form_, QStringLiteral("toLocation"),
+        {QStringLiteral("To Location"), choices(config.inventoryLocations), toInitial,
+         requiredWhen([this] { return toLocationIsRelevant(); }), true, false});
     column->addWidget(fromLocation_);
     column->addWidget(toLocation_);
     column->addWidget(new FormTextAreaField(form_, QStringLiteral("description"),

@@ -20,8 +20,8 @@ class InventoryTransactionForm : public QWidget {
     Q_OBJECT
 public:
     InventoryTransactionForm(std::optional<StockItem> stockItem, std::optional<PyTupleIntStr> transactionType,
-                             std::optional<qint64> toLocation, std::optional<RoomReservationRead> roomReservation,
-                             QWidget* parent = nullptr);
+                             std::optional<qint64> toLocation,
+                             std::optional<RoomReservationRead> roomReservation, QWidget* parent = nullptr);
 
     FormState* form() const { return form_; }
     // The selected type asks where the stock goes: every type but 60, 70 and 80.

@@ -31,7 +31,8 @@ public:
         setObjectName(QStringLiteral("transaction_reservation"));
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#transaction_reservation { background: #F4EEE0; border-radius: 4px; }"));
+        setStyleSheet(
+            QStringLiteral("#transaction_reservation { background: #F4EEE0; border-radius: 4px; }"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 6, 8, 6);
         row->setSpacing(8);
@@ -59,8 +60,8 @@ private:
 
 }  // namespace
 
-std::pair<QWidget*, QWidget*> transactionTitleAndBody(const InventoryTransaction& transaction, QWidget* context,
-                                                      bool showReservation) {
+std::pair<QWidget*, QWidget*> transactionTitleAndBody(const InventoryTransaction& transaction,
+                                                      QWidget* context, bool showReservation) {
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(context);
     const UserConfig config = session.userConfig().value_or(UserConfig{});
     QString itemName;
@@ -79,7 +80,8 @@ std::pair<QWidget*, QWidget*> transactionTitleAndBody(const InventoryTransaction
     name->setObjectName(QStringLiteral("transaction_item"));
     name->setFont(themeFont(TextRole::titleMedium));
     left->addWidget(name);
-    QLabel* quantity = plainLabel(QString::number(transaction.quantity, 'f', 2) + QLatin1Char(' ') + unit.toLower());
+    QLabel* quantity =
+        plainLabel(QString::number(transaction.quantity, 'f', 2) + QLatin1Char(' ') + unit.toLower());
     quantity->setObjectName(QStringLiteral("transaction_quantity"));
     left->addWidget(quantity);
     titleRow->addLayout(left, 1);
@@ -92,9 +94,9 @@ std::pair<QWidget*, QWidget*> transactionTitleAndBody(const InventoryTransaction
         route->setObjectName(QStringLiteral("transaction_locations"));
         right->addWidget(route, 0, Qt::AlignRight);
     } else {
-        QLabel* place = plainLabel(labelOf(config.inventoryLocations, transaction.fromLocation
-                                                                          ? transaction.fromLocation
-                                                                          : transaction.toLocation));
+        QLabel* place =
+            plainLabel(labelOf(config.inventoryLocations,
+                               transaction.fromLocation ? transaction.fromLocation : transaction.toLocation));
         place->setObjectName(QStringLiteral("transaction_locations"));
         place->setFont(bold);
         right->addWidget(place, 0, Qt::AlignRight);
