@@ -2,8 +2,8 @@
 
 #include "app_localizations.h"
 #include "features/app_update/ui/app_version_text.h"
-#include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "router/ui/navigator.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"

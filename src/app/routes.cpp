@@ -1,6 +1,5 @@
 #include "app/routes.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"
@@ -8,10 +7,11 @@
 #include "features/authentication/ui/log_out_screen.h"
 #include "features/authentication/ui/onboarding_screen.h"
 #include "features/authentication/ui/update_required.h"
-#include "features/folios/ui/room_reservations_home_container.h"
-#include "features/staff/ui/staff_settings_page.h"
-#include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
+#include "features/staff/ui/staff_settings_page.h"
+#include "features/folios/ui/room_reservations_home_container.h"
+#include "app/layout.h"
+#include "router/ui/area_placeholder_page.h"
 
 #include <QBoxLayout>
 

@@ -2,6 +2,7 @@
 #include "features/app_update/ui/app_version_text.h"
 #include "test_helpers.h"
 
+#include <QJsonObject>
 #include <QSettings>
 
 namespace {

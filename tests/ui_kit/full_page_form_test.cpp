@@ -4,6 +4,7 @@
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "test_helpers.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>

@@ -220,9 +220,7 @@ int main(int argc, char** argv) {
     }
 
     // The widget stores the expanded set the user chose; all groups open here.
-    ReservationGridView::Data data{input.window, firstDay.addDays(10),  rooms, bookings, blockers, holds,
-                                   {},           grid_metrics::dayWidth};
-    grid.setData(data);
+    grid.setData(input, firstDay.addDays(10));
     for (qint64 type : allTypes) {
         if (!grid.expandedTypeIds().contains(type)) {
             grid.toggleType(type);

@@ -147,7 +147,7 @@ void ReservationGridView::applySingleTypeDefault() {
         return;
     }
     QList<const Room*> live;
-    for (const Room& room : data_.rooms) {
+    for (const Room& room : input_.rooms) {
         if (!room.deleted) {
             live.append(&room);
         }
@@ -164,23 +164,24 @@ void ReservationGridView::applySingleTypeDefault() {
     singleTypeDefaultApplied_ = true;
 }
 
-void ReservationGridView::setData(Data data) {
-    const double oldWidth = data_.dayWidth;
+void ReservationGridView::setData(ReservationGridInput input, QDate selectedDate) {
+    const double oldWidth = input_.dayWidth;
     const bool hadLayout = layout_.dayCount() > 0;
-    data_ = std::move(data);
+    input_ = std::move(input);
+    selectedDate_ = selectedDate;
     applySingleTypeDefault();
     relayout();
-    if (hadLayout && oldWidth != data_.dayWidth && oldWidth > 0) {
+    if (hadLayout && oldWidth != input_.dayWidth && oldWidth > 0) {
         // The day in the middle of the view stays in the middle when the zoom changes.
         QScrollBar* bar = horizontalScrollBar();
         const double v = viewport()->width() - nameColumnWidth;
-        const double offset = (bar->value() + v / 2) * data_.dayWidth / oldWidth - v / 2;
+        const double offset = (bar->value() + v / 2) * input_.dayWidth / oldWidth - v / 2;
         bar->setValue(std::clamp(static_cast<int>(std::lround(offset)), bar->minimum(), bar->maximum()));
     }
 }
 
 void ReservationGridView::setSelectedDate(const QDate& date) {
-    data_.selectedDate = date;
+    selectedDate_ = date;
     viewport()->update();
 }
 
@@ -194,17 +195,9 @@ void ReservationGridView::toggleType(qint64 roomTypeId) {
 }
 
 void ReservationGridView::relayout() {
-    ReservationGridInput input;
-    input.window = data_.window;
-    input.rooms = data_.rooms;
-    input.bookings = data_.bookings;
-    input.blockers = data_.blockers;
-    input.holds = data_.holds;
-    input.otas = data_.otas;
-    input.dayWidth = data_.dayWidth;
-    input.expandedTypeIds = expandedTypeIds_;
-    input.labelFont = labelFont_;
-    layout_ = ReservationGridLayout::compute(input);
+    input_.expandedTypeIds = expandedTypeIds_;
+    input_.labelFont = labelFont_;
+    layout_ = ReservationGridLayout::compute(input_);
     prepareTexts();
     updateScrollBars();
     viewport()->update();
@@ -216,7 +209,7 @@ void ReservationGridView::updateScrollBars() {
     horizontalScrollBar()->setRange(
         0, std::max(0, static_cast<int>(std::ceil(layout_.contentWidth())) - visibleWidth));
     horizontalScrollBar()->setPageStep(visibleWidth);
-    horizontalScrollBar()->setSingleStep(static_cast<int>(data_.dayWidth));
+    horizontalScrollBar()->setSingleStep(static_cast<int>(input_.dayWidth));
     verticalScrollBar()->setRange(
         0, std::max(0, static_cast<int>(std::ceil(layout_.contentHeight())) - visibleHeight));
     verticalScrollBar()->setPageStep(visibleHeight);
@@ -256,17 +249,17 @@ QRect ReservationGridView::cellRect(qint64 roomId, int dayIndex) const {
     const auto& rows = layout_.rows();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].room && rows[i].room->id == roomId) {
-            const double x = nameColumnWidth + dayIndex * data_.dayWidth - horizontalScrollBar()->value();
+            const double x = nameColumnWidth + dayIndex * input_.dayWidth - horizontalScrollBar()->value();
             const double y = headerHeight + i * rowHeight - verticalScrollBar()->value();
-            return QRectF(x, y, data_.dayWidth, rowHeight).toAlignedRect();
+            return QRectF(x, y, input_.dayWidth, rowHeight).toAlignedRect();
         }
     }
     return QRect();
 }
 
 QRect ReservationGridView::headerCellRect(int dayIndex) const {
-    const double x = nameColumnWidth + dayIndex * data_.dayWidth - horizontalScrollBar()->value();
-    return QRectF(x, 0, data_.dayWidth, headerHeight).toAlignedRect();
+    const double x = nameColumnWidth + dayIndex * input_.dayWidth - horizontalScrollBar()->value();
+    return QRectF(x, 0, input_.dayWidth, headerHeight).toAlignedRect();
 }
 
 void ReservationGridView::paintEvent(QPaintEvent*) {
@@ -275,7 +268,7 @@ void ReservationGridView::paintEvent(QPaintEvent*) {
     painter.fillRect(area, Qt::white);
     const int hOffset = horizontalScrollBar()->value();
     const int vOffset = verticalScrollBar()->value();
-    const double w = data_.dayWidth;
+    const double w = input_.dayWidth;
     const int rowCount = static_cast<int>(layout_.rows().size());
     const int firstDay = std::max(0, static_cast<int>(hOffset / w));
     const int lastDay =
@@ -348,11 +341,11 @@ const QStaticText& ReservationGridView::figureText(int value) const {
 }
 
 void ReservationGridView::paintHeader(QPainter& painter, int firstDay, int lastDay) const {
-    const double w = data_.dayWidth;
+    const double w = input_.dayWidth;
     const QFont* fonts[] = {&weekdayFont_, &dayFont_, &monthFont_};
     const double tops[] = {8, 21, 39};
     const int selected =
-        data_.selectedDate.isValid() ? static_cast<int>(layout_.day(0).daysTo(data_.selectedDate)) : -1;
+        selectedDate_.isValid() ? static_cast<int>(layout_.day(0).daysTo(selectedDate_)) : -1;
     if (selected >= firstDay && selected <= lastDay) {
         painter.fillRect(QRectF(selected * w, 0, w, headerHeight), QColor::fromRgba(selectedDay));
     }
@@ -406,10 +399,10 @@ void ReservationGridView::paintNameColumn(QPainter& painter, int firstRow, int l
 
 void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow, int firstDay,
                                     int lastDay) const {
-    const double w = data_.dayWidth;
+    const double w = input_.dayWidth;
     const QColor expandedTint = over(themeColor(ColorRole::primary), 0.07, groupBackground);
     const int selectedIndex =
-        data_.selectedDate.isValid() ? static_cast<int>(layout_.day(0).daysTo(data_.selectedDate)) : -1;
+        selectedDate_.isValid() ? static_cast<int>(layout_.day(0).daysTo(selectedDate_)) : -1;
     const double visibleLeft = firstDay * w;
     const double visibleRight = (lastDay + 1) * w;
     std::vector<QLineF> lines;
@@ -634,7 +627,7 @@ void ReservationGridView::mouseReleaseEvent(QMouseEvent* event) {
         if (point.x() >= nameColumnWidth) {
             const int d = layout_.dayAt(point.x() - nameColumnWidth + horizontalScrollBar()->value());
             if (d >= 0) {
-                data_.selectedDate = layout_.day(d);
+                selectedDate_ = layout_.day(d);
                 viewport()->update();
                 Q_EMIT dateSelected(layout_.day(d));
             }
@@ -658,13 +651,13 @@ void ReservationGridView::mouseReleaseEvent(QMouseEvent* event) {
     if (const GridBox* box = layout_.boxAt(content)) {
         switch (box->kind) {
             case GridBox::Kind::booking:
-                Q_EMIT bookingTapped(data_.bookings[box->source]);
+                Q_EMIT bookingTapped(input_.bookings[box->source]);
                 break;
             case GridBox::Kind::blocker:
-                Q_EMIT blockerTapped(data_.blockers[box->source]);
+                Q_EMIT blockerTapped(input_.blockers[box->source]);
                 break;
             case GridBox::Kind::hold:
-                Q_EMIT holdTapped(data_.holds[box->source]);
+                Q_EMIT holdTapped(input_.holds[box->source]);
                 break;
         }
         return;

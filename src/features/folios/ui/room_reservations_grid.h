@@ -19,22 +19,13 @@ class ReservationGridView : public QAbstractScrollArea {
 public:
     explicit ReservationGridView(QWidget* parent = nullptr);
 
-    struct Data {
-        BookingRange window;
-        QDate selectedDate;
-        QList<Room> rooms;
-        QList<RoomReservationRead> bookings;
-        QList<BlockedRooms> blockers;
-        QList<OTABlock> holds;
-        QList<PyTupleStrStr> otas;
-        double dayWidth = grid_metrics::dayWidth;
-    };
-    void setData(Data data);
+    // The expanded room types and the label face are the view's own; those of the input are replaced.
+    void setData(ReservationGridInput input, QDate selectedDate);
     void setSelectedDate(const QDate& date);
 
     const ReservationGridLayout& layout() const { return layout_; }
     const QList<qint64>& expandedTypeIds() const { return expandedTypeIds_; }
-    double dayWidth() const { return data_.dayWidth; }
+    double dayWidth() const { return input_.dayWidth; }
 
     // Where a box or group row is on the widget (its viewport), found by its key; empty when not laid out.
     QRect rectForKey(const QString& key) const;
@@ -80,7 +71,8 @@ private:
     void paintRows(QPainter& painter, int firstRow, int lastRow, int firstDay, int lastDay) const;
     void paintBox(QPainter& painter, const GridBox& box) const;
 
-    Data data_;
+    ReservationGridInput input_;
+    QDate selectedDate_;
     ReservationGridLayout layout_;
     QList<qint64> expandedTypeIds_;
     bool hadStoredExpanded_ = false;

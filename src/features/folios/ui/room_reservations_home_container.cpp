@@ -348,6 +348,7 @@ void RoomReservationHomeContainer::rebuild() {
         return;
     }
     stack->setCurrentWidget(scaffold_);
+    updateGrid();
     rangeBar_->setRange(range_);
     rangeBar_->setIncludesToday(bookingRangeIncludesToday(range_));
     rangeBar_->setShowWindowLength(isWide());
@@ -385,25 +386,23 @@ void RoomReservationHomeContainer::updateBody() {
     }
     overlay_->setVisible(loading_ && !failed_ && !essentialsLoading);
     overlay_->raise();
-    updateGrid();
     updateBanner();
     updateFloating();
 }
 
 void RoomReservationHomeContainer::updateGrid() {
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
-    ReservationGridView::Data data;
-    data.window = range_;
-    data.selectedDate = selectedDate_;
-    data.rooms = session.rooms();
-    data.bookings = boardBookings_;
-    data.blockers = blockers_;
-    data.holds = otaBlocks_;
+    ReservationGridInput input;
+    input.window = range_;
+    input.rooms = session.rooms();
+    input.bookings = boardBookings_;
+    input.blockers = blockers_;
+    input.holds = otaBlocks_;
     if (session.userConfig()) {
-        data.otas = session.userConfig()->otas;
+        input.otas = session.userConfig()->otas;
     }
-    data.dayWidth = calendarZoomedIn_ ? grid_metrics::zoomedDayWidth : grid_metrics::dayWidth;
-    grid_->setData(std::move(data));
+    input.dayWidth = calendarZoomedIn_ ? grid_metrics::zoomedDayWidth : grid_metrics::dayWidth;
+    grid_->setData(std::move(input), selectedDate_);
 }
 
 void RoomReservationHomeContainer::updateFloating() {
@@ -563,6 +562,7 @@ void RoomReservationHomeContainer::toggleZoom() {
     if (preferredUi_ == PreferredUi::calendarNormal) {
         calendarZoomedIn_ = !calendarZoomedIn_;
         QSettings().setValue(zoomKey, calendarZoomedIn_);
+        updateGrid();
     } else {
         bookingsListRows_ = !bookingsListRows_;
         QSettings().setValue(listRowsKey, bookingsListRows_);
@@ -618,6 +618,7 @@ QCoro::Task<> RoomReservationHomeContainer::fetchReservations(BookingRange range
     allBookings_ = std::move(split.all);
     boardBookings_ = std::move(split.board);
     unassigned_ = std::move(split.unassigned);
+    updateGrid();
     updateBody();
 
     const BookingRange current = range_;
