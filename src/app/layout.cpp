@@ -320,7 +320,12 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
         title_ = new QLabel(options_.title, appBar_);
         title_->setObjectName(QStringLiteral("app_bar_title"));
         title_->setFont(themeFont(TextRole::titleLarge));
-        row->addWidget(title_, 1);
+        if (options_.titleWidget) {
+            title_->hide();
+            row->addWidget(options_.titleWidget, 1);
+        } else {
+            row->addWidget(title_, 1);
+        }
         for (QWidget* action : options_.actions) {
             row->addWidget(action);
         }

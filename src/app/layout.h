@@ -83,6 +83,8 @@ class AppScaffold : public QWidget {
 public:
     struct Options {
         QString title;
+        // Shown in place of the title text when given (a screen's own title controls).
+        QWidget* titleWidget = nullptr;
         bool showAppBar = true;
         QList<QWidget*> actions;  // on the trailing end of the app bar
         bool hideDrawer = false;

@@ -15,6 +15,7 @@
 #include "features/credit/ui/companies_list.h"
 #include "features/reports/ui/reports_home.h"
 #include "features/staff/ui/staff_settings_page.h"
+#include "features/folios/ui/room_reservations_home_container.h"
 #include "app/layout.h"
 #include "router/ui/area_placeholder_page.h"
 
@@ -125,7 +126,8 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/housekeeping"), app, [] { return l10n().drawerHousekeeping(); }),
         placeholder(QStringLiteral("/housekeeping/tasks"), app, [] { return l10n().drawerHousekeeping(); }),
         placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
-        placeholder(QStringLiteral("/room/bookings"), app, [] { return l10n().drawerBookings(); }),
+        screen(QStringLiteral("/room/bookings"), app,
+               [](const RouteContext&) { return new RoomReservationHomeContainer; }),
         placeholder(QStringLiteral("/online-orders"), app, [] { return l10n().drawerOnlineOrders(); }),
         screen(QStringLiteral("/room/bookings/:folioId/:roomReservationId"), app,
                [](const RouteContext& context) {

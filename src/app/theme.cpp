@@ -75,6 +75,15 @@ void Theme::loadScriptFonts() {
     registerAppAssets();
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/NotoSansThai-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/NotoSansJP-Regular.otf"));
+    const QDir fonts(QStringLiteral(":/assets/fonts"));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.woff")})) {
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    }
+    // The board's figures name the condensed faces as their font files do.
+    QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedRegular"),
+                              QStringLiteral("IBM Plex Sans Condensed"));
+    QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedSemiBold"),
+                              QStringLiteral("IBM Plex Sans Condensed SemiBold"));
 }
 
 void Theme::apply(QApplication& app) {

@@ -28,9 +28,9 @@ public:
     // Makes the slab family resolve to the shipped fonts, or the system's, with the Thai and Japanese ones
     // behind it. The Thai and Japanese fonts are registered only with a Thai or Japanese catalogue.
     static void loadFonts();
-    // Registers the shipped Thai and Japanese fonts, once. The Japanese one alone is 3.7 MB that Qt reads
-    // and scans in full, so the login page does without them unless its language needs them; the signed-in
-    // shell loads them for the guests' names.
+    // Registers the shipped Thai, Japanese and condensed board fonts, once. The Japanese one alone is 3.7 MB
+    // that Qt reads and scans in full, so the login page does without them unless its language needs them;
+    // the signed-in shell loads them for the guests' names.
     static void loadScriptFonts();
 };
 

@@ -45,16 +45,32 @@ const char* const userConfigJson = R"DEMO({
  ],
  "room_board_status": [
   [
-   1,
-   "Vacant"
+   10,
+   "Vacant clean"
   ],
   [
-   2,
-   "Occupied"
+   20,
+   "Vacant dirty"
   ],
   [
-   3,
-   "Blocked"
+   30,
+   "Occupied clean"
+  ],
+  [
+   40,
+   "Occupied dirty"
+  ],
+  [
+   50,
+   "Do not disturb"
+  ],
+  [
+   60,
+   "Out of service"
+  ],
+  [
+   70,
+   "Out of order"
   ]
  ],
  "room_board_actions": [
@@ -303,6 +319,10 @@ const char* const userConfigJson = R"DEMO({
   [
    2,
    "Kitchen"
+  ],
+  [
+   15,
+   "Guest room"
   ]
  ],
  "inventory_transaction_types": [
@@ -317,6 +337,10 @@ const char* const userConfigJson = R"DEMO({
   [
    3,
    "Transfer"
+  ],
+  [
+   10,
+   "Issue to room"
   ]
  ],
  "housekeeping_task_types": [
@@ -532,20 +556,29 @@ QJsonObject dish(int id, const char* name, const char* price) {
 QJsonObject essentials() {
     const QJsonObject twin = roomType(1, "Twin", "80.00", 2);
     const QJsonObject suite = roomType(2, "Sea View Suite", "140.00", 3);
+    const QJsonObject family = roomType(3, "Family", "120.00", 4);
+    const QJsonObject penthouse = roomType(4, "Penthouse", "320.00", 4);
     QJsonObject answer;
     for (const char* key : {"menu_categories", "menu_items", "room_addons", "inventory_stock_items", "halls",
                             "tags", "rate_plans", "taxes"}) {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
     answer.insert(QStringLiteral("tags"), demoTags());
-    answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite});
     answer.insert(QStringLiteral("menu_items"),
                   QJsonArray{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
                              dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),
                              dish(505, "Fresh Orange Juice", "4.20")});
-    answer.insert(QStringLiteral("rooms"),
-                  QJsonArray{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin),
-                             room(4, "201", suite), room(5, "202", suite)});
+    answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite, family, penthouse});
+    QJsonArray rooms{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin), room(4, "201", suite),
+                     room(5, "202", suite)};
+    // Rooms 6 to 20: more twins and suites, the family rooms and the one penthouse.
+    const char* const names[] = {"104", "105", "106", "107", "108", "203", "204", "205",
+                                 "301", "302", "303", "304", "305", "306", "401"};
+    for (int i = 0; i < 15; ++i) {
+        const QJsonObject& type = i < 5 ? twin : i < 8 ? suite : i < 14 ? family : penthouse;
+        rooms.append(room(6 + i, names[i], type));
+    }
+    answer.insert(QStringLiteral("rooms"), rooms);
     return answer;
 }
 

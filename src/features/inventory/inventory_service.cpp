@@ -9,3 +9,24 @@ QCoro::Task<QList<StockItem>> InventoryService::fetchStockItems() {
     co_return json::readList<StockItem>(response.array(), QStringLiteral("stock items"),
                                         &StockItem::fromJson);
 }
+
+QCoro::Task<CrudPage<InventoryTransaction>> InventoryService::fetchTransactions(QVariantMap args) {
+    const HttpResponse response = co_await HttpClient::instance().get(
+        QStringLiteral("/api/inventory/transaction/"), crudFetchQuery(args));
+    const QJsonObject answer = response.object();
+    CrudPage<InventoryTransaction> page;
+    page.items = json::requireList<InventoryTransaction>(answer, QStringLiteral("items"),
+                                                         &InventoryTransaction::fromJson);
+    page.total = json::requireInteger(answer, QStringLiteral("count"));
+    co_return page;
+}
+
+QCoro::Task<InventoryTransaction> InventoryService::createTransaction(InventoryTransaction transaction) {
+    QJsonObject body = transaction.toJson();
+    body.insert(QStringLiteral("room_reservation"), transaction.roomReservation
+                                                        ? QJsonValue(transaction.roomReservation->id)
+                                                        : QJsonValue(QJsonValue::Null));
+    co_return recordAnswer<InventoryTransaction>(
+        co_await HttpClient::instance().post(QStringLiteral("/api/inventory/transaction/"), body),
+        &InventoryTransaction::fromJson);
+}

@@ -1,0 +1,105 @@
+#include "features/folios/board_window.h"
+
+#include "core/clock.h"
+#include "core/utilities.h"
+#include "features/folios/booking_status.h"
+
+namespace {
+
+QDate today() {
+    return Clock::instance().now().toLocalTime().date();
+}
+
+QDateTime localMidnight(const QDate& date) {
+    return QDateTime(date, QTime(0, 0));
+}
+
+}  // namespace
+
+int BookingRange::days() const {
+    return calendarDaysBetween(start.toLocalTime().date(), end.toLocalTime().date());
+}
+
+BookingRange bookingRangeFrom(const QDateTime& start, int days) {
+    const QDate first = start.toLocalTime().date();
+    return BookingRange{localMidnight(first), localMidnight(first.addDays(days))};
+}
+
+BookingRange defaultBookingRange(int days) {
+    return bookingRangeFrom(localMidnight(today().addDays(-4)), days);
+}
+
+BookingRange clampBookingRange(const BookingRange& range) {
+    if (range.days() <= maxBookingWindowDays) {
+        return range;
+    }
+    const QDateTime start = range.start.toLocalTime();
+    return BookingRange{range.start, QDateTime(start.date().addDays(maxBookingWindowDays), start.time())};
+}
+
+BookingRange shiftBookingRange(const BookingRange& range, int days) {
+    return bookingRangeFrom(localMidnight(range.start.toLocalTime().date().addDays(days)), range.days());
+}
+
+bool bookingRangeIncludesToday(const BookingRange& range) {
+    const QDate day = today();
+    return day >= range.start.toLocalTime().date() && day <= range.end.toLocalTime().date();
+}
+
+std::optional<int> validWindowDays(int stored) {
+    for (int choice : bookingWindowChoices) {
+        if (choice == stored) {
+            return choice;
+        }
+    }
+    return std::nullopt;
+}
+
+bool occupiesDay(const QDateTime& start, const QDateTime& end, const QDate& day) {
+    const QDate first = start.toLocalTime().date();
+    const QDate last = end.toLocalTime().date();
+    if (first == last) {
+        return day == first;
+    }
+    return day >= first && day < last;
+}
+
+std::optional<QDate> firstDateWithBooking(const BookingRange& range,
+                                          const QList<RoomReservationRead>& bookings) {
+    const QDate first = range.start.toLocalTime().date();
+    for (int i = 0; i < range.days(); ++i) {
+        const QDateTime dayStart = localMidnight(first.addDays(i));
+        const QDateTime next = localMidnight(first.addDays(i + 1));
+        for (const RoomReservationRead& booking : bookings) {
+            if (booking.end > dayStart && booking.start < next) {
+                return dayStart.date();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QDate resolveSelectedDate(const BookingRange& range, const QList<RoomReservationRead>& bookings) {
+    if (const std::optional<QDate> day = firstDateWithBooking(range, bookings)) {
+        return *day;
+    }
+    const QDate now = today();
+    if (now >= range.start.toLocalTime().date() && now < range.end.toLocalTime().date()) {
+        return now;
+    }
+    return range.start.toLocalTime().date();
+}
+
+BoardBookings splitBoardBookings(QList<RoomReservationRead> answer) {
+    BoardBookings split;
+    for (const RoomReservationRead& booking : answer) {
+        if (booking.statusRoom != BookingStatus::noShow && booking.statusRoom != BookingStatus::cancelled) {
+            split.board.append(booking);
+        }
+        if (!booking.room && booking.statusRoom != BookingStatus::cancelled) {
+            split.unassigned.append(booking);
+        }
+    }
+    split.all = std::move(answer);
+    return split;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+
+// A room's housekeeping state as a small tinted badge: the icon and the short code (compact, with the label
+// as tooltip) or the upper-cased label (full).
+class RoomStatusBadge : public QFrame {
+    Q_OBJECT
+public:
+    RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* parent = nullptr);
+
+    QString text() const;
+
+private:
+    QLabel* text_;
+};

@@ -1,0 +1,298 @@
+#include "../folios/answering_dialogs.h"
+#include "../folios/folio_fixtures.h"
+#include "../folios/session_backend_test.h"
+#include "features/app_update/app_update.h"
+#include "features/folios/ui/booking_range_bar.h"
+#include "features/folios/ui/room_reservations_grid.h"
+#include "features/folios/ui/room_reservations_home_container.h"
+#include "router/ui/navigator.h"
+#include "screenshots.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Query = QList<QPair<QString, QString>>;
+
+QJsonObject stay(qint64 id, QJsonValue room, const char* start, const char* end, int status = 1) {
+    QJsonObject json = fixtures::reservationJson(id);
+    json.insert("room", room);
+    json.insert("start", start);
+    json.insert("end", end);
+    json.insert("status_room", status);
+    json.insert("checkin", QJsonValue());
+    json.insert("booking_sessions", QJsonArray{});
+    return json;
+}
+
+QJsonObject blockerJson(qint64 id, int room) {
+    return QJsonObject{{"id", id},
+                       {"start", "2025-03-09T00:00:00"},
+                       {"end", "2025-03-12T00:00:00"},
+                       {"rooms", QJsonArray{room}},
+                       {"reason", "Painting"}};
+}
+
+class BoardScreenTest : public SessionBackendTest {
+protected:
+    void SetUp() override {
+        SessionBackendTest::SetUp();
+        clock = std::make_unique<ScopedManualClock>(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+        RoomReservationHomeContainer::lastRange().reset();
+        SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
+        RoomReservationHomeContainer::setBookingFormOpener(
+            [this](QWidget*, BookingFormPresets presets) -> QCoro::Task<> {
+                opened.append(presets);
+                co_return;
+            });
+        backend.on(
+            "GET", "/api/folio/reservations/",
+            ScriptedReply::json(
+                200, QJsonArray{stay(42, 12, "2025-03-08T14:00:00", "2025-03-11T11:00:00"),
+                                stay(43, QJsonValue(), "2025-03-10T14:00:00", "2025-03-12T11:00:00", 20)}));
+        backend.on("GET", "/api/reservation-blocker/",
+                   ScriptedReply::json(200, QJsonArray{blockerJson(5, 15)}));
+        backend.on("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{}));
+        backend.on("GET", "/api/housekeeping/rooms/", ScriptedReply::json(200, QJsonArray{}));
+    }
+    void TearDown() override {
+        navigator.reset();
+        RoomReservationHomeContainer::setBookingFormOpener({});
+        SoftUpdateCheck::setVersionFileUrl(QUrl());
+        clock.reset();
+        SessionBackendTest::TearDown();
+    }
+
+    RoomReservationHomeContainer* open(int width = 1400) {
+        navigator = std::make_unique<Navigator>("test");
+        navigator->setBase([] { return new RoomReservationHomeContainer; });
+        navigator->resize(width, 760);
+        navigator->show();
+        return qobject_cast<RoomReservationHomeContainer*>(navigator->basePage());
+    }
+
+    // The board's own loads, in the order they reached the backend.
+    QList<RecordedRequest> boardRequests() const {
+        QList<RecordedRequest> kept;
+        for (const RecordedRequest& request : backend.requests()) {
+            if (request.path == "/api/folio/reservations/" || request.path == "/api/reservation-blocker/" ||
+                request.path == "/api/ota/" || request.path == "/api/housekeeping/rooms/") {
+                kept.append(request);
+            }
+        }
+        return kept;
+    }
+
+    bool loaded(RoomReservationHomeContainer* board, int housekeepingLoads = 1) {
+        return waitUntil([&] {
+            return !board->isLoading() &&
+                   backend.count("GET", "/api/housekeeping/rooms/") >= housekeepingLoads;
+        });
+    }
+
+    std::unique_ptr<ScopedManualClock> clock;
+    std::unique_ptr<Navigator> navigator;
+    QList<BookingFormPresets> opened;
+};
+
+TEST_F(BoardScreenTest, LoadsTheWindowThenItsBlockersHoldsAndRoomStates) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    ASSERT_TRUE(waitUntil([&] { return board->blockers().size() == 1; }));
+    const QList<RecordedRequest> requests = boardRequests();
+    ASSERT_EQ(requests.size(), 4);
+    const Query window{{"start", "2025-03-06"}, {"end", "2025-04-03"}};
+    EXPECT_EQ(requests[0].path, "/api/folio/reservations/");
+    EXPECT_EQ(requests[0].query, window);
+    EXPECT_EQ(requests[1].path, "/api/reservation-blocker/");
+    EXPECT_EQ(requests[1].query, window);
+    EXPECT_EQ(requests[2].path, "/api/ota/");
+    EXPECT_EQ(requests[2].query, window);
+    EXPECT_EQ(requests[3].path, "/api/housekeeping/rooms/");
+
+    // The no-show without a room waits for a room; it is off the grid.
+    EXPECT_EQ(board->boardBookings().size(), 1);
+    ASSERT_EQ(board->unassigned().size(), 1);
+    EXPECT_TRUE(board->findChild<QWidget*>("bookings_unassigned_alert")->isVisible());
+    EXPECT_EQ(board->findChild<QLabel*>("bookings_unassigned_badge")->text(), "1");
+    EXPECT_EQ(board->selectedDate(), QDate(2025, 3, 10));
+    saveShot(*navigator, "board_grid");
+
+    board->toggleZoom();
+    EXPECT_EQ(board->grid()->dayWidth(), 112);
+    EXPECT_TRUE(QSettings().value("calendarZoomedIn").toBool());
+    saveShot(*navigator, "board_grid_zoomed");
+}
+
+TEST_F(BoardScreenTest, StoredLengthCountsOnlyAsAChoiceAndMovesKeepIt) {
+    QSettings().setValue("bookingWindowDays", 21);
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    EXPECT_EQ(board->range().days(), 28);
+
+    board->setWindowDays(56);
+    board->moveWeek(1);
+    ASSERT_TRUE(loaded(board, 2));
+    EXPECT_EQ(board->range().days(), 56);
+    EXPECT_EQ(board->range().start, QDateTime(QDate(2025, 3, 13), QTime(0, 0)));
+    EXPECT_EQ(QSettings().value("bookingWindowDays").toInt(), 56);
+    // A board opened later in the run starts on the moved window.
+    navigator.reset();
+    RoomReservationHomeContainer* again = open();
+    EXPECT_EQ(again->range().start, QDateTime(QDate(2025, 3, 13), QTime(0, 0)));
+    again->goToToday();
+    EXPECT_FALSE(RoomReservationHomeContainer::lastRange().has_value());
+}
+
+TEST_F(BoardScreenTest, OnlyTheNewestOfTwoQuickMovesApplies) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    backend.onOnce(
+        "GET", "/api/folio/reservations/",
+        ScriptedReply::json(200, QJsonArray{stay(51, 12, "2025-03-14T14:00:00", "2025-03-15T11:00:00")})
+            .delayed(400));
+    backend.onOnce(
+        "GET", "/api/folio/reservations/",
+        ScriptedReply::json(200, QJsonArray{stay(52, 14, "2025-03-21T14:00:00", "2025-03-22T11:00:00")}));
+    board->moveWeek(1);
+    board->moveWeek(1);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/folio/reservations/") == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return !board->isLoading(); }));
+    waitUntil([] { return false; }, 600);
+    ASSERT_EQ(board->allBookings().size(), 1);
+    EXPECT_EQ(board->allBookings().first().id, 52);
+    EXPECT_EQ(board->range().start, QDateTime(QDate(2025, 3, 20), QTime(0, 0)));
+}
+
+TEST_F(BoardScreenTest, ABlockerAnswerForAMovedWindowIsDropped) {
+    backend.onOnce("GET", "/api/reservation-blocker/",
+                   ScriptedReply::json(200, QJsonArray{blockerJson(7, 14)}).delayed(400));
+    backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{}));
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/reservation-blocker/") == 1; }));
+    board->moveWeek(1);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/reservation-blocker/") == 2; }));
+    waitUntil([] { return false; }, 700);
+    EXPECT_TRUE(board->blockers().isEmpty());
+}
+
+TEST_F(BoardScreenTest, AFailedLoadShowsTheNoticeAndRefreshLoadsAgain) {
+    backend.on("GET", "/api/folio/reservations/",
+               ScriptedReply::json(500, QJsonObject{{"detail", "Server down"}}));
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(waitUntil([&] { return board->hasFailed(); }));
+    auto* text = board->findChild<QLabel*>("full_page_notice_text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Server down");
+    // The tool bar stays usable.
+    EXPECT_TRUE(board->findChild<QWidget*>("bookings_create_fab")->isVisible());
+    saveShot(*navigator, "board_error");
+
+    backend.on("GET", "/api/folio/reservations/", ScriptedReply::json(200, QJsonArray{}));
+    QTest::mouseClick(board->findChild<QPushButton*>("full_page_notice_refresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !board->hasFailed() && !board->isLoading(); }));
+    EXPECT_EQ(backend.count("GET", "/api/folio/reservations/"), 2);
+}
+
+TEST_F(BoardScreenTest, GridTapsOpenTheFormToggleGroupsAndSelectDays) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    ReservationGridView* grid = board->grid();
+    QWidget* viewport = grid->viewport();
+    // All rooms are of one type: it opens expanded without storing it.
+    EXPECT_EQ(grid->expandedTypeIds(), QList<qint64>{1});
+    EXPECT_FALSE(QSettings().contains("expandedRoomTypeIds"));
+
+    // An empty cell of room 14 on the window's third day: that day to the next.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, grid->cellRect(14, 2).center());
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+    ASSERT_TRUE(opened.first().room.has_value());
+    EXPECT_EQ(opened.first().room->id, 14);
+    EXPECT_EQ(opened.first().stay->start, QDateTime(QDate(2025, 3, 8), QTime(0, 0)));
+    EXPECT_EQ(opened.first().stay->end, QDateTime(QDate(2025, 3, 9), QTime(0, 0)));
+    EXPECT_EQ(opened.first().checkIn, QTime(14, 0));
+
+    // The booking box of room 12 opens the booking, not the form.
+    const QRect box = grid->rectForKey("calendar_reservation_42");
+    ASSERT_FALSE(box.isEmpty());
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, grid->rectForKey("room_type_group_1").center());
+    EXPECT_TRUE(grid->expandedTypeIds().isEmpty());
+    EXPECT_EQ(QSettings().value("expandedRoomTypeIds").toStringList(), QStringList{});
+    EXPECT_TRUE(grid->rectForKey("calendar_reservation_42").isEmpty());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, grid->rectForKey("room_type_group_1").center());
+    EXPECT_EQ(QSettings().value("expandedRoomTypeIds").toStringList(), QStringList{"1"});
+
+    // Scrolled sideways, the header and the name column stay where they are.
+    const QRect groupName = grid->rectForKey("room_type_group_1");
+    grid->horizontalScrollBar()->setValue(3 * 64);
+    EXPECT_EQ(grid->rectForKey("room_type_group_1"), groupName);
+    EXPECT_EQ(grid->headerCellRect(3).left(), 56);
+    EXPECT_EQ(grid->headerCellRect(3).top(), 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, grid->headerCellRect(3).center());
+    EXPECT_EQ(board->selectedDate(), QDate(2025, 3, 9));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, grid->rectForKey("room_type_group_1").center());
+    EXPECT_TRUE(grid->expandedTypeIds().isEmpty());
+}
+
+TEST_F(BoardScreenTest, EmptyWindowAndNarrowBar) {
+    backend.on("GET", "/api/folio/reservations/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{}));
+    RoomReservationHomeContainer* board = open(640);
+    ASSERT_TRUE(loaded(board));
+    ASSERT_TRUE(waitUntil([&] { return board->findChild<QWidget*>("empty_window_got_it") != nullptr; }));
+    EXPECT_TRUE(board->findChild<QWidget*>("empty_window_banner")->isVisible());
+    EXPECT_FALSE(board->rangeBar()->findChild<QWidget*>("booking_range_length")->isVisible());
+    saveShot(*navigator, "board_empty_narrow");
+    QTest::mouseClick(board->findChild<QPushButton*>("empty_window_got_it"), Qt::LeftButton);
+    EXPECT_TRUE(QSettings().value("firstBookingHintDismissed").toBool());
+    EXPECT_EQ(board->findChild<QWidget*>("empty_window_got_it"), nullptr);
+}
+
+TEST(BookingRangeBarTest, LayoutsYearsAndSegments) {
+    const ScopedManualClock clock(QDateTime(QDate(2025, 12, 20), QTime(9, 0)));
+    BookingRangeBar bar;
+    const BookingRange crossing{QDateTime(QDate(2025, 12, 26), QTime(0, 0)),
+                                QDateTime(QDate(2026, 1, 23), QTime(0, 0))};
+    bar.setRange(crossing);
+    bar.setIncludesToday(false);
+    bar.resize(539, 40);
+    bar.show();
+    EXPECT_FALSE(bar.isWide());
+    EXPECT_EQ(bar.startText(), "Dec 26");
+    EXPECT_EQ(bar.endText(), "Jan 23, 2026");
+    EXPECT_TRUE(bar.findChild<QWidget*>("back_to_today")->isVisible());
+    saveShot(bar, "booking_range_bar_compact");
+    bar.resize(700, 40);
+    EXPECT_TRUE(bar.isWide());
+    saveShot(bar, "booking_range_bar_wide");
+
+    // The dates box keeps its width while the window moves within a year.
+    const int width = bar.datesBoxWidth();
+    bar.setRange({QDateTime(QDate(2025, 5, 1), QTime(0, 0)), QDateTime(QDate(2025, 5, 29), QTime(0, 0))});
+    EXPECT_EQ(bar.datesBoxWidth() < width, true);  // no year on the end now
+    const int sameYear = bar.datesBoxWidth();
+    bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 29), QTime(0, 0))});
+    EXPECT_EQ(bar.datesBoxWidth(), sameYear);
+
+    // A length none of the choices selects no segment; choosing one asks for it, the selected one again does
+    // not.
+    bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 22), QTime(0, 0))});
+    QList<int> chosen;
+    QObject::connect(&bar, &BookingRangeBar::windowDaysChosen, [&](int days) { chosen.append(days); });
+    for (int days : {14, 28, 56}) {
+        EXPECT_FALSE(
+            bar.findChild<QToolButton*>(QStringLiteral("booking_range_length_%1").arg(days))->isChecked());
+    }
+    bar.findChild<QToolButton*>("booking_range_length_28")->click();
+    bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 29), QTime(0, 0))});
+    bar.findChild<QToolButton*>("booking_range_length_28")->click();
+    EXPECT_EQ(chosen, QList<int>{28});
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The reservation board on a large property, timed: 300 rooms in 20 types and 6,000 bookings over a 56-day
+// window, with blockers and holds, made from a fixed seed as the JSON the backend sends. Prints the median of
+// 15 runs of each step beside its target. Run it from an optimised build (see the README).
+#include "features/folios/folio_models.h"
+#include "features/folios/reservation_grid_layout.h"
+#include "features/folios/ui/room_reservations_grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int typeCount = 20;
+constexpr int roomsPerType = 15;
+constexpr int bookingCount = 6000;
+constexpr int windowDays = 56;
+constexpr int runs = 15;
+const QDate firstDay(2025, 3, 1);
+
+QString moment(int dayOffset, int hour) {
+    return QDateTime(firstDay.addDays(dayOffset), QTime(hour, 0))
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+QJsonObject guestJson(int id) {
+    const QJsonObject party{{"id", id},
+                            {"name", QStringLiteral("Guest number %1 Example-Family").arg(id)},
+                            {"email", QStringLiteral("guest%1@example.com").arg(id)},
+                            {"contact_number_country_code", 49},
+                            {"contact_number", 1701234000LL + id},
+                            {"address", "12 Harbour Road"},
+                            {"city_district_town", "Hamburg"},
+                            {"pincode", "20095"},
+                            {"state", "Hamburg"},
+                            {"country", "DE"},
+                            {"tax_number", QJsonValue()}};
+    return QJsonObject{{"party", party},       {"id", id},
+                       {"id_card_type", 1},    {"id_card_number", "X1"},
+                       {"nationality", "DE"},  {"dob", QJsonValue()},
+                       {"loyalty_tier", 1},    {"notes", ""},
+                       {"food_allergies", ""}, {"special_requests", ""},
+                       {"tags", QJsonArray{}}};
+}
+
+QByteArray bookingsAnswer(std::mt19937& random) {
+    std::uniform_int_distribution<int> roomOf(1, typeCount * roomsPerType);
+    std::uniform_int_distribution<int> startOf(-3, windowDays - 1);
+    std::uniform_int_distribution<int> nightsOf(1, 5);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> colorOf(1, 5);
+    const char* const agencies[] = {"", "", "BDC", "EXP", "ABB"};
+    QJsonArray list;
+    for (int id = 1; id <= bookingCount; ++id) {
+        const int room = roomOf(random);
+        const int start = startOf(random);
+        const int end = start + nightsOf(random);
+        const bool assigned = percent(random) < 95;
+        const int stage = percent(random);
+        const QJsonObject folio{{"id", 10000 + id},
+                                {"display_id", 20000 + id},
+                                {"invoice_by_hour", false},
+                                {"merged_invoice", false},
+                                {"color_code", colorOf(random)},
+                                {"ota", agencies[percent(random) % 5]},
+                                {"notes", ""},
+                                {"price_including_tax", true},
+                                {"invoice_room_folio", QJsonValue()},
+                                {"invoice_food_folio", QJsonValue()},
+                                {"discount", "0.00"},
+                                {"discount_food", "0.00"},
+                                {"rate_plan", QJsonValue()}};
+        list.append(QJsonObject{{"id", id},
+                                {"created", moment(-20, 9)},
+                                {"room", assigned ? QJsonValue(room) : QJsonValue()},
+                                {"room_type", (room - 1) / roomsPerType + 1},
+                                {"checkin", stage < 40 ? QJsonValue(moment(start, 15)) : QJsonValue()},
+                                {"checkout", stage < 15 ? QJsonValue(moment(end, 10)) : QJsonValue()},
+                                {"start", moment(start, 14)},
+                                {"end", moment(end, 11)},
+                                {"meal_plan", 2},
+                                {"status_room", stage < 5 ? 2 : 1},
+                                {"status_food", 0},
+                                {"adults", 2},
+                                {"children", 0},
+                                {"notes", ""},
+                                {"kitchen_notes", ""},
+                                {"skip_daily_service", false},
+                                {"board_status", 10},
+                                {"guest", guestJson(id)},
+                                {"folio", folio},
+                                {"tags", QJsonArray{}},
+                                {"booking_sessions", QJsonArray{}}});
+    }
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+QList<Room> makeRooms() {
+    QList<Room> rooms;
+    for (int t = 1; t <= typeCount; ++t) {
+        RoomType type;
+        type.id = t;
+        type.name = QStringLiteral("Type %1").arg(t);
+        for (int r = 0; r < roomsPerType; ++r) {
+            Room room;
+            room.id = (t - 1) * roomsPerType + r + 1;
+            room.name = QString::number(100 * t + r);
+            room.roomType = type;
+            rooms.append(room);
+        }
+    }
+    return rooms;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timeMs(const std::function<void()>& run) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return 0;
+}
+
+QList<RoomReservationRead> readBookings(const QByteArray& bytes) {
+    const QJsonArray array = QJsonDocument::fromJson(bytes).array();
+    QList<RoomReservationRead> bookings;
+    bookings.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        bookings.append(RoomReservationRead::fromJson(value.toObject()));
+    }
+    return bookings;
+}
+
+void row(const char* name, double value, const char* unit, const QString& target, bool met) {
+    std::printf("%-40s %9.2f %-4s %-22s %s\n", name, value, unit, qPrintable(target),
+                met ? "met" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const long baseline = peakKiB();
+    std::mt19937 random(20250301);
+    const QByteArray answer = bookingsAnswer(random);
+    const QList<Room> rooms = makeRooms();
+    QList<BlockedRooms> blockers;
+    QList<OTABlock> holds;
+    for (int i = 0; i < 30; ++i) {
+        BlockedRooms blocker;
+        blocker.id = i + 1;
+        blocker.start = QDateTime(firstDay.addDays(i), QTime(0, 0));
+        blocker.end = blocker.start.addDays(3);
+        blocker.rooms = {i * 10 + 1, i * 10 + 2};
+        blocker.reason = QStringLiteral("Maintenance work %1").arg(i);
+        blockers.append(blocker);
+        OTABlock hold;
+        hold.id = i + 1;
+        hold.source.room = i * 10 + 5;
+        hold.source.ota = QStringLiteral("BDC");
+        hold.start = QDateTime(firstDay.addDays(i + 2), QTime(0, 0));
+        hold.end = hold.start.addDays(4);
+        holds.append(hold);
+    }
+    const long afterData = peakKiB();
+
+    ReservationGridView grid;
+    grid.resize(1920, 1080);
+    QList<qint64> allTypes;
+    for (int t = 1; t <= typeCount; ++t) {
+        allTypes.append(t);
+    }
+
+    std::vector<double> reading;
+    std::vector<double> laying;
+    QList<RoomReservationRead> bookings;
+    for (int i = 0; i < runs; ++i) {
+        reading.push_back(timeMs([&] { bookings = readBookings(answer); }));
+    }
+    ReservationGridInput input;
+    input.window = {QDateTime(firstDay, QTime(0, 0)), QDateTime(firstDay.addDays(windowDays), QTime(0, 0))};
+    input.rooms = rooms;
+    input.bookings = bookings;
+    input.blockers = blockers;
+    input.holds = holds;
+    input.dayWidth = grid_metrics::dayWidth;
+    input.expandedTypeIds = allTypes;
+    QFont labelFont = QApplication::font();
+    labelFont.setPixelSize(11);
+    input.labelFont = labelFont;
+    for (int i = 0; i < runs; ++i) {
+        laying.push_back(timeMs([&] { ReservationGridLayout::compute(input); }));
+    }
+
+    // The widget stores the expanded set the user chose; all groups open here.
+    grid.setData(input, firstDay.addDays(10));
+    for (qint64 type : allTypes) {
+        if (!grid.expandedTypeIds().contains(type)) {
+            grid.toggleType(type);
+        }
+    }
+    QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    grid.viewport()->render(&canvas);  // warms fonts and caches once
+    std::vector<double> painting;
+    std::vector<double> scrolling;
+    for (int i = 0; i < runs; ++i) {
+        grid.horizontalScrollBar()->setValue(0);
+        grid.verticalScrollBar()->setValue(0);
+        painting.push_back(timeMs([&] { grid.viewport()->render(&canvas); }));
+        grid.horizontalScrollBar()->setValue(64);
+        grid.verticalScrollBar()->setValue(48);
+        scrolling.push_back(timeMs([&] { grid.viewport()->render(&canvas); }));
+    }
+
+    // The floor: as many plain rectangles and texts as one full paint of the grid draws.
+    const int visibleDays =
+        static_cast<int>((1920 - grid_metrics::nameColumnWidth) / grid_metrics::dayWidth) + 1;
+    const int visibleRows =
+        static_cast<int>((1080 - grid_metrics::headerHeight) / grid_metrics::rowHeight) + 1;
+    int texts = visibleDays * 3 + visibleRows;
+    int rects = visibleDays + visibleRows;
+    for (int r = 0; r < visibleRows && r < static_cast<int>(grid.layout().rows().size()); ++r) {
+        const GridRow& gridRow = grid.layout().rows()[static_cast<size_t>(r)];
+        if (gridRow.kind == GridRow::Kind::group) {
+            texts += visibleDays;
+            rects += visibleDays;
+        } else {
+            for (int index : gridRow.boxes) {
+                if (grid.layout().boxes()[static_cast<size_t>(index)].rect.left() < 1920) {
+                    ++texts;
+                    ++rects;
+                }
+            }
+        }
+    }
+    std::vector<double> floor;
+    for (int i = 0; i < runs; ++i) {
+        floor.push_back(timeMs([&] {
+            QPainter painter(&canvas);
+            painter.setFont(labelFont);
+            for (int k = 0; k < rects; ++k) {
+                painter.fillRect(QRectF((k * 37) % 1860, (k * 53) % 1040, 60, 32), QColor(0xE4, 0xE6, 0xE9));
+            }
+            for (int k = 0; k < texts; ++k) {
+                painter.drawText(QPointF((k * 41) % 1860, 20 + (k * 29) % 1040),
+                                 QStringLiteral("Guest %1").arg(k));
+            }
+        }));
+    }
+    const double addedMiB = (peakKiB() - afterData) / 1024.0;
+
+    const double readMs = median(reading);
+    const double layoutMs = median(laying);
+    const double paintMs = median(painting);
+    const double scrollMs = median(scrolling);
+    const double floorMs = median(floor);
+    std::printf("Reservation board: %d rooms in %d types, %d bookings, %lld answer bytes, %d-day window\n",
+                typeCount * roomsPerType, typeCount, bookingCount, static_cast<long long>(answer.size()),
+                windowDays);
+    std::printf("medians of %d runs; data made before timing took %.1f MiB\n\n", runs,
+                (afterData - baseline) / 1024.0);
+    row("(a) answer bytes -> records", readMs, "ms", QString(), true);
+    row("(b) records -> grid layout", layoutMs, "ms", QString(), true);
+    row("(a)+(b)", readMs + layoutMs, "ms", QStringLiteral("<= 80 ms"), readMs + layoutMs <= 80);
+    row("(c) full paint 1920x1080", paintMs, "ms", QStringLiteral("<= 8 ms, <= 2x floor"),
+        paintMs <= 8 && paintMs <= 2 * floorMs);
+    row("    floor: bare QPainter, same draws", floorMs, "ms",
+        QStringLiteral("%1 rects, %2 texts").arg(rects).arg(texts), true);
+    row("(d) scroll step (48 down, 64 right)", scrollMs, "ms", QStringLiteral("<= 4 ms"), scrollMs <= 4);
+    row("(e) peak memory added (VmHWM)", addedMiB, "MiB", QStringLiteral("<= 60 MiB"), addedMiB <= 60);
+    return 0;
+}
