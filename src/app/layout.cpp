@@ -1,9 +1,11 @@
 #include "app/layout.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "features/app_update/ui/app_version_text.h"
-#include "session/user_config_inherited_widget.h"
 #include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
@@ -108,7 +110,7 @@ protected:
 };
 
 QWidget* logo(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = plainLabel({}, parent);
     label->setObjectName(QStringLiteral("unauthenticated_logo"));
     label->setAlignment(Qt::AlignCenter);
     const QPixmap picture(QStringLiteral(":/assets/images/logo-black.png"));
@@ -239,7 +241,7 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     headerColumn->addStretch(1);
     headerColumn->addWidget(logo(header), 0, Qt::AlignHCenter);
     headerColumn->addSpacing(16);
-    auto* productLine = new QLabel(QStringLiteral("Property Management System"), header);
+    auto* productLine = plainLabel(QStringLiteral("Property Management System"), header);
     productLine->setAlignment(Qt::AlignCenter);
     productLine->setFont(themeFont(TextRole::bodyMedium));
     productLine->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
@@ -293,7 +295,7 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
         row->addWidget(leading_);
         badge_ = new BadgeDot(leading_);
         badge_->move(24, 5);
-        title_ = new QLabel(options_.title, appBar_);
+        title_ = plainLabel(options_.title, appBar_);
         title_->setObjectName(QStringLiteral("app_bar_title"));
         title_->setFont(themeFont(TextRole::titleLarge));
         row->addWidget(title_, 1);
@@ -374,7 +376,7 @@ void AppScaffold::openDrawer() {
     drawer_->show();
     drawer_->raise();
     if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
-        session->maybeRefreshChecklist();
+        detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
     }
 }
 

@@ -1,9 +1,10 @@
 #include "features/authentication/ui/auth_error_screen.h"
+#include "core/detached_task.h"
 
 #include "app_localizations.h"
+#include "router/ui/app_router.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
-#include "router/ui/app_router.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/full_page_notice.h"
 
@@ -24,7 +25,7 @@ AuthErrorScreen::AuthErrorScreen(QWidget* parent) : QWidget(parent) {
     auto* button = new QPushButton(l10n.authErrorDeleteCache(), this);
     button->setObjectName(QStringLiteral("auth_error_delete_cache"));
     styleFilledButton(button);
-    connect(button, &QPushButton::clicked, this, [this] { deleteCache(); });
+    connect(button, &QPushButton::clicked, this, [this] { detach(deleteCache(), "deleteCache"); });
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
