@@ -1,5 +1,7 @@
 #include "app/routes.h"
+#include "core/detached_task.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"
@@ -18,6 +20,7 @@
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "app/layout.h"
 #include "router/ui/area_placeholder_page.h"
+#include "session/user_config_inherited_widget.h"
 
 #include <QBoxLayout>
 
@@ -56,7 +59,7 @@ RouteDef screen(QString path, QString shell, std::function<QWidget*(const RouteC
 
 // Another tab value shows a fresh page; without one the screen shows its default tab.
 RouteDef withTabKey(RouteDef route, const QString& prefix) {
-    route.pageKey = [prefix](const RouteContext& context) {
+    route.pageKey = [prefix](const RouteContext& context) -> QString {
         const QString tab = context.location.queryValue(QStringLiteral("tab")).value_or(QString());
         return tab.isEmpty() ? prefix + QStringLiteral("default") : prefix + tab;
     };
@@ -183,7 +186,7 @@ QList<RouteDef> appRouteTable() {
     };
     for (RouteDef& route : table) {
         if (route.path == QLatin1String("/settings/organization")) {
-            route.pageKey = [](const RouteContext& context) {
+            route.pageKey = [](const RouteContext& context) -> QString {
                 return QStringLiteral("org-settings-") +
                        context.location.queryValue(QStringLiteral("section"))
                            .value_or(QStringLiteral("default"));
@@ -215,7 +218,7 @@ AppRouter& routes() {
                 // A page pushed or popped in the signed-in application refreshes the checklist (throttled).
                 const auto refresh = [navigator] {
                     if (auto* session = UserConfigInheritedWidget::maybeOf(navigator)) {
-                        session->maybeRefreshChecklist();
+                        detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
                     }
                 };
                 QObject::connect(navigator, &Navigator::pagePushed, navigator, refresh);

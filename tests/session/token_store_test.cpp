@@ -1,6 +1,8 @@
-#include "session/session_token_store.h"
 #include "log_capture.h"
+#include "session/session_token_store.h"
 #include "test_helpers.h"
+
+#include <qt6keychain/keychain.h>
 
 #include <QFile>
 #include <QSettings>
@@ -115,6 +117,22 @@ TEST_F(TokenStoreTest, MemoryStoreKeepsNothingOnDisk) {
     EXPECT_FALSE(preferenceValue().isValid());
     await(store.remove());
     EXPECT_EQ(store.token(), std::nullopt);
+}
+
+TEST(KeychainStatusTest, OnlyAMissingStoreLetsTheTokenReachThePreferencesFile) {
+    using Status = CredentialStore::Status;
+    const QList<QPair<QKeychain::Error, Status>> cases{
+        {QKeychain::NoError, Status::ok},
+        {QKeychain::EntryNotFound, Status::notFound},
+        {QKeychain::NoBackendAvailable, Status::unavailable},
+        {QKeychain::NotImplemented, Status::unavailable},
+        {QKeychain::OtherError, Status::failed},  // a D-Bus time-out, a keyring that failed once
+        {QKeychain::AccessDenied, Status::failed},
+        {QKeychain::CouldNotDeleteEntry, Status::failed},
+    };
+    for (const auto& [error, status] : cases) {
+        EXPECT_EQ(KeychainCredentialStore::statusOf(error), status) << int(error);
+    }
 }
 
 TEST_F(TokenStoreTest, RealKeychainWithoutDaemonFallsBackToTheFile) {

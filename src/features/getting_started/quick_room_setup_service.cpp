@@ -1,8 +1,9 @@
 #include "features/getting_started/quick_room_setup_service.h"
 
-#include "session/user_config_inherited_widget.h"
-#include "features/settings/room_services.h"
+#include "core/detached_task.h"
 #include "core/json_read.h"
+#include "features/settings/room_services.h"
+#include "session/user_config_inherited_widget.h"
 
 QStringList QuickRoomSetupService::parseRoomNames(const QString& text) {
     QStringList names;
@@ -60,7 +61,7 @@ QCoro::Task<QuickRoomSetupResult> QuickRoomSetupService::save(
         result.refreshFailure = std::current_exception();
     }
     if (session) {
-        session->fetchChecklist();
+        detach(session->fetchChecklist(), "Loading the checklist");
     }
     co_return result;
 }

@@ -1,4 +1,5 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
@@ -173,12 +174,12 @@ QWidget* CrudGridView::buildAppBar() {
     bar->setObjectName(QStringLiteral("crud_grid_app_bar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 8, 8);
-    auto* title = new QLabel(chrome_.title, bar);
+    auto* title = plainLabel(chrome_.title, bar);
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     title->setFont(titleFont);
     row->addWidget(title, 1);
-    updated_ = new QLabel(bar);
+    updated_ = plainLabel({}, bar);
     updated_->setObjectName(QStringLiteral("crud_grid_updated"));
     updated_->setStyleSheet(QStringLiteral("color: #546E7A; font-size: 12px;"));
     row->addWidget(updated_);

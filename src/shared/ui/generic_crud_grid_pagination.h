@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shared/docs_page.h"
-#include "shared/crud_grid_paging.h"
+#include "core/detached_task.h"
 #include "core/utilities.h"
+#include "shared/crud_grid_paging.h"
+#include "shared/docs_page.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -174,7 +175,7 @@ protected:
 
 private:
     // Tasks start at once and finish on their own; the grid guards itself after every wait.
-    static void startTask(QCoro::Task<>&&) {}
+    static void startTask(QCoro::Task<>&& task) { detach(std::move(task), "A card grid task"); }
 
     void refreshView() {
         const CrudGridPaging<T>& p = *paging_;
