@@ -9,14 +9,17 @@
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace board;
 
@@ -139,7 +142,8 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
     EXPECT_TRUE(view->findChild<QWidget*>("list_action_7"));  // both check-in and check-out
     EXPECT_FALSE(view->findChild<QWidget*>("list_action_5"));
     EXPECT_TRUE(view->findChild<QWidget*>("summary_right_now") == nullptr);  // no room board
-    EXPECT_EQ(view->findChild<QWidget*>("summary_sold")->findChild<QLabel*>("summary_value")->text(), "3");
+    // the stay ending exactly at midnight still counts as staying the night
+    EXPECT_EQ(view->findChild<QWidget*>("summary_sold")->findChild<QLabel*>("summary_value")->text(), "4");
     saveShot(*view, "day_list_cards");
 
     view->findChild<QLineEdit*>("list_search")->setText(" Unassigned ");
@@ -219,7 +223,7 @@ TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {
 }
 
 TEST_F(DayListTest, DoubleClickedCheckInSendsOnePutThenReloads) {
-    backend.on("PUT", "/api/folio/104/reservation/2/check-in/",
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
                ScriptedReply::json(200, fixtures::folioDetailJson(104)).heldBack());
     open();
     QPushButton* button = actionButton(2);
@@ -236,8 +240,8 @@ TEST_F(DayListTest, DoubleClickedCheckInSendsOnePutThenReloads) {
     EXPECT_TRUE(actionButton(3) && actionButton(3)->isEnabled());
     backend.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
-    EXPECT_EQ(backend.count("PUT", "/api/folio/104/reservation/2/check-in/"), 1);
-    EXPECT_TRUE(backend.requests("PUT", "/api/folio/104/reservation/2/check-in/").first().body.isEmpty());
+    EXPECT_EQ(backend.count("PUT", "/api/folio/102/reservation/2/check-in/"), 1);
+    EXPECT_TRUE(backend.requests("PUT", "/api/folio/102/reservation/2/check-in/").first().body.isEmpty());
     EXPECT_FALSE(view->busyReservations().contains(2));
     EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-in successfully."));
 }
@@ -250,19 +254,28 @@ TEST_F(DayListTest, CheckOutWarnsAboutHeldDepositsBeforeSuccess) {
     backend.clearRequests();
     actionButton(3)->click();
     ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
-    const QList<RecordedRequest> sentRequests = backend.requests();
-    ASSERT_GE(sentRequests.size(), 2);
-    EXPECT_EQ(sentRequests[0].method, "PUT");
-    EXPECT_EQ(sentRequests[1].method, "GET");
-    EXPECT_EQ(sentRequests[1].path, "/api/rooms/");
-    const QStringList texts = snackTexts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].contains("2 security deposits totalling 75.50")) << texts[0].toStdString();
-    EXPECT_TRUE(texts[1].contains("Guest checked-out successfully."));
+    QStringList order;
+    for (const RecordedRequest& request : backend.requests()) {
+        if (request.path.startsWith("/api/folio/") || request.path == "/api/rooms/") {
+            order.append(request.method + ' ' + request.path);
+        }
+    }
+    EXPECT_EQ(order, QStringList({"PUT /api/folio/103/reservation/3/check-out/", "GET /api/rooms/"}));
+    // The warning comes first: the messenger shows its bars in the order they were handed over.
+    SnackBar* first = SnackBarMessenger::of(view.get())->current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type(), MessageType::warning);
+    QStringList firstText;
+    for (QLabel* label : first->findChildren<QLabel*>()) {
+        firstText.append(label->text());
+    }
+    EXPECT_TRUE(firstText.join(' ').contains("2 security deposits totalling 75.50"));
+    EXPECT_EQ(snackTexts().size(), 2);
+    EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-out successfully."));
 }
 
 TEST_F(DayListTest, FailuresAndUnreadableAnswers) {
-    backend.on("PUT", "/api/folio/104/reservation/2/check-in/",
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
                ScriptedReply::json(400, QJsonObject{{"detail", "Room is not clean"}}));
     // an answer that is no folio still means the check-out happened
     backend.on("PUT", "/api/folio/103/reservation/3/check-out/", ScriptedReply::json(200, QJsonArray{}));
