@@ -55,6 +55,11 @@ PdfContent& PdfContent::divider(QColor color) {
     return *this;
 }
 
+PdfContent& PdfContent::dashedDivider(QColor color) {
+    blocks_.push_back(Divider{color, true});
+    return *this;
+}
+
 PdfContent& PdfContent::keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style) {
     blocks_.push_back(KeyValues{pairs, style});
     return *this;
@@ -227,7 +232,8 @@ private:
         QTextTable* table = insertTable(1, 1, format);
         QTextTableCellFormat cellFormat;
         cellFormat.setBottomBorder(1 * scale_);
-        cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setBottomBorderStyle(divider.dashed ? QTextFrameFormat::BorderStyle_Dashed
+                                                       : QTextFrameFormat::BorderStyle_Solid);
         cellFormat.setBottomBorderBrush(divider.color);
         QTextCursor inside = table->cellAt(0, 0).firstCursorPosition();
         QTextBlockFormat flat;

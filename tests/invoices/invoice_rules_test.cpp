@@ -38,7 +38,11 @@ TEST(PaymentSummaryTest, GroupsPaymentsByKind) {
     const QList<Case> cases{
         {"unsettled", settledInvoice({pay(1, "100")}, "250.00", false), {}, "0.00", "250.00"},
         {"settled without payments", settledInvoice({}), {{K::checkout, "", m("250")}}, "250.00", "0.00"},
-        {"zero payments only", settledInvoice({pay(1, "0")}), {{K::checkout, "", m("250")}}, "250.00", "0.00"},
+        {"zero payments only",
+         settledInvoice({pay(1, "0")}),
+         {{K::checkout, "", m("250")}},
+         "250.00",
+         "0.00"},
         {"two cash entries merge",
          settledInvoice({pay(1, "100.10"), pay(1, "149.90")}),
          {{K::checkout, "Cash", m("250")}},
@@ -54,7 +58,10 @@ TEST(PaymentSummaryTest, GroupsPaymentsByKind) {
          {{K::complimentary, "", m("50")}, {K::credit, "", m("100")}, {K::ota, "", m("100")}},
          "100.00",
          "0.00"},
-        {"partly paid", settledInvoice({pay(3, "0.1"), pay(3, "0.2")}), {{K::checkout, "Bank", m("0.3")}}, "0.30",
+        {"partly paid",
+         settledInvoice({pay(3, "0.1"), pay(3, "0.2")}),
+         {{K::checkout, "Bank", m("0.3")}},
+         "0.30",
          "249.70"},
     };
     for (const Case& c : cases) {
@@ -66,8 +73,8 @@ TEST(PaymentSummaryTest, GroupsPaymentsByKind) {
     }
 }
 
-Invoice listInvoice(qint64 docNo, const char* total, const char* due, qint64 category = 1, bool settled = false,
-                    bool deleted = false) {
+Invoice listInvoice(qint64 docNo, const char* total, const char* due, qint64 category = 1,
+                    bool settled = false, bool deleted = false) {
     QJsonObject json = invoiceJson(docNo, category, settled, total, due);
     json.insert("deleted", deleted);
     json.insert("val_tot_tax", "0.10");
@@ -93,7 +100,8 @@ TEST(InvoiceListRulesTest, SearchMatchesNumberAndShortestAmounts) {
 }
 
 TEST(InvoiceListRulesTest, TotalsLeaveSettledAndVoidOutOfUnsettled) {
-    const QList<Invoice> invoices{listInvoice(1, "100.10", "100.10"), listInvoice(2, "50.20", "50.20", 1, true),
+    const QList<Invoice> invoices{listInvoice(1, "100.10", "100.10"),
+                                  listInvoice(2, "50.20", "50.20", 1, true),
                                   listInvoice(3, "30.00", "30.00", 1, false, true)};
     const InvoiceListTotals totals = invoiceListTotals(invoices);
     EXPECT_EQ(totals.tax.toText(), "0.30");

@@ -38,10 +38,16 @@ QJsonObject taxJson() {
 }
 
 QJsonObject lineJson(const char* name, const char* desc, int daysAgo, double qt, qint64 priceCents) {
-    const QJsonObject product{{"id", 3},           {"name", name},           {"unit", "pc"},
-                              {"stock_keeping_unit", 0}, {"tax", taxJson()},   {"price", money(priceCents)},
-                              {"price_mode2", money(priceCents)}, {"price_mode3", money(priceCents)},
-                              {"apply_discount", true}, {"deleted", false}};
+    const QJsonObject product{{"id", 3},
+                              {"name", name},
+                              {"unit", "pc"},
+                              {"stock_keeping_unit", 0},
+                              {"tax", taxJson()},
+                              {"price", money(priceCents)},
+                              {"price_mode2", money(priceCents)},
+                              {"price_mode3", money(priceCents)},
+                              {"apply_discount", true},
+                              {"deleted", false}};
     return QJsonObject{{"product", product},
                        {"desc", desc},
                        {"tax", taxJson()},
@@ -85,35 +91,43 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
     const qint64 total = net + tax;
     const qint64 whole = (total + 50) / 100 * 100;
     const QString prefix = invoice.category == 1 || invoice.category == 3 ? "R" : "INV";
-    QJsonObject json{{"lines", invoice.lines},
-                     {"seller", partyJson(1, "Hotel Demo Berlin")},
-                     {"buyer", partyJson(8, invoice.guest.toUtf8().constData())},
-                     {"payment_modes", invoice.payments},
-                     {"tax_summery", QJsonArray{QJsonObject{
-                                         {"name", "VAT"}, {"rate", 7}, {"on", money(net)}, {"amount", money(tax)}}}},
-                     {"advance_adjustments", QJsonArray{}},
-                     {"deleted", invoice.deleted},
-                     {"title", invoice.title},
-                     {"category", invoice.category},
-                     {"doc_date", stamp(invoice.daysAgo, 20)},
-                     {"doc_no", invoice.id},
-                     {"settled", invoice.settled},
-                     {"discount_rt", invoice.discountRate},
-                     {"val_tot_discount", money(discount)},
-                     {"val_tot_tax", money(tax)},
-                     {"val_round_off", money(whole - total)},
-                     {"val_tot_invoice_amt", money(total)},
-                     {"val_tot_invoice_amt_whole", money(whole)},
-                     {"pay_paid", "0.00"},
-                     {"pay_due", money(whole)},
-                     {"share_invoice_url", QStringLiteral("/i/demo-%1").arg(invoice.id)}};
+    QJsonObject json{
+        {"lines", invoice.lines},
+        {"seller", partyJson(1, "Hotel Demo Berlin")},
+        {"buyer", partyJson(8, invoice.guest.toUtf8().constData())},
+        {"payment_modes", invoice.payments},
+        {"tax_summery",
+         QJsonArray{QJsonObject{{"name", "VAT"}, {"rate", 7}, {"on", money(net)}, {"amount", money(tax)}}}},
+        {"advance_adjustments", QJsonArray{}},
+        {"deleted", invoice.deleted},
+        {"title", invoice.title},
+        {"category", invoice.category},
+        {"doc_date", stamp(invoice.daysAgo, 20)},
+        {"doc_no", invoice.id},
+        {"settled", invoice.settled},
+        {"discount_rt", invoice.discountRate},
+        {"val_tot_discount", money(discount)},
+        {"val_tot_tax", money(tax)},
+        {"val_round_off", money(whole - total)},
+        {"val_tot_invoice_amt", money(total)},
+        {"val_tot_invoice_amt_whole", money(whole)},
+        {"pay_paid", "0.00"},
+        {"pay_due", money(whole)},
+        {"share_invoice_url", QStringLiteral("/i/demo-%1").arg(invoice.id)}};
     if (invoice.id > 0) {
         json.insert("id", invoice.id);
-        json.insert("doc_no_string", QStringLiteral("%1/%2/%3").arg(prefix).arg(QDate::currentDate().year()).arg(invoice.id));
+        json.insert("doc_no_string",
+                    QStringLiteral("%1/%2/%3").arg(prefix).arg(QDate::currentDate().year()).arg(invoice.id));
     }
     if (invoice.paymentOptions) {
-        json.insert("payment_options",
-                    QJsonArray{QJsonObject{{"title", "PayPal"}, {"url", "https://example.com/pay/demo"}}});
+        json.insert(
+            "payment_options",
+            QJsonArray{
+                QJsonObject{{"label", "SEPA transfer"},
+                            {"payment", QJsonObject{{"qr_data", "https://example.com/pay/sepa/demo"},
+                                                    {"button_text", "Pay by bank"}}}},
+                QJsonObject{{"label", "PayPal"},
+                            {"payment", QJsonObject{{"qr_data", "https://example.com/pay/paypal/demo"}}}}});
     }
     return json;
 }
@@ -128,23 +142,42 @@ Store& store() {
     static Store data = [] {
         Store s;
         s.invoices = {
-            {101, 2, "Ana Silva", QJsonArray{lineJson("Deluxe room", "Deluxe room, 2 nights", 1, 2, 14900)}, true,
-             false, QJsonArray{QJsonObject{{"method", 1}, {"amount", "200.00"}},
-                               QJsonObject{{"method", 4}, {"amount", "119.00"}}}, false, 1, "Folio 7"},
-            {102, 1, "Table 4", QJsonArray{lineJson("Club sandwich", "", 0, 2, 1250),
-                                          lineJson("Lemonade", "", 0, 3, 450)},
+            {101, 2, "Ana Silva", QJsonArray{lineJson("Deluxe room", "Deluxe room, 2 nights", 1, 2, 14900)},
+             true, false,
+             QJsonArray{QJsonObject{{"method", 1}, {"amount", "200.00"}},
+                        QJsonObject{{"method", 4}, {"amount", "119.00"}}},
+             false, 1, "Folio 7"},
+            {102, 1, "Table 4",
+             QJsonArray{lineJson("Club sandwich", "", 0, 2, 1250), lineJson("Lemonade", "", 0, 3, 450)},
              false, false, QJsonArray{}, true, 0, "Table 4"},
-            {103, 3, "Jon Berg", QJsonArray{lineJson("Breakfast", "", 2, 2, 1800), lineJson("Dinner", "", 1, 1, 3200)},
-             false, false, QJsonArray{}, false, 1, "Room service, room 204"},
-            {104, 4, "Acme GmbH", QJsonArray{lineJson("Conference hall", "Full day", 0, 1, 90000)}, false, false,
-             QJsonArray{}, true, 0, "Hall booking 3"},
-            {105, 5, "Staff canteen", QJsonArray{lineJson("Towels", "", 1, 20, 500)}, false, true, QJsonArray{},
-             false, 1, "Inventory sale"},
+            {103, 3, "Jon Berg",
+             QJsonArray{lineJson("Breakfast", "", 2, 2, 1800), lineJson("Dinner", "", 1, 1, 3200)}, false,
+             false, QJsonArray{}, false, 1, "Room service, room 204"},
+            {104, 4, "Acme GmbH", QJsonArray{lineJson("Conference hall", "Full day", 0, 1, 90000)}, false,
+             false, QJsonArray{}, true, 0, "Hall booking 3"},
+            {105, 5, "Staff canteen", QJsonArray{lineJson("Towels", "", 1, 20, 500)}, false, true,
+             QJsonArray{}, false, 1, "Inventory sale"},
         };
         s.drafts = {
-            {0, 2, "Ana Silva", QJsonArray{lineJson("Standard room", "", 0, 3, 9900)}, false, false, {}, false, 0,
+            {0,
+             2,
+             "Ana Silva",
+             QJsonArray{lineJson("Standard room", "", 0, 3, 9900)},
+             false,
+             false,
+             {},
+             false,
+             0,
              "/api/invoice/folio/7/"},
-            {0, 1, "Table 2", QJsonArray{lineJson("Pizza", "", 0, 2, 1400)}, false, false, {}, false, 0,
+            {0,
+             1,
+             "Table 2",
+             QJsonArray{lineJson("Pizza", "", 0, 2, 1400)},
+             false,
+             false,
+             {},
+             false,
+             0,
              "/api/invoice/kitchen/t/57/"},
         };
         return s;
@@ -171,27 +204,62 @@ DemoInvoice* draftOf(const QString& path) {
 }
 
 QJsonArray prepaymentsJson() {
-    return QJsonArray{QJsonObject{{"id", 1}, {"created", stamp(1, 10)}, {"amount", "100.00"}, {"payment_mode", 1},
-                                  {"reference", ""}, {"doc_no_string", "ADV/1"}, {"folio_display_id", 1007},
-                                  {"guest_name", "Ana Silva"}, {"status", "adjusted"}},
-                      QJsonObject{{"id", 2}, {"created", stamp(0, 9)}, {"amount", "50.00"}, {"payment_mode", 4},
-                                  {"reference", ""}, {"doc_no_string", "ADV/2"}, {"guest_name", "Jon Berg"},
+    return QJsonArray{QJsonObject{{"id", 1},
+                                  {"created", stamp(1, 10)},
+                                  {"amount", "100.00"},
+                                  {"payment_mode", 1},
+                                  {"reference", ""},
+                                  {"doc_no_string", "ADV/1"},
+                                  {"folio_display_id", 1007},
+                                  {"guest_name", "Ana Silva"},
+                                  {"status", "adjusted"}},
+                      QJsonObject{{"id", 2},
+                                  {"created", stamp(0, 9)},
+                                  {"amount", "50.00"},
+                                  {"payment_mode", 4},
+                                  {"reference", ""},
+                                  {"doc_no_string", "ADV/2"},
+                                  {"guest_name", "Jon Berg"},
                                   {"status", "held"}}};
 }
 
 QJsonArray depositsJson(bool heldOnly) {
-    QJsonArray all{QJsonObject{{"id", 1}, {"created", stamp(1, 15)}, {"kind", 1}, {"amount", "200.00"},
-                               {"payment_mode", 1}, {"reference", ""}, {"notes", ""}, {"doc_no_string", "SD/1"},
-                               {"status", "held"}, {"returned_amount", "0.00"}, {"forfeited_amount", "0.00"},
+    QJsonArray all{QJsonObject{{"id", 1},
+                               {"created", stamp(1, 15)},
+                               {"kind", 1},
+                               {"amount", "200.00"},
+                               {"payment_mode", 1},
+                               {"reference", ""},
+                               {"notes", ""},
+                               {"doc_no_string", "SD/1"},
+                               {"status", "held"},
+                               {"returned_amount", "0.00"},
+                               {"forfeited_amount", "0.00"},
                                {"guest_name", "Ana Silva"}},
-                   QJsonObject{{"id", 2}, {"created", stamp(0, 12)}, {"kind", 2}, {"amount", "300.00"},
-                               {"payment_mode", 4}, {"reference", "Visa 4242"}, {"notes", ""},
-                               {"doc_no_string", "SD/2"}, {"status", "held"}, {"returned_amount", "0.00"},
-                               {"forfeited_amount", "0.00"}, {"guest_name", "Jon Berg"}},
-                   QJsonObject{{"id", 3}, {"created", stamp(1, 8)}, {"kind", 1}, {"amount", "100.00"},
-                               {"payment_mode", 1}, {"reference", ""}, {"notes", ""}, {"doc_no_string", "SD/3"},
-                               {"status", "part_forfeited"}, {"returned_amount", "70.00"},
-                               {"forfeited_amount", "30.00"}, {"guest_name", "Mia Weber"}}};
+                   QJsonObject{{"id", 2},
+                               {"created", stamp(0, 12)},
+                               {"kind", 2},
+                               {"amount", "300.00"},
+                               {"payment_mode", 4},
+                               {"reference", "Visa 4242"},
+                               {"notes", ""},
+                               {"doc_no_string", "SD/2"},
+                               {"status", "held"},
+                               {"returned_amount", "0.00"},
+                               {"forfeited_amount", "0.00"},
+                               {"guest_name", "Jon Berg"}},
+                   QJsonObject{{"id", 3},
+                               {"created", stamp(1, 8)},
+                               {"kind", 1},
+                               {"amount", "100.00"},
+                               {"payment_mode", 1},
+                               {"reference", ""},
+                               {"notes", ""},
+                               {"doc_no_string", "SD/3"},
+                               {"status", "part_forfeited"},
+                               {"returned_amount", "70.00"},
+                               {"forfeited_amount", "30.00"},
+                               {"guest_name", "Mia Weber"}}};
     if (!heldOnly) {
         return all;
     }
@@ -208,8 +276,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     static const QRegularExpression onePath(QStringLiteral("^/api/invoice/(\\d+)/$"));
     static const QRegularExpression settlePath(QStringLiteral("^/api/invoice/settle/(\\d+)/$"));
     static const QRegularExpression updatePath(QStringLiteral("^/api/invoice/update/(\\d+)/$"));
-    static const QRegularExpression splitPath(QStringLiteral("^/api/invoice/room-service-day-split/(\\d+)/$"));
-    static const QRegularExpression draftPath(QStringLiteral("^/api/invoice/(folio|kitchen/r|kitchen/t|hall)/\\d+/$"));
+    static const QRegularExpression splitPath(
+        QStringLiteral("^/api/invoice/room-service-day-split/(\\d+)/$"));
+    static const QRegularExpression draftPath(
+        QStringLiteral("^/api/invoice/(folio|kitchen/r|kitchen/t|hall)/\\d+/$"));
     const QString route = request.method + QLatin1Char(' ') + request.path;
 
     if (route == QLatin1String("GET /api/invoice/")) {

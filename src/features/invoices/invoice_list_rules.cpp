@@ -11,7 +11,8 @@ bool invoiceMatchesFilters(const Invoice& invoice, std::optional<qint64> categor
     if (text.isEmpty()) {
         return true;
     }
-    return QString::number(invoice.docNo).contains(text) || shortestDecimalText(invoice.payDue).contains(text) ||
+    return QString::number(invoice.docNo).contains(text) ||
+           shortestDecimalText(invoice.payDue).contains(text) ||
            shortestDecimalText(invoice.valTotInvoiceAmt).contains(text);
 }
 

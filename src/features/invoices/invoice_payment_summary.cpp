@@ -8,14 +8,14 @@ constexpr qint64 thirdPartyCode = 10;
 
 InvoicePaymentKind kindOf(qint64 method) {
     switch (method) {
-    case onAccountCode:
-        return InvoicePaymentKind::credit;
-    case complimentaryCode:
-        return InvoicePaymentKind::complimentary;
-    case thirdPartyCode:
-        return InvoicePaymentKind::ota;
-    default:
-        return InvoicePaymentKind::checkout;
+        case onAccountCode:
+            return InvoicePaymentKind::credit;
+        case complimentaryCode:
+            return InvoicePaymentKind::complimentary;
+        case thirdPartyCode:
+            return InvoicePaymentKind::ota;
+        default:
+            return InvoicePaymentKind::checkout;
     }
 }
 
@@ -32,16 +32,16 @@ QString checkoutPaymentLabel(qint64 method, const QList<PyTupleIntStr>& paymentM
         }
     }
     switch (method) {
-    case 1:
-        return QStringLiteral("Cash");
-    case 3:
-        return QStringLiteral("Wire Transfer");
-    case 4:
-        return QStringLiteral("Credit/Debit Card");
-    case 5:
-        return QStringLiteral("QR - UPI, ThaiQR, etc.");
-    default:
-        return QStringLiteral("Other");
+        case 1:
+            return QStringLiteral("Cash");
+        case 3:
+            return QStringLiteral("Wire Transfer");
+        case 4:
+            return QStringLiteral("Credit/Debit Card");
+        case 5:
+            return QStringLiteral("QR - UPI, ThaiQR, etc.");
+        default:
+            return QStringLiteral("Other");
     }
 }
 
@@ -62,11 +62,13 @@ InvoicePaymentSummary paymentSummary(const Invoice& invoice, const QList<PyTuple
             continue;
         }
         const InvoicePaymentKind kind = kindOf(entry.method);
-        const QString label =
-            kind == InvoicePaymentKind::checkout ? checkoutPaymentLabel(entry.method, paymentModeLabels) : QString();
-        auto row = std::find_if(summary.rows.begin(), summary.rows.end(), [&](const InvoicePaymentRow& existing) {
-            return existing.kind == kind && existing.label == label;
-        });
+        const QString label = kind == InvoicePaymentKind::checkout
+                                  ? checkoutPaymentLabel(entry.method, paymentModeLabels)
+                                  : QString();
+        auto row =
+            std::find_if(summary.rows.begin(), summary.rows.end(), [&](const InvoicePaymentRow& existing) {
+                return existing.kind == kind && existing.label == label;
+            });
         if (row == summary.rows.end()) {
             summary.rows.append({kind, label, amount});
         } else {

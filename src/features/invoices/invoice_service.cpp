@@ -31,7 +31,8 @@ QString invoicePath(qint64 invoiceId) {
 }  // namespace
 
 QCoro::Task<QList<Invoice>> InvoiceService::fetchInvoices(QDate start, QDate end) {
-    const HttpResponse response = co_await client().get(QStringLiteral("/api/invoice/"), rangeQuery(start, end));
+    const HttpResponse response =
+        co_await client().get(QStringLiteral("/api/invoice/"), rangeQuery(start, end));
     co_return readArray<Invoice>(response);
 }
 
@@ -47,7 +48,8 @@ QCoro::Task<QList<SecurityDeposit>> InvoiceService::fetchSecurityDeposits(QDate 
     if (heldOnly) {
         query.append({QStringLiteral("held"), QStringLiteral("true")});
     }
-    const HttpResponse response = co_await client().get(QStringLiteral("/api/invoice/security-deposit/"), query);
+    const HttpResponse response =
+        co_await client().get(QStringLiteral("/api/invoice/security-deposit/"), query);
     co_return readArray<SecurityDeposit>(response);
 }
 

@@ -10,9 +10,9 @@
 #include <QList>
 #include <QString>
 
-// The client of the backend's invoices. The backend computes every invoice; each change answers with the whole
-// recomputed record. Every operation sends one request and returns what it reads, or throws the client's
-// HttpError or a JsonReadError; nothing is caught or retried here.
+// The client of the backend's invoices. The backend computes every invoice; each change answers with the
+// whole recomputed record. Every operation sends one request and returns what it reads, or throws the
+// client's HttpError or a JsonReadError; nothing is caught or retried here.
 class InvoiceService {
 public:
     static QCoro::Task<QList<Invoice>> fetchInvoices(QDate start, QDate end);

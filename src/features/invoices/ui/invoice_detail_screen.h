@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shared/models/invoice.h"
+#include "shared/printable_document.h"
 
 #include <QCoro/QCoroTask>
-#include <QMetaType>
 #include <QWidget>
 
 #include <functional>
@@ -12,8 +12,7 @@
 class QLabel;
 class QStackedWidget;
 class QHBoxLayout;
-
-Q_DECLARE_METATYPE(Invoice)
+class QPushButton;
 
 // One generated invoice: its table, the help note, its actions and, once settled, the payments it was settled
 // with. The route page has an app bar; the folio, hall and order screens embed it without one.
@@ -36,6 +35,13 @@ public:
     // Shows the backend's new version after a settlement or a change.
     void showInvoice(Invoice invoice);
     QCoro::Task<> voidInvoice();
+    QCoro::Task<> settleInvoice();
+    QCoro::Task<> modifyInvoice();
+    QCoro::Task<> sharePdf();
+    QCoro::Task<> printPdf();
+    QCoro::Task<> printDaySplitInvoices();
+    void onlineInvoiceQrDialog();
+    bool isDaySplitBusy() const { return daySplitBusy_; }
 
     // A table order's phone as the whole number the buyer record holds: digits only, a leading zero dropped;
     // blanks, dashes or anything else give none.
@@ -49,6 +55,8 @@ private:
     QWidget* buildButtons();
     QWidget* buildSettledUsing();
     void updateTitle();
+    QCoro::Task<std::optional<PrintableDocument>> buildDocument();
+    void showError(const QString& text);
 
     Options options_;
     std::optional<Invoice> invoice_;
@@ -60,4 +68,6 @@ private:
     QHBoxLayout* actionsLayout_ = nullptr;
     QWidget* typeLabel_ = nullptr;
     bool voiding_ = false;
+    bool daySplitBusy_ = false;
+    QPushButton* printByDate_ = nullptr;
 };

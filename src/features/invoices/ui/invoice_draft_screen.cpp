@@ -1,13 +1,16 @@
 #include "features/invoices/ui/invoice_draft_screen.h"
 
 #include "app_localizations.h"
+#include "features/invoices/invoice_pdf.h"
 #include "features/invoices/invoice_service.h"
 #include "features/invoices/ui/screen_invoice_table.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/print_or_share.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 
@@ -27,7 +30,10 @@ constexpr int kTableWidth = 700;
 }  // namespace
 
 InvoiceDraftScreen::InvoiceDraftScreen(QString url, OnGenerated onGenerated, QWidget* parent)
-    : QWidget(parent), url_(std::move(url)), onGenerated_(std::move(onGenerated)), stack_(new QStackedWidget) {
+    : QWidget(parent),
+      url_(std::move(url)),
+      onGenerated_(std::move(onGenerated)),
+      stack_(new QStackedWidget) {
     setObjectName(QStringLiteral("invoice_draft_screen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +115,7 @@ void InvoiceDraftScreen::showDraft() {
     connect(generate, &QPushButton::clicked, this, [this] { auto running = generateInvoicePressed(); });
     auto* print = new QPushButton(l10n.invoicePrintDraft());
     print->setObjectName(QStringLiteral("invoice_print_draft"));
-    // Printing documents is not available yet in this screen; the button stays, disabled, to keep the layout.
-    print->setEnabled(false);
+    connect(print, &QPushButton::clicked, this, [this] { auto running = printDraft(); });
     buttons->addWidget(generate, 1);
     buttons->addWidget(print, 1);
     column->addLayout(buttons);
@@ -162,7 +167,8 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
     generating_ = false;
     showDraft();
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(AppLocalizations::of(this).invoiceGeneratedSuccess(), MessageType::success));
+        messenger->showSnackBar(
+            appSnackBar(AppLocalizations::of(this).invoiceGeneratedSuccess(), MessageType::success));
     }
     if (!onGenerated_) {
         co_return;
@@ -178,5 +184,30 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
             messenger->showSnackBar(appSnackBar(backendFormError(reloadFailure), MessageType::error));
         }
+    }
+}
+
+QCoro::Task<> InvoiceDraftScreen::printDraft() {
+    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
+    if (!draft_ || !session || !session->userConfig()) {
+        co_return;
+    }
+    QPointer<InvoiceDraftScreen> self(this);
+    std::optional<PrintableDocument> document;
+    try {
+        // The invoice the screen holds when the button is pressed, draft or generated.
+        auto building = invoiceDocument(*session->userConfig(), *draft_);
+        document = co_await building;
+    } catch (...) {
+        if (self) {
+            if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
+                messenger->showSnackBar(
+                    appSnackBar(backendFormError(std::current_exception()), MessageType::error));
+            }
+        }
+    }
+    if (self && document) {
+        auto printing = printOrShare(this, std::move(*document));
+        co_await printing;
     }
 }

@@ -27,6 +27,7 @@ public:
 
     void fetchInvoice();
     QCoro::Task<> generateInvoicePressed();
+    QCoro::Task<> printDraft();
 
 private:
     QCoro::Task<> load();

@@ -4,6 +4,7 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
+#include "features/invoices/invoice_csv.h"
 #include "features/invoices/invoice_list_rules.h"
 #include "features/invoices/invoice_payment_summary.h"
 #include "features/invoices/invoice_service.h"
@@ -12,9 +13,12 @@
 #include "router/ui/app_router.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/date_range_title.h"
+#include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/snack_bar_messenger.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -85,7 +89,11 @@ DvColumn<T> amountColumn(const QString& label, std::function<double(const T&)> a
 }  // namespace
 
 InvoiceList::InvoiceList(QWidget* parent)
-    : QWidget(parent), range_{today().addDays(-1), today()} {
+    : QWidget(parent),
+      range_{today().addDays(-1), today()},
+      invoicesRange_(range_),
+      advancesRange_(range_),
+      depositsRange_(range_) {
     setObjectName(QStringLiteral("invoice_list"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     auto* layout = new QVBoxLayout(this);
@@ -113,7 +121,11 @@ InvoiceList::InvoiceList(QWidget* parent)
         }
         filterCard_->setVisible(!filterCard_->isVisible());
     });
-    layout->addWidget(new AppScaffold({.titleWidget = title_, .actions = {filterButton}, .body = buildBody()}));
+    auto* downloadButton = new QPushButton(l10n.commonDownload());
+    downloadButton->setObjectName(QStringLiteral("invoice_download"));
+    connect(downloadButton, &QPushButton::clicked, this, [this] { auto running = download(); });
+    layout->addWidget(new AppScaffold(
+        {.titleWidget = title_, .actions = {filterButton, downloadButton}, .body = buildBody()}));
     connect(tabs_, &QTabWidget::currentChanged, filterButton,
             [filterButton](int index) { filterButton->setVisible(index == 0); });
     fetchInvoices(range_);
@@ -160,8 +172,11 @@ QWidget* InvoiceList::buildFilterCard() {
     auto* chips = new QButtonGroup(card);
     chips->setExclusive(true);
     const QList<std::pair<std::optional<qint64>, QString>> choices{
-        {std::nullopt, l10n.invoiceAllCategories()}, {1, invoiceCategoryLabel(1)}, {2, invoiceCategoryLabel(2)},
-        {3, invoiceCategoryLabel(3)},                {4, invoiceCategoryLabel(4)}};
+        {std::nullopt, l10n.invoiceAllCategories()},
+        {1, invoiceCategoryLabel(1)},
+        {2, invoiceCategoryLabel(2)},
+        {3, invoiceCategoryLabel(3)},
+        {4, invoiceCategoryLabel(4)}};
     for (const auto& [code, label] : choices) {
         auto* chip = new QToolButton;
         chip->setText(label);
@@ -191,8 +206,8 @@ QWidget* InvoiceList::buildFilterCard() {
 
 void InvoiceList::setCategory(std::optional<qint64> category) {
     category_ = category;
-    const QString name =
-        QStringLiteral("invoice_category_%1").arg(category ? QString::number(*category) : QStringLiteral("all"));
+    const QString name = QStringLiteral("invoice_category_%1")
+                             .arg(category ? QString::number(*category) : QStringLiteral("all"));
     if (auto* chip = categoryChips_->findChild<QToolButton*>(name)) {
         chip->setChecked(true);
     }
@@ -234,6 +249,7 @@ QCoro::Task<> InvoiceList::loadInvoices(DateRange range, int load) {
         co_return;
     }
     allInvoices_ = std::move(*answer);
+    invoicesRange_ = range;
     applyFilters();
     stack_->setCurrentWidget(tabs_);
 }
@@ -245,6 +261,7 @@ QCoro::Task<> InvoiceList::loadAdvances(DateRange range, int load) {
         QList<AdvancePayment> answer = co_await task;
         if (self && load == advancesLoad_) {
             prepayments_ = std::move(answer);
+            advancesRange_ = range;
             showPrepayments();
         }
     } catch (const std::exception&) {
@@ -259,6 +276,7 @@ QCoro::Task<> InvoiceList::loadSecurityDeposits(DateRange range, bool heldOnly, 
         QList<SecurityDeposit> answer = co_await task;
         if (self && load == depositsLoad_) {
             securityDeposits_ = std::move(answer);
+            depositsRange_ = range;
             showSecurityDeposits();
         }
     } catch (const std::exception&) {
@@ -287,7 +305,8 @@ QCoro::Task<> InvoiceList::openInvoice(Invoice invoice) {
         co_return;
     }
     QPointer<InvoiceList> self(this);
-    auto pushing = router->push(QStringLiteral("/invoices/%1/").arg(invoice.id), QVariant::fromValue(invoice));
+    auto pushing =
+        router->push(QStringLiteral("/invoices/%1/").arg(invoice.id), QVariant::fromValue(invoice));
     co_await pushing;
     if (self) {
         fetchInvoices(range_);
@@ -317,14 +336,16 @@ void InvoiceList::showInvoices() {
     inputs.columns = {
         {.label = QString(),
          .value = [](const Invoice&) { return QString(); },
-         .cell = [](const Invoice& invoice) {
-             DvCell cell;
-             cell.text = invoice.deleted ? QStringLiteral("\u2715") : invoice.settled ? QStringLiteral("\u2713")
-                                                                                      : QStringLiteral("i");
-             cell.color = settledIconColor(invoice);
-             cell.bold = true;
-             return cell;
-         },
+         .cell =
+             [](const Invoice& invoice) {
+                 DvCell cell;
+                 cell.text = invoice.deleted   ? QStringLiteral("\u2715")
+                             : invoice.settled ? QStringLiteral("\u2713")
+                                               : QStringLiteral("i");
+                 cell.color = settledIconColor(invoice);
+                 cell.bold = true;
+                 return cell;
+             },
          .width = 32,
          .priority = DvColumnPriority::wideOnly},
         {.label = l10n.invoiceColNumber(),
@@ -343,12 +364,15 @@ void InvoiceList::showInvoices() {
         {.label = l10n.invoiceColType(),
          .value = [](const Invoice& invoice) { return invoiceCategoryLabel(invoice.category); },
          .flex = 1.2},
-        amountColumn<Invoice>(l10n.invoiceColTax(), [](const Invoice& i) { return i.valTotTax; }, false, 1,
-                              DvColumnPriority::wideOnly),
-        amountColumn<Invoice>(l10n.invoiceColPrepaid(), [](const Invoice& i) { return i.payPaid; }, true, 1,
-                              DvColumnPriority::wideOnly),
-        amountColumn<Invoice>(l10n.invoiceColAmount(), [](const Invoice& i) { return i.valTotInvoiceAmt; }, false,
-                              1.2, DvColumnPriority::amount),
+        amountColumn<Invoice>(
+            l10n.invoiceColTax(), [](const Invoice& i) { return i.valTotTax; }, false, 1,
+            DvColumnPriority::wideOnly),
+        amountColumn<Invoice>(
+            l10n.invoiceColPrepaid(), [](const Invoice& i) { return i.payPaid; }, true, 1,
+            DvColumnPriority::wideOnly),
+        amountColumn<Invoice>(
+            l10n.invoiceColAmount(), [](const Invoice& i) { return i.valTotInvoiceAmt; }, false, 1.2,
+            DvColumnPriority::amount),
     };
     inputs.rowKey = [](const Invoice& invoice) { return QStringLiteral("invoice_card_%1").arg(invoice.id); };
     inputs.onTap = [this](const Invoice& invoice) { auto running = openInvoice(invoice); };
@@ -358,8 +382,8 @@ void InvoiceList::showInvoices() {
         inputs.summary.append({l10n.invoiceSummaryUnsettled(), totals.unsettled.toText()});
     }
     inputs.summary.append({l10n.invoiceSummaryTotal(), totals.total.toText(), true});
-    inputs.emptyNotice =
-        emptyNotice(l10n.invoiceEmptyTitle(), l10n.invoiceEmptyBody(), QStringLiteral("invoice_empty_notice"));
+    inputs.emptyNotice = emptyNotice(l10n.invoiceEmptyTitle(), l10n.invoiceEmptyBody(),
+                                     QStringLiteral("invoice_empty_notice"));
     invoicesTable_->setInputs(std::move(inputs));
     updateTabTitles();
 }
@@ -385,27 +409,30 @@ void InvoiceList::showPrepayments() {
          .flex = 1.8,
          .sortKey = [](const AdvancePayment& row) -> QVariant { return row.guestName.toLower(); }},
         {.label = l10n.invoiceColBooking(),
-         .value = [](const AdvancePayment& row) {
-             return row.folioDisplayId ? QString::number(*row.folioDisplayId) : QString();
-         },
+         .value =
+             [](const AdvancePayment& row) {
+                 return row.folioDisplayId ? QString::number(*row.folioDisplayId) : QString();
+             },
          .width = 90,
          .priority = DvColumnPriority::wideOnly},
         {.label = l10n.invoiceColMode(),
-         .value = [modes](const AdvancePayment& row) {
-             for (const PyTupleIntStr& mode : modes) {
-                 if (mode.code == row.paymentMode) {
-                     return mode.label;
+         .value =
+             [modes](const AdvancePayment& row) {
+                 for (const PyTupleIntStr& mode : modes) {
+                     if (mode.code == row.paymentMode) {
+                         return mode.label;
+                     }
                  }
-             }
-             return QString();
-         },
+                 return QString();
+             },
          .flex = 1.2},
         {.label = l10n.invoiceColStatus(),
          .value = [adjusted = l10n.invoicePrepaymentAdjusted(), held = l10n.invoicePrepaymentHeld()](
                       const AdvancePayment& row) { return row.status == "adjusted" ? adjusted : held; },
          .sortKey = [](const AdvancePayment& row) -> QVariant { return row.status == "adjusted" ? 1 : 0; }},
-        amountColumn<AdvancePayment>(l10n.invoiceColAmount(), [](const AdvancePayment& r) { return r.amount; },
-                                     false, 1.2, DvColumnPriority::amount),
+        amountColumn<AdvancePayment>(
+            l10n.invoiceColAmount(), [](const AdvancePayment& r) { return r.amount; }, false, 1.2,
+            DvColumnPriority::amount),
     };
     inputs.rowKey = [](const AdvancePayment& row) { return QStringLiteral("prepayment_row_%1").arg(row.id); };
     const PrepaymentTotals totals = prepaymentTotals(prepayments_);
@@ -444,22 +471,23 @@ void InvoiceList::showSecurityDeposits() {
          .flex = 1.2,
          .sortKey = [](const SecurityDeposit& row) -> QVariant { return row.kind; }},
         {.label = l10n.invoiceColStatus(),
-         .value = [returned, retained, held](const SecurityDeposit& row) {
-             if (row.status == "returned" || row.status == "released") {
-                 return returned;
-             }
-             return row.status == "forfeited" || row.status == "part_forfeited" ? retained : held;
-         },
+         .value =
+             [returned, retained, held](const SecurityDeposit& row) {
+                 if (row.status == "returned" || row.status == "released") {
+                     return returned;
+                 }
+                 return row.status == "forfeited" || row.status == "part_forfeited" ? retained : held;
+             },
          .flex = 1.2},
-        amountColumn<SecurityDeposit>(l10n.invoiceColReturned(),
-                                      [](const SecurityDeposit& r) { return r.returnedAmount; }, true, 1,
-                                      DvColumnPriority::wideOnly),
-        amountColumn<SecurityDeposit>(l10n.invoiceColRetained(),
-                                      [](const SecurityDeposit& r) { return r.forfeitedAmount; }, true, 1,
-                                      DvColumnPriority::wideOnly),
-        amountColumn<SecurityDeposit>(l10n.invoiceColAmount(),
-                                      [](const SecurityDeposit& r) { return r.amount; }, false, 1.2,
-                                      DvColumnPriority::amount),
+        amountColumn<SecurityDeposit>(
+            l10n.invoiceColReturned(), [](const SecurityDeposit& r) { return r.returnedAmount; }, true, 1,
+            DvColumnPriority::wideOnly),
+        amountColumn<SecurityDeposit>(
+            l10n.invoiceColRetained(), [](const SecurityDeposit& r) { return r.forfeitedAmount; }, true, 1,
+            DvColumnPriority::wideOnly),
+        amountColumn<SecurityDeposit>(
+            l10n.invoiceColAmount(), [](const SecurityDeposit& r) { return r.amount; }, false, 1.2,
+            DvColumnPriority::amount),
     };
     inputs.rowKey = [](const SecurityDeposit& row) {
         return QStringLiteral("security_deposit_row_%1").arg(row.id);
@@ -468,8 +496,45 @@ void InvoiceList::showSecurityDeposits() {
     inputs.summary = {{returned, totals.returned.toText()},
                       {retained, totals.retained.toText()},
                       {held, totals.held.toText(), true}};
-    inputs.emptyNotice = emptyNotice(l10n.invoiceNoSecurityDepositsTitle(), l10n.invoiceNoSecurityDepositsBody(),
-                                     QStringLiteral("invoice_no_security_deposits"));
+    inputs.emptyNotice =
+        emptyNotice(l10n.invoiceNoSecurityDepositsTitle(), l10n.invoiceNoSecurityDepositsBody(),
+                    QStringLiteral("invoice_no_security_deposits"));
     depositsTable_->setInputs(std::move(inputs));
     updateTabTitles();
+}
+
+QCoro::Task<> InvoiceList::download() {
+    const UserConfig* config = configOf(this);
+    const QList<PyTupleIntStr> modes = config ? config->paymentModes : QList<PyTupleIntStr>();
+    const QList<PyTupleIntStr> types = config ? config->invoiceTypes : QList<PyTupleIntStr>();
+    QString text;
+    QString name;
+    switch (tabs_ ? tabs_->currentIndex() : 0) {
+        case 1:
+            text = advanceToCsv(prepayments_, modes);
+            name = invoiceCsvFileName(QStringLiteral("advances"), advancesRange_.start, advancesRange_.end);
+            break;
+        case 2:
+            text = securityDepositsToCsv(securityDeposits_, modes);
+            name = invoiceCsvFileName(QStringLiteral("security_deposits"), depositsRange_.start,
+                                      depositsRange_.end);
+            break;
+        default:
+            text = invoicesToCsv(allInvoices_, modes, types);
+            name = invoiceCsvFileName(QStringLiteral("invoices"), invoicesRange_.start, invoicesRange_.end);
+            break;
+    }
+    QPointer<InvoiceList> self(this);
+    try {
+        auto saving = saveOrDownloadCsv(text, name, this);
+        co_await saving;
+    } catch (const std::exception& error) {
+        if (self) {
+            if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
+                messenger->showSnackBar(appSnackBar(
+                    AppLocalizations::of(this).invoiceErrorSavingFile(QString::fromUtf8(error.what())),
+                    MessageType::error));
+            }
+        }
+    }
 }

@@ -34,6 +34,8 @@ public:
     void setCategory(std::optional<qint64> category);
     void setSearchText(const QString& text);
     QCoro::Task<> openInvoice(Invoice invoice);
+    // Writes the selected tab's CSV file; it is named after the range its rows came from.
+    QCoro::Task<> download();
 
 private:
     QCoro::Task<> loadInvoices(DateRange range, int load);
@@ -49,6 +51,10 @@ private:
     QWidget* buildBody();
 
     DateRange range_;
+    // The ranges the shown lists were loaded for, which the files name.
+    DateRange invoicesRange_;
+    DateRange advancesRange_;
+    DateRange depositsRange_;
     QList<Invoice> allInvoices_;
     QList<Invoice> shownInvoices_;
     QList<AdvancePayment> prepayments_;

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "core/money.h"
+#include "core/utilities.h"
 #include "features/invoices/invoice_payment_summary.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/docs_page.h"
@@ -30,21 +31,21 @@ QString amountText(double amount) {
 }
 
 QString dateText(const QDateTime& moment) {
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(moment.toLocalTime().date(), QStringLiteral("MMMM d, yyyy"));
+    return dateHeading(moment);
 }
 
 QString paymentRowLabel(const InvoicePaymentRow& row) {
     const AppLocalizations& l10n = AppLocalizations::current();
     switch (row.kind) {
-    case InvoicePaymentKind::checkout:
-        return row.label.isEmpty() ? l10n.invoicePaidAtCheckoutPlain() : l10n.invoicePaidAtCheckout(row.label);
-    case InvoicePaymentKind::ota:
-        return l10n.invoicePaidViaOta();
-    case InvoicePaymentKind::credit:
-        return l10n.invoiceOnAccount();
-    case InvoicePaymentKind::complimentary:
-        return l10n.invoiceComplimentary();
+        case InvoicePaymentKind::checkout:
+            return row.label.isEmpty() ? l10n.invoicePaidAtCheckoutPlain()
+                                       : l10n.invoicePaidAtCheckout(row.label);
+        case InvoicePaymentKind::ota:
+            return l10n.invoicePaidViaOta();
+        case InvoicePaymentKind::credit:
+            return l10n.invoiceOnAccount();
+        case InvoicePaymentKind::complimentary:
+            return l10n.invoiceComplimentary();
     }
     return row.label;
 }
@@ -79,25 +80,14 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
     const AppLocalizations& l10n = AppLocalizations::current();
     QList<InvoiceTableRow> rows;
 
-    QStringList dates;
-    QList<QList<Line>> groups;
-    for (const Line& line : invoice.lines) {
-        const QString date = dateText(line.dt);
-        qsizetype index = dates.indexOf(date);
-        if (index < 0) {
-            dates.append(date);
-            groups.append({});
-            index = dates.size() - 1;
-        }
-        groups[index].append(line);
-    }
+    const auto groups = linesGroupedByDates(invoice.lines);
     const bool datedGroups = groups.size() >= 2 && (invoice.category == 1 || invoice.category == 3);
-    for (qsizetype group = 0; group < groups.size(); ++group) {
+    for (const auto& [date, lines] : groups) {
         if (datedGroups) {
             rows.append(spacer());
-            rows.append({.label = dates[group]});
+            rows.append({.label = date});
         }
-        for (const Line& line : groups[group]) {
+        for (const Line& line : lines) {
             const QString description = line.desc.isEmpty() ? line.product.name : line.desc;
             rows.append({.label = QStringLiteral("%1x %2").arg(std::llround(line.qt)).arg(description),
                          .middle = amountText(line.unitPrice),
@@ -105,8 +95,8 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
         }
     }
     rows.append(spacer());
-    const Money beforeTaxes =
-        invoiceMoney(invoice.valTotInvoiceAmt) + invoiceMoney(invoice.valTotDiscount) - invoiceMoney(invoice.valTotTax);
+    const Money beforeTaxes = invoiceMoney(invoice.valTotInvoiceAmt) + invoiceMoney(invoice.valTotDiscount) -
+                              invoiceMoney(invoice.valTotTax);
     rows.append(summaryRow(l10n.invoiceTotalBeforeTaxes(), beforeTaxes.toText()));
     rows.append(spacer());
     if (!invoiceMoney(invoice.valTotDiscount).isZero()) {
@@ -115,8 +105,8 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
     }
     for (const AdvanceAdjustment& adjustment : invoice.advanceAdjustments) {
         QStringList parts;
-        for (const QString& part : {adjustment.docNoString, adjustment.date.isValid() ? dateText(adjustment.date)
-                                                                                        : QString()}) {
+        for (const QString& part :
+             {adjustment.docNoString, adjustment.date.isValid() ? dateText(adjustment.date) : QString()}) {
             if (!part.isEmpty()) {
                 parts.append(part);
             }
@@ -144,7 +134,8 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
     if (!payments.paid.isZero()) {
         rows.append(summaryRow(l10n.invoiceTotalPaid(), payments.paid.toText()));
     }
-    InvoiceTableRow due = summaryRow(l10n.invoiceBalanceDue(), formatCurrency(country, false, 2, payments.due));
+    InvoiceTableRow due =
+        summaryRow(l10n.invoiceBalanceDue(), formatCurrency(country, false, 2, payments.due));
     due.bold = true;
     rows.append(due);
     return rows;
@@ -169,9 +160,9 @@ ScreenInvoiceTable::ScreenInvoiceTable(const Invoice& invoice, QWidget* parent) 
     auto* heading = new QHBoxLayout;
     QLabel* number = selectable(plainLabel(invoice.docNoString.value_or(l10n.invoiceDraft())));
     number->setObjectName(QStringLiteral("invoice_table_number"));
-    QLabel* date = selectable(plainLabel(
-        QLocale(QLocale::English, QLocale::UnitedStates)
-            .toString(invoice.docDate.toLocalTime(), QStringLiteral("MMMM d, yyyy HH:mm"))));
+    QLabel* date = selectable(
+        plainLabel(QLocale(QLocale::English, QLocale::UnitedStates)
+                       .toString(invoice.docDate.toLocalTime(), QStringLiteral("MMMM d, yyyy HH:mm"))));
     number->setFont(boldFont);
     date->setFont(boldFont);
     heading->addWidget(number);
@@ -221,36 +212,36 @@ ScreenInvoiceTable::ScreenInvoiceTable(const Invoice& invoice, QWidget* parent) 
 QString invoiceCategoryLabel(qint64 category) {
     const AppLocalizations& l10n = AppLocalizations::current();
     switch (category) {
-    case 2:
-        return l10n.invoiceCategoryRoom();
-    case 3:
-        return l10n.invoiceCategoryRoomService();
-    case 4:
-        return l10n.invoiceCategoryEventSpace();
-    case 5:
-        return l10n.invoiceCategoryInventory();
-    default:
-        return l10n.invoiceCategoryRestaurant();
+        case 2:
+            return l10n.invoiceCategoryRoom();
+        case 3:
+            return l10n.invoiceCategoryRoomService();
+        case 4:
+            return l10n.invoiceCategoryEventSpace();
+        case 5:
+            return l10n.invoiceCategoryInventory();
+        default:
+            return l10n.invoiceCategoryRestaurant();
     }
 }
 
 QWidget* invoiceTypeLabel(qint64 category) {
     QColor color(0xFFE1BEE7);
     switch (category) {
-    case 2:
-        color = QColor(0xFFBBDEFB);
-        break;
-    case 3:
-        color = QColor(0xFFC8E6C9);
-        break;
-    case 4:
-        color = QColor(0xFFF8BBD0);
-        break;
-    case 5:
-        color = QColor(0xFFB2DFDB);
-        break;
-    default:
-        break;
+        case 2:
+            color = QColor(0xFFBBDEFB);
+            break;
+        case 3:
+            color = QColor(0xFFC8E6C9);
+            break;
+        case 4:
+            color = QColor(0xFFF8BBD0);
+            break;
+        case 5:
+            color = QColor(0xFFB2DFDB);
+            break;
+        default:
+            break;
     }
     QLabel* text = plainLabel(invoiceCategoryLabel(category));
     QPalette palette = text->palette();
