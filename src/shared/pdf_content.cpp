@@ -326,9 +326,10 @@ private:
             }
             for (int row = 0; row < table.contentRows.size(); ++row) {
                 const auto& cells = table.contentRows.at(row);
-                const std::shared_ptr<const PdfContent> content = column < cells.size() ? cells.at(column) : nullptr;
-                writeCell(grid, headerRows + int(table.rows.size()) + row, column, content ? *content : PdfContent(),
-                          plainCell);
+                const std::shared_ptr<const PdfContent> content =
+                    column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column,
+                          content ? *content : PdfContent(), plainCell);
             }
         }
         leaveTable(grid);

@@ -1,8 +1,8 @@
 #include "shared/printable_document.h"
 
 #include "build_settings.h"
-#include "core/http_client.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -221,8 +221,11 @@ PdfPageFormat PdfPageFormat::roll80() {
 int PrintableDocument::paint(QPagedPaintDevice& device) const {
     const bool a4 = pageFormat.size == PdfPageFormat::a4().size;
     const QPageSize pageSize = a4 ? QPageSize(QPageSize::A4)
-                                  : QPageSize(pageFormat.size, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    device.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, pageFormat.margins, QPageLayout::Point));
+                                  // Whole points would round the roll's width; millimetres keep it exact.
+                                  : QPageSize(pageFormat.size * (25.4 / 72.0), QPageSize::Millimeter,
+                                              QString(), QPageSize::ExactMatch);
+    device.setPageLayout(
+        QPageLayout(pageSize, QPageLayout::Portrait, pageFormat.margins, QPageLayout::Point));
     QPainter painter(&device);
     const double width = device.width();
     const double height = device.height();

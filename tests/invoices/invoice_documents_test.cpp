@@ -42,7 +42,8 @@ TEST(InvoicePdfTest, RollForRestaurantAndA4ForRooms) {
     const QJsonArray twoDays{lineJson("Breakfast", "2025-03-13T08:00:00", 2.5, "10.00", "25.00"),
                              lineJson("", "2025-03-14T19:00:00", 2.4, "50.00", "120.00")};
     const QByteArray restaurant = await(getSavedPdf(config(), invoiceWithLines(7, 1, twoDays)));
-    EXPECT_TRUE(pageSize(restaurant).startsWith("226.77")) << pageSize(restaurant).toStdString();
+    // 80 mm: the PDF writer rounds the page box to whole points.
+    EXPECT_EQ(pageSize(restaurant), "227x842");
     const QString text = poppler("pdftotext", restaurant);
     EXPECT_TRUE(text.contains("3x Breakfast"));
     EXPECT_TRUE(text.contains("2x Club sandwich"));
@@ -52,16 +53,17 @@ TEST(InvoicePdfTest, RollForRestaurantAndA4ForRooms) {
     EXPECT_TRUE(text.contains("R/2025/7"));
 
     const QByteArray room = await(getSavedPdf(config(), invoiceWithLines(8, 2, twoDays)));
-    EXPECT_TRUE(pageSize(room).startsWith("595")) << pageSize(room).toStdString();
+    EXPECT_EQ(pageSize(room), "595x842");
     const QString roomText = poppler("pdftotext", room);
     EXPECT_FALSE(roomText.contains("March 13, 2025\n"));
     EXPECT_TRUE(roomText.contains("Invoice:R/2025/8"));
 }
 
 TEST(InvoicePdfTest, DraftsAreMarkedOnTheRollOnly) {
+    // The layout mode keeps a hyphen that ends a line as it is printed.
     const QString rollDraft =
-        poppler("pdftotext", await(getSavedPdf(config(), Invoice::fromJson(invoiceJson({})))));
-    EXPECT_TRUE(rollDraft.contains("- DRAFT -"));
+        poppler("pdftotext", await(getSavedPdf(config(), Invoice::fromJson(invoiceJson({})))), {"-layout"});
+    EXPECT_TRUE(rollDraft.contains("- DRAFT -")) << rollDraft.toStdString();
     EXPECT_FALSE(rollDraft.contains("TAX INVOICE"));
     EXPECT_FALSE(rollDraft.contains("Seaside Inn"));
     const QString a4Draft =

@@ -55,7 +55,7 @@ inline QJsonObject invoiceJson(const QJsonValue& id, qint64 category = 1, bool s
         {"buyer", partyJson()},
         {"payment_modes", QJsonArray{}},
         {"tax_summery",
-         QJsonArray{QJsonObject{{"name", "VAT"}, {"rate", 10}, {"on", "100.00"}, {"amount", "10.00"}}}},
+         QJsonArray{QJsonObject{{"name", "VAT"}, {"rate", "10.00"}, {"on", "100.00"}, {"amount", "10.00"}}}},
         {"deleted", false},
         {"title", "Table 4"},
         {"category", category},
@@ -70,7 +70,9 @@ inline QJsonObject invoiceJson(const QJsonValue& id, qint64 category = 1, bool s
         {"val_tot_invoice_amt_whole", total},
         {"pay_paid", "0.00"},
         {"pay_due", due}};
-    if (!id.isUndefined()) {
+    if (id.isNull()) {
+        json.insert("id", QJsonValue::Null);
+    } else if (!id.isUndefined()) {
         json.insert("id", id);
         json.insert("doc_no", id);
         json.insert("doc_no_string", QStringLiteral("R/2025/%1").arg(id.toInteger()));

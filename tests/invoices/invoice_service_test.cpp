@@ -1,4 +1,5 @@
 #include "features/invoices/invoice_service.h"
+#include "core/json_read.h"
 #include "invoice_fixtures.h"
 #include "request_cases.h"
 #include "test_helpers.h"
@@ -106,7 +107,7 @@ TEST_F(InvoiceServiceTest, AnUnreadableAnswerFailsTheOperation) {
     backend.onOnce("GET", "/api/invoice/5/", ScriptedReply::json(200, QJsonObject{{"id", 5}}));
     EXPECT_THROW(await(InvoiceService::fetchGeneratedInvoice(5)), JsonReadError);
     backend.onOnce("GET", "/api/invoice/9/", ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
-    EXPECT_EQ(awaitHttpError(InvoiceService::fetchGeneratedInvoice(9)).status, 404);
+    EXPECT_EQ(awaitHttpError(InvoiceService::fetchGeneratedInvoice(9)).statusCode(), 404);
 }
 
 }  // namespace

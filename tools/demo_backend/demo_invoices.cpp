@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 namespace {
 
 QString stamp(int daysAgo, int hour) {
@@ -17,7 +19,9 @@ QString stamp(int daysAgo, int hour) {
 }
 
 QString money(qint64 cents) {
-    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = std::llabs(cents);
+    return sign + QStringLiteral("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 QJsonObject partyJson(qint64 id, const char* name) {
@@ -96,8 +100,8 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
         {"seller", partyJson(1, "Hotel Demo Berlin")},
         {"buyer", partyJson(8, invoice.guest.toUtf8().constData())},
         {"payment_modes", invoice.payments},
-        {"tax_summery",
-         QJsonArray{QJsonObject{{"name", "VAT"}, {"rate", 7}, {"on", money(net)}, {"amount", money(tax)}}}},
+        {"tax_summery", QJsonArray{QJsonObject{
+                            {"name", "VAT"}, {"rate", "7.00"}, {"on", money(net)}, {"amount", money(tax)}}}},
         {"advance_adjustments", QJsonArray{}},
         {"deleted", invoice.deleted},
         {"title", invoice.title},
@@ -105,7 +109,7 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
         {"doc_date", stamp(invoice.daysAgo, 20)},
         {"doc_no", invoice.id},
         {"settled", invoice.settled},
-        {"discount_rt", invoice.discountRate},
+        {"discount_rt", QString::number(invoice.discountRate, 'f', 2)},
         {"val_tot_discount", money(discount)},
         {"val_tot_tax", money(tax)},
         {"val_round_off", money(whole - total)},
@@ -331,7 +335,13 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         }
         const QJsonObject body = request.json().toObject();
         invoice->settled = body.value("settled").toBool();
-        invoice->payments = body.value("payment_modes").toArray();
+        QJsonArray payments;
+        for (const QJsonValue& payment : body.value("payment_modes").toArray()) {
+            const qint64 cents = qRound64(payment.toObject().value("amount").toDouble() * 100);
+            payments.append(
+                QJsonObject{{"method", payment.toObject().value("method")}, {"amount", money(cents)}});
+        }
+        invoice->payments = payments;
         return ScriptedReply::json(200, invoiceJson(*invoice));
     }
     if (const auto match = updatePath.match(request.path); match.hasMatch() && request.method == "PUT") {
