@@ -41,17 +41,6 @@
 
 #include "features/invoices/invoice_payment_summary.h"
 
-namespace {
-
-constexpr int kTableWidth = 700;
-
-const UserConfig* configOf(const QWidget* widget) {
-    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
-    return session && session->userConfig() ? &*session->userConfig() : nullptr;
-}
-
-}  // namespace
-
 std::optional<qint64> InvoiceDetailScreen::contactNumberFromPhone(const QString& phone) {
     bool ok = false;
     const qint64 number = phone.toLongLong(&ok);
@@ -165,33 +154,20 @@ void InvoiceDetailScreen::updateTitle() {
 }
 
 QWidget* InvoiceDetailScreen::buildContent() {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-    auto centred = [column](QWidget* widget) {
-        widget->setMaximumWidth(kTableWidth);
-        column->addWidget(widget, 0, Qt::AlignHCenter);
-    };
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = invoiceScrollPage(column, 16);
     QLabel* title = plainLabel(invoice_->title);
     title->setObjectName(QStringLiteral("invoice_page_title"));
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* table = new ScreenInvoiceTable(*invoice_, this);
-    table->setMinimumWidth(qMin(kTableWidth, 320));
-    table->setFixedWidth(kTableWidth);
-    centred(table);
-    QWidget* note = invoiceHelpNote(AppLocalizations::of(this).invoiceHelpNote());
-    note->setFixedWidth(kTableWidth);
-    centred(note);
-    centred(buildButtons());
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addWidget(new ScreenInvoiceTable(*invoice_, this));
+    column->addWidget(invoiceHelpNote(AppLocalizations::of(this).invoiceHelpNote()));
+    column->addWidget(buildButtons());
     if (invoice_->settled) {
-        centred(buildSettledUsing());
+        column->addWidget(buildSettledUsing());
     }
     column->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
     return scroll;
 }
 
@@ -252,7 +228,7 @@ QWidget* InvoiceDetailScreen::buildButtons() {
     QPushButton* online =
         addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), QStyle::SP_DriveNetIcon);
     connect(online, &QPushButton::clicked, this, [this] { onlineInvoiceQrDialog(); });
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     const int role = config ? config->effectiveRole() : 0;
     if (role == 100 || role == 80) {
         QPushButton* modify = addButton(l10n.invoiceModify(), QStringLiteral("invoice_modify"),
@@ -276,7 +252,7 @@ QWidget* InvoiceDetailScreen::buildButtons() {
 }
 
 QCoro::Task<std::optional<PrintableDocument>> InvoiceDetailScreen::buildDocument() {
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     if (!config || !invoice_) {
         co_return std::nullopt;
     }
@@ -328,7 +304,7 @@ QCoro::Task<> InvoiceDetailScreen::printPdf() {
 }
 
 QCoro::Task<> InvoiceDetailScreen::printDaySplitInvoices() {
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     if (daySplitBusy_ || !invoice_ || !config) {
         co_return;
     }
@@ -402,7 +378,7 @@ QWidget* InvoiceDetailScreen::buildSettledUsing() {
     row->setObjectName(QStringLiteral("invoice_settled_using"));
     auto* layout = new FlowLayout(row, 16, 16);
     layout->addWidget(plainLabel(AppLocalizations::of(this).invoiceSettledUsing()));
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     const QList<PyTupleIntStr> modes = config ? config->paymentModes : QList<PyTupleIntStr>();
     for (const PaymentMode& entry : invoice_->paymentModes) {
         // An unknown code shows itself rather than another mode's label.

@@ -23,12 +23,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kTableWidth = 700;
-
-}  // namespace
-
 InvoiceDraftScreen::InvoiceDraftScreen(QString url, OnGenerated onGenerated, QWidget* parent)
     : QWidget(parent),
       url_(std::move(url)),
@@ -94,16 +88,10 @@ void InvoiceDraftScreen::showNotice(const QString& text) {
 
 void InvoiceDraftScreen::showDraft() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    auto* table = new ScreenInvoiceTable(*draft_, this);
-    table->setFixedWidth(kTableWidth);
-    column->addWidget(table, 0, Qt::AlignHCenter);
-    QWidget* note = invoiceHelpNote(l10n.invoiceHelpNote());
-    note->setFixedWidth(kTableWidth);
-    column->addWidget(note, 0, Qt::AlignHCenter);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = invoiceScrollPage(column, 8);
+    column->addWidget(new ScreenInvoiceTable(*draft_, this));
+    column->addWidget(invoiceHelpNote(l10n.invoiceHelpNote()));
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
@@ -125,10 +113,6 @@ void InvoiceDraftScreen::showDraft() {
     column->addSpacing(48);
     column->addStretch();
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
     replacePage(scroll);
     generateButton_ = generate;
     updateGenerateButton();

@@ -38,11 +38,6 @@ QDate today() {
     return Clock::instance().now().date();
 }
 
-const UserConfig* configOf(const QWidget* widget) {
-    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
-    return session && session->userConfig() ? &*session->userConfig() : nullptr;
-}
-
 QString dateTimeText(const QDateTime& moment) {
     return dateTimeFmt.format(moment.toLocalTime());
 }
@@ -98,7 +93,7 @@ InvoiceList::InvoiceList(QWidget* parent)
     const AppLocalizations& l10n = AppLocalizations::of(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     if (config && config->requireStaffSignin && !config->staffSignedIn) {
         FullPageNotice::Options options;
         options.text = l10n.invoiceSignInToView();
@@ -390,7 +385,7 @@ void InvoiceList::showInvoices() {
 
 void InvoiceList::showPrepayments() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     const QList<PyTupleIntStr> modes = config ? config->paymentModes : QList<PyTupleIntStr>();
     DvTableInputs<AdvancePayment> inputs;
     inputs.rows = prepayments_;
@@ -504,7 +499,7 @@ void InvoiceList::showSecurityDeposits() {
 }
 
 QCoro::Task<> InvoiceList::download() {
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = invoiceConfig(this);
     const QList<PyTupleIntStr> modes = config ? config->paymentModes : QList<PyTupleIntStr>();
     const QList<PyTupleIntStr> types = config ? config->invoiceTypes : QList<PyTupleIntStr>();
     QString text;

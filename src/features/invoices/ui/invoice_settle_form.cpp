@@ -8,6 +8,7 @@
 #include "features/invoices/invoice_service.h"
 #include "features/invoices/invoice_settle_body.h"
 #include "features/invoices/ui/payment_mode_field_set.h"
+#include "features/invoices/ui/screen_invoice_table.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/button_styles.h"
@@ -34,8 +35,8 @@
 namespace {
 
 QString propertyCountry(const QWidget* context) {
-    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
-    return session && session->userConfig() ? session->userConfig()->orgCountry : QStringLiteral("US");
+    const UserConfig* config = invoiceConfig(context);
+    return config ? config->orgCountry : QStringLiteral("US");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,15 +66,19 @@ struct Context {
 
 Context contextOf(const QWidget* widget) {
     Context context;
-    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
-    if (session && session->userConfig()) {
-        context.paymentModes = session->userConfig()->paymentModes;
-        context.country = session->userConfig()->orgCountry;
+    if (const UserConfig* config = invoiceConfig(widget)) {
+        context.paymentModes = config->paymentModes;
+        context.country = config->orgCountry;
     }
     return context;
 }
 
 }  // namespace
+
+const UserConfig* invoiceConfig(const QWidget* widget) {
+    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
+    return session && session->userConfig() ? &*session->userConfig() : nullptr;
+}
 
 QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleIntStr>& paymentModes,
                                     const QString& country) {
@@ -290,4 +295,23 @@ QWidget* invoiceHelpNote(const QString& text) {
     });
     layout->addWidget(link, 0, Qt::AlignLeft);
     return note;
+}
+
+QScrollArea* invoiceScrollPage(QVBoxLayout*& column, int spacing) {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* inner = new QWidget;
+    inner->setMaximumWidth(700);
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    row->addStretch(1);
+    row->addWidget(inner, 1000);
+    row->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
 }

@@ -30,6 +30,10 @@ public:
     explicit ScreenInvoiceTable(const Invoice& invoice, QWidget* parent = nullptr);
 };
 
+struct UserConfig;
+// The signed-in configuration above the widget, none without one.
+const UserConfig* invoiceConfig(const QWidget* widget);
+
 // The coloured pill of an invoice's category, and its text.
 QString invoiceCategoryLabel(qint64 category);
 QWidget* invoiceTypeLabel(qint64 category);
@@ -37,6 +41,12 @@ QWidget* invoiceTypeLabel(qint64 category);
 // Void: a red cancel mark; settled: a green check; otherwise a purple information mark.
 QWidget* settledIcon(const Invoice& invoice);
 QColor settledIconColor(const Invoice& invoice);
+
+// The scrolling page of the invoice screens: a column at most 700 wide, centred, 16 px from the edges. The
+// column is handed out for the caller's items; the caller ends it with a stretch.
+class QScrollArea;
+class QVBoxLayout;
+QScrollArea* invoiceScrollPage(QVBoxLayout*& column, int spacing);
 
 // The explanation of where totals come from, with the link to the billing guide.
 QWidget* invoiceHelpNote(const QString& text);
