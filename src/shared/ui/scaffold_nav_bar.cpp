@@ -60,6 +60,7 @@ QFrame* ScaffoldNavBar::buildBar(bool rail, QList<QToolButton*>& buttons) {
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumWidth(72);
+        button->setIconSize(QSize(24, 24));
         button->setStyleSheet(
             QStringLiteral("QToolButton { color: %1; border: none; border-radius: 12px; padding: 4px 8px; }"
                            "QToolButton:checked { background: %2; font-weight: 600; }")

@@ -112,7 +112,7 @@ QWidget* ExpenseForm::buildFields() {
     addVendorButton->setToolTip(QStringLiteral("Add vendor"));
     styleTonalButton(addVendorButton);
     connect(addVendorButton, &QToolButton::clicked, this, [this] { auto adding = addVendor(); });
-    vendorRow_->addWidget(addVendorButton, 0, Qt::AlignTop);
+    vendorRow_->addWidget(addVendorButton, 0, Qt::AlignBottom);
     column->addLayout(vendorRow_);
     rebuildVendorField();
     column->addWidget(
