@@ -1,47 +1,17 @@
-#include "app_window_test.h"
+#include "demo_app_test.h"
 #include "features/expense/ui/expenses.h"
 #include "features/inventory/ui/inventory_home.h"
 #include "screenshots.h"
 #include "shared/ui/scaffold_nav_bar.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
 // The whole client against the demo backend, as scripts/run_client.sh --demo starts it.
-class StoreDemoTest : public AppWindowTest {
+class StoreDemoTest : public DemoAppTest {
 protected:
-    void SetUp() override {
-        AppWindowTest::SetUp();
-        const QString program = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath("../tools/demo_backend/dovrel-demo-backend");
-        if (!QFileInfo::exists(program)) {
-            GTEST_SKIP() << "the demo backend is not built";
-        }
-        demo.start(program, {"--port", "0"});
-        ASSERT_TRUE(demo.waitForStarted());
-        static const QRegularExpression announced("Demo backend at (\\S+)");
-        QRegularExpressionMatch match;
-        ASSERT_TRUE(waitUntil([&] {
-            match = announced.match(QString::fromUtf8(demo.readAllStandardOutput()));
-            return match.hasMatch();
-        }));
-        client->setBaseUrl(QUrl(match.captured(1)));
-        await(store.write("demo-session"));
-    }
-    void TearDown() override {
-        if (demo.state() != QProcess::NotRunning) {
-            demo.kill();
-            demo.waitForFinished();
-        }
-        AppWindowTest::TearDown();
-    }
-
     template <typename T>
     T* visible(const QString& name) const {
         for (T* widget : window->findChildren<T*>(name)) {
@@ -67,7 +37,6 @@ protected:
         return shown;
     }
 
-    QProcess demo;
 };
 
 TEST_F(StoreDemoTest, EveryStoreAndOfficePageOpens) {
