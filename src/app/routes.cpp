@@ -17,6 +17,13 @@
 #include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
+#include "features/expense/ui/expense_scaffold_navbar.h"
+#include "features/expense/ui/expenses.h"
+#include "features/expense/ui/vendors.h"
+#include "features/inventory/ui/inventory_home.h"
+#include "features/inventory/ui/inventory_scaffold_nav_bar.h"
+#include "features/inventory/ui/inventory_transactions.h"
+#include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
@@ -93,8 +100,10 @@ QList<ShellDef> appShells() {
         {shells::layout, QString(), [](Navigator* navigator) { return new AppLayout(navigator); }},
         {shells::hall, shells::layout, &plainShellFrame},
         {shells::restaurant, shells::layout, &plainShellFrame},
-        {shells::inventory, shells::layout, &plainShellFrame},
-        {shells::expense, shells::layout, &plainShellFrame},
+        {shells::inventory, shells::layout,
+         [](Navigator* navigator) { return new InventoryScaffoldNavBar(navigator); }},
+        {shells::expense, shells::layout,
+         [](Navigator* navigator) { return new ExpenseScaffoldNavBar(navigator); }},
         {shells::unauthenticated, QString(),
          [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator); }},
     };
@@ -176,16 +185,19 @@ QList<RouteDef> appRouteTable() {
         screen(QStringLiteral("/settings/staff"), app,
                [](const RouteContext&) { return new StaffSettingsPage; }),
         placeholder(QStringLiteral("/settings/organization"), app, [] { return l10n().drawerSettings(); }),
-        placeholder(QStringLiteral("/inventory/home"), shells::inventory,
-                    [] { return l10n().drawerInventory(); }),
-        placeholder(QStringLiteral("/inventory/stock-items"), shells::inventory,
-                    [] { return l10n().drawerInventory(); }),
-        placeholder(QStringLiteral("/inventory/transactions"), shells::inventory,
-                    [] { return l10n().drawerInventory(); }),
-        placeholder(QStringLiteral("/expenses/home"), shells::expense,
-                    [] { return l10n().drawerExpenses(); }),
-        placeholder(QStringLiteral("/expenses/vendors"), shells::expense,
-                    [] { return l10n().drawerExpenses(); }),
+        screen(QStringLiteral("/inventory/home"), shells::inventory,
+               [](const RouteContext&) { return new InventoryHome; }),
+        screen(QStringLiteral("/inventory/stock-items"), shells::inventory,
+               [](const RouteContext&) { return new StockItemsList; }),
+        screen(QStringLiteral("/inventory/transactions"), shells::inventory,
+               [](const RouteContext& context) {
+                   return new InventoryTransactions(
+                       context.location.queryValue(QStringLiteral("stock_item")));
+               }),
+        screen(QStringLiteral("/expenses/home"), shells::expense,
+               [](const RouteContext&) { return new ExpensesList; }),
+        screen(QStringLiteral("/expenses/vendors"), shells::expense,
+               [](const RouteContext&) { return new VendorsList; }),
     };
     for (RouteDef& route : table) {
         if (route.path == QLatin1String("/settings/organization")) {

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 // The reservation board of the demo property: bookings around today in every state, a blocker, an agency
 // hold, the housekeeping states of the rooms and the stock issued to one booking.
 namespace {
@@ -343,6 +345,14 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     }
     if (route == QLatin1String("GET /api/housekeeping/rooms/")) {
         return ScriptedReply::json(200, roomBoard());
+    }
+    // The store's own demo answers every other inventory request; a booking's tab is answered here.
+    const bool forBooking =
+        std::any_of(request.query.cbegin(), request.query.cend(),
+                    [](const auto& entry) { return entry.first == QLatin1String("room_reservation"); }) ||
+        request.json().toObject().value(QStringLiteral("room_reservation")).isDouble();
+    if (!forBooking) {
+        return std::nullopt;
     }
     if (route == QLatin1String("GET /api/inventory/transaction/")) {
         return ScriptedReply::json(

@@ -621,7 +621,11 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         return ScriptedReply::json(200, config);
     }
     if (route == QLatin1String("GET /api/user/essentials/")) {
-        return ScriptedReply::json(200, essentials());
+        QJsonObject lists = essentials();
+        for (const DemoConfigPatch& patch : demoEssentialsPatches()) {
+            patch(lists);
+        }
+        return ScriptedReply::json(200, lists);
     }
     if (route == QLatin1String("GET /api/user/checklist/")) {
         return ScriptedReply::json(200,
@@ -654,6 +658,11 @@ std::vector<DemoConfigPatch>& registeredConfigPatches() {
     return patches;
 }
 
+std::vector<DemoConfigPatch>& registeredEssentialsPatches() {
+    static std::vector<DemoConfigPatch> patches;
+    return patches;
+}
+
 }  // namespace
 
 DemoArea::DemoArea(DemoAnswer answer) {
@@ -670,6 +679,14 @@ DemoConfigArea::DemoConfigArea(DemoConfigPatch patch) {
 
 const std::vector<DemoConfigPatch>& demoConfigPatches() {
     return registeredConfigPatches();
+}
+
+DemoEssentialsArea::DemoEssentialsArea(DemoConfigPatch patch) {
+    registeredEssentialsPatches().push_back(std::move(patch));
+}
+
+const std::vector<DemoConfigPatch>& demoEssentialsPatches() {
+    return registeredEssentialsPatches();
 }
 
 void installDemoProperty(TestBackend& backend) {
