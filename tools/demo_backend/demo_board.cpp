@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 // The reservation board of the demo property: bookings around today in every state, a blocker, an agency
-// hold, the housekeeping states of the rooms and the stock issued to one booking.
+// hold and the stock issued to one booking (the rooms' housekeeping states are in demo_housekeeping.cpp).
 namespace {
 
 QString moment(int dayOffset, int hour) {
@@ -151,20 +151,6 @@ QJsonArray holds() {
                                   {"end", moment(4, 0)}}};
 }
 
-QJsonArray roomBoard() {
-    QJsonArray rows;
-    const int codes[] = {30, 40, 10, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30, 30, 10, 10, 10, 20, 40};
-    for (int room = 1; room <= 20; ++room) {
-        rows.append(QJsonObject{{"room_id", room},
-                                {"room_name", QString::number(room)},
-                                {"room_type_name", "Room"},
-                                {"condition", 1},
-                                {"board_status", codes[room - 1]},
-                                {"open_task_count", room % 4 == 0 ? 1 : 0}});
-    }
-    return rows;
-}
-
 QJsonObject transaction(int id, const char* notes) {
     return QJsonObject{{"id", id},
                        {"actor", "demo@dovrel.example"},
@@ -188,9 +174,6 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     }
     if (route == QLatin1String("GET /api/ota/")) {
         return ScriptedReply::json(200, holds());
-    }
-    if (route == QLatin1String("GET /api/housekeeping/rooms/")) {
-        return ScriptedReply::json(200, roomBoard());
     }
     if (route == QLatin1String("GET /api/inventory/transaction/")) {
         return ScriptedReply::json(
