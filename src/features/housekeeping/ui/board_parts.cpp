@@ -119,7 +119,15 @@ void placeFloatingButton(QWidget* button) {
 
 void setBoardButtonActive(QWidget* button, bool active) {
     button->setProperty("boardActive", active);
-    button->setStyleSheet(active ? QStringLiteral("background: %1; border-radius: 6px;")
-                                       .arg(QColor::fromRgba(boardActiveColor).name())
-                                 : QString());
+    // The app-bar button's own look, with the active colour in place of its transparent background.
+    QColor hover = themeColor(ColorRole::onSurface);
+    hover.setAlphaF(0.08);
+    const QColor activeColor = QColor::fromRgba(boardActiveColor);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; color: %2; border: none; border-radius: 20px;"
+                       " padding: 8px 12px; min-height: 24px; }"
+                       "QToolButton:hover { background: %3; }")
+            .arg(active ? cssColor(activeColor) : QStringLiteral("transparent"),
+                 themeColorName(ColorRole::onSurface),
+                 active ? cssColor(activeColor.darker(108)) : cssColor(hover)));
 }

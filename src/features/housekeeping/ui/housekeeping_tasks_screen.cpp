@@ -873,7 +873,6 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     auto* type = new IconTextBadge(appIcon(typeIcon(task.taskType), Qt::white, 14),
                                    TaskBoardLookups::label(lookups.types, task.taskType).toUpper(),
                                    typeColor(task.taskType), 4);
-    type->setObjectName(QStringLiteral("housekeeping_task_type"));
     footer->addWidget(type);
     column->addLayout(footer);
     return card;
