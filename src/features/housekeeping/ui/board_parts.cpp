@@ -1,13 +1,23 @@
 #include "features/housekeeping/ui/board_parts.h"
 
+#include "app_localizations.h"
+#include "shared/backend_error.h"
+#include "shared/ui/full_page_notice.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 QFont condensedFont(int pixelSize, QFont::Weight weight) {
@@ -130,4 +140,105 @@ void setBoardButtonActive(QWidget* button, bool active) {
             .arg(active ? cssColor(activeColor) : QStringLiteral("transparent"),
                  themeColorName(ColorRole::onSurface),
                  active ? cssColor(activeColor.darker(108)) : cssColor(hover)));
+}
+
+TapFrame::TapFrame(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TapFrame::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TapFrame::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        event->accept();
+        onTap_();
+    }
+}
+
+void TapFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        onTap_();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+BoardBody::BoardBody(const QString& scrollName, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget;
+    layout->addWidget(pages_);
+    pages_->addWidget(new FullScreenProgress);
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(scrollName);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pages_->addWidget(scroll_);
+    overlay_ = new FullScreenTransparentProgress(this);
+    overlay_->hide();
+}
+
+void BoardBody::setNotice(QWidget* notice) {
+    overlay_->hide();
+    if (notice_) {
+        pages_->removeWidget(notice_);
+        notice_->deleteLater();
+        notice_ = nullptr;
+    }
+    if (notice) {
+        notice_ = notice;
+        pages_->addWidget(notice_);
+        pages_->setCurrentWidget(notice_);
+    }
+}
+
+void BoardBody::showProgress() {
+    setNotice(nullptr);
+    pages_->setCurrentIndex(0);
+}
+
+void BoardBody::showErrorNotice(const QString& name) {
+    auto* notice =
+        new FullPageNotice({.type = MessageType::error,
+                            .message = new TitleSubtitleMessage(
+                                AppLocalizations::of(this).commonErrorOccurred(), reloadAppErrorText()),
+                            .docsPage = DocsPage::housekeeping});
+    notice->setObjectName(name);
+    setNotice(notice);
+}
+
+void BoardBody::showInfoNotice(const QString& name, const QString& title, const QString& body) {
+    auto* notice = new FullPageNotice({.type = MessageType::info,
+                                       .message = new TitleSubtitleMessage(title, body),
+                                       .docsPage = DocsPage::housekeeping});
+    notice->setObjectName(name);
+    setNotice(notice);
+}
+
+void BoardBody::showContent(QWidget* content, bool reloading) {
+    setNotice(nullptr);
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    // Later: the pill or tile that asked for this rebuild is still running its click.
+    if (QWidget* previous = scroll_->takeWidget()) {
+        previous->hide();
+        previous->deleteLater();
+    }
+    scroll_->setWidget(content);
+    scroll_->verticalScrollBar()->setValue(scrolled);
+    pages_->setCurrentWidget(scroll_);
+    if (reloading) {
+        overlay_->setGeometry(rect());
+        overlay_->show();
+        overlay_->raise();
+    }
+}
+
+void styleFloatingButton(QPushButton* button, const QColor& color) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 16px; "
+                                         "padding: 12px 20px; font-weight: 600; }")
+                              .arg(cssColor(color)));
 }

@@ -22,8 +22,8 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,33 +37,6 @@ namespace {
 QColor primaryColor() {
     return themeColor(ColorRole::primary);
 }
-
-// A room tile: takes clicks and Space or Enter.
-class RoomTile : public QFrame {
-public:
-    RoomTile(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            onTap_();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-            event->key() == Qt::Key_Enter) {
-            onTap_();
-            return;
-        }
-        QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> onTap_;
-};
 
 QString localTime(const QDateTime& moment) {
     return moment.toLocalTime().time().toString(QStringLiteral("HH:mm"));
@@ -102,33 +75,18 @@ HousekeepingRoomsScreen::HousekeepingRoomsScreen(QWidget* parent) : QWidget(pare
     select_->setObjectName(QStringLiteral("housekeeping_rooms_select"));
     connect(select_, &QToolButton::clicked, this, &HousekeepingRoomsScreen::toggleSelecting);
 
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QStackedWidget;
-    bodyLayout->addWidget(pages_);
-    pages_->addWidget(new FullScreenProgress);
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("housekeeping_rooms_scroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pages_->addWidget(scroll_);
-    overlay_ = new FullScreenTransparentProgress(body);
-    overlay_->hide();
+    body_ = new BoardBody(QStringLiteral("housekeeping_rooms_scroll"));
 
     fab_ = new QPushButton;
     fab_->setObjectName(QStringLiteral("housekeeping_rooms_fab"));
     fab_->setIcon(appIcon(AppIcon::swapHoriz, Qt::white, 20));
-    fab_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 16px; "
-                                       "padding: 12px 20px; font-weight: 600; }")
-                            .arg(themeColorName(ColorRole::tertiary)));
+    styleFloatingButton(fab_, themeColor(ColorRole::tertiary));
     connect(fab_, &QPushButton::clicked, this, [this] { auto running = openActions(selected_); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(
-        {.titleWidget = title, .actions = {tasks, refresh, select_}, .body = body, .floating = fab_}));
+        {.titleWidget = title, .actions = {tasks, refresh, select_}, .body = body_, .floating = fab_}));
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { auto running = load(); });
@@ -320,47 +278,15 @@ void HousekeepingRoomsScreen::rebuild() {
     fab_->setVisible(selecting_ && !selected_.isEmpty());
     placeFloatingButton(fab_);
 
-    if (notice_) {
-        pages_->removeWidget(notice_);
-        notice_->deleteLater();
-        notice_ = nullptr;
-    }
-    overlay_->hide();
     if (loading_ && rows_.isEmpty()) {
-        pages_->setCurrentIndex(0);
-        return;
-    }
-    if (failed_) {
-        notice_ = new FullPageNotice(
-            {.type = MessageType::error,
-             .message = new TitleSubtitleMessage(l10n.commonErrorOccurred(), reloadAppErrorText()),
-             .docsPage = DocsPage::housekeeping});
-        notice_->setObjectName(QStringLiteral("housekeeping_rooms_error"));
+        body_->showProgress();
+    } else if (failed_) {
+        body_->showErrorNotice(QStringLiteral("housekeeping_rooms_error"));
     } else if (rows_.isEmpty()) {
-        notice_ = new FullPageNotice({.type = MessageType::info,
-                                      .message = new TitleSubtitleMessage(l10n.housekeepingRoomsEmpty(),
-                                                                          l10n.housekeepingRoomsEmptyBody()),
-                                      .docsPage = DocsPage::housekeeping});
-        notice_->setObjectName(QStringLiteral("housekeeping_rooms_empty"));
-    }
-    if (notice_) {
-        pages_->addWidget(notice_);
-        pages_->setCurrentWidget(notice_);
-        return;
-    }
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    // Later: the pill or tile that asked for this rebuild is still running its click.
-    if (QWidget* previous = scroll_->takeWidget()) {
-        previous->hide();
-        previous->deleteLater();
-    }
-    scroll_->setWidget(buildContent());
-    scroll_->verticalScrollBar()->setValue(scrolled);
-    pages_->setCurrentWidget(scroll_);
-    if (loading_) {
-        overlay_->setGeometry(overlay_->parentWidget()->rect());
-        overlay_->show();
-        overlay_->raise();
+        body_->showInfoNotice(QStringLiteral("housekeeping_rooms_empty"), l10n.housekeepingRoomsEmpty(),
+                              l10n.housekeepingRoomsEmptyBody());
+    } else {
+        body_->showContent(buildContent(), loading_);
     }
 }
 
@@ -438,7 +364,7 @@ QWidget* HousekeepingRoomsScreen::buildTile(const RoomBoardRow& row) {
     const bool selected = selected_.contains(row.roomId);
     const bool outOfOrder = row.boardStatus == 70;
     const qint64 roomId = row.roomId;
-    auto* tile = new RoomTile([this, roomId] { tapRoom(roomId); });
+    auto* tile = new TapFrame([this, roomId] { tapRoom(roomId); });
     tile->setObjectName(QStringLiteral("housekeeping_room_%1").arg(row.roomId));
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setStyleSheet(

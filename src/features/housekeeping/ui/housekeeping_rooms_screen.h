@@ -11,8 +11,7 @@
 #include <optional>
 
 class QPushButton;
-class QScrollArea;
-class QStackedWidget;
+class BoardBody;
 class ResponsiveButton;
 
 // Today's rooms for the housekeeping team: counts per board status that also filter, the rooms grouped by
@@ -62,10 +61,7 @@ private:
     int requestSeq_ = 0;
     int shownColumns_ = 0;
 
-    QStackedWidget* pages_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* overlay_ = nullptr;
-    QWidget* notice_ = nullptr;
+    BoardBody* body_ = nullptr;
     ResponsiveButton* select_ = nullptr;
     QPushButton* fab_ = nullptr;
 };

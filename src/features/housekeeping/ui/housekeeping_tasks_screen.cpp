@@ -119,35 +119,6 @@ QColor triggerColor(qint64 trigger) {
     }
 }
 
-// A card or label that takes clicks and Space or Enter.
-class Clickable : public QFrame {
-public:
-    explicit Clickable(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            event->accept();
-            onTap_();
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-            event->key() == Qt::Key_Enter) {
-            onTap_();
-            return;
-        }
-        QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> onTap_;
-};
-
 QLabel* elidedLine(const QString& text) {
     QLabel* label = plainLabel(text);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -258,20 +229,7 @@ HousekeepingTasksScreen::HousekeepingTasksScreen(QWidget* parent) : QWidget(pare
     connect(menuDownload, &QAction::triggered, this, [this] { auto running = download(); });
     more_->setMenu(menu);
 
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QStackedWidget;
-    bodyLayout->addWidget(pages_);
-    pages_->addWidget(new FullScreenProgress);
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("housekeeping_tasks_scroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pages_->addWidget(scroll_);
-    overlay_ = new FullScreenTransparentProgress(body);
-    overlay_->hide();
+    body_ = new BoardBody(QStringLiteral("housekeeping_tasks_scroll"));
 
     fab_ = new QPushButton;
     fab_->setObjectName(QStringLiteral("housekeeping_fab"));
@@ -287,7 +245,7 @@ HousekeepingTasksScreen::HousekeepingTasksScreen(QWidget* parent) : QWidget(pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold({.titleWidget = title_,
                                        .actions = {rooms, refresh_, download_, incomplete_, select_, more_},
-                                       .body = body,
+                                       .body = body_,
                                        .floating = fab_}));
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
@@ -614,52 +572,18 @@ void HousekeepingTasksScreen::rebuild() {
     const bool bulk = multiSelect_ && !selected_.isEmpty();
     fab_->setText(bulk ? l10n.housekeepingChangeTaskStatusButton() : l10n.housekeepingCreateTaskButton());
     fab_->setIcon(appIcon(bulk ? AppIcon::swapHoriz : AppIcon::add, Qt::white, 20));
-    fab_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 16px; "
-                                       "padding: 12px 20px; font-weight: 600; }")
-                            .arg(themeColorName(bulk ? ColorRole::tertiary : ColorRole::primary)));
+    styleFloatingButton(fab_, themeColor(bulk ? ColorRole::tertiary : ColorRole::primary));
     placeFloatingButton(fab_);
 
-    if (notice_) {
-        pages_->removeWidget(notice_);
-        notice_->deleteLater();
-        notice_ = nullptr;
-    }
-    overlay_->hide();
     if (loading_ && allTasks_.isEmpty()) {
-        pages_->setCurrentIndex(0);
-        return;
-    }
-    if (failed_) {
-        notice_ = new FullPageNotice(
-            {.type = MessageType::error,
-             .message = new TitleSubtitleMessage(l10n.commonErrorOccurred(), reloadAppErrorText()),
-             .docsPage = DocsPage::housekeeping});
-        notice_->setObjectName(QStringLiteral("housekeeping_tasks_error"));
+        body_->showProgress();
+    } else if (failed_) {
+        body_->showErrorNotice(QStringLiteral("housekeeping_tasks_error"));
     } else if (allTasks_.isEmpty() && !mine_ && !openOnly_) {
-        notice_ = new FullPageNotice({.type = MessageType::info,
-                                      .message = new TitleSubtitleMessage(l10n.housekeepingNoTasksTitle(),
-                                                                          l10n.housekeepingNoTasksBody()),
-                                      .docsPage = DocsPage::housekeeping});
-        notice_->setObjectName(QStringLiteral("housekeeping_tasks_empty"));
-    }
-    if (notice_) {
-        pages_->addWidget(notice_);
-        pages_->setCurrentWidget(notice_);
-        return;
-    }
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    // Later: the pill or tile that asked for this rebuild is still running its click.
-    if (QWidget* previous = scroll_->takeWidget()) {
-        previous->hide();
-        previous->deleteLater();
-    }
-    scroll_->setWidget(buildContent());
-    scroll_->verticalScrollBar()->setValue(scrolled);
-    pages_->setCurrentWidget(scroll_);
-    if (loading_) {
-        overlay_->setGeometry(overlay_->parentWidget()->rect());
-        overlay_->show();
-        overlay_->raise();
+        body_->showInfoNotice(QStringLiteral("housekeeping_tasks_empty"), l10n.housekeepingNoTasksTitle(),
+                              l10n.housekeepingNoTasksBody());
+    } else {
+        body_->showContent(buildContent(), loading_);
     }
 }
 
@@ -767,7 +691,7 @@ QWidget* HousekeepingTasksScreen::buildDayHeader(const TaskDayGroup& group, cons
             locations.append(name);
         }
     }
-    const QString text = locations.join(QStringLiteral(",\n"));
+    const QString text = locations.join(QStringLiteral(", \n"));
     connect(copy, &QToolButton::clicked, this,
             [this, text] { auto running = copyTextToClipboard(this, text); });
     row->addWidget(label);
@@ -780,7 +704,7 @@ QWidget* HousekeepingTasksScreen::buildDayHeader(const TaskDayGroup& group, cons
 QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const TaskBoardLookups& lookups) {
     const qint64 id = task.id;
     const bool selected = selected_.contains(id);
-    auto* card = new Clickable([this, id] { tapTask(id); });
+    auto* card = new TapFrame([this, id] { tapTask(id); });
     card->setObjectName(QStringLiteral("housekeeping_task_%1").arg(id));
     card->setAttribute(Qt::WA_StyledBackground);
     const QColor background = selected ? QColor::fromRgba(boardActiveColor) : statusBackground(task.status);
@@ -817,7 +741,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
         top->addWidget(badge);
     }
     const QString statusText = TaskBoardLookups::label(lookups.statuses, task.status);
-    auto* status = new Clickable([this, task] {
+    auto* status = new TapFrame([this, task] {
         if (multiSelect_) {
             tapTask(task.id);
         } else {

@@ -13,8 +13,7 @@
 
 class DateRangeTitle;
 class QPushButton;
-class QScrollArea;
-class QStackedWidget;
+class BoardBody;
 class QToolButton;
 class ResponsiveButton;
 
@@ -93,10 +92,7 @@ private:
     int shownColumns_ = 0;
 
     DateRangeTitle* title_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* overlay_ = nullptr;
-    QWidget* notice_ = nullptr;
+    BoardBody* body_ = nullptr;
     ResponsiveButton* refresh_ = nullptr;
     ResponsiveButton* download_ = nullptr;
     ResponsiveButton* incomplete_ = nullptr;
