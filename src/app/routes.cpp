@@ -27,6 +27,8 @@
 #include "features/reports/ui/reports_home.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
+#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
+#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "app/layout.h"
 #include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
@@ -138,8 +140,10 @@ QList<RouteDef> appRouteTable() {
         screen(QStringLiteral("/shift-report"), app,
                [](const RouteContext&) { return new ShiftReportScreen; }),
         placeholder(QStringLiteral("/audit-log"), app, fixed("Audit log")),
-        placeholder(QStringLiteral("/housekeeping"), app, [] { return l10n().drawerHousekeeping(); }),
-        placeholder(QStringLiteral("/housekeeping/tasks"), app, [] { return l10n().drawerHousekeeping(); }),
+        screen(QStringLiteral("/housekeeping"), app,
+               [](const RouteContext&) { return new HousekeepingRoomsScreen; }),
+        screen(QStringLiteral("/housekeeping/tasks"), app,
+               [](const RouteContext&) { return new HousekeepingTasksScreen; }),
         placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 // The reservation board of the demo property: bookings around today in every state, a blocker, an agency
-// hold, the housekeeping states of the rooms and the stock issued to one booking.
+// hold and the stock issued to one booking (the rooms' housekeeping states are in demo_housekeeping.cpp).
 namespace {
 
 QString moment(int dayOffset, int hour) {
@@ -159,19 +159,6 @@ QJsonArray holds() {
                                   {"source", QJsonObject{{"id", 3}, {"room", 12}, {"ota", "BDC"}}},
                                   {"start", moment(1, 0)},
                                   {"end", moment(4, 0)}}};
-}
-
-QJsonArray roomBoard() {
-    QJsonArray rows;
-    for (int room = 1; room <= 20; ++room) {
-        rows.append(QJsonObject{{"room_id", room},
-                                {"room_name", QString::number(room)},
-                                {"room_type_name", "Room"},
-                                {"condition", 1},
-                                {"board_status", roomCodes[room - 1]},
-                                {"open_task_count", room % 4 == 0 ? 1 : 0}});
-    }
-    return rows;
 }
 
 QJsonObject transaction(int id, const char* notes) {
@@ -342,9 +329,6 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     }
     if (route == QLatin1String("GET /api/ota/")) {
         return ScriptedReply::json(200, holds());
-    }
-    if (route == QLatin1String("GET /api/housekeeping/rooms/")) {
-        return ScriptedReply::json(200, roomBoard());
     }
     // The store's own demo answers every other inventory request; a booking's tab is answered here.
     const bool forBooking =

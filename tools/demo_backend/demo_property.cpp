@@ -579,6 +579,10 @@ QJsonObject essentials() {
         rooms.append(room(6 + i, names[i], type));
     }
     answer.insert(QStringLiteral("rooms"), rooms);
+    answer.insert(QStringLiteral("halls"),
+                  QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                         {QStringLiteral("name"), QStringLiteral("Garden Hall")},
+                                         {QStringLiteral("deleted"), false}}});
     return answer;
 }
 
@@ -664,6 +668,10 @@ std::vector<DemoConfigPatch>& registeredEssentialsPatches() {
 }
 
 }  // namespace
+
+QJsonObject demoEssentials() {
+    return essentials();
+}
 
 DemoArea::DemoArea(DemoAnswer answer) {
     registeredAreas().push_back(std::move(answer));
