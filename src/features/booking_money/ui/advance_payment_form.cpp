@@ -11,7 +11,6 @@
 #include "shared/ui/full_page_form.h"
 #include "shared/validators.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -71,15 +70,7 @@ QWidget* AdvancePaymentForm::buildFields() {
 }
 
 void AdvancePaymentForm::submit() {
-    if (form_->isSubmitting()) {
-        return;
-    }
-    if (!form_->validate()) {
-        qDebug() << "Invalid form";
-        form_->setError(moneyFormProblemText());
-        return;
-    }
-    auto running = form_->submit([this](QVariantMap values) { return save(std::move(values)); });
+    submitMoneyForm(form_, [this](QVariantMap values) { return save(std::move(values)); });
 }
 
 QCoro::Task<> AdvancePaymentForm::save(QVariantMap values) {

@@ -8,6 +8,7 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -70,4 +71,16 @@ QString moneyFormProblemText() {
         "There was a problem with the information you submitted. Please double-check what you entered and "
         "try "
         "again.");
+}
+
+void submitMoneyForm(FormState* form, FormState::SubmitAction action) {
+    if (form->isSubmitting()) {
+        return;
+    }
+    if (!form->validate()) {
+        qDebug() << "Invalid form";
+        form->setError(moneyFormProblemText());
+        return;
+    }
+    auto running = form->submit(std::move(action));
 }

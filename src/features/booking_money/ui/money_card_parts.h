@@ -2,6 +2,7 @@
 
 #include "shared/printable_document.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/form_state.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -32,3 +33,7 @@ QCoro::Task<> printMoneyDocument(QWidget* context, std::function<QCoro::Task<Pri
 
 // The shared text of a form that failed its rules.
 QString moneyFormProblemText();
+
+// The submit of the money pages: a form that fails its rules shows the shared problem text and sends nothing;
+// otherwise the action runs once, however often the button is pressed meanwhile.
+void submitMoneyForm(FormState* form, FormState::SubmitAction action);

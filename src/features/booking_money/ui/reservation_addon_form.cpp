@@ -12,7 +12,6 @@
 #include "shared/validators.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -109,15 +108,7 @@ void ReservationAddonForm::addOnSelected(const QVariant& productId) {
 }
 
 void ReservationAddonForm::submit() {
-    if (form_->isSubmitting()) {
-        return;
-    }
-    if (!form_->validate()) {
-        qDebug() << "Invalid form";
-        form_->setError(moneyFormProblemText());
-        return;
-    }
-    auto running = form_->submit([this](QVariantMap values) { return save(std::move(values)); });
+    submitMoneyForm(form_, [this](QVariantMap values) { return save(std::move(values)); });
 }
 
 QCoro::Task<> ReservationAddonForm::save(QVariantMap values) {

@@ -95,6 +95,7 @@ SecurityDepositCloseDialog::SecurityDepositCloseDialog(const SecurityDeposit& de
         updatePreview();
     });
     updatePreview();
+    adjustSize();
 }
 
 void SecurityDepositCloseDialog::updatePreview() {

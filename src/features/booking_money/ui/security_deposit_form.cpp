@@ -15,7 +15,6 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -158,15 +157,7 @@ void SecurityDepositForm::applyKind(qint64 kind) {
 }
 
 void SecurityDepositForm::submit() {
-    if (form_->isSubmitting()) {
-        return;
-    }
-    if (!form_->validate()) {
-        qDebug() << "Invalid form";
-        form_->setError(moneyFormProblemText());
-        return;
-    }
-    auto running = form_->submit([this](QVariantMap values) { return save(std::move(values)); });
+    submitMoneyForm(form_, [this](QVariantMap values) { return save(std::move(values)); });
 }
 
 QCoro::Task<> SecurityDepositForm::save(QVariantMap values) {
