@@ -28,3 +28,12 @@ struct DemoConfigArea {
 };
 
 const std::vector<DemoConfigPatch>& demoConfigPatches();
+
+// Areas that keep lists of the essentials in memory (rooms, room types) put them into the essentials answer.
+using DemoEssentialsPatch = std::function<void(QJsonObject& essentials)>;
+
+struct DemoEssentialsArea {
+    explicit DemoEssentialsArea(DemoEssentialsPatch patch);
+};
+
+const std::vector<DemoEssentialsPatch>& demoEssentialsPatches();

@@ -621,7 +621,11 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         return ScriptedReply::json(200, config);
     }
     if (route == QLatin1String("GET /api/user/essentials/")) {
-        return ScriptedReply::json(200, essentials());
+        QJsonObject lists = essentials();
+        for (const DemoEssentialsPatch& patch : demoEssentialsPatches()) {
+            patch(lists);
+        }
+        return ScriptedReply::json(200, lists);
     }
     if (route == QLatin1String("GET /api/user/checklist/")) {
         return ScriptedReply::json(200,
@@ -649,6 +653,11 @@ std::vector<DemoAnswer>& registeredAreas() {
     return areas;
 }
 
+std::vector<DemoEssentialsPatch>& registeredEssentialsPatches() {
+    static std::vector<DemoEssentialsPatch> patches;
+    return patches;
+}
+
 std::vector<DemoConfigPatch>& registeredConfigPatches() {
     static std::vector<DemoConfigPatch> patches;
     return patches;
@@ -666,6 +675,14 @@ const std::vector<DemoAnswer>& demoAreas() {
 
 DemoConfigArea::DemoConfigArea(DemoConfigPatch patch) {
     registeredConfigPatches().push_back(std::move(patch));
+}
+
+DemoEssentialsArea::DemoEssentialsArea(DemoEssentialsPatch patch) {
+    registeredEssentialsPatches().push_back(std::move(patch));
+}
+
+const std::vector<DemoEssentialsPatch>& demoEssentialsPatches() {
+    return registeredEssentialsPatches();
 }
 
 const std::vector<DemoConfigPatch>& demoConfigPatches() {
