@@ -110,7 +110,6 @@ TEST_F(RoomsScreenTest, RefusedInputSendsNothingAndKeepsWhatWasTyped) {
     form->submit();
     QTest::qWait(50);
     EXPECT_TRUE(backend.requests("POST", "/api/rooms/").isEmpty());
-    EXPECT_TRUE(form->findChild<QLabel*>() != nullptr);
     bool shown = false;
     for (QLabel* label : form->findChildren<QLabel*>()) {
         shown = shown || (label->isVisible() && label->text() == "Room number/name cannot contain commas");

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <map>
+
 // The rooms of the demo property, kept in memory: created, changed, added in bulk and disabled through the
 // rooms settings, and handed to the essentials so every screen sees the same list. Room 202 is linked with
 // room 201 (a suite that can be let with its side room), room 401 is disabled. Room types and add-ons are
@@ -19,8 +21,21 @@ struct RoomsState {
     qint64 nextId = 1000;
 };
 
+// The second property of the demo account is brand new: no room types or rooms yet, so the board shows
+// the help screens that lead to the rooms settings.
+constexpr qint64 newPropertyId = 2;
+
+qint64& currentProperty() {
+    static qint64 id = 1;
+    return id;
+}
+
 RoomsState& state() {
-    static RoomsState rooms;
+    static std::map<qint64, RoomsState> properties;
+    RoomsState& rooms = properties[currentProperty()];
+    if (currentProperty() == newPropertyId) {
+        rooms.seeded = true;
+    }
     return rooms;
 }
 
@@ -185,6 +200,11 @@ void refreshRoomTypesOfRooms() {
 }
 
 std::optional<ScriptedReply> answer(const RecordedRequest& request) {
+    static const QRegularExpression changeProperty(QStringLiteral("^/api/user/change-org/(\\d+)/?$"));
+    if (const QRegularExpressionMatch match = changeProperty.match(request.path); match.hasMatch()) {
+        currentProperty() = match.captured(1).toLongLong() == newPropertyId ? newPropertyId : 1;
+        return ScriptedReply::json(200, QJsonObject{});
+    }
     RoomsState& s = state();
     if (!s.seeded || !request.path.startsWith(QLatin1String("/api/rooms/"))) {
         return std::nullopt;
@@ -262,6 +282,15 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
 }
 
 const DemoArea area(&answer);
+const DemoConfigArea properties([](QJsonObject& config) {
+    QJsonArray list = config.value(QStringLiteral("super_admin")).toArray();
+    list.append(QJsonObject{{QStringLiteral("id"), newPropertyId},
+                            {QStringLiteral("name_hotel"), QStringLiteral("Lakeside Cabins (new)")}});
+    config.insert(QStringLiteral("super_admin"), list);
+    if (currentProperty() == newPropertyId) {
+        config.insert(QStringLiteral("org_name_hotel"), QStringLiteral("Lakeside Cabins (new)"));
+    }
+});
 const DemoEssentialsArea lists([](QJsonObject& essentials) {
     seed(essentials);
     essentials.insert(QStringLiteral("rooms"), state().rooms);

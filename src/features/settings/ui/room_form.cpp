@@ -5,6 +5,7 @@
 #include "features/authentication/auth_utils.h"
 #include "features/settings/room_form_rules.h"
 #include "features/settings/room_services.h"
+#include "features/settings/ui/settings_form_parts.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
@@ -155,7 +156,6 @@ QWidget* RoomForm::buildFields() {
         form_, QStringLiteral("name"),
         {.label = l10n.settingsRoomNameLabel(),
          .initialText = room_ ? room_->name : QString(),
-         .placeholder = l10n.settingsRoomNameHelp(),
          .validator =
              Validators::compose({Validators::required(), [](const QVariant& value) {
                                       return value.toString().contains(QLatin1Char(','))
@@ -163,10 +163,7 @@ QWidget* RoomForm::buildFields() {
                                                  : QString();
                                   }})});
     name->setObjectName(QStringLiteral("field_room_name"));
-    column->addWidget(name);
-    QLabel* nameHelp = plainLabel(l10n.settingsRoomNameHelp());
-    nameHelp->setFont(themeFont(TextRole::bodySmall));
-    column->addWidget(nameHelp);
+    column->addWidget(settings_form::withHelp(name, l10n.settingsRoomNameHelp()));
 
     std::optional<qsizetype> initialType;
     if (room_) {
@@ -304,11 +301,7 @@ RoomBulkAddForm::RoomBulkAddForm(QWidget* parent) : QWidget(parent), form_(new F
     names->setObjectName(QStringLiteral("field_room_bulk_names"));
     connect(names->editor(), &QPlainTextEdit::textChanged, this,
             [this, names] { roomsUpdated(names->editor()->toPlainText()); });
-    column->addWidget(names);
-    QLabel* help = plainLabel(l10n.settingsBulkRoomsHelp());
-    help->setWordWrap(true);
-    help->setFont(themeFont(TextRole::bodySmall));
-    column->addWidget(help);
+    column->addWidget(settings_form::withHelp(names, l10n.settingsBulkRoomsHelp()));
     column->addWidget(roomTypeChips(form_, roomTypes_, std::nullopt));
     column->addStretch(1);
 
