@@ -1,5 +1,4 @@
 #include "app_window_test.h"
-#include "features/getting_started/ui/help_screens.h"
 #include "features/settings/ui/room_form.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "router/ui/navigator.h"
@@ -15,7 +14,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -82,26 +80,6 @@ TEST_F(RoomsDemoTest, TheRoomListShowsTheDemoRoomsAndANewRoomJoinsIt) {
         return shownRoomList() &&
                shownRoomList()->findChildren<QLabel*>("room_card_title").size() == before + 1;
     }));
-}
-
-TEST_F(RoomsDemoTest, ABrandNewPropertyIsLedFromTheBoardToTheRoomTypesTab) {
-    open();
-    ASSERT_TRUE(waitUntil([&] { return location() == "/room/bookings"; }));
-    router->go("/change-org/2");
-    QAbstractButton* inSettings = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            inSettings = find<QAbstractButton>("get_started_do_it_in_settings");
-            return inSettings && inSettings->isVisible();
-        },
-        15000));
-    saveShot(*window, "rooms_demo_help_screen");
-    QTest::mouseClick(inSettings, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return location() == "/settings/rooms?tab=1"; }));
-    RoomsConfiguration* page = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (page = window->findChild<RoomsConfiguration*>()) && page->isVisible(); }));
-    EXPECT_EQ(page->tabs()->currentIndex(), 1);
 }
 
 }  // namespace

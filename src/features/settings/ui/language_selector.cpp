@@ -1,8 +1,8 @@
 #include "features/settings/ui/language_selector.h"
 
 #include "app_localizations.h"
-#include "session/user_config_inherited_widget.h"
 #include "l10n/language_choice.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"

@@ -24,8 +24,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcRoomAddons, "dovrel.settings.addons")
-
 using namespace settings_form;
 
 namespace {
@@ -40,22 +38,6 @@ QList<Product> shownAddons(const UserConfigInheritedWidget* session) {
         }
     }
     return shown;
-}
-
-QCoro::Task<> reloadAddonsInBackground(QPointer<UserConfigInheritedWidget> session) {
-    if (!session) {
-        co_return;
-    }
-    try {
-        co_await session->fetchRoomAddons();
-    } catch (const std::exception& error) {
-        qCWarning(lcRoomAddons) << "add-on reload failed:" << error.what();
-    }
-}
-
-QCoro::Task<CrudPage<Product>> startAddonReload(QPointer<UserConfigInheritedWidget> session) {
-    auto reloading = reloadAddonsInBackground(session);
-    co_return CrudPage<Product>{};
 }
 
 QCoro::Task<> refetchAddons(UserConfigInheritedWidget& session) {
@@ -80,7 +62,9 @@ RoomAddonsPage::RoomAddonsPage(QWidget* parent) : QWidget(parent) {
 
     GenericCrudGridPagination<Product>::Inputs inputs;
     inputs.items = shownAddons(session);
-    inputs.fetch = [guardedSession](QVariantMap) { return startAddonReload(guardedSession); };
+    inputs.fetch = [guardedSession](QVariantMap) {
+        return sessionReloadStarted<Product>(guardedSession, &refetchAddons);
+    };
     inputs.titleAndBody = [this](const Product& addon) { return card(addon); };
     inputs.itemText = [](const Product& addon) { return addon.name; };
     inputs.itemForm = [this](std::optional<Product> addon) { return openForm(std::move(addon)); };

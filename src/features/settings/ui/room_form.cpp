@@ -25,11 +25,14 @@
 #include "shared/validators.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSettingsLists, "dovrel.settings.lists")
 
 namespace {
 
@@ -90,6 +93,25 @@ void popIfTop(QWidget* page, const QVariant& result = {}) {
 
 QCoro::Task<> refetchRooms(UserConfigInheritedWidget& session) {
     co_await session.fetchRooms();
+}
+
+namespace {
+
+QCoro::Task<> reloadInBackground(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
+    if (!session) {
+        co_return;
+    }
+    try {
+        co_await refetch(*session);
+    } catch (const std::exception& error) {
+        qCWarning(lcSettingsLists) << "list reload failed:" << error.what();
+    }
+}
+
+}  // namespace
+
+void startSessionReload(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
+    auto reloading = reloadInBackground(session, refetch);
 }
 
 QCoro::Task<> refetchAfterSave(QWidget* anchor, SessionRefetch refetch) {

@@ -2,7 +2,10 @@
 
 #include "features/settings/rooms_models.h"
 
+#include "shared/crud_grid_paging.h"
+
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -62,6 +65,16 @@ class UserConfigInheritedWidget;
 // The session lists a settings form reloads after its write.
 using SessionRefetch = QCoro::Task<> (*)(UserConfigInheritedWidget& session);
 QCoro::Task<> refetchRooms(UserConfigInheritedWidget& session);
+
+// A settings list's refresh: starts the session's reload and lets it finish on its own (a failure is logged
+// and keeps the shown list); the grid gets an empty page at once and the new list through the session.
+void startSessionReload(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch);
+template <typename T>
+QCoro::Task<CrudPage<T>> sessionReloadStarted(QPointer<UserConfigInheritedWidget> session,
+                                              SessionRefetch refetch) {
+    startSessionReload(session, refetch);
+    co_return CrudPage<T>{};
+}
 
 // After a saved write: reloads the session's lists, and when that fails tells the user the record was saved
 // but the list could not be refreshed. Never fails: the write already happened, so the form closes as saved

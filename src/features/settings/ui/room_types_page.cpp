@@ -47,20 +47,8 @@ QList<RoomType> shownRoomTypes(const UserConfigInheritedWidget* session) {
     return shown;
 }
 
-QCoro::Task<> reloadRoomTypesInBackground(QPointer<UserConfigInheritedWidget> session) {
-    if (!session) {
-        co_return;
-    }
-    try {
-        co_await session->fetchRoomTypes();
-    } catch (const std::exception& error) {
-        qCWarning(lcRoomTypeForm) << "room type reload failed:" << error.what();
-    }
-}
-
-QCoro::Task<CrudPage<RoomType>> startRoomTypeReload(QPointer<UserConfigInheritedWidget> session) {
-    auto reloading = reloadRoomTypesInBackground(session);
-    co_return CrudPage<RoomType>{};
+QCoro::Task<> refetchRoomTypes(UserConfigInheritedWidget& session) {
+    co_await session.fetchRoomTypes();
 }
 
 QCoro::Task<> refetchRoomTypesThenRooms(UserConfigInheritedWidget& session) {
@@ -127,7 +115,9 @@ RoomTypesPage::RoomTypesPage(QWidget* parent) : QWidget(parent) {
 
     GenericCrudGridPagination<RoomType>::Inputs inputs;
     inputs.items = shownRoomTypes(session);
-    inputs.fetch = [guardedSession](QVariantMap) { return startRoomTypeReload(guardedSession); };
+    inputs.fetch = [guardedSession](QVariantMap) {
+        return sessionReloadStarted<RoomType>(guardedSession, &refetchRoomTypes);
+    };
     inputs.titleAndBody = [this](const RoomType& type) { return card(type); };
     inputs.itemText = [](const RoomType& type) { return type.toString(); };
     inputs.itemForm = [this](std::optional<RoomType> type) { return openForm(std::move(type)); };

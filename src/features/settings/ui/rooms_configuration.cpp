@@ -18,8 +18,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcRoomsSettings, "dovrel.settings.rooms")
-
 namespace {
 
 // A tab whose screen is not part of this page yet.
@@ -27,24 +25,6 @@ QWidget* emptyTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("rooms_settings_empty_tab"));
     return page;
-}
-
-// Starts the session's room reload and lets it finish on its own; a failure keeps the shown list.
-QCoro::Task<> reloadRoomsInBackground(QPointer<UserConfigInheritedWidget> session) {
-    if (!session) {
-        co_return;
-    }
-    try {
-        co_await session->fetchRooms();
-    } catch (const std::exception& error) {
-        qCWarning(lcRoomsSettings) << "room reload failed:" << error.what();
-    }
-}
-
-// The grid's refresh: starts the reload without waiting and reports an empty page with no total.
-QCoro::Task<CrudPage<Room>> startRoomReload(QPointer<UserConfigInheritedWidget> session) {
-    auto reloading = reloadRoomsInBackground(session);
-    co_return CrudPage<Room>{};
 }
 
 }  // namespace
@@ -93,7 +73,9 @@ RoomListPage::RoomListPage(QWidget* parent) : QWidget(parent) {
     GenericCrudGridPagination<Room>::Inputs inputs;
     inputs.items = session ? session->rooms() : QList<Room>();
     // The reload is only started: the session's answer reaches the list through its change signal.
-    inputs.fetch = [guardedSession](QVariantMap) { return startRoomReload(guardedSession); };
+    inputs.fetch = [guardedSession](QVariantMap) {
+        return sessionReloadStarted<Room>(guardedSession, &refetchRooms);
+    };
     inputs.titleAndBody = [this](const Room& room) { return card(room); };
     inputs.itemText = [](const Room& room) { return room.toString(); };
     inputs.itemForm = [this](std::optional<Room> room) { return openForm(std::move(room)); };
