@@ -25,6 +25,7 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "features/housekeeping/ui/housekeeping_rooms_screen.h"
@@ -174,9 +175,12 @@ QList<RouteDef> appRouteTable() {
                    return new AreaPlaceholderPage(l10n().drawerRestaurant(), context.location.toString());
                }),
         placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
-        withTabKey(
-            placeholder(QStringLiteral("/settings/rooms"), app, [] { return l10n().settingsTabRooms(); }),
-            QStringLiteral("rooms-settings-")),
+        withTabKey(screen(QStringLiteral("/settings/rooms"), app,
+                          [](const RouteContext& context) {
+                              return new RoomsConfiguration(RoomsConfiguration::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
+                   QStringLiteral("rooms-settings-")),
         withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
                    QStringLiteral("pricing-settings-")),
         placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),

@@ -643,13 +643,13 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("GET /api/online-orders/summary/")) {
         return ScriptedReply::json(200, QJsonObject{{QStringLiteral("rooms_waiting"), 1}});
     }
-    if (request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
-        return ScriptedReply::json(200, QJsonObject{});
-    }
     for (const DemoAnswer& area : demoAreas()) {
         if (std::optional<ScriptedReply> reply = area(request)) {
             return reply;
         }
+    }
+    if (request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
+        return ScriptedReply::json(200, QJsonObject{});
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -142,6 +143,19 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     body_->addWidget(emptyPage_);
     body_->addWidget(scroll_);
     layout->addWidget(body_, 1);
+
+    // Without an app bar there is no Refresh button; a mouse cannot pull the list down, so the list offers
+    // the pull's reload in its context menu and on the Refresh key.
+    if (!appBar_) {
+        auto* pull = new QAction(QStringLiteral("Refresh"), this);
+        pull->setObjectName(QStringLiteral("crud_grid_refresh_action"));
+        pull->setShortcut(QKeySequence::Refresh);
+        pull->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(pull, &QAction::triggered, this, [this] { pullRefreshRequested(); });
+        addAction(pull);
+        scroll_->addAction(pull);
+        scroll_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 
     overlay_ = new FullScreenTransparentProgress(body_);
     overlay_->hide();

@@ -77,6 +77,8 @@ protected:
     virtual void quietReloadRequested() = 0;
     virtual void addRequested() = 0;
     virtual void scrolledToEnd() = 0;
+    // The pull-down reload, offered as a menu entry and the Refresh key where no app bar shows.
+    virtual void pullRefreshRequested() {}
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -165,6 +167,7 @@ protected:
     void refreshRequested() override { startTask(paging_->manualRefresh()); }
     void quietReloadRequested() override { startTask(paging_->reload(false)); }
     void scrolledToEnd() override { startTask(paging_->loadNextPage()); }
+    void pullRefreshRequested() override { startTask(paging_->pullDownRefresh()); }
     void addRequested() override {
         if (inputs_.addForm) {
             startTask(openAddForm());
