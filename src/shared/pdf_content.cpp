@@ -310,8 +310,7 @@ private:
             }
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool isTotal = row == totalRow;
-                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0) ||
-                                  table.boldCells.contains(QPair<int, int>(row, column));
+                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
                 std::optional<QTextTableCellFormat> cellFormat = plainCell;
                 if (isTotal) {
                     cellFormat = plainCell.value_or(QTextTableCellFormat());
