@@ -985,7 +985,7 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
                     if (!held.isEmpty()) {
                         Money sum;
                         for (const SecurityDeposit& deposit : held) {
-                            sum += Money::fromDouble(deposit.amount).value_or(Money());
+                            sum += deposit.amount;
                         }
                         showSnack(
                             this,

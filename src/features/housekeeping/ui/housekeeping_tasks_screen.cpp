@@ -49,7 +49,7 @@ QDate today() {
     return Clock::instance().now().toLocalTime().date();
 }
 
-QColor primaryColor() {
+QColor tasksPrimaryColor() {
     return themeColor(ColorRole::primary);
 }
 
@@ -192,39 +192,39 @@ HousekeepingTasksScreen::HousekeepingTasksScreen(QWidget* parent) : QWidget(pare
     title_ = new DateRangeTitle(l10n.housekeepingTitle(), QDateTime(start_, QTime(0, 0)),
                                 QDateTime(end_, QTime(0, 0)), [this] { auto running = selectDates(); });
     auto* rooms =
-        new ResponsiveButton(l10n.housekeepingRoomsButton(), appIcon(AppIcon::hotel, primaryColor()));
+        new ResponsiveButton(l10n.housekeepingRoomsButton(), appIcon(AppIcon::hotel, tasksPrimaryColor()));
     rooms->setObjectName(QStringLiteral("housekeeping_go_rooms"));
     connect(rooms, &QToolButton::clicked, this, [] {
         if (AppRouter* router = AppRouter::instance()) {
             router->go(QStringLiteral("/housekeeping"));
         }
     });
-    refresh_ = new ResponsiveButton(l10n.commonRefresh(), appIcon(AppIcon::refresh, primaryColor()));
+    refresh_ = new ResponsiveButton(l10n.commonRefresh(), appIcon(AppIcon::refresh, tasksPrimaryColor()));
     refresh_->setObjectName(QStringLiteral("housekeeping_refresh"));
     connect(refresh_, &QToolButton::clicked, this, &HousekeepingTasksScreen::reload);
-    download_ = new ResponsiveButton(l10n.commonDownload(), appIcon(AppIcon::upload, primaryColor()));
+    download_ = new ResponsiveButton(l10n.commonDownload(), appIcon(AppIcon::upload, tasksPrimaryColor()));
     download_->setObjectName(QStringLiteral("housekeeping_download"));
     connect(download_, &QToolButton::clicked, this, [this] { auto running = download(); });
     incomplete_ =
-        new ResponsiveButton(l10n.housekeepingAllIncomplete(), appIcon(AppIcon::schedule, primaryColor()));
+        new ResponsiveButton(l10n.housekeepingAllIncomplete(), appIcon(AppIcon::schedule, tasksPrimaryColor()));
     incomplete_->setObjectName(QStringLiteral("housekeeping_incomplete"));
     connect(incomplete_, &QToolButton::clicked, this, &HousekeepingTasksScreen::toggleOpenOnly);
-    select_ = new ResponsiveButton(l10n.housekeepingSelectButton(), appIcon(AppIcon::check, primaryColor()));
+    select_ = new ResponsiveButton(l10n.housekeepingSelectButton(), appIcon(AppIcon::check, tasksPrimaryColor()));
     select_->setObjectName(QStringLiteral("housekeeping_select"));
     connect(select_, &QToolButton::clicked, this, &HousekeepingTasksScreen::toggleMultiSelect);
     more_ = new QToolButton;
     more_->setObjectName(QStringLiteral("housekeeping_more"));
-    more_->setIcon(appIcon(AppIcon::moreVert, primaryColor()));
+    more_->setIcon(appIcon(AppIcon::moreVert, tasksPrimaryColor()));
     more_->setToolTip(l10n.commonMore());
     more_->setAutoRaise(true);
     more_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more_);
     QAction* menuRefresh =
-        menu->addAction(appIcon(AppIcon::refresh, primaryColor(), 18), l10n.commonRefresh());
+        menu->addAction(appIcon(AppIcon::refresh, tasksPrimaryColor(), 18), l10n.commonRefresh());
     menuRefresh->setObjectName(QStringLiteral("housekeeping_menu_refresh"));
     connect(menuRefresh, &QAction::triggered, this, &HousekeepingTasksScreen::reload);
     QAction* menuDownload =
-        menu->addAction(appIcon(AppIcon::upload, primaryColor(), 18), l10n.commonDownload());
+        menu->addAction(appIcon(AppIcon::upload, tasksPrimaryColor(), 18), l10n.commonDownload());
     menuDownload->setObjectName(QStringLiteral("housekeeping_download"));
     connect(menuDownload, &QAction::triggered, this, [this] { auto running = download(); });
     more_->setMenu(menu);
@@ -464,7 +464,7 @@ QCoro::Task<> HousekeepingTasksScreen::openBulkDialog() {
         }
         auto* unassign = new QPushButton(l10n.housekeepingUnassign());
         unassign->setObjectName(QStringLiteral("housekeeping_unassign"));
-        unassign->setIcon(appIcon(AppIcon::close, primaryColor(), 18));
+        unassign->setIcon(appIcon(AppIcon::close, tasksPrimaryColor(), 18));
         addChoice(unassign, std::nullopt);
         dialog->layout()->addWidget(holder);
     }
@@ -600,7 +600,7 @@ QWidget* HousekeepingTasksScreen::buildContent() {
     column->setContentsMargins(16, 16, 16, 64);
     column->setSpacing(8);
 
-    const QColor primary = primaryColor();
+    const QColor primary = tasksPrimaryColor();
     QList<QWidget*> pills;
     auto addPill = [this, &pills, primary](const QString& key, const QString& value, const QString& label,
                                            bool chosen, std::function<void()> onTap) {
@@ -758,9 +758,9 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     auto* statusIcon = new QLabel;
     if (multiSelect_) {
         statusIcon->setPixmap(
-            appIconPixmap(selected ? AppIcon::checkCircle : AppIcon::circleOutline, primaryColor(), 16));
+            appIconPixmap(selected ? AppIcon::checkCircle : AppIcon::circleOutline, tasksPrimaryColor(), 16));
     } else {
-        statusIcon->setPixmap(appIconPixmap(AppIcon::arrowDropDown, primaryColor(), 16));
+        statusIcon->setPixmap(appIconPixmap(AppIcon::arrowDropDown, tasksPrimaryColor(), 16));
     }
     statusRow->addWidget(statusIcon);
     top->addWidget(status);
