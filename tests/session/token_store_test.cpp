@@ -135,12 +135,13 @@ TEST(KeychainStatusTest, OnlyAMissingStoreLetsTheTokenReachThePreferencesFile) {
     }
 }
 
-TEST_F(TokenStoreTest, RealKeychainWithoutDaemonFallsBackToTheFile) {
+// Here the credential store exists but cannot be reached (no D-Bus session): a failure, not a missing store,
+// so the token serves this run and never reaches the preferences file.
+TEST_F(TokenStoreTest, RealKeychainWithoutDaemonKeepsTheTokenForThisRunOnly) {
     SecureSessionTokenStore store(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
     await(store.write(QStringLiteral("secret-token-3")));
-    SecureSessionTokenStore nextRun(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
-    EXPECT_EQ(await(nextRun.read()), QStringLiteral("secret-token-3"));
-    await(nextRun.remove());
-    SecureSessionTokenStore third(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
-    EXPECT_EQ(await(third.read()), std::nullopt);
+    EXPECT_EQ(await(store.read()), QStringLiteral("secret-token-3"));
+    EXPECT_FALSE(preferenceValue().isValid());
+    await(store.remove());
+    EXPECT_EQ(await(store.read()), std::nullopt);
 }
