@@ -13,13 +13,11 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/card_row.h"
 #include "shared/ui/dialog_provider.h"
-#include "shared/ui/flow_layout.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -271,8 +269,9 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
     column->addLayout(pairedRows(notices, narrow));
     column->addSpacing(16);
 
-    auto* buttonsHolder = new QWidget;
-    auto* buttons = new FlowLayout(buttonsHolder, 8, 8);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
     const bool editable = isEditable(reservation_.statusRoom);
     if (editable) {
         auto* modify = new QPushButton(l10n.folioModify());
@@ -297,10 +296,7 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
         connect(cancel, &QPushButton::clicked, this, [this] { confirmCancel(); });
         buttons->addWidget(cancel);
     }
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(buttonsHolder);
-    column->addLayout(buttonRow);
+    column->addLayout(buttons);
 }
 
 QWidget* ReservationDetailBlock::stamp(const QString& key, const std::optional<QDateTime>& at,
@@ -382,11 +378,14 @@ QCoro::Task<> ReservationDetailBlock::confirmCancel() {
     body->setAlignment(Qt::AlignCenter);
     body->setMaximumWidth(432);
     column->addWidget(body);
-    auto* buttons = new QDialogButtonBox;
-    auto* back = buttons->addButton(l10n.commonBack(), QDialogButtonBox::RejectRole);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* back = new QPushButton(l10n.commonBack());
     back->setObjectName(QStringLiteral("cancel_booking_back"));
     styleTextButton(back);
-    auto* confirm = buttons->addButton(l10n.folioCancelThisBooking(), QDialogButtonBox::ActionRole);
+    buttons->addWidget(back);
+    auto* confirm = new QPushButton(l10n.folioCancelThisBooking());
+    buttons->addWidget(confirm);
     confirm->setObjectName(QStringLiteral("cancel_booking_confirm"));
     styleFilledButton(confirm);
     connect(back, &QPushButton::clicked, dialog, &QDialog::reject);
@@ -396,7 +395,7 @@ QCoro::Task<> ReservationDetailBlock::confirmCancel() {
     auto action = callbacks_.onCancel;
     connect(confirm, &QPushButton::clicked, dialog,
             [guarded, guardedButton, action, id] { runDialogAction(guarded, guardedButton, action, id); });
-    column->addWidget(buttons);
+    column->addLayout(buttons);
     auto shown = DialogProvider::instance().run(dialog);
     co_await shown;
 }

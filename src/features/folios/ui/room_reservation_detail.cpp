@@ -706,8 +706,11 @@ QWidget* RoomReservationDetail::buildReady() {
     styleTextButton(refresh);
     connect(refresh, &QPushButton::clicked, this, [this] { fetchFolioDetail(); });
     barRow->addWidget(refresh);
-    auto* pill = new RoomReservationStatusLabel(reservation, DisplaySize::medium);
+    auto* pill = new QWidget;
     pill->setObjectName(QStringLiteral("booking_status_pill"));
+    auto* pillLayout = new QHBoxLayout(pill);
+    pillLayout->setContentsMargins(0, 0, 0, 0);
+    pillLayout->addWidget(new RoomReservationStatusLabel(reservation, DisplaySize::medium));
     barRow->addWidget(pill);
     column->addWidget(bar);
 
