@@ -467,24 +467,24 @@ QCoro::Task<> RoomReservationDetail::openFolioBilling() {
     co_await reload;
 }
 
-QCoro::Task<> RoomReservationDetail::cancelBooking(QDialog* dialog, qint64 bookingId) {
+QCoro::Task<> RoomReservationDetail::runFolioWrite(std::function<QCoro::Task<FolioDetailRead>()> send,
+                                                   QString success, std::function<QString(QString)> failure,
+                                                   QPointer<QDialog> dialog) {
     QPointer<RoomReservationDetail> self(this);
-    QPointer<QDialog> guardedDialog(dialog);
-    const AppLocalizations& l10n = AppLocalizations::of(this);
     setBusy(true);
     std::optional<FolioDetailRead> returned;
     bool done = false;
     try {
-        auto request = FolioService::cancelRoomReservation(folioId_, bookingId);
+        auto request = send();
         returned = co_await request;
         done = true;
     } catch (const JsonReadError& error) {
-        qCWarning(lcBookingScreen) << "Unreadable folio after a cancellation" << error.what();
+        // The backend did it; only its answer could not be read. A full reload shows the result.
+        qCWarning(lcBookingScreen) << "Unreadable folio after a change" << error.what();
         done = true;
     } catch (...) {
         if (self) {
-            showSnack(l10n.folioCancellationError(backendFormError(std::current_exception())),
-                      int(MessageType::error));
+            showSnack(failure(backendFormError(std::current_exception())), int(MessageType::error));
         }
     }
     if (!self) {
@@ -492,73 +492,41 @@ QCoro::Task<> RoomReservationDetail::cancelBooking(QDialog* dialog, qint64 booki
     }
     if (done) {
         takeWriteResult(returned, false);
-        showSnack(l10n.folioBookingCancelled(), int(MessageType::success));
-        if (guardedDialog) {
-            guardedDialog->done(QDialog::Accepted);
+        showSnack(success, int(MessageType::success));
+        if (dialog) {
+            dialog->done(QDialog::Accepted);
         }
     }
     setBusy(false);
+}
+
+QCoro::Task<> RoomReservationDetail::cancelBooking(QDialog* dialog, qint64 bookingId) {
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const qint64 folioId = folioId_;
+    auto run = runFolioWrite(
+        [folioId, bookingId] { return FolioService::cancelRoomReservation(folioId, bookingId); },
+        l10n.folioBookingCancelled(), [&l10n](QString text) { return l10n.folioCancellationError(text); },
+        dialog);
+    co_await run;
 }
 
 QCoro::Task<> RoomReservationDetail::autoAssignRoom() {
-    QPointer<RoomReservationDetail> self(this);
-    const AppLocalizations& l10n = AppLocalizations::of(this);
-    setBusy(true);
-    std::optional<FolioDetailRead> returned;
-    bool done = false;
-    try {
-        auto request = FolioService::autoAssignRooms(folioId_, {currentId_});
-        returned = co_await request;
-        done = true;
-    } catch (const JsonReadError& error) {
-        qCWarning(lcBookingScreen) << "Unreadable folio after a room assignment" << error.what();
-        done = true;
-    } catch (...) {
-        if (self) {
-            showSnack(backendFormError(std::current_exception()), int(MessageType::error));
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    if (done) {
-        takeWriteResult(returned, false);
-        showSnack(l10n.folioRoomAssigned(), int(MessageType::success));
-    }
-    setBusy(false);
+    const qint64 folioId = folioId_;
+    const qint64 bookingId = currentId_;
+    auto run = runFolioWrite(
+        [folioId, bookingId] { return FolioService::autoAssignRooms(folioId, {bookingId}); },
+        AppLocalizations::of(this).folioRoomAssigned(), [](QString text) { return text; }, nullptr);
+    co_await run;
 }
 
 QCoro::Task<> RoomReservationDetail::confirmBookingEnginePaymentReceived(QDialog* dialog, qint64 bookingId) {
-    QPointer<RoomReservationDetail> self(this);
-    QPointer<QDialog> guardedDialog(dialog);
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    setBusy(true);
-    std::optional<FolioDetailRead> returned;
-    bool done = false;
-    try {
-        auto request = FolioService::confirmBookingEnginePayment(folioId_, bookingId);
-        returned = co_await request;
-        done = true;
-    } catch (const JsonReadError& error) {
-        qCWarning(lcBookingScreen) << "Unreadable folio after accepting an online booking" << error.what();
-        done = true;
-    } catch (...) {
-        if (self) {
-            showSnack(l10n.folioPaymentConfirmError(backendFormError(std::current_exception())),
-                      int(MessageType::error));
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    if (done) {
-        takeWriteResult(returned, false);
-        showSnack(l10n.folioBookingConfirmed(), int(MessageType::success));
-        if (guardedDialog) {
-            guardedDialog->done(QDialog::Accepted);
-        }
-    }
-    setBusy(false);
+    const qint64 folioId = folioId_;
+    auto run = runFolioWrite(
+        [folioId, bookingId] { return FolioService::confirmBookingEnginePayment(folioId, bookingId); },
+        l10n.folioBookingConfirmed(), [&l10n](QString text) { return l10n.folioPaymentConfirmError(text); },
+        dialog);
+    co_await run;
 }
 
 void RoomReservationDetail::selectReservation(qint64 id) {

@@ -93,6 +93,10 @@ private:
     // A write that answered with the folio: show it and reload its balance; an unreadable answer is still
     // done, and is followed by a full reload.
     QCoro::Task<> takeWriteResult(std::optional<FolioDetailRead> returned, bool waitForBalance);
+    // Sends a write that answers with the folio, shows it, reports success or the failure (through the given
+    // wording) and closes the dialog that asked after a success.
+    QCoro::Task<> runFolioWrite(std::function<QCoro::Task<FolioDetailRead>()> send, QString success,
+                                std::function<QString(QString)> failure, QPointer<QDialog> dialog);
     void setBusy(bool busy);
     void rebuild();
     QWidget* buildReady();
