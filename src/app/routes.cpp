@@ -11,13 +11,16 @@
 #include "features/authentication/ui/update_required.h"
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
-#include "features/guests/ui/guest_list.h"
-#include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
 #include "features/expense/ui/expense_scaffold_navbar.h"
 #include "features/expense/ui/expenses.h"
 #include "features/expense/ui/vendors.h"
+#include "features/folios/ui/room_reservation_detail.h"
+#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/guests/ui/guest_list.h"
+#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
+#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "features/inventory/ui/inventory_home.h"
 #include "features/inventory/ui/inventory_scaffold_nav_bar.h"
 #include "features/inventory/ui/inventory_transactions.h"
@@ -25,10 +28,6 @@
 #include "features/reports/ui/reports_home.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
-#include "features/folios/ui/room_reservations_home_container.h"
-#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
-#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
-#include "app/layout.h"
 #include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
 
@@ -148,12 +147,9 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/online-orders"), app, [] { return l10n().drawerOnlineOrders(); }),
         screen(QStringLiteral("/room/bookings/:folioId/:roomReservationId"), app,
                [](const RouteContext& context) {
-                   return new AreaPlaceholderPage(
-                       QStringLiteral("%1 %2/%3")
-                           .arg(l10n().drawerBookings())
-                           .arg(pathInteger(context.params, QStringLiteral("folioId")))
-                           .arg(pathInteger(context.params, QStringLiteral("roomReservationId"))),
-                       context.location.toString());
+                   return new RoomReservationDetail(
+                       pathInteger(context.params, QStringLiteral("folioId")),
+                       pathInteger(context.params, QStringLiteral("roomReservationId")));
                }),
         placeholder(QStringLiteral("/hall/bookings"), shells::hall,
                     [] { return l10n().drawerHallBookings(); }),

@@ -49,7 +49,12 @@ struct Stay {
     int color;
     const char* ota;
     bool hourly;
+    int sharedFolio = 0;  // the stay whose folio this booking belongs to; 0: a folio of its own
 };
+
+int folioIdOf(const Stay& stay) {
+    return 700 + (stay.sharedFolio ? stay.sharedFolio : stay.id);
+}
 
 // Days are counted from today. The day list's quick actions change them for the rest of the run.
 Stay stays[] = {
@@ -68,6 +73,8 @@ Stay stays[] = {
     {13, "Hanna Roth", 16, 3, 3, 14, 8, 11, 1, 0, 2, "BDC", false},
     {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
     {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
+    // A second room on Mia Wagner's folio, not assigned yet.
+    {16, "Mia Wagner", 0, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 3},
 };
 
 // Housekeeping states by room; room 103 is still dirty for today's arrival.
@@ -78,8 +85,9 @@ int boardCode(int room) {
 }
 
 QJsonObject booking(const Stay& stay) {
-    QJsonObject folio{{"id", 700 + stay.id},
-                      {"display_id", 1000 + stay.id},
+    const int folioId = folioIdOf(stay);
+    QJsonObject folio{{"id", folioId},
+                      {"display_id", 300 + folioId},
                       {"invoice_by_hour", stay.hourly},
                       {"merged_invoice", false},
                       {"color_code", stay.color},
@@ -107,9 +115,9 @@ QJsonObject booking(const Stay& stay) {
                                     {"guest_name", QString::fromUtf8(stay.guest)},
                                     {"guest_email", ""},
                                     {"calculated_total_price", "560.00"},
-                                    {"advance_deposit", "150.00"},
+                                    {"advance_deposit", "50.00"},
                                     {"reservation", stay.id},
-                                    {"folio", 700 + stay.id},
+                                    {"folio", folioId},
                                     {"ip_address", ""},
                                     {"user_agent", ""}});
     }
@@ -173,14 +181,21 @@ QJsonObject transaction(int id, const char* notes) {
                        {"room_reservation", booking(stays[0])},
                        {"notes", QString::fromUtf8(notes)}};
 }
-// The folio of a stay with its one booking; folio 715, leaving today, still holds two security deposits.
+// The folio of a stay with all its bookings; folio 715, leaving today, still holds two security deposits.
 QJsonObject folioDetail(const Stay& stay) {
     QJsonObject folio = booking(stay).value("folio").toObject();
-    QJsonObject inside = booking(stay);
-    inside.remove("folio");
-    inside.insert("price_grid", QJsonArray{});
-    inside.insert("kitchen_order_tickets", QJsonArray{});
-    folio.insert("reservations", QJsonArray{inside});
+    QJsonArray inFolio;
+    for (const Stay& member : stays) {
+        if (folioIdOf(member) != folioIdOf(stay)) {
+            continue;
+        }
+        QJsonObject inside = booking(member);
+        inside.remove("folio");
+        inside.insert("price_grid", QJsonArray{});
+        inside.insert("kitchen_order_tickets", QJsonArray{});
+        inFolio.append(inside);
+    }
+    folio.insert("reservations", inFolio);
     folio.insert("tags", QJsonArray{});
     folio.insert("lead_guest", guest(stay.id, stay.guest));
     QJsonArray deposits;
@@ -200,7 +215,7 @@ QJsonObject folioDetail(const Stay& stay) {
 
 Stay* stayOfFolio(qint64 folioId) {
     for (Stay& stay : stays) {
-        if (700 + stay.id == folioId) {
+        if (folioIdOf(stay) == folioId) {
             return &stay;
         }
     }
@@ -281,36 +296,74 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
     }
     Stay& stay = *folioStay;
     if (request.method == "POST" && parts.size() == 4 && parts[3] == "auto-assign") {
-        for (int room : roomsOfType(stay.roomType)) {
-            bool free = true;
-            for (const Stay& other : stays) {
-                if (&other != &stay && other.room == room && other.status != 3 && other.status != 20 &&
-                    overlapping(stay, other)) {
-                    free = false;
-                    break;
+        // Assigns a free room of its type to each listed booking of the folio that has none.
+        for (const QJsonValue& id : request.json().toArray()) {
+            for (Stay& member : stays) {
+                if (member.id != id.toInt() || folioIdOf(member) != folioIdOf(stay) || member.room) {
+                    continue;
+                }
+                for (int room : roomsOfType(member.roomType)) {
+                    bool free = true;
+                    for (const Stay& other : stays) {
+                        if (&other != &member && other.room == room && other.status != 3 &&
+                            other.status != 20 && overlapping(member, other)) {
+                            free = false;
+                            break;
+                        }
+                    }
+                    if (free) {
+                        member.room = room;
+                        break;
+                    }
+                }
+                if (!member.room) {
+                    return ScriptedReply::json(400, QJsonObject{{"detail", "No free room of this type."}});
                 }
             }
-            if (free) {
-                stay.room = room;
-                return ScriptedReply::json(200, folioDetail(stay));
-            }
         }
-        return ScriptedReply::json(400, QJsonObject{{"detail", "No free room of this type."}});
+        return ScriptedReply::json(200, folioDetail(stay));
     }
-    if (parts.size() != 6 || parts[3] != "reservation" || parts[4].toInt() != stay.id) {
+    if (parts.size() < 5 || parts[3] != "reservation") {
+        return std::nullopt;
+    }
+    Stay* target = nullptr;
+    for (Stay& member : stays) {
+        if (member.id == parts[4].toInt() && folioIdOf(member) == folioIdOf(stay)) {
+            target = &member;
+        }
+    }
+    if (!target) {
+        return std::nullopt;
+    }
+    if (parts.size() == 5 && request.method == "DELETE") {
+        if (target->status != 1 && target->status != 10) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "Only open bookings can be cancelled."}});
+        }
+        target->status = 3;
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (parts.size() != 6) {
         return std::nullopt;
     }
     const QString action = parts[5];
+    // Undo: a check-in can be taken back only before the check-out.
+    if (request.method == "DELETE" && (action == "check-in" || action == "check-out")) {
+        if (action == "check-in" && target->stage == 2) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "Revert the check-out first."}});
+        }
+        target->stage = action == "check-in" ? 0 : 1;
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
     if (request.method == "PUT" && action == "check-in") {
-        stay.stage = 1;
+        target->stage = 1;
         return ScriptedReply::json(200, folioDetail(stay));
     }
     if (request.method == "PUT" && action == "check-out") {
-        stay.stage = 2;
+        target->stage = 2;
         return ScriptedReply::json(200, folioDetail(stay));
     }
     if (request.method == "POST" && action == "confirm-booking-engine-payment") {
-        stay.status = 1;
+        target->status = 1;
         return ScriptedReply::json(200, folioDetail(stay));
     }
     return std::nullopt;
