@@ -201,11 +201,11 @@ TEST(InvoiceCsvTest, PrepaymentAndDepositFilesEndWithTheirSummaries) {
     EXPECT_TRUE(emptyAdvances.contains("\nReceipts issued in period,0.00,0 receipts\n"));
     AdvancePayment held;
     held.id = 1;
-    held.amount = 0.1;
+    held.amount = Money::fromCents(10);
     held.paymentMode = 1;
     AdvancePayment adjusted = held;
     adjusted.id = 2;
-    adjusted.amount = 0.2;
+    adjusted.amount = Money::fromCents(20);
     adjusted.status = "adjusted";
     adjusted.docNoString = "P-2";
     const QString advances = advanceToCsv({held, adjusted}, config().paymentModes);
@@ -220,12 +220,12 @@ TEST(InvoiceCsvTest, PrepaymentAndDepositFilesEndWithTheirSummaries) {
 
     SecurityDeposit hold;
     hold.kind = 2;
-    hold.amount = 300;
+    hold.amount = Money::fromCents(30000);
     hold.paymentMode = 4;
     SecurityDeposit returned;
-    returned.amount = 100;
+    returned.amount = Money::fromCents(10000);
     returned.status = "returned";
-    returned.returnedAmount = 100;
+    returned.returnedAmount = Money::fromCents(10000);
     returned.paymentMode = 99;
     const QString deposits = securityDepositsToCsv({hold, returned}, config().paymentModes);
     const QList<QStringList> depositRows = parseCsv(deposits);

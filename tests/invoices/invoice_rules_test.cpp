@@ -115,9 +115,9 @@ TEST(InvoiceListRulesTest, CardHoldsAreNeverMoneyHeld) {
         SecurityDeposit d;
         d.kind = kind;
         d.status = status;
-        d.amount = amount;
-        d.returnedAmount = returned;
-        d.forfeitedAmount = retained;
+        d.amount = *Money::fromDouble(amount);
+        d.returnedAmount = *Money::fromDouble(returned);
+        d.forfeitedAmount = *Money::fromDouble(retained);
         return d;
     };
     const SecurityDepositTotals totals =
@@ -128,10 +128,10 @@ TEST(InvoiceListRulesTest, CardHoldsAreNeverMoneyHeld) {
     EXPECT_EQ(totals.retained.toText(), "30.00");
 
     AdvancePayment held;
-    held.amount = 0.1;
+    held.amount = Money::fromCents(10);
     AdvancePayment adjusted = held;
     adjusted.status = "adjusted";
-    adjusted.amount = 0.2;
+    adjusted.amount = Money::fromCents(20);
     const PrepaymentTotals prepayments = prepaymentTotals({held, adjusted, held});
     EXPECT_EQ(prepayments.held.toText(), "0.20");
     EXPECT_EQ(prepayments.adjusted.toText(), "0.20");

@@ -24,6 +24,10 @@ QString two(double amount) {
     return invoiceMoney(amount).toText();
 }
 
+QString two(Money amount) {
+    return amount.toText();
+}
+
 QString dateTimeText(const QDateTime& moment) {
     return dateTimeFmt.format(moment.toLocalTime());
 }
@@ -141,7 +145,7 @@ QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleI
     Money held;
     for (const AdvancePayment& advance : advances) {
         const bool isAdjusted = advance.status == QLatin1String("adjusted");
-        (isAdjusted ? adjusted : held) += invoiceMoney(advance.amount);
+        (isAdjusted ? adjusted : held) += advance.amount;
         writer.addRow({advance.docNoString.isEmpty() ? QStringLiteral("unnumbered") : advance.docNoString,
                        CsvCell::quoted(dateTimeText(advance.created)),
                        CsvCell::quoted(oneLine(advance.guestName)),
@@ -177,10 +181,10 @@ QString securityDepositsToCsv(const QList<SecurityDeposit>& deposits,
         if (deposit.isCardHold()) {
             ++cardHolds;
         } else if (deposit.isHeld()) {
-            stillHeld += invoiceMoney(deposit.amount);
+            stillHeld += deposit.amount;
         } else {
-            returned += invoiceMoney(deposit.returnedAmount);
-            retained += invoiceMoney(deposit.forfeitedAmount);
+            returned += deposit.returnedAmount;
+            retained += deposit.forfeitedAmount;
         }
         writer.addRow(
             {deposit.docNoString.isEmpty() ? QStringLiteral("unnumbered") : deposit.docNoString,

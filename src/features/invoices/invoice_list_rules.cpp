@@ -42,8 +42,7 @@ InvoiceListTotals invoiceListTotals(const QList<Invoice>& invoices) {
 PrepaymentTotals prepaymentTotals(const QList<AdvancePayment>& payments) {
     PrepaymentTotals totals;
     for (const AdvancePayment& payment : payments) {
-        (payment.status == QStringLiteral("adjusted") ? totals.adjusted : totals.held) +=
-            invoiceMoney(payment.amount);
+        (payment.status == QStringLiteral("adjusted") ? totals.adjusted : totals.held) += payment.amount;
     }
     return totals;
 }
@@ -51,10 +50,10 @@ PrepaymentTotals prepaymentTotals(const QList<AdvancePayment>& payments) {
 SecurityDepositTotals securityDepositTotals(const QList<SecurityDeposit>& deposits) {
     SecurityDepositTotals totals;
     for (const SecurityDeposit& deposit : deposits) {
-        totals.returned += invoiceMoney(deposit.returnedAmount);
-        totals.retained += invoiceMoney(deposit.forfeitedAmount);
+        totals.returned += deposit.returnedAmount;
+        totals.retained += deposit.forfeitedAmount;
         if (deposit.isHeld() && !deposit.isCardHold()) {
-            totals.held += invoiceMoney(deposit.amount);
+            totals.held += deposit.amount;
         }
     }
     return totals;

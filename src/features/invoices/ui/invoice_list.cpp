@@ -42,9 +42,8 @@ QString dateTimeText(const QDateTime& moment) {
     return dateTimeFmt.format(moment.toLocalTime());
 }
 
-QString amountOrEmpty(double amount) {
-    const Money money = invoiceMoney(amount);
-    return money.isZero() ? QString() : money.toText();
+QString amountOrEmpty(Money amount) {
+    return amount.isZero() ? QString() : amount.toText();
 }
 
 QWidget* emptyNotice(const QString& title, const QString& body, const QString& name) {
@@ -69,15 +68,15 @@ QWidget* tabBody(QWidget* header, QWidget* table) {
 }
 
 template <typename T>
-DvColumn<T> amountColumn(const QString& label, std::function<double(const T&)> amount, bool emptyWhenZero,
+DvColumn<T> amountColumn(const QString& label, std::function<Money(const T&)> amount, bool emptyWhenZero,
                          double flex, DvColumnPriority priority) {
     return {.label = label,
             .value = [amount, emptyWhenZero](const T& row) -> QString {
-                return emptyWhenZero ? amountOrEmpty(amount(row)) : invoiceMoney(amount(row)).toText();
+                return emptyWhenZero ? amountOrEmpty(amount(row)) : amount(row).toText();
             },
             .flex = flex,
             .numeric = true,
-            .sortKey = [amount](const T& row) -> QVariant { return invoiceMoney(amount(row)).cents(); },
+            .sortKey = [amount](const T& row) -> QVariant { return amount(row).cents(); },
             .priority = priority};
 }
 
@@ -360,14 +359,14 @@ void InvoiceList::showInvoices() {
          .value = [](const Invoice& invoice) { return invoiceCategoryLabel(invoice.category); },
          .flex = 1.2},
         amountColumn<Invoice>(
-            l10n.invoiceColTax(), [](const Invoice& i) { return i.valTotTax; }, false, 1,
+            l10n.invoiceColTax(), [](const Invoice& i) { return invoiceMoney(i.valTotTax); }, false, 1,
             DvColumnPriority::wideOnly),
         amountColumn<Invoice>(
-            l10n.invoiceColPrepaid(), [](const Invoice& i) { return i.payPaid; }, true, 1,
+            l10n.invoiceColPrepaid(), [](const Invoice& i) { return invoiceMoney(i.payPaid); }, true, 1,
             DvColumnPriority::wideOnly),
         amountColumn<Invoice>(
-            l10n.invoiceColAmount(), [](const Invoice& i) { return i.valTotInvoiceAmt; }, false, 1.2,
-            DvColumnPriority::amount),
+            l10n.invoiceColAmount(), [](const Invoice& i) { return invoiceMoney(i.valTotInvoiceAmt); }, false,
+            1.2, DvColumnPriority::amount),
     };
     inputs.rowKey = [](const Invoice& invoice) { return QStringLiteral("invoice_card_%1").arg(invoice.id); };
     inputs.onTap = [this](const Invoice& invoice) { auto running = openInvoice(invoice); };
