@@ -104,8 +104,10 @@ void InvoiceDraftScreen::showDraft() {
     auto* print = new QPushButton(l10n.invoicePrintDraft());
     print->setObjectName(QStringLiteral("invoice_print_draft"));
     connect(print, &QPushButton::clicked, this, [this] { auto running = printDraft(); });
-    buttons->addWidget(generate, 1);
-    buttons->addWidget(print, 1);
+    for (QPushButton* button : {generate, print}) {
+        button->setMinimumHeight(40);
+        buttons->addWidget(button, 1);
+    }
     column->addLayout(buttons);
     QLabel* warning = plainLabel(l10n.invoiceGenerateFinalWarning());
     warning->setWordWrap(true);
