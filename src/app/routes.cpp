@@ -11,6 +11,10 @@
 #include "features/authentication/ui/update_required.h"
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
+#include "features/guests/ui/guest_list.h"
+#include "features/invoices/ui/invoice_detail_screen.h"
+#include "features/invoices/ui/invoice_list.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
 #include "features/expense/ui/expense_scaffold_navbar.h"
@@ -114,16 +118,17 @@ QList<RouteDef> appRouteTable() {
     QList<RouteDef> table{
         placeholder(QStringLiteral("/search"), app, fixed("Search")),
         guestsRoute(app),
-        placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
+        screen(QStringLiteral("/invoices"), app, [](const RouteContext&) { return new InvoiceList; }),
         screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
         screen(QStringLiteral("/receivables"), app, [](const RouteContext&) { return new ArAgingReport; }),
         screen(QStringLiteral("/invoices/:invoiceId"), app,
                [](const RouteContext& context) {
-                   return new AreaPlaceholderPage(
-                       QStringLiteral("%1 #%2")
-                           .arg(l10n().drawerInvoices())
-                           .arg(pathInteger(context.params, QStringLiteral("invoiceId"))),
-                       context.location.toString());
+                   InvoiceDetailScreen::Options options;
+                   options.invoiceId = pathInteger(context.params, QStringLiteral("invoiceId"));
+                   if (context.extra.metaType() == QMetaType::fromType<Invoice>()) {
+                       options.invoice = context.extra.value<Invoice>();
+                   }
+                   return new InvoiceDetailScreen(std::move(options));
                }),
         screen(QStringLiteral("/logout"), app, [](const RouteContext&) { return new LogOutScreen; }),
         screen(QStringLiteral("/change-org/:changeTo"), app,

@@ -55,6 +55,11 @@ PdfContent& PdfContent::divider(QColor color) {
     return *this;
 }
 
+PdfContent& PdfContent::dashedDivider(QColor color) {
+    blocks_.push_back(Divider{color, true});
+    return *this;
+}
+
 PdfContent& PdfContent::keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style) {
     blocks_.push_back(KeyValues{pairs, style});
     return *this;
@@ -227,7 +232,8 @@ private:
         QTextTable* table = insertTable(1, 1, format);
         QTextTableCellFormat cellFormat;
         cellFormat.setBottomBorder(1 * scale_);
-        cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setBottomBorderStyle(divider.dashed ? QTextFrameFormat::BorderStyle_Dashed
+                                                       : QTextFrameFormat::BorderStyle_Solid);
         cellFormat.setBottomBorderBrush(divider.color);
         QTextCursor inside = table->cellAt(0, 0).firstCursorPosition();
         QTextBlockFormat flat;
@@ -320,9 +326,10 @@ private:
             }
             for (int row = 0; row < table.contentRows.size(); ++row) {
                 const auto& cells = table.contentRows.at(row);
-                const std::shared_ptr<const PdfContent> content = column < cells.size() ? cells.at(column) : nullptr;
-                writeCell(grid, headerRows + int(table.rows.size()) + row, column, content ? *content : PdfContent(),
-                          plainCell);
+                const std::shared_ptr<const PdfContent> content =
+                    column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column,
+                          content ? *content : PdfContent(), plainCell);
             }
         }
         leaveTable(grid);

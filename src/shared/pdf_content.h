@@ -80,6 +80,7 @@ public:
     };
     struct Divider {
         QColor color;
+        bool dashed = false;
     };
     struct KeyValues {
         QList<QPair<QString, QString>> pairs;
@@ -105,6 +106,8 @@ public:
     PdfContent& link(const QString& text, const QString& href, const PdfTextStyle& style = {});
     PdfContent& spacer(double points);
     PdfContent& divider(QColor color = QColor(224, 224, 224));
+    // A dashed rule, as receipt printers draw them.
+    PdfContent& dashedDivider(QColor color = QColor(0, 0, 0));
     // Label and value pairs, labels in a narrow column, values in bold.
     PdfContent& keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style = {});
     PdfContent& table(const PdfTable& table);
