@@ -179,6 +179,7 @@ TEST_F(BookingFormTest, EmptyCellCreatesTheFolioOnceAndOpensItsFirstBooking) {
 
     chooseGuest(form, 77);
     form->form()->setValue("meal_plan", QVariant::fromValue<qint64>(1));
+    QTest::qWait(100);
     saveShot(*navigator, "booking_form_new");
     form->submitForm();
     form->submitForm();  // the second press while the first runs sends nothing
@@ -220,6 +221,7 @@ TEST_F(BookingFormTest, HoldIgnoresItsOwnBlockPresetsTheAgencyAndSendsTheHold) {
     form->roomSelector()->addOrIncrementRoomTypeCount(20);
     form->roomSelector()->setAssignment(RoomAssignment::later);
     chooseGuest(form, 77);
+    QTest::qWait(100);
     saveShot(*navigator, "booking_form_hold");
     form->submitForm();
     ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/folio/") == 1; }));
@@ -376,6 +378,7 @@ TEST_F(BookingFormTest, FailedOrFullAvailabilityShowsItsOwnNotice) {
     EXPECT_TRUE(form->availabilityFailed());
     auto* notice = form->findChild<QWidget*>("booking_rooms_failed");
     ASSERT_NE(notice, nullptr);
+    QTest::qWait(100);
     saveShot(*navigator, "booking_form_failed");
     // The notice's refresh retries.
     QPushButton* refresh = nullptr;
@@ -419,6 +422,7 @@ TEST_F(BookingFormTest, SelectorBoundsPicksByTheTotalAndShowsRoomStates) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->priceField()->text(), "");
     EXPECT_FALSE(cell->isLocked());
+    QTest::qWait(100);
     saveShot(*navigator, "booking_form_selector");
 
     // Lowering type 12 unpicks its earliest room (102).
