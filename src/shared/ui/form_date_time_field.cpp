@@ -1,6 +1,7 @@
 #include "shared/ui/form_date_time_field.h"
 
-#include "shared/ui/theme_roles.h"
+#include "core/utilities.h"
+#include "shared/ui/form_text_field.h"
 
 #include <QDateTimeEdit>
 #include <QStyle>
@@ -9,17 +10,22 @@ FormDateTimeField::FormDateTimeField(FormState* form, const QString& name, Optio
     : FormField(form, name, parent), edit_(new QDateTimeEdit) {
     edit_->setObjectName(name + QStringLiteral("_input"));
     edit_->setCalendarPopup(true);
+    edit_->setDisplayFormat(options.displayFormat.isEmpty() ? dateTimeFmt.pattern() : options.displayFormat);
     edit_->setTimeSpec(Qt::LocalTime);
-    edit_->setDisplayFormat(options.displayFormat);
-    edit_->setDateTime(options.initial.toLocalTime());
-    edit_->setFont(themeFont(TextRole::bodyLarge));
     edit_->setMinimumHeight(40);
+    edit_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QDateTimeEdit")));
+    QDateTime initial = options.initial;
+    initial.setTime(QTime(initial.time().hour(), initial.time().minute()));
+    edit_->setDateTime(initial);
     setValidator(std::move(options.validator));
     setInput(edit_, options.label);
     setFocusProxy(edit_);
-    connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
         onEdited();
         Q_EMIT valueChanged();
+        if (!settingValue_) {
+            Q_EMIT picked(value);
+        }
     });
 }
 
@@ -28,11 +34,14 @@ QDateTime FormDateTimeField::dateTime() const {
 }
 
 QVariant FormDateTimeField::rawValue() const {
-    return edit_->dateTime();
+    const QDateTime value = edit_->dateTime();
+    return value.isValid() ? QVariant(value) : QVariant();
 }
 
 void FormDateTimeField::setRawValue(const QVariant& value) {
-    edit_->setDateTime(value.toDateTime().toLocalTime());
+    settingValue_ = true;
+    edit_->setDateTime(value.toDateTime());
+    settingValue_ = false;
 }
 
 void FormDateTimeField::focusInput() {
