@@ -17,6 +17,10 @@
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "app/layout.h"
+#include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "router/ui/area_placeholder_page.h"
 
 #include <QBoxLayout>
@@ -77,6 +81,16 @@ RouteDef guestsRoute(const QString& shell) {
     return route;
 }
 
+// The order travels as the navigation's extra; an address alone (a restored location) loads it by id.
+QWidget* restaurantOrderRoute(const RouteContext& context) {
+    const qint64 id = pathInteger(context.params, QStringLiteral("reservationId"));
+    std::optional<RestaurantReservation> order;
+    if (context.extra.metaType() == QMetaType::fromType<RestaurantReservation>()) {
+        order = context.extra.value<RestaurantReservation>();
+    }
+    return new RestaurantReservationInheritedWidget(id, order);
+}
+
 QWidget* plainShellFrame(Navigator* navigator) {
     return navigator;
 }
@@ -87,7 +101,8 @@ QList<ShellDef> appShells() {
     return {
         {shells::layout, QString(), [](Navigator* navigator) { return new AppLayout(navigator); }},
         {shells::hall, shells::layout, &plainShellFrame},
-        {shells::restaurant, shells::layout, &plainShellFrame},
+        {shells::restaurant, shells::layout,
+         [](Navigator* navigator) { return new RestaurantScaffoldNavBar(navigator); }},
         {shells::inventory, shells::layout, &plainShellFrame},
         {shells::expense, shells::layout, &plainShellFrame},
         {shells::unauthenticated, QString(),
@@ -145,15 +160,12 @@ QList<RouteDef> appRouteTable() {
                    pathInteger(context.params, QStringLiteral("hallReservationId"));
                    return new AreaPlaceholderPage(l10n().drawerHallBookings(), context.location.toString());
                }),
-        placeholder(QStringLiteral("/restaurant/home"), shells::restaurant,
-                    [] { return l10n().drawerRestaurant(); }),
-        placeholder(QStringLiteral("/restaurant/history"), shells::restaurant,
-                    [] { return l10n().drawerRestaurant(); }),
+        screen(QStringLiteral("/restaurant/home"), shells::restaurant,
+               [](const RouteContext&) { return new RestaurantOpenOrders; }),
+        screen(QStringLiteral("/restaurant/history"), shells::restaurant,
+               [](const RouteContext&) { return new RestaurantAllOrders; }),
         screen(QStringLiteral("/restaurant/reservation/:reservationId"), shells::restaurant,
-               [](const RouteContext& context) {
-                   pathInteger(context.params, QStringLiteral("reservationId"));
-                   return new AreaPlaceholderPage(l10n().drawerRestaurant(), context.location.toString());
-               }),
+               [](const RouteContext& context) { return restaurantOrderRoute(context); }),
         placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
         withTabKey(
             placeholder(QStringLiteral("/settings/rooms"), app, [] { return l10n().settingsTabRooms(); }),

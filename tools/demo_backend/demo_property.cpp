@@ -1,4 +1,5 @@
 #include "demo_property.h"
+#include "demo_restaurant.h"
 #include "demo_guests.h"
 
 #include "demo_areas.h"
@@ -564,10 +565,14 @@ QJsonObject essentials() {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
     answer.insert(QStringLiteral("tags"), demoTags());
-    answer.insert(QStringLiteral("menu_items"),
-                  QJsonArray{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
-                             dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),
-                             dish(505, "Fresh Orange Juice", "4.20")});
+    answer.insert(QStringLiteral("menu_categories"), demoMenuCategories());
+    QJsonArray dishes{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
+                      dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),
+                      dish(505, "Fresh Orange Juice", "4.20")};
+    for (const QJsonValue& extra : demoExtraDishes()) {
+        dishes.append(extra);
+    }
+    answer.insert(QStringLiteral("menu_items"), dishes);
     answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite, family, penthouse});
     QJsonArray rooms{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin), room(4, "201", suite),
                      room(5, "202", suite)};

@@ -1,0 +1,107 @@
+#include "app_window_test.h"
+#include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/restaurant/ui/restaurant_reservation_page.h"
+#include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
+#include "screenshots.h"
+#include "shared/ui/generic_crud_grid_pagination.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace {
+
+// The whole client against the demo backend the way scripts/run_client.sh --demo starts it.
+class RestaurantDemoTest : public AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        const QString program = QDir(QCoreApplication::applicationDirPath())
+                                    .filePath("../tools/demo_backend/dovrel-demo-backend");
+        if (!QFileInfo::exists(program)) {
+            GTEST_SKIP() << "the demo backend is not built";
+        }
+        demo.start(program, {"--port", "0"});
+        ASSERT_TRUE(demo.waitForStarted());
+        static const QRegularExpression announced("Demo backend at (\\S+)");
+        QRegularExpressionMatch match;
+        ASSERT_TRUE(waitUntil([&] {
+            match = announced.match(QString::fromUtf8(demo.readAllStandardOutput()));
+            return match.hasMatch();
+        }));
+        client->setBaseUrl(QUrl(match.captured(1)));
+        await(store.write("demo-session"));
+    }
+    void TearDown() override {
+        if (demo.state() != QProcess::NotRunning) {
+            demo.kill();
+            demo.waitForFinished();
+        }
+        AppWindowTest::TearDown();
+    }
+
+    QProcess demo;
+};
+
+TEST_F(RestaurantDemoTest, BoardsAndAnOrderOpenedByItsAddressAlone) {
+    open();
+    ASSERT_TRUE(waitUntil([&] { return location() != "/" && !location().startsWith("/ua"); }, 10000));
+    router->go("/restaurant/home");
+    RestaurantOpenOrders* board = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            board = find<RestaurantOpenOrders>("restaurant_open_orders");
+            return board && board->grid() && !board->grid()->paging().loading &&
+                   board->grid()->paging().records.size() == 3;
+        },
+        10000));
+    auto* frame = find<RestaurantScaffoldNavBar>("restaurant_scaffold");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->railShown());
+    EXPECT_EQ(frame->selectedIndex(), 0);
+    saveShot(*window, "restaurant_open_orders");
+
+    router->go("/restaurant/history");
+    RestaurantAllOrders* history = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            history = find<RestaurantAllOrders>("restaurant_all_orders");
+            return history && !history->grid()->paging().loading &&
+                   !history->grid()->paging().records.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(frame->selectedIndex(), 1);
+    EXPECT_EQ(history->end().daysTo(QDate::currentDate()), 0);
+    EXPECT_EQ(history->start().daysTo(history->end()), 3);
+    saveShot(*window, "restaurant_history");
+
+    // No order in the navigation: the page loads it by its id.
+    router->go("/restaurant/reservation/120?tab=tab-current");
+    RestaurantReservationInheritedWidget* holder = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            holder = find<RestaurantReservationInheritedWidget>("restaurant_order_holder");
+            return holder && holder->reservation() && !holder->loading();
+        },
+        10000));
+    EXPECT_EQ(holder->reservation()->id, 120);
+    auto* page = holder->findChild<RestaurantReservationPage*>("restaurant_order_page");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->titleText().startsWith("T2 [#20]"); }));
+    EXPECT_EQ(page->tabs()->currentIndex(), RestaurantReservationPage::kotTab);
+    EXPECT_EQ(page->ticketsGrid()->tickets().size(), 2);
+    saveShot(*window, "restaurant_order_kot");
+    page->tabs()->setCurrentIndex(RestaurantReservationPage::guestTab);
+    saveShot(*window, "restaurant_order_guest");
+
+    window->resize(699, 900);
+    ASSERT_TRUE(waitUntil([&] { return !frame->railShown(); }));
+    saveShot(*window, "restaurant_order_narrow");
+}
+
+}  // namespace
