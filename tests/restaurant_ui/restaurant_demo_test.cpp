@@ -59,7 +59,11 @@ TEST_F(RestaurantDemoTest, BoardsAndAnOrderOpenedByItsAddressAlone) {
             return board && board->grid() && !board->grid()->paging().loading &&
                    board->grid()->paging().records.size() == 3;
         },
-        10000));
+        10000))
+        << location().toStdString() << " board " << (board != nullptr) << " help "
+        << (board ? board->shownHelp().toStdString() : "") << " grid " << (board && board->grid())
+        << " records " << (board && board->grid() ? board->grid()->paging().records.size() : -1) << " error "
+        << (board && board->grid() ? board->grid()->paging().errorText.toStdString() : "");
     auto* frame = find<RestaurantScaffoldNavBar>("restaurant_scaffold");
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->railShown());

@@ -41,7 +41,8 @@ TEST_F(RestaurantWidgetsTest, AnEditorLeftUnsavedLeavesTheGridsTicketAsItWas) {
     ASSERT_NE(editor, nullptr);
     editor->removeMenuItem(0);
     editor->addOrIncrementMenuItem(5);
-    EXPECT_TRUE(editor->ticket().items[1].cancelled);
+    EXPECT_TRUE(editor->ticket().items[0].cancelled);
+    EXPECT_EQ(editor->ticket().items[1].quantity, 2);
     navigator.pop();
     const KitchenOrderTicket& shown = grid->tickets().first();
     ASSERT_EQ(shown.items.size(), 2);
@@ -146,7 +147,8 @@ TEST_F(RestaurantWidgetsTest, ASixtyLineSlipPrintsEveryLineOnTheRollWidth) {
     static const QRegularExpression size("Page size:\\s+([\\d.]+) x ([\\d.]+) pts");
     const QRegularExpressionMatch match = size.match(info);
     ASSERT_TRUE(match.hasMatch()) << info.toStdString();
-    EXPECT_NEAR(match.captured(1).toDouble(), 206.77, 0.05);
+    // Qt's PDF writer keeps page sizes in whole points: the roll width 206.77 pt comes out as 207.
+    EXPECT_NEAR(match.captured(1).toDouble(), 206.77, 0.5);
     static const QRegularExpression pages("Pages:\\s+(\\d+)");
     EXPECT_GT(pages.match(info).captured(1).toInt(), 1);
 }

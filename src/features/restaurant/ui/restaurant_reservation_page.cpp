@@ -141,7 +141,7 @@ void RestaurantReservationPage::showOrder() {
         return;
     }
     pill_->setText(QString::number(order->priceMode));
-    pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:8px;padding:0 6px;}")
+    pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:black;border-radius:9px;font-size:11px;}")
                              .arg(priceModeColor(order->priceMode).name()));
     grid_->setTickets(order->kitchenOrderTickets, KotSlipMetadata{tableName(), order->kitchenNotes});
     QLayout* invoiceLayout = invoiceTab_->layout();
@@ -187,9 +187,11 @@ void RestaurantReservationPage::buildTabs() {
                                                  holder->reload();
                                              }
                                          }});
-    tabs_->addTab(grid_, l10n.restaurantTabKot() + QStringLiteral("      "));
+    tabs_->addTab(grid_, l10n.restaurantTabKot());
     pill_ = plainLabel();
     pill_->setObjectName(QStringLiteral("restaurant_price_mode_pill"));
+    pill_->setAlignment(Qt::AlignCenter);
+    pill_->setFixedSize(22, 18);
     tabs_->tabBar()->setTabButton(kotTab, QTabBar::RightSide, pill_);
 
     invoiceTab_ = new QWidget;

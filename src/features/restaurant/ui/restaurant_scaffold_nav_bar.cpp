@@ -44,7 +44,9 @@ RestaurantScaffoldNavBar::RestaurantScaffoldNavBar(Navigator* navigator, QWidget
     railPalette.setColor(QPalette::Window, railColor);
     railPalette.setColor(QPalette::ButtonText, Qt::white);
     rail_->setPalette(railPalette);
-    rail_->setStyleSheet(QStringLiteral("QToolButton{color:white;} QToolButton:checked{color:#A5D6F0;}"));
+    rail_->setStyleSheet(
+        QStringLiteral("QToolButton{color:white;border:none;border-radius:12px;}"
+                       "QToolButton:checked{background:rgba(255,255,255,0.18);font-weight:bold;}"));
     auto* railLayout = new QVBoxLayout(rail_);
     railLayout->setContentsMargins(4, 12, 4, 12);
     railLayout->setSpacing(8);
