@@ -115,7 +115,7 @@ void RestaurantScaffoldNavBar::showSelection() {
 }
 
 void RestaurantScaffoldNavBar::placeBars() {
-    const bool wide = width() >= railBreakpoint;
+    const bool wide = window()->width() >= railBreakpoint;  // the window decides, as everywhere else
     rail_->setVisible(wide);
     bottomBar_->setVisible(!wide);
 }
