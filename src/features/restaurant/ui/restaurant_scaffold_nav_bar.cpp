@@ -115,7 +115,8 @@ void RestaurantScaffoldNavBar::showSelection() {
 }
 
 void RestaurantScaffoldNavBar::placeBars() {
-    const bool wide = window()->width() >= railBreakpoint;  // the window decides, as everywhere else
+    // The section's own width decides: the window never gets narrower than the side menu plus 700.
+    const bool wide = width() >= railBreakpoint;
     rail_->setVisible(wide);
     bottomBar_->setVisible(!wide);
 }
