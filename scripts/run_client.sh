@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the client.
+# Installs what is missing, builds the client optimised (RelWithDebInfo) into build-release/, and starts it.
 #   scripts/run_client.sh          the client against the service's origin (or $DOVREL_API_ORIGIN)
 #   scripts/run_client.sh --demo   the client against a local demo backend serving a small demo property
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
-scripts/build.sh
-BUILD_DIR="${DOVREL_BUILD_DIR:-build}"
+export DOVREL_BUILD_DIR="${DOVREL_RELEASE_BUILD_DIR:-build-release}"
+scripts/build_client.sh
+BUILD_DIR="$DOVREL_BUILD_DIR"
 
 if [ "${1:-}" = "--demo" ]; then
     shift

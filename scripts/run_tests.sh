@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test offscreen.
+# Installs what is missing, builds the tests into build/ (or $DOVREL_BUILD_DIR) and runs every test offscreen;
+# then compiles the optimised client users run, so that a change breaking it fails here too.
+#   DOVREL_SANITIZE=1 scripts/run_tests.sh   the same under AddressSanitizer and UBSan, in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
-scripts/build.sh
-BUILD_DIR="${DOVREL_BUILD_DIR:-build}"
-export QT_QPA_PLATFORM=offscreen
+if [ "${DOVREL_SANITIZE:-0}" = "1" ]; then
+    BUILD_DIR="${DOVREL_BUILD_DIR:-build-asan}"
+    DOVREL_BUILD_DIR="$BUILD_DIR" scripts/build.sh -DDOVREL_SANITIZE=ON
+else
+    BUILD_DIR="${DOVREL_BUILD_DIR:-build}"
+    DOVREL_BUILD_DIR="$BUILD_DIR" scripts/build.sh -DDOVREL_SANITIZE=OFF
+fi
+# The tests' own environment (offscreen, sanitizer options) is set by CTest.
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${DOVREL_JOBS:-$(nproc)}"
+DOVREL_BUILD_DIR="${DOVREL_RELEASE_BUILD_DIR:-build-release}" scripts/build_client.sh

@@ -1,5 +1,10 @@
 #include "app/app_drawer.h"
-#include "session/user_config_inherited_widget.h"
+#include "app/layout.h"
+#include "app/root_view.h"
+#include "app/theme.h"
+#include "core/detached_task.h"
+#include "core/http_client.h"
+#include "core/request_dedup.h"
 #include "features/staff/staff_interceptor.h"
 #include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
@@ -7,9 +12,7 @@
 #include "core/http_client.h"
 #include "app/layout.h"
 #include "localization_controller.h"
-#include "app/root_view.h"
-#include "core/request_dedup.h"
-#include "app/theme.h"
+#include "session/user_config_inherited_widget.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,7 +30,7 @@ int main(int argc, char** argv) {
     installDedupInterceptor(client);
     installStaffInterceptor(client, [] {
         if (auto* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
-            session->getUserInfo();
+            detach(session->getUserInfo(), "getUserInfo");
         }
     });
 

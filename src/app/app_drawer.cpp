@@ -1,4 +1,6 @@
 #include "app/app_drawer.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app/layout.h"
 #include "app_localizations.h"
@@ -53,7 +55,7 @@ QColor dimmed(QColor color, double opacity) {
     return color;
 }
 
-AppIcon iconOf(MenuIcon icon) {
+AppIcon entryIconOf(MenuIcon icon) {
     switch (icon) {
         case MenuIcon::bookings:
             return AppIcon::hotel;
@@ -231,7 +233,7 @@ protected:
         paintFrame(painter, box, current_ ? std::optional(themeColor(ColorRole::primary)) : std::nullopt);
         const QColor text = menuText();
         painter.drawPixmap(QPointF(14, (height() - 22) / 2.0),
-                           appIconPixmap(iconOf(entry_.icon), text, 22, devicePixelRatioF()));
+                           appIconPixmap(entryIconOf(entry_.icon), text, 22, devicePixelRatioF()));
         QFont font = themeFont(TextRole::bodyMedium);
         font.setWeight(current_ ? QFont::Bold : QFont::Medium);
         painter.setFont(font);
@@ -292,7 +294,7 @@ protected:
                    current_ ? std::optional(themeColor(ColorRole::primary)) : std::nullopt);
         const QPointF iconTopLeft((width() - 24) / 2.0, (height() - 24) / 2.0);
         painter.drawPixmap(iconTopLeft,
-                           appIconPixmap(iconOf(entry_.icon), menuText(), 24, devicePixelRatioF()));
+                           appIconPixmap(entryIconOf(entry_.icon), menuText(), 24, devicePixelRatioF()));
         if (entry_.badge > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(badgeColor);
@@ -503,7 +505,7 @@ RootAppMenu::RootAppMenu(QWidget* parent)
     auto* headerColumn = new QVBoxLayout(header_);
     headerColumn->setContentsMargins(12, 16, 12, 0);
     headerColumn->setSpacing(8);
-    auto* logo = new QLabel(header_);
+    auto* logo = plainLabel({}, header_);
     logo->setObjectName(QStringLiteral("menu_logo"));
     const QPixmap picture(QStringLiteral(":/assets/images/logo-white.png"));
     if (!picture.isNull()) {
@@ -514,7 +516,7 @@ RootAppMenu::RootAppMenu(QWidget* parent)
         logo->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(menuText())));
     }
     headerColumn->addWidget(logo);
-    auto* version = new QLabel(header_);
+    auto* version = plainLabel({}, header_);
     versionLabel_ = version;
     version->setObjectName(QStringLiteral("menu_version"));
     version->setFont(themeFont(TextRole::bodySmall));
@@ -831,19 +833,19 @@ void RootAppMenu::_navigate(const QString& path) {
         return;
     }
     if (*action == QLatin1String("switch-org")) {
-        showSwitchOrgDialog(this);
+        detach(showSwitchOrgDialog(this), "showSwitchOrgDialog");
     } else if (*action == QLatin1String("public-links")) {
-        showPublicLinksDialog(this);
+        detach(showPublicLinksDialog(this), "showPublicLinksDialog");
     } else if (*action == QLatin1String("language")) {
-        showLanguageDialog(this);
+        detach(showLanguageDialog(this), "showLanguageDialog");
     } else if (*action == QLatin1String("feedback")) {
-        FeedbackService::showFromSideMenu(this);
+        detach(FeedbackService::showFromSideMenu(this), "showFromSideMenu");
     } else if (*action == QLatin1String("user-manual")) {
         launchUrl(QUrl(QString::fromUtf8(dovrel::build::docsBaseUrl)));
     } else if (*action == QLatin1String("support")) {
-        showCustomerSupportDialog(this);
+        detach(showCustomerSupportDialog(this), "showCustomerSupportDialog");
     } else if (*action == QLatin1String("about")) {
-        showAboutBox(this);
+        detach(showAboutBox(this), "showAboutBox");
     }
 }
 
@@ -914,8 +916,8 @@ void RootAppMenu::showEvent(QShowEvent* event) {
                 return;
             }
             if (auto* session = UserConfigInheritedWidget::maybeOf(guard)) {
-                session->maybeRefreshChecklist();
-                session->maybeRefreshOnlineOrdersWaiting();
+                detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
+                detach(session->maybeRefreshOnlineOrdersWaiting(), "maybeRefreshOnlineOrdersWaiting");
             }
         });
     }

@@ -1,4 +1,6 @@
 #include "app/layout.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app/theme.h"
 #include "app_localizations.h"
@@ -130,7 +132,7 @@ protected:
 };
 
 QWidget* logo(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = plainLabel({}, parent);
     label->setObjectName(QStringLiteral("unauthenticated_logo"));
     label->setAlignment(Qt::AlignCenter);
     const QPixmap picture(QStringLiteral(":/assets/images/logo-black.png"));
@@ -263,7 +265,7 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     headerColumn->addStretch(1);
     headerColumn->addWidget(logo(header), 0, Qt::AlignHCenter);
     headerColumn->addSpacing(16);
-    auto* productLine = new QLabel(QStringLiteral("Property Management System"), header);
+    auto* productLine = plainLabel(QStringLiteral("Property Management System"), header);
     productLine->setAlignment(Qt::AlignCenter);
     productLine->setFont(themeFont(TextRole::bodyMedium));
     productLine->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
@@ -317,7 +319,7 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
         row->addWidget(leading_);
         badge_ = new BadgeDot(leading_);
         badge_->move(24, 5);
-        title_ = new QLabel(options_.title, appBar_);
+        title_ = plainLabel(options_.title, appBar_);
         title_->setObjectName(QStringLiteral("app_bar_title"));
         title_->setFont(themeFont(TextRole::titleLarge));
         if (options_.titleWidget) {
@@ -403,7 +405,7 @@ void AppScaffold::openDrawer() {
     drawer_->show();
     drawer_->raise();
     if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
-        session->maybeRefreshChecklist();
+        detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
     }
 }
 

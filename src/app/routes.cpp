@@ -1,5 +1,7 @@
 #include "app/routes.h"
+#include "core/detached_task.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"
@@ -13,15 +15,26 @@
 #include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
+#include "features/expense/ui/expense_scaffold_navbar.h"
+#include "features/expense/ui/expenses.h"
+#include "features/expense/ui/vendors.h"
+#include "features/inventory/ui/inventory_home.h"
+#include "features/inventory/ui/inventory_scaffold_nav_bar.h"
+#include "features/inventory/ui/inventory_transactions.h"
+#include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
+#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
+#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "app/layout.h"
 #include "features/restaurant/ui/restaurant_all_orders.h"
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "router/ui/area_placeholder_page.h"
+#include "session/user_config_inherited_widget.h"
 
 #include <QBoxLayout>
 
@@ -60,7 +73,7 @@ RouteDef screen(QString path, QString shell, std::function<QWidget*(const RouteC
 
 // Another tab value shows a fresh page; without one the screen shows its default tab.
 RouteDef withTabKey(RouteDef route, const QString& prefix) {
-    route.pageKey = [prefix](const RouteContext& context) {
+    route.pageKey = [prefix](const RouteContext& context) -> QString {
         const QString tab = context.location.queryValue(QStringLiteral("tab")).value_or(QString());
         return tab.isEmpty() ? prefix + QStringLiteral("default") : prefix + tab;
     };
@@ -103,8 +116,10 @@ QList<ShellDef> appShells() {
         {shells::hall, shells::layout, &plainShellFrame},
         {shells::restaurant, shells::layout,
          [](Navigator* navigator) { return new RestaurantScaffoldNavBar(navigator); }},
-        {shells::inventory, shells::layout, &plainShellFrame},
-        {shells::expense, shells::layout, &plainShellFrame},
+        {shells::inventory, shells::layout,
+         [](Navigator* navigator) { return new InventoryScaffoldNavBar(navigator); }},
+        {shells::expense, shells::layout,
+         [](Navigator* navigator) { return new ExpenseScaffoldNavBar(navigator); }},
         {shells::unauthenticated, QString(),
          [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator); }},
     };
@@ -138,8 +153,10 @@ QList<RouteDef> appRouteTable() {
         screen(QStringLiteral("/shift-report"), app,
                [](const RouteContext&) { return new ShiftReportScreen; }),
         placeholder(QStringLiteral("/audit-log"), app, fixed("Audit log")),
-        placeholder(QStringLiteral("/housekeeping"), app, [] { return l10n().drawerHousekeeping(); }),
-        placeholder(QStringLiteral("/housekeeping/tasks"), app, [] { return l10n().drawerHousekeeping(); }),
+        screen(QStringLiteral("/housekeeping"), app,
+               [](const RouteContext&) { return new HousekeepingRoomsScreen; }),
+        screen(QStringLiteral("/housekeeping/tasks"), app,
+               [](const RouteContext&) { return new HousekeepingTasksScreen; }),
         placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),
@@ -167,9 +184,12 @@ QList<RouteDef> appRouteTable() {
         screen(QStringLiteral("/restaurant/reservation/:reservationId"), shells::restaurant,
                [](const RouteContext& context) { return restaurantOrderRoute(context); }),
         placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
-        withTabKey(
-            placeholder(QStringLiteral("/settings/rooms"), app, [] { return l10n().settingsTabRooms(); }),
-            QStringLiteral("rooms-settings-")),
+        withTabKey(screen(QStringLiteral("/settings/rooms"), app,
+                          [](const RouteContext& context) {
+                              return new RoomsConfiguration(RoomsConfiguration::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
+                   QStringLiteral("rooms-settings-")),
         withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
                    QStringLiteral("pricing-settings-")),
         placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),
@@ -182,20 +202,23 @@ QList<RouteDef> appRouteTable() {
         screen(QStringLiteral("/settings/staff"), app,
                [](const RouteContext&) { return new StaffSettingsPage; }),
         placeholder(QStringLiteral("/settings/organization"), app, [] { return l10n().drawerSettings(); }),
-        placeholder(QStringLiteral("/inventory/home"), shells::inventory,
-                    [] { return l10n().drawerInventory(); }),
-        placeholder(QStringLiteral("/inventory/stock-items"), shells::inventory,
-                    [] { return l10n().drawerInventory(); }),
-        placeholder(QStringLiteral("/inventory/transactions"), shells::inventory,
-                    [] { return l10n().drawerInventory(); }),
-        placeholder(QStringLiteral("/expenses/home"), shells::expense,
-                    [] { return l10n().drawerExpenses(); }),
-        placeholder(QStringLiteral("/expenses/vendors"), shells::expense,
-                    [] { return l10n().drawerExpenses(); }),
+        screen(QStringLiteral("/inventory/home"), shells::inventory,
+               [](const RouteContext&) { return new InventoryHome; }),
+        screen(QStringLiteral("/inventory/stock-items"), shells::inventory,
+               [](const RouteContext&) { return new StockItemsList; }),
+        screen(QStringLiteral("/inventory/transactions"), shells::inventory,
+               [](const RouteContext& context) {
+                   return new InventoryTransactions(
+                       context.location.queryValue(QStringLiteral("stock_item")));
+               }),
+        screen(QStringLiteral("/expenses/home"), shells::expense,
+               [](const RouteContext&) { return new ExpensesList; }),
+        screen(QStringLiteral("/expenses/vendors"), shells::expense,
+               [](const RouteContext&) { return new VendorsList; }),
     };
     for (RouteDef& route : table) {
         if (route.path == QLatin1String("/settings/organization")) {
-            route.pageKey = [](const RouteContext& context) {
+            route.pageKey = [](const RouteContext& context) -> QString {
                 return QStringLiteral("org-settings-") +
                        context.location.queryValue(QStringLiteral("section"))
                            .value_or(QStringLiteral("default"));
@@ -227,7 +250,7 @@ AppRouter& routes() {
                 // A page pushed or popped in the signed-in application refreshes the checklist (throttled).
                 const auto refresh = [navigator] {
                     if (auto* session = UserConfigInheritedWidget::maybeOf(navigator)) {
-                        session->maybeRefreshChecklist();
+                        detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
                     }
                 };
                 QObject::connect(navigator, &Navigator::pagePushed, navigator, refresh);

@@ -1,8 +1,8 @@
 #include "core/http_client.h"
 
-#include "core/constants.h"
 #include "core/clock.h"
 #include "core/completer.h"
+#include "core/constants.h"
 #include "core/json_read.h"
 
 #include <QJsonArray>
@@ -59,8 +59,9 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
 
 void logFailure(const HttpError& error) {
     // Method, path, status and kind only: headers carry the session token and bodies may carry guests' data.
-    qCWarning(lcHttp).noquote() << "Request failed:" << error.request.method.toUpper() << error.request.path
-                                << "status" << error.statusCode() << httpErrorKindName(error.kind);
+    qCWarning(lcHttp).noquote() << "Request failed:" << error.request.method.toUpper()
+                                << error.request.pathForLog() << "status" << error.statusCode()
+                                << httpErrorKindName(error.kind);
 }
 
 }  // namespace
@@ -152,6 +153,10 @@ QByteArray withoutTrailingSlashes(const QUrl& base) {
 
 }  // namespace
 
+QString HttpRequest::pathForLog() const {
+    return QUrl(path).path();
+}
+
 QUrl HttpRequest::url(const QUrl& base) const {
     QByteArray address;
     if (path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://"))) {
@@ -212,7 +217,7 @@ HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<Http
       message(std::move(message)),
       cause(std::move(cause)) {
     what_ = (httpErrorKindName(kind) + QStringLiteral(": ") + this->request.method.toUpper() +
-             QLatin1Char(' ') + this->request.path +
+             QLatin1Char(' ') + this->request.pathForLog() +
              (this->message.isEmpty() ? QString() : QStringLiteral(" (") + this->message + ')'))
                 .toUtf8();
 }

@@ -61,6 +61,8 @@ struct HttpRequest {
     QByteArray encodedQuery() const;
     // The full address: the base joined with the path, then the encoded query.
     QUrl url(const QUrl& base) const;
+    // The path alone, for logs: a query carries search texts and an upload address its signature.
+    QString pathForLog() const;
 };
 
 struct HttpResponse {

@@ -4,7 +4,9 @@
 
 JsonReadError::JsonReadError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-QString JsonReadError::message() const { return QString::fromStdString(what()); }
+QString JsonReadError::message() const {
+    return QString::fromStdString(what());
+}
 
 namespace json {
 namespace {
@@ -67,7 +69,9 @@ double decimalOf(const QJsonValue& value, const QString& key) {
 
 }  // namespace
 
-QJsonValue require(const QJsonObject& object, const QString& key) { return requirePresent(object, key); }
+QJsonValue require(const QJsonObject& object, const QString& key) {
+    return requirePresent(object, key);
+}
 
 QString requireString(const QJsonObject& object, const QString& key) {
     const QJsonValue value = requireNonNull(object, key);
@@ -154,6 +158,21 @@ std::optional<double> optionalDecimal(const QJsonObject& object, const QString& 
         return std::nullopt;
     }
     return requireDecimal(object, key);
+}
+
+Money requireDecimalMoney(const QJsonObject& object, const QString& key) {
+    const QJsonValue value = requireNonNull(object, key);
+    if (!value.isString()) {
+        fail(key, QStringLiteral("expected a decimal text"));
+    }
+    return Money::fromJson(value, key);
+}
+
+std::optional<Money> optionalDecimalMoney(const QJsonObject& object, const QString& key) {
+    if (absent(object, key)) {
+        return std::nullopt;
+    }
+    return requireDecimalMoney(object, key);
 }
 
 QJsonObject requireObject(const QJsonObject& object, const QString& key) {

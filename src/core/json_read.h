@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,7 +13,8 @@
 #include <optional>
 #include <stdexcept>
 
-// Raised by a record reader when the answer does not have the shape the record needs. The message names the key.
+// Raised by a record reader when the answer does not have the shape the record needs. The message names the
+// key.
 class JsonReadError : public std::runtime_error {
 public:
     explicit JsonReadError(const QString& message);
@@ -19,7 +22,8 @@ public:
 };
 
 // Building blocks for strict record readers. Each record decides which of them applies to which key: some
-// keys require a JSON integer, others accept any number and truncate it. For optional keys a null counts as absent.
+// keys require a JSON integer, others accept any number and truncate it. For optional keys a null counts as
+// absent.
 namespace json {
 
 QJsonValue require(const QJsonObject& object, const QString& key);  // present (null allowed)
@@ -45,6 +49,9 @@ std::optional<bool> optionalBool(const QJsonObject& object, const QString& key);
 double requireDecimal(const QJsonObject& object, const QString& key);
 std::optional<double> optionalDecimal(const QJsonObject& object, const QString& key);
 double parseDecimal(const QString& text, const QString& key);
+// The same decimal texts as exact amounts; a JSON number is refused like above.
+Money requireDecimalMoney(const QJsonObject& object, const QString& key);
+std::optional<Money> optionalDecimalMoney(const QJsonObject& object, const QString& key);
 
 QJsonObject requireObject(const QJsonObject& object, const QString& key);
 std::optional<QJsonObject> optionalObject(const QJsonObject& object, const QString& key);
@@ -66,7 +73,8 @@ QJsonArray asArray(const QJsonValue& value, const QString& what);
 
 // Reads every element of an array with the given reader; the error names the key and index.
 template <typename T>
-QList<T> readList(const QJsonArray& array, const QString& key, const std::function<T(const QJsonObject&)>& read) {
+QList<T> readList(const QJsonArray& array, const QString& key,
+                  const std::function<T(const QJsonObject&)>& read) {
     QList<T> result;
     result.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -84,7 +92,8 @@ QList<T> readList(const QJsonArray& array, const QString& key, const std::functi
 }
 
 template <typename T>
-QList<T> requireList(const QJsonObject& object, const QString& key, const std::function<T(const QJsonObject&)>& read) {
+QList<T> requireList(const QJsonObject& object, const QString& key,
+                     const std::function<T(const QJsonObject&)>& read) {
     return readList<T>(requireArray(object, key), key, read);
 }
 

@@ -11,9 +11,8 @@ bool isNoAnswer(const HttpError& error) {
     return !error.response && error.kind != HttpErrorKind::cancel;
 }
 
-SessionInterceptor::SessionInterceptor(SessionTokenStore& store, const HttpClient* client,
-                                       std::function<void()> onNoAnswer)
-    : store_(store), client_(client), onNoAnswer_(std::move(onNoAnswer)) {}
+SessionInterceptor::SessionInterceptor(SessionTokenStore& store, std::function<void()> onNoAnswer)
+    : store_(store), onNoAnswer_(std::move(onNoAnswer)) {}
 
 QCoro::Task<InterceptorStep> SessionInterceptor::onRequest(HttpRequest& request) {
     if (const std::optional<QString> token = co_await store_.read()) {
@@ -22,8 +21,7 @@ QCoro::Task<InterceptorStep> SessionInterceptor::onRequest(HttpRequest& request)
     for (const auto& [name, value] : co_await frontendAppInfo()) {
         request.setHeader(name, value);
     }
-    const QUrl base = client_ ? client_->baseUrl() : QUrl();
-    qCDebug(lcSession).noquote() << request.method.toUpper() << request.url(base).toString();
+    qCDebug(lcSession).noquote() << request.method.toUpper() << request.pathForLog();
     co_return InterceptorStep::next();
 }
 
@@ -39,7 +37,7 @@ QCoro::Task<InterceptorStep> SessionInterceptor::onError(const HttpError& error)
     }
     const int status = error.response->statusCode;
     // Bodies are never logged: the authentication API's carry the session token, the others guests' data.
-    qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.path << "status"
+    qCDebug(lcSession).noquote() << error.request.method.toUpper() << error.request.pathForLog() << "status"
                                  << status;
     if (status == 410) {
         co_await store_.remove();

@@ -14,7 +14,7 @@ bool isNoAnswer(const HttpError& error);
 // every request, forgets the token on a 410 answer and reports requests that got no answer.
 class SessionInterceptor : public Interceptor {
 public:
-    SessionInterceptor(SessionTokenStore& store, const HttpClient* client, std::function<void()> onNoAnswer);
+    SessionInterceptor(SessionTokenStore& store, std::function<void()> onNoAnswer);
 
     static inline const QByteArray tokenHeader = "X-Session-Token";
 
@@ -23,6 +23,5 @@ public:
 
 private:
     SessionTokenStore& store_;
-    const HttpClient* client_;
     std::function<void()> onNoAnswer_;
 };

@@ -15,28 +15,13 @@ namespace {
 
 SessionTokenStore* sharedStore = nullptr;
 
-CredentialStore::Status statusOf(QKeychain::Error error) {
-    switch (error) {
-        case QKeychain::NoError:
-            return CredentialStore::Status::ok;
-        case QKeychain::EntryNotFound:
-            return CredentialStore::Status::notFound;
-        case QKeychain::NoBackendAvailable:
-        case QKeychain::NotImplemented:
-        case QKeychain::OtherError:
-            return CredentialStore::Status::unavailable;
-        default:
-            return CredentialStore::Status::failed;
-    }
-}
-
 // Jobs delete themselves after they finished; their results are read at once, before anything else runs.
 QCoro::Task<CredentialStore::Status> run(QKeychain::Job* job) {
     job->setAutoDelete(true);
     auto finished = qCoro(job, &QKeychain::Job::finished);
     job->start();
     co_await std::move(finished);
-    co_return statusOf(job->error());
+    co_return KeychainCredentialStore::statusOf(job->error());
 }
 
 // The preferences file holds the token only where no credential store exists: owner read and write only, set
@@ -78,6 +63,23 @@ void removeFallback() {
 }
 
 }  // namespace
+
+// Only a missing credential store sends the token to the preferences file. A store that exists but failed (a
+// locked keyring, a D-Bus time-out) keeps it for this run only: a passing fault must not write the secret to
+// disk.
+CredentialStore::Status KeychainCredentialStore::statusOf(int keychainError) {
+    switch (keychainError) {
+        case QKeychain::NoError:
+            return Status::ok;
+        case QKeychain::EntryNotFound:
+            return Status::notFound;
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return Status::unavailable;
+        default:
+            return Status::failed;
+    }
+}
 
 QCoro::Task<CredentialStore::ReadResult> KeychainCredentialStore::read(const QString& key) {
     auto* job = new QKeychain::ReadPasswordJob(service_);

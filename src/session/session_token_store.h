@@ -32,6 +32,9 @@ public:
     QCoro::Task<Status> write(const QString& key, const QString& value) override;
     QCoro::Task<Status> remove(const QString& key) override;
 
+    // What a QKeychain::Error means for the session token.
+    static Status statusOf(int keychainError);
+
 private:
     QString service_;
 };

@@ -1,16 +1,17 @@
 #include "session/user_config_inherited_widget.h"
 
 #include "app_localizations.h"
+#include "core/clock.h"
 #include "core/currency.h"
-#include "session/authentication_service.h"
-#include "session/session_interceptor.h"
-#include "session/session_token_store.h"
+#include "core/detached_task.h"
+#include "core/http_client.h"
 #include "features/inventory/inventory_service.h"
 #include "features/online_orders/online_orders_service.h"
 #include "features/settings/room_services.h"
 #include "features/settings/settings_services.h"
-#include "core/http_client.h"
-#include "core/clock.h"
+#include "session/authentication_service.h"
+#include "session/session_interceptor.h"
+#include "session/session_token_store.h"
 #include "shared/service_support.h"
 #include "shared/tags/tag_service.h"
 
@@ -27,6 +28,22 @@ UserConfigInheritedWidget* currentSession = nullptr;
 
 QString languagePart(const QString& code) {
     return code.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0);
+}
+
+QCoro::Task<QList<RatePlan>> loadRatePlans() {
+    const HttpResponse response =
+        co_await HttpClient::instance().get(QStringLiteral("/api/price-modifiers/rate-plans/"));
+    co_return listAnswer<RatePlan>(response, &RatePlan::fromJson);
+}
+
+QCoro::Task<QList<Hall>> loadHalls() {
+    const HttpResponse response = co_await HttpClient::instance().get(QStringLiteral("/api/hall/"));
+    co_return listAnswer<Hall>(response, &Hall::fromJson);
+}
+
+QCoro::Task<QList<Tag>> loadTags() {
+    auto [tags, count] = co_await TagService::getTags();
+    co_return std::move(tags);
 }
 
 }  // namespace
@@ -148,7 +165,7 @@ void UserConfigInheritedWidget::installInterceptor() {
     if (!client_ || interceptor_) {
         return;
     }
-    interceptor_ = std::make_shared<SessionInterceptor>(store_, client_, [this] { networkError_ = true; });
+    interceptor_ = std::make_shared<SessionInterceptor>(store_, [this] { networkError_ = true; });
     client_->addInterceptor(interceptor_);
 }
 
@@ -196,12 +213,13 @@ RedirectState UserConfigInheritedWidget::redirectState() const {
 
 QCoro::Task<bool> UserConfigInheritedWidget::getUserInfo() {
     const int generation = ++loadGeneration_;
+    QPointer<UserConfigInheritedWidget> self(this);
     change([&] { loadingUser_ = true; });
     std::optional<HttpError> httpFailure;
     bool failed = false;
     try {
         UserConfig config = co_await AuthenticationService::getUserInfo();
-        if (generation != loadGeneration_) {
+        if (!self || generation != loadGeneration_) {
             co_return false;
         }
         setOrgCurrency(config.orgCountry, config.orgCurrency);
@@ -215,6 +233,9 @@ QCoro::Task<bool> UserConfigInheritedWidget::getUserInfo() {
             authError_ = false;
         });
         co_await fetchEssentials(generation);
+        if (!self) {
+            co_return false;
+        }
     } catch (const HttpError& error) {
         httpFailure = error;
         failed = true;
@@ -222,15 +243,15 @@ QCoro::Task<bool> UserConfigInheritedWidget::getUserInfo() {
         qCWarning(lcSessionState) << "getUserInfo could not read the answer:" << error.what();
         failed = true;
     }
-    if (generation != loadGeneration_) {
+    if (!self || generation != loadGeneration_) {
         co_return false;
     }
     if (failed) {
         applyFailure(httpFailure);
         co_return false;
     }
-    fetchChecklist();
-    fetchOnlineOrdersWaiting();
+    detach(fetchChecklist(), "Loading the checklist");
+    detach(fetchOnlineOrdersWaiting(), "Counting the online orders waiting");
     co_return true;
 }
 
@@ -263,9 +284,13 @@ void UserConfigInheritedWidget::applyFailure(const std::optional<HttpError>& htt
 QCoro::Task<> UserConfigInheritedWidget::fetchEssentials(int generation) {
     change([&] { loadingEssentials_ = true; });
     const std::optional<SemanticVersion> version = appVersionEntry(appVersionFileText());
+    QPointer<UserConfigInheritedWidget> self(this);
     Essentials essentials = co_await AuthenticationService::getEssentials();
-    if (generation != loadGeneration_) {
+    if (!self || generation != loadGeneration_) {
         co_return;
+    }
+    for (auto& [list, request] : listRequests_) {
+        ++request;
     }
     change([&] {
         loadingEssentials_ = false;
@@ -277,71 +302,77 @@ QCoro::Task<> UserConfigInheritedWidget::fetchEssentials(int generation) {
     });
 }
 
+template <typename List, typename Apply>
+QCoro::Task<> UserConfigInheritedWidget::reloadList(EssentialList list, QCoro::Task<List> load, Apply apply) {
+    const int request = ++listRequests_[list];
+    QPointer<UserConfigInheritedWidget> self(this);
+    List records = co_await std::move(load);
+    if (!self || request != listRequests_[list]) {
+        co_return;
+    }
+    change([&] { apply(std::move(records)); });
+}
+
 QCoro::Task<> UserConfigInheritedWidget::fetchMenuItems() {
-    QList<MenuItem> items = co_await OrgConfigurationService::fetchMenuItems();
-    change([&] { essentials_.menuItems = std::move(items); });
+    co_await reloadList(EssentialList::menuItems, OrgConfigurationService::fetchMenuItems(),
+                        [this](QList<MenuItem> items) { essentials_.menuItems = std::move(items); });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchMenuCategories() {
-    qCDebug(lcSessionState) << "Fetching menu categories";
-    QList<MenuCategory> categories = co_await OrgConfigurationService::fetchMenuCategories();
-    qCDebug(lcSessionState) << "Setting menu categories";
-    change([&] { essentials_.menuCategories = std::move(categories); });
+    co_await reloadList(
+        EssentialList::menuCategories, OrgConfigurationService::fetchMenuCategories(),
+        [this](QList<MenuCategory> categories) { essentials_.menuCategories = std::move(categories); });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchRoomTypes() {
-    QList<RoomType> roomTypes = co_await RoomService::fetchRoomTypes();
-    change([&] {
-        roomTypeColors_ = assignRoomTypeColors(roomTypes);
-        essentials_.roomTypes = std::move(roomTypes);
-    });
+    co_await reloadList(EssentialList::roomTypes, RoomService::fetchRoomTypes(),
+                        [this](QList<RoomType> roomTypes) {
+                            roomTypeColors_ = assignRoomTypeColors(roomTypes);
+                            essentials_.roomTypes = std::move(roomTypes);
+                        });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchRatePlans() {
-    const HttpResponse response =
-        co_await HttpClient::instance().get(QStringLiteral("/api/price-modifiers/rate-plans/"));
-    QList<RatePlan> plans = listAnswer<RatePlan>(response, &RatePlan::fromJson);
-    change([&] {
+    co_await reloadList(EssentialList::ratePlans, loadRatePlans(), [this](QList<RatePlan> plans) {
         essentials_.ratePlans = std::move(plans);
         ++identityListsVersion_;
     });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchRoomAddons() {
-    QList<Product> addons = co_await RoomService::fetchAddons();
-    change([&] { essentials_.roomAddons = std::move(addons); });
+    co_await reloadList(EssentialList::roomAddons, RoomService::fetchAddons(),
+                        [this](QList<Product> addons) { essentials_.roomAddons = std::move(addons); });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchRooms() {
-    QList<Room> rooms = co_await RoomService::fetchRooms();
-    change([&] { essentials_.rooms = std::move(rooms); });
+    co_await reloadList(EssentialList::rooms, RoomService::fetchRooms(),
+                        [this](QList<Room> rooms) { essentials_.rooms = std::move(rooms); });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchHalls() {
-    const HttpResponse response = co_await HttpClient::instance().get(QStringLiteral("/api/hall/"));
-    QList<Hall> halls = listAnswer<Hall>(response, &Hall::fromJson);
-    change([&] { essentials_.halls = std::move(halls); });
+    co_await reloadList(EssentialList::halls, loadHalls(),
+                        [this](QList<Hall> halls) { essentials_.halls = std::move(halls); });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchInventoryStockItems() {
-    QList<StockItem> items = co_await InventoryService::fetchStockItems();
-    change([&] { essentials_.inventoryStockItems = std::move(items); });
+    co_await reloadList(
+        EssentialList::inventoryStockItems, InventoryService::fetchStockItems(),
+        [this](QList<StockItem> items) { essentials_.inventoryStockItems = std::move(items); });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchTags() {
-    auto [tags, count] = co_await TagService::getTags();
-    change([&] {
+    co_await reloadList(EssentialList::tags, loadTags(), [this](QList<Tag> tags) {
         essentials_.tags = std::move(tags);
         ++identityListsVersion_;
     });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchTaxes() {
-    QList<BackendTax> taxes = co_await OrgConfigurationService::fetchTaxes();
-    change([&] {
-        essentials_.taxes = std::move(taxes);
-        ++identityListsVersion_;
-    });
+    co_await reloadList(EssentialList::taxes, OrgConfigurationService::fetchTaxes(),
+                        [this](QList<BackendTax> taxes) {
+                            essentials_.taxes = std::move(taxes);
+                            ++identityListsVersion_;
+                        });
 }
 
 QCoro::Task<> UserConfigInheritedWidget::fetchChecklist() {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/app_version.h"
+#include "router/auth_redirection.h"
 #include "session/checklist_model.h"
 #include "session/essentials_model.h"
+#include "session/quick_room_setup_progress.h"
 #include "session/user_config.h"
-#include "router/auth_redirection.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/models/tax.h"
 
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -83,7 +85,9 @@ public:
     // the one started last changes the state.
     QCoro::Task<bool> getUserInfo();
 
-    // Each reloads one list; a failure reaches the caller and leaves the list as it was.
+    // Each reloads one list; a failure reaches the caller and leaves the list as it was. When reloads of one
+    // list overlap, only the one started last changes it; an answer arriving after the state is gone is
+    // dropped.
     QCoro::Task<> fetchMenuItems();
     QCoro::Task<> fetchMenuCategories();
     QCoro::Task<> fetchRoomTypes();
@@ -100,6 +104,10 @@ public:
     QCoro::Task<> maybeRefreshChecklist();
     QCoro::Task<> fetchOnlineOrdersWaiting();
     QCoro::Task<> maybeRefreshOnlineOrdersWaiting();
+
+    // The quick room setup's progress for the rest of the run; a finished setup starts the next one afresh.
+    const std::shared_ptr<QuickRoomSetupProgress>& quickRoomSetupProgress() const { return quickRoomSetup_; }
+    void finishQuickRoomSetup() { quickRoomSetup_ = std::make_shared<QuickRoomSetupProgress>(); }
 
     // Stores the language code (language part only) under "app_locale", or removes it for nothing, and
     // applies it to the whole application.
@@ -123,6 +131,21 @@ private:
     QCoro::Task<> fetchEssentials(int generation);
     void applyFailure(const std::optional<HttpError>& httpFailure);
 
+    enum class EssentialList {
+        menuItems,
+        menuCategories,
+        roomTypes,
+        ratePlans,
+        roomAddons,
+        rooms,
+        halls,
+        inventoryStockItems,
+        tags,
+        taxes
+    };
+    template <typename List, typename Apply>
+    QCoro::Task<> reloadList(EssentialList list, QCoro::Task<List> load, Apply apply);
+
     SessionTokenStore& store_;
     QPointer<HttpClient> client_;
     std::shared_ptr<SessionInterceptor> interceptor_;
@@ -144,7 +167,10 @@ private:
     int onlineOrdersWaiting_ = 0;
     std::optional<QDateTime> lastOnlineOrdersFetch_;
 
+    std::shared_ptr<QuickRoomSetupProgress> quickRoomSetup_ = std::make_shared<QuickRoomSetupProgress>();
     int loadGeneration_ = 0;
+    // The latest reload of each list; a whole essentials load supersedes them all.
+    std::map<EssentialList, int> listRequests_;
     // Lists of records without value equality count as changed whenever they are replaced.
     int identityListsVersion_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/backend_error.h"
 #include "core/clock.h"
+#include "shared/backend_error.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -96,9 +96,10 @@ public:
     }
 
     // Paging by scrolling is on with a page size, once the first answer carried a total; a further page is
-    // due while total / limit is at least the pages loaded.
+    // due while total / limit is at least the pages loaded. None while a reload runs: its offset would count
+    // the pages of the list being replaced, and its records would be appended to the new one.
     bool wantsNextPage() const {
-        if (isStatic() || !options_.limit || !total || loadingMore || *options_.limit <= 0) {
+        if (isStatic() || !options_.limit || !total || loadingMore || inFlight || *options_.limit <= 0) {
             return false;
         }
         return *total / *options_.limit >= pagesLoaded;

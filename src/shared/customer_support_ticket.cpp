@@ -8,7 +8,7 @@
 
 namespace {
 
-QString supportEmail() {
+QString ticketSupportEmail() {
     return QString::fromUtf8(dovrel::build::supportEmail);
 }
 
@@ -30,7 +30,7 @@ QString encodeQueryParameters(const QueryParams& parameters) {
 }
 
 QString CustomerSupportTicket::mailtoLink() const {
-    return QStringLiteral("mailto:") + supportEmail() + QLatin1Char('?') +
+    return QStringLiteral("mailto:") + ticketSupportEmail() + QLatin1Char('?') +
            encodeQueryParameters({{QStringLiteral("subject"), subject}, {QStringLiteral("body"), body}});
 }
 
@@ -55,5 +55,5 @@ QString supportRequestFailedText() {
                "Error opening support request. Is your email application configured correctly? Alternatively "
                "you "
                "can send an email to ") +
-           supportEmail();
+           ticketSupportEmail();
 }

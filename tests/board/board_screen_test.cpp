@@ -3,6 +3,7 @@
 #include "../folios/session_backend_test.h"
 #include "features/app_update/app_update.h"
 #include "features/folios/ui/booking_range_bar.h"
+#include "features/folios/ui/room_reservations_box_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "router/ui/navigator.h"
@@ -238,6 +239,22 @@ TEST_F(BoardScreenTest, GridTapsOpenTheFormToggleGroupsAndSelectDays) {
     EXPECT_EQ(board->selectedDate(), QDate(2025, 3, 9));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, grid->rectForKey("room_type_group_1").center());
     EXPECT_TRUE(grid->expandedTypeIds().isEmpty());
+}
+
+TEST_F(BoardScreenTest, ViewButtonOpensTheDayListWithTheWindowsBookings) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    board->findChild<QToolButton*>("bookings_view_toggle")->click();
+    EXPECT_EQ(QSettings().value("preferredUiNew").toString(), "box");
+    RoomReservationsBoxView* dayList = board->dayList();
+    ASSERT_TRUE(dayList->isVisible());
+    // 42 stays on over today, the no-show 43 is listed as cancelled
+    EXPECT_EQ(dayList->allCount(), 2);
+    EXPECT_EQ(dayList->input().selectedDate, QDate(2025, 3, 10));
+    dayList->findChild<QAbstractButton*>("day_button_2025-03-11")->click();
+    EXPECT_EQ(board->selectedDate(), QDate(2025, 3, 11));
+    EXPECT_EQ(dayList->input().selectedDate, QDate(2025, 3, 11));
+    saveShot(*navigator, "board_day_list");
 }
 
 TEST_F(BoardScreenTest, EmptyWindowAndNarrowBar) {

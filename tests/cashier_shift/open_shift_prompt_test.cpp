@@ -21,10 +21,6 @@
 
 namespace {
 
-const AppLocalizations& texts() {
-    return AppLocalizations::current();
-}
-
 QJsonObject refusal(const QString& code) {
     return {{"code", code}, {"detail", QString("Refused: " + code)}};
 }
@@ -128,7 +124,7 @@ TEST_F(OpenShiftPromptTest, TheFormChoosesItsLabelAndRefusesAFloatThatIsNotANumb
     EXPECT_EQ(floatField()->text(), "12.34");
     floatField()->clear();
     QTest::keyClick(floatField(), Qt::Key_Return);
-    EXPECT_EQ(error(), texts().shiftFloatInvalid());
+    EXPECT_EQ(error(), AppLocalizations::current().shiftFloatInvalid());
     EXPECT_EQ(backend.count("POST", "/api/shift/open"), 0);
 
     backend.onOnce("POST", "/api/shift/open",
@@ -149,7 +145,7 @@ TEST_F(OpenShiftPromptTest, WithoutLabelsOrAfterAFailedLoadOnlyNotNowRemains) {
     backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(false, {})));
     auto empty = promptOpenShift(&window);
     ASSERT_TRUE(waitUntil([&] { return part<QLabel>("shift_no_shifts") != nullptr; }));
-    EXPECT_EQ(part<QLabel>("shift_no_shifts")->text(), texts().shiftReportNoShifts());
+    EXPECT_EQ(part<QLabel>("shift_no_shifts")->text(), AppLocalizations::current().shiftReportNoShifts());
     part<QPushButton>("shift_no_shifts_dismiss")->click();
     EXPECT_FALSE(await(std::move(empty)));
 

@@ -1,4 +1,4 @@
-#include "app_window_test.h"
+#include "demo_app_test.h"
 #include "features/credit/ui/companies_list.h"
 #include "features/credit/ui/company_ledger_screen.h"
 #include "features/credit/ui/record_payment_dialog.h"
@@ -19,36 +19,7 @@
 namespace {
 
 // The whole client against the demo backend the way scripts/run_client.sh --demo starts it.
-class CreditDemoTest : public AppWindowTest {
-protected:
-    void SetUp() override {
-        AppWindowTest::SetUp();
-        const QString program = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath("../tools/demo_backend/dovrel-demo-backend");
-        if (!QFileInfo::exists(program)) {
-            GTEST_SKIP() << "the demo backend is not built";
-        }
-        demo.start(program, {"--port", "0"});
-        ASSERT_TRUE(demo.waitForStarted());
-        static const QRegularExpression announced("Demo backend at (\\S+)");
-        QRegularExpressionMatch match;
-        ASSERT_TRUE(waitUntil([&] {
-            match = announced.match(QString::fromUtf8(demo.readAllStandardOutput()));
-            return match.hasMatch();
-        }));
-        client->setBaseUrl(QUrl(match.captured(1)));
-        await(store.write("demo-session"));
-    }
-    void TearDown() override {
-        if (demo.state() != QProcess::NotRunning) {
-            demo.kill();
-            demo.waitForFinished();
-        }
-        AppWindowTest::TearDown();
-    }
-
-    QProcess demo;
-};
+using CreditDemoTest = DemoAppTest;
 
 TEST_F(CreditDemoTest, CreditAccountsOpenFromTheMenuAndTheLedgerRecordsAPayment) {
     open();

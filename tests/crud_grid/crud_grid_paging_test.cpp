@@ -107,6 +107,26 @@ TEST_F(CrudGridPagingTest, APageArrivingAfterAReloadStartedIsDropped) {
     EXPECT_EQ(paging.pagesLoaded, 1);
 }
 
+TEST_F(CrudGridPagingTest, ANextPageAskedForWhileAReloadRunsLeavesEachRecordOnce) {
+    backend.onOnce("GET", "/api/items/", ScriptedReply::json(200, pageOf(0, 2, 4)));
+    backend.onOnce("GET", "/api/items/", ScriptedReply::json(200, pageOf(0, 2, 4)).heldBack());
+    backend.on("GET", "/api/items/", ScriptedReply::json(200, pageOf(2, 2, 4)));
+    Paging paging(options(2));
+    await(paging.reload(true));
+    auto reloading = paging.reload(false);
+    ASSERT_TRUE(backend.waitForRequests(2));
+    await(paging.loadNextPage());  // the end of the list scrolled into view meanwhile
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return !paging.inFlight; }));
+    await(paging.loadNextPage());
+    QList<int> ids;
+    for (const Item& item : paging.records) {
+        ids.append(item.id);
+    }
+    EXPECT_EQ(ids, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(offsetsAsked(), (QList<int>{0, 0, 2}));
+}
+
 TEST_F(CrudGridPagingTest, RefreshRestsForFourSecondsAfterTheAnswer) {
     ScopedManualClock clock;
     backend.on("GET", "/api/items/", ScriptedReply::json(200, pageOf(0, 2, 2)));

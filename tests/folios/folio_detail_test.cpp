@@ -17,7 +17,7 @@ TEST(FolioDetailReadTest, ReadsACompleteFolio) {
     ASSERT_EQ(folio.reservations.size(), 2);
     const RoomReservationInsideFolioDetail& booking = folio.reservations.first();
     EXPECT_EQ(booking.priceGrid.size(), 1);
-    EXPECT_DOUBLE_EQ(booking.priceGrid.first().calculatedPrice, 120.0);
+    EXPECT_EQ(booking.priceGrid.first().calculatedPrice, Money::fromCents(12000));
     EXPECT_EQ(booking.kitchenOrderTickets.first().id, 61);
     EXPECT_EQ(booking.bookingSession->reference, "BE-7781");
     EXPECT_EQ(folio.tags, QList<qint64>{9});

@@ -138,21 +138,29 @@ TEST(RoomReservationReadTest, WriterSendsNumbersNullsAndOneSession) {
     EXPECT_EQ(written.keys().size(), 21);
 }
 
-TEST(NightlyRateReadTest, OverrideTextRules) {
+TEST(NightlyRateReadTest, OverrideTextOrNumberRules) {
     const QJsonObject night{
         {"date", "2025-03-01T00:00:00"}, {"calculated_price", "120.5"}, {"manual_override", "99"}};
     const NightlyRateRead rate = NightlyRateRead::fromJson(night);
-    EXPECT_EQ(rate.manualOverride, 99.0);
-    EXPECT_FALSE(NightlyRateRead::fromJson(withValue(night, "manual_override", "n/a")).manualOverride);
+    EXPECT_EQ(rate.manualOverride, Money::fromCents(9900));
+    EXPECT_EQ(rate.calculatedPrice, Money::fromCents(12050));
+    // One numeric override must not fail the whole folio.
+    EXPECT_EQ(NightlyRateRead::fromJson(withValue(night, "manual_override", 99)).manualOverride,
+              Money::fromCents(9900));
+    EXPECT_EQ(NightlyRateRead::fromJson(withValue(night, "manual_override", 1.005)).manualOverride,
+              Money::fromCents(101));
+    for (const QJsonValue& none : {QJsonValue("n/a"), QJsonValue(QJsonValue::Null), QJsonValue(true)}) {
+        EXPECT_FALSE(NightlyRateRead::fromJson(withValue(night, "manual_override", none)).manualOverride);
+    }
     EXPECT_FALSE(NightlyRateRead::fromJson(without(night, "manual_override")).manualOverride);
     EXPECT_THROW(NightlyRateRead::fromJson(withValue(night, "calculated_price", "n/a")), JsonReadError);
+    EXPECT_THROW(NightlyRateRead::fromJson(withValue(night, "calculated_price", 120.5)), JsonReadError);
 
     const QJsonObject written = rate.toJson();
     EXPECT_JSON_EQ(
         written,
-        (QJsonObject{{"date", "2025-03-01"}, {"calculated_price", "120.50"}, {"manual_override", 99}}));
-    // The writer sends the override as a number, which the reader does not take back.
-    EXPECT_THROW(NightlyRateRead::fromJson(written), JsonReadError);
+        (QJsonObject{{"date", "2025-03-01"}, {"calculated_price", "120.50"}, {"manual_override", "99.00"}}));
+    EXPECT_EQ(NightlyRateRead::fromJson(written).manualOverride, rate.manualOverride);
 }
 
 TEST(BookingHistoryRoomReservationTest, KeepsDateTextsAndReadsTheRoom) {

@@ -1,7 +1,7 @@
 #include "features/folios/folio_service.h"
+#include "core/json_read.h"
 #include "folio_fixtures.h"
 #include "request_cases.h"
-#include "core/json_read.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>
@@ -75,8 +75,10 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
                                  {"notes", ""},
                                  {"kitchen_notes", ""},
                                  {"skip_daily_service", false}};
-    const QList<FolioPriceGridUpdate> grid{
-        {42, {{QDate(2025, 3, 1), 1500, true}, {QDate(2025, 3, 2), 99.5, false}}}, {43, {}}};
+    const QList<FolioPriceGridUpdate> grid{{42,
+                                            {{QDate(2025, 3, 1), Money::fromCents(150000), true},
+                                             {QDate(2025, 3, 2), Money::fromCents(9950), false}}},
+                                           {43, {}}};
     const QJsonArray gridBody{
         QJsonObject{
             {"reservation_id", 42},
@@ -199,14 +201,17 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
          deposit.toJson(),
          depositJson(3, "held")},
         {"deposit close",
-         [] { await(FolioService::closeSecurityDeposit(7, 3, 10, 0)); },
+         [] { await(FolioService::closeSecurityDeposit(7, 3, Money::fromCents(1000), Money())); },
          "POST",
          "/api/folio/7/security-deposit/3/close/",
          {},
          QJsonObject{{"returned", "10.00"}, {"forfeited", "0.00"}},
          depositJson(3, "returned")},
         {"deposit part forfeited",
-         [] { await(FolioService::closeSecurityDeposit(7, 3, 12.345, 87.6)); },
+         [] {
+             await(
+                 FolioService::closeSecurityDeposit(7, 3, *Money::parse(u"12.345"), *Money::parse(u"87.6")));
+         },
          "POST",
          "/api/folio/7/security-deposit/3/close/",
          {},
@@ -356,7 +361,8 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
 
 TEST_F(FolioServiceTest, NightlyPricesGoAsJsonNumbers) {
     backend.on("PUT", "/api/folio/7/prices/", ScriptedReply::json(200, folioDetailJson()));
-    await(FolioService::updateFolioPriceGrid(7, {{42, {{QDate(2025, 3, 1), 1500, true}}}}));
+    await(
+        FolioService::updateFolioPriceGrid(7, {{42, {{QDate(2025, 3, 1), Money::fromCents(150000), true}}}}));
     const QJsonValue price = backend.requests().first().json()[0]["prices"][0]["price"];
     EXPECT_TRUE(price.isDouble());
     EXPECT_EQ(price.toDouble(), 1500);

@@ -15,7 +15,7 @@ namespace {
 
 using Query = QList<QPair<QString, QString>>;
 
-QJsonObject blockerJson(qint64 id, const char* reason) {
+QJsonObject blockerListJson(qint64 id, const char* reason) {
     return QJsonObject{{"id", id},
                        {"start", "2025-03-01T00:00:00"},
                        {"end", "2025-03-04T00:00:00"},
@@ -50,8 +50,9 @@ protected:
 };
 
 TEST_F(RoomsBlockedListTest, OpensOnTwoWeeksBackAndSeventyTwoDaysAhead) {
-    backend.on("GET", "/api/reservation-blocker/",
-               ScriptedReply::json(200, QJsonArray{blockerJson(5, "Painting"), blockerJson(6, "Floor")}));
+    backend.on(
+        "GET", "/api/reservation-blocker/",
+        ScriptedReply::json(200, QJsonArray{blockerListJson(5, "Painting"), blockerListJson(6, "<b>x</b>")}));
     RoomsBlockedList* list = open();
     ASSERT_TRUE(waitUntil([&] { return list->findChildren<QWidget*>("crud_grid_card").size() == 2; }));
     ASSERT_EQ(fetches().size(), 1);
@@ -64,6 +65,9 @@ TEST_F(RoomsBlockedListTest, OpensOnTwoWeeksBackAndSeventyTwoDaysAhead) {
     const auto reasons = list->findChildren<QLabel*>("blocker_reason");
     ASSERT_EQ(reasons.size(), 2);
     EXPECT_EQ(reasons.first()->text(), "Painting");
+    // A reason holding markup shows the characters typed.
+    EXPECT_EQ(reasons.last()->text(), "<b>x</b>");
+    EXPECT_EQ(reasons.last()->textFormat(), Qt::PlainText);
     QStringList roomNames;
     for (QLabel* label : list->findChild<QWidget*>("blocked_rooms_wrap")->findChildren<QLabel*>()) {
         roomNames.append(label->text());
@@ -96,7 +100,7 @@ TEST_F(RoomsBlockedListTest, ANewRangeFetchesAgainOnlyWhenItDiffers) {
 
 TEST_F(RoomsBlockedListTest, AddingThroughTheFormReloads) {
     backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{}));
-    backend.on("POST", "/api/reservation-blocker/", ScriptedReply::json(201, blockerJson(7, "Leak")));
+    backend.on("POST", "/api/reservation-blocker/", ScriptedReply::json(201, blockerListJson(7, "Leak")));
     RoomsBlockedList* list = open();
     ASSERT_TRUE(
         waitUntil([&] { return fetches().size() == 1 && list->findChild<QWidget*>("crud_grid_empty"); }));
@@ -118,7 +122,7 @@ TEST_F(RoomsBlockedListTest, AddingThroughTheFormReloads) {
 
 TEST_F(RoomsBlockedListTest, DeletingACardCallsTheBlockerDelete) {
     backend.on("GET", "/api/reservation-blocker/",
-               ScriptedReply::json(200, QJsonArray{blockerJson(5, "Painting")}));
+               ScriptedReply::json(200, QJsonArray{blockerListJson(5, "Painting")}));
     backend.on("DELETE", "/api/reservation-blocker/5/", ScriptedReply::json(200, QJsonObject{}));
     RoomsBlockedList* list = open();
     ASSERT_TRUE(waitUntil([&] { return list->findChild<QToolButton*>("crud_grid_delete") != nullptr; }));
@@ -144,9 +148,9 @@ namespace {
 // kept there for a look.
 TEST_F(RoomsBlockedListTest, RendersAtNarrowAndWideWidths) {
     backend.on("GET", "/api/reservation-blocker/",
-               ScriptedReply::json(
-                   200, QJsonArray{blockerJson(5, "Painting the garden wing"), blockerJson(6, "Floor"),
-                                   blockerJson(8, "Water damage in the bathroom")}));
+               ScriptedReply::json(200, QJsonArray{blockerListJson(5, "Painting the garden wing"),
+                                                   blockerListJson(6, "Floor"),
+                                                   blockerListJson(8, "Water damage in the bathroom")}));
     const QString folder = qEnvironmentVariable("DOVREL_SCREENSHOT_DIR");
     for (int width : {700, 1400}) {
         RoomsBlockedList* list = open(width);

@@ -22,7 +22,7 @@
 
 namespace {
 
-const AppLocalizations& texts() {
+const AppLocalizations& setupTexts() {
     return AppLocalizations::current();
 }
 
@@ -159,7 +159,7 @@ TEST_F(QuickRoomSetupTest, HostelWithOneTaxCreatesTheRoomTypeThenItsRoomsAndRepo
     ASSERT_NE(snackBar(), nullptr);
     EXPECT_EQ(snackBar()->type(), MessageType::success);
     EXPECT_EQ(snackBar()->displayTime(), std::chrono::seconds(4));
-    EXPECT_EQ(snackText(), texts().getStartedRoomsAdded(3));
+    EXPECT_EQ(snackText(), setupTexts().getStartedRoomsAdded(3));
     EXPECT_EQ(snackText(), QString::fromUtf8("3 rooms added — here's your calendar 🎉"));
 }
 
@@ -188,7 +188,27 @@ TEST_F(QuickRoomSetupTest, RetryAfterAFailedBulkRequestSendsOnlyTheRoomsForTheSa
     ASSERT_EQ(rooms.size(), 2);
     EXPECT_EQ(rooms[0], (QJsonObject{{"name", "103"}, {"room_type", 41}, {"status", 1}}));
     EXPECT_EQ(rooms[1].value("room_type").toInt(), 41);
-    EXPECT_EQ(snackText(), texts().getStartedRoomsAdded(2));
+    EXPECT_EQ(snackText(), setupTexts().getStartedRoomsAdded(2));
+}
+
+TEST_F(QuickRoomSetupTest, ASheetOpenedAgainAfterAFailedBulkRequestKeepsTheCreatedRoomType) {
+    useSession({getting_started::tax(2, "VAT")});
+    backend.onOnce("POST", "/api/rooms/bulk/",
+                   ScriptedReply::json(400, QJsonObject{{"detail", "Room 101 already exists."}}));
+    open();
+    fill("120", "101, 102");
+    press();
+    ASSERT_TRUE(waitUntil([&] { return !errorText().isEmpty(); }));
+    setup()->window()->close();
+    await(std::move(*sheetTask));
+
+    open();
+    EXPECT_FALSE(find<QLineEdit>("quick_setup_room_type_name")->isEnabled())
+        << "the room type exists already";
+    find<QPlainTextEdit>("quick_setup_rooms")->setPlainText("103");
+    setup()->window()->close();
+    await(std::move(*sheetTask));
+    EXPECT_EQ(backend.count("POST", "/api/rooms/types/"), 1);
 }
 
 TEST_F(QuickRoomSetupTest, FailedRoomTypeRequestKeepsTheSheetOpenAndARetrySendsEverything) {
@@ -223,7 +243,7 @@ TEST_F(QuickRoomSetupTest, FailedRefreshClosesAsSavedWithAWarningInsteadOfInviti
     EXPECT_EQ(backend.count("POST", "/api/rooms/bulk/"), 1);
     ASSERT_NE(snackBar(), nullptr);
     EXPECT_EQ(snackBar()->type(), MessageType::warning);
-    EXPECT_TRUE(snackText().startsWith(texts().getStartedRoomsAdded(3))) << snackText().toStdString();
+    EXPECT_TRUE(snackText().startsWith(setupTexts().getStartedRoomsAdded(3))) << snackText().toStdString();
     EXPECT_TRUE(snackText().contains("Server busy.")) << snackText().toStdString();
 }
 
@@ -252,8 +272,8 @@ TEST_F(QuickRoomSetupTest, InputErrorsSendNothingAndKeepTheSheetOpen) {
         {oneTax, "90", "", invalidFormText()},
         {oneTax, "", "101", invalidFormText()},
         {oneTax, "ninety", "101", invalidFormText()},
-        {oneTax, "90", " , ", texts().getStartedAddAtLeastOneRoom()},
-        {QJsonArray{}, "90", "101", texts().getStartedTaxRequiredError()},
+        {oneTax, "90", " , ", setupTexts().getStartedAddAtLeastOneRoom()},
+        {QJsonArray{}, "90", "101", setupTexts().getStartedTaxRequiredError()},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.error.toStdString() + " / " + item.price.toStdString() + " / " +

@@ -13,7 +13,7 @@ TEST_F(HttpClientTest, SendsMethodPathQueryAndJsonBody) {
     const HttpResponse response =
         await(client->put("/api/rooms/12/", QJsonObject{{"room_type", 3}}, {{"q", "a b&c"}, {"z", "1"}}));
     ASSERT_EQ(backend.requests().size(), 1);
-    const RecordedRequest& sent = backend.requests().first();
+    const RecordedRequest sent = backend.requests().first();
     EXPECT_EQ(sent.method, "PUT");
     EXPECT_EQ(sent.path, "/api/rooms/12/");
     EXPECT_EQ(sent.query, (QList<QPair<QString, QString>>{{"q", "a b&c"}, {"z", "1"}}));

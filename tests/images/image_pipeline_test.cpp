@@ -236,15 +236,16 @@ TEST_F(PhotoUploadTest, AnUploadThatIsNeverAnsweredTimesOut) {
     backend.on("PUT", "/spaces/slow", ScriptedReply::never());
     HttpError error(HttpErrorKind::unknown, {});
     bool failed = false;
-    auto task = [&]() -> QCoro::Task<> {
+    // The coroutine keeps what it needs as arguments: a temporary closure is gone when it resumes.
+    auto upload = [](QString url, HttpError* error, bool* failed) -> QCoro::Task<> {
         try {
-            co_await PhotoUploadService::uploadToSpaces(backend.baseUrl().toString() + "/spaces/slow",
-                                                        "bytes", "image/jpeg");
+            co_await PhotoUploadService::uploadToSpaces(url, "bytes", "image/jpeg");
         } catch (const HttpError& caught) {
-            error = caught;
+            *error = caught;
         }
-        failed = true;
-    }();
+        *failed = true;
+    };
+    auto task = upload(backend.baseUrl().toString() + "/spaces/slow", &error, &failed);
     ASSERT_TRUE(backend.waitForRequests(1));
     clock->advance(std::chrono::seconds(31));
     ASSERT_TRUE(waitUntil([&] { return failed; }));

@@ -20,7 +20,7 @@ TEST_F(InventoryServiceTest, FetchStockItemsReadsTheListInOrder) {
     EXPECT_DOUBLE_EQ(items[1].parLevel, 1.5);
 
     ASSERT_EQ(backend.requests().size(), 1);
-    const RecordedRequest& sent = backend.requests().first();
+    const RecordedRequest sent = backend.requests().first();
     EXPECT_EQ(sent.method, "GET");
     EXPECT_EQ(sent.path, "/api/inventory/stock-item/");
     EXPECT_TRUE(sent.query.isEmpty());

@@ -5,7 +5,7 @@
 
 namespace {
 
-QJsonObject partyJson(int id, const char* name) {
+QJsonObject invoicePartyJson(int id, const char* name) {
     return QJsonObject{{"id", id},
                        {"name", name},
                        {"email", QJsonValue()},
@@ -60,8 +60,8 @@ QJsonObject paymentDataJson() {
 QJsonObject invoiceJson() {
     return QJsonObject{
         {"lines", QJsonArray{lineJson()}},
-        {"seller", partyJson(1, "Sea View Inn")},
-        {"buyer", partyJson(2, "Mali Suk")},
+        {"seller", invoicePartyJson(1, "Sea View Inn")},
+        {"buyer", invoicePartyJson(2, "Mali Suk")},
         {"payment_modes", QJsonArray{QJsonObject{{"method", 2}, {"amount", "570.00"}}}},
         {"tax_summery", QJsonArray{taxRowJson()}},
         {"advance_adjustments", QJsonArray{QJsonObject{{"advance_id", 9},

@@ -52,7 +52,7 @@ QJsonObject depositJson() {
 
 TEST(AdvancePaymentRecord, ReadsAndWritesBack) {
     const AdvancePayment payment = AdvancePayment::fromJson(prepaymentJson());
-    EXPECT_DOUBLE_EQ(payment.amount, 1500.5);
+    EXPECT_EQ(payment.amount, Money::fromCents(150050));
     EXPECT_EQ(payment.folioDisplayId, 21);
     EXPECT_EQ(payment.created, QDateTime(QDate(2024, 3, 1), QTime(9, 30), Qt::UTC));
     EXPECT_JSON_EQ(payment.toJson(), withValue(prepaymentJson(), "amount", 1500.5));
@@ -114,7 +114,7 @@ TEST(AdvancePaymentRecord, ReceiptSurvivesTheChatLink) {
 TEST(SecurityDepositRecord, ReadsAndWritesBack) {
     const SecurityDeposit deposit = SecurityDeposit::fromJson(depositJson());
     EXPECT_FALSE(deposit.isHeld());
-    EXPECT_DOUBLE_EQ(deposit.forfeitedAmount, 40);
+    EXPECT_EQ(deposit.forfeitedAmount, Money::fromCents(4000));
     EXPECT_EQ(deposit.expiresOn->date(), QDate(2024, 3, 8));
     QJsonObject expected = depositJson();
     expected.insert("amount", 100);
@@ -144,8 +144,8 @@ TEST(SecurityDepositRecord, OptionalKeysTakeTheirDefaults) {
                       {"payment_mode", 1}, {"expires_on", QJsonValue()}};
     const SecurityDeposit deposit = SecurityDeposit::fromJson(input);
     EXPECT_TRUE(deposit.isHeld());
-    EXPECT_EQ(deposit.returnedAmount, 0);
-    EXPECT_EQ(deposit.forfeitedAmount, 0);
+    EXPECT_TRUE(deposit.returnedAmount.isZero());
+    EXPECT_TRUE(deposit.forfeitedAmount.isZero());
     EXPECT_FALSE(deposit.expiresOn || deposit.closedAt);
     for (const QString& text :
          {deposit.reference, deposit.notes, deposit.docNoString, deposit.forfeitedDocNoString,

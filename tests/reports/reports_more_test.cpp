@@ -24,7 +24,7 @@ using namespace report_fixtures;
 
 const QString yesterday = QStringLiteral("2025-03-30");
 
-QString shownText(QWidget* widget) {
+QString moreShownText(QWidget* widget) {
     QStringList texts;
     for (QLabel* label : widget->findChildren<QLabel*>()) {
         texts.append(label->text());
@@ -211,7 +211,7 @@ TEST_F(ReportsMoreTest, AFailedOrUnreadableLoadShowsItsErrorAndRetriesOnTheNextE
     screen->revenueSection()->setExpanded(true);
     ASSERT_TRUE(
         waitUntil([&] { return screen->findChild<MessageBubble*>("report_section_error") != nullptr; }));
-    EXPECT_TRUE(shownText(screen->revenueSection()).contains("Revenue is being recalculated."));
+    EXPECT_TRUE(moreShownText(screen->revenueSection()).contains("Revenue is being recalculated."));
 
     // An answer whose amounts are numbers cannot be read: it fails like a refused request.
     QJsonObject wrong = QJsonDocument::fromJson(revenue(yesterday)).object();
@@ -222,7 +222,7 @@ TEST_F(ReportsMoreTest, AFailedOrUnreadableLoadShowsItsErrorAndRetriesOnTheNextE
     ASSERT_TRUE(waitUntil([&] { return reportRequests().size() == 2; }));
     ASSERT_TRUE(waitUntil([&] {
         return screen->findChild<MessageBubble*>("report_section_error") &&
-               shownText(screen->revenueSection()).contains(genericErrorText());
+               moreShownText(screen->revenueSection()).contains(genericErrorText());
     }));
     EXPECT_EQ(screen->findChild<RevenueSummaryView*>(), nullptr);
 }
@@ -306,7 +306,7 @@ TEST_F(ReportsMoreTest, OneFailedRequestOfTheManagerReportSavesNothing) {
     ASSERT_NE(snackBar(), nullptr);
     EXPECT_EQ(snackBar()->type(), MessageType::error);
     EXPECT_EQ(snackBar()->displayTime(), std::chrono::seconds(7));
-    EXPECT_TRUE(shownText(snackBar()).contains("Revenue not ready."));
+    EXPECT_TRUE(moreShownText(snackBar()).contains("Revenue not ready."));
     EXPECT_FALSE(QDir(QDir::homePath() + "/Downloads").exists() &&
                  !QDir(QDir::homePath() + "/Downloads").entryList(QDir::Files).isEmpty());
 }

@@ -1,7 +1,7 @@
 #include "session/session_interceptor.h"
 #include "core/app_version.h"
-#include "session/session_token_store.h"
 #include "log_capture.h"
+#include "session/session_token_store.h"
 #include "test_helpers.h"
 
 #include <QJsonObject>
@@ -12,8 +12,7 @@ class SessionInterceptorTest : public BackendTest {
 protected:
     void SetUp() override {
         BackendTest::SetUp();
-        client->addInterceptor(
-            std::make_shared<SessionInterceptor>(store, client.get(), [this] { ++noAnswers; }));
+        client->addInterceptor(std::make_shared<SessionInterceptor>(store, [this] { ++noAnswers; }));
     }
 
     MemorySessionTokenStore store;
@@ -67,8 +66,7 @@ TEST_F(SessionInterceptorTest, OtherRefusalsKeepTheToken) {
 
 TEST_F(SessionInterceptorTest, OnlyAMissingAnswerCountsAsNetworkError) {
     auto unreachable = std::make_unique<HttpClient>(QUrl(QStringLiteral("http://127.0.0.1:1")));
-    unreachable->addInterceptor(
-        std::make_shared<SessionInterceptor>(store, unreachable.get(), [this] { ++noAnswers; }));
+    unreachable->addInterceptor(std::make_shared<SessionInterceptor>(store, [this] { ++noAnswers; }));
     const HttpError refused = awaitHttpError(unreachable->get(QStringLiteral("/api/user/")));
     EXPECT_FALSE(refused.response.has_value());
     EXPECT_EQ(noAnswers, 1);
@@ -96,9 +94,11 @@ TEST_F(SessionInterceptorTest, NeverLogsTheTokenNorAnswerBodies) {
         ScriptedReply::json(400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("bad thing")}}));
     awaitHttpError(client->post(QStringLiteral("/authentication/app/v1/auth/code/request"),
                                 QJsonObject{{QStringLiteral("email"), QStringLiteral("a@b.c")}}));
-    awaitHttpError(client->get(QStringLiteral("/api/thing/")));
+    awaitHttpError(client->get(QStringLiteral("/api/thing/"),
+                               {{QStringLiteral("search"), QStringLiteral("Jane Guestname")}}));
 
     EXPECT_FALSE(log.contains(QStringLiteral("tok-secret")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Guestname"))) << "queries carry guests' search texts";
     EXPECT_TRUE(log.contains(QStringLiteral("/authentication/app/v1/auth/code/request")));
     EXPECT_TRUE(log.contains(QStringLiteral("401")));
     EXPECT_TRUE(log.contains(QStringLiteral("/api/thing/")));

@@ -231,6 +231,27 @@ TEST_F(SessionStateTest, RefetchReplacesOneListAndNotifies) {
     EXPECT_EQ(session->rooms().size(), 2);
 }
 
+TEST_F(SessionStateTest, OverlappingReloadsKeepTheLatestAnswerAndEndQuietlyWithoutTheState) {
+    fixtures::signedIn(backend);
+    await(session->getUserInfo());
+    const QString rooms = QStringLiteral("/api/rooms/");
+    backend.onOnce(QStringLiteral("GET"), rooms,
+                   ScriptedReply::json(200, QJsonArray{fixtures::room(1)}).delayed(300));
+    backend.onOnce(QStringLiteral("GET"), rooms,
+                   ScriptedReply::json(200, QJsonArray{fixtures::room(7), fixtures::room(8)}));
+    auto superseded = session->fetchRooms();
+    await(session->fetchRooms());
+    await(std::move(superseded));
+    ASSERT_EQ(session->rooms().size(), 2) << "the older answer, arriving last, is dropped";
+    EXPECT_EQ(session->rooms().first().id, 7);
+
+    backend.onOnce(QStringLiteral("GET"), rooms,
+                   ScriptedReply::json(200, QJsonArray{fixtures::room(9)}).delayed(100));
+    auto outliving = session->fetchRooms();
+    session.reset();
+    await(std::move(outliving));  // must not touch the state that is gone (the sanitizers would tell)
+}
+
 TEST_F(SessionStateTest, RoomTypeColoursFollowTheListOrder) {
     QList<RoomType> types;
     for (int i = 0; i < 14; ++i) {

@@ -1,6 +1,8 @@
-#include "session/session_token_store.h"
 #include "log_capture.h"
+#include "session/session_token_store.h"
 #include "test_helpers.h"
+
+#include <qt6keychain/keychain.h>
 
 #include <QFile>
 #include <QSettings>
@@ -117,12 +119,29 @@ TEST_F(TokenStoreTest, MemoryStoreKeepsNothingOnDisk) {
     EXPECT_EQ(store.token(), std::nullopt);
 }
 
-TEST_F(TokenStoreTest, RealKeychainWithoutDaemonFallsBackToTheFile) {
+TEST(KeychainStatusTest, OnlyAMissingStoreLetsTheTokenReachThePreferencesFile) {
+    using Status = CredentialStore::Status;
+    const QList<QPair<QKeychain::Error, Status>> cases{
+        {QKeychain::NoError, Status::ok},
+        {QKeychain::EntryNotFound, Status::notFound},
+        {QKeychain::NoBackendAvailable, Status::unavailable},
+        {QKeychain::NotImplemented, Status::unavailable},
+        {QKeychain::OtherError, Status::failed},  // a D-Bus time-out, a keyring that failed once
+        {QKeychain::AccessDenied, Status::failed},
+        {QKeychain::CouldNotDeleteEntry, Status::failed},
+    };
+    for (const auto& [error, status] : cases) {
+        EXPECT_EQ(KeychainCredentialStore::statusOf(error), status) << int(error);
+    }
+}
+
+// Here the credential store exists but cannot be reached (no D-Bus session): a failure, not a missing store,
+// so the token serves this run and never reaches the preferences file.
+TEST_F(TokenStoreTest, RealKeychainWithoutDaemonKeepsTheTokenForThisRunOnly) {
     SecureSessionTokenStore store(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
     await(store.write(QStringLiteral("secret-token-3")));
-    SecureSessionTokenStore nextRun(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
-    EXPECT_EQ(await(nextRun.read()), QStringLiteral("secret-token-3"));
-    await(nextRun.remove());
-    SecureSessionTokenStore third(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
-    EXPECT_EQ(await(third.read()), std::nullopt);
+    EXPECT_EQ(await(store.read()), QStringLiteral("secret-token-3"));
+    EXPECT_FALSE(preferenceValue().isValid());
+    await(store.remove());
+    EXPECT_EQ(await(store.read()), std::nullopt);
 }

@@ -32,9 +32,9 @@ TEST(PriceCalendarModelsTest, ReadsRowsAndNightsWithAmountsAsTextsOrNumbers) {
     ASSERT_EQ(nights.size(), 2);
     EXPECT_EQ(nights[0].date, QDate(2026, 3, 1));
     // A manual override sent as a JSON number is kept, not dropped.
-    EXPECT_EQ(nights[0].price, 120.0);
-    EXPECT_EQ(nights[1].price, 120.0);
-    EXPECT_EQ(nights[1].rulePrice, 100.5);
+    EXPECT_EQ(nights[0].price, Money::fromCents(12000));
+    EXPECT_EQ(nights[1].price, Money::fromCents(12000));
+    EXPECT_EQ(nights[1].rulePrice, Money::fromCents(10050));
     EXPECT_TRUE(nights[0].overridden);
 }
 
@@ -66,11 +66,11 @@ TEST(PriceCalendarModelsTest, ChangesWriteDatesAndTwoDecimalPrices) {
     for (
         const Case& c : {
             Case{
-                {7, std::nullopt, night, night, 1234.5},
+                {7, std::nullopt, night, night, Money::fromCents(123450)},
                 R"({"room_type_id": 7, "rate_plan_id": null, "date_from": "2026-03-03", "date_to": "2026-03-03",
                       "price": "1234.50"})"},
             Case{
-                {7, 12, night, night.addDays(4), 99.999},
+                {7, 12, night, night.addDays(4), Money::parse(u"99.999")},
                 R"({"room_type_id": 7, "rate_plan_id": 12, "date_from": "2026-03-03", "date_to": "2026-03-07",
                       "price": "100.00"})"},
             Case{

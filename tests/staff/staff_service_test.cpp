@@ -1,5 +1,5 @@
-#include "features/staff/pin_rules.h"
 #include "core/json_read.h"
+#include "features/staff/pin_rules.h"
 
 #include <QTimeZone>
 #include "features/staff/staff_services.h"
@@ -80,7 +80,7 @@ TEST_F(StaffServiceTest, SendsTheStaffApiRequests) {
     };
     ASSERT_EQ(backend.requests().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const RecordedRequest& sent = backend.requests().at(static_cast<qsizetype>(i));
+        const RecordedRequest sent = backend.requests().at(static_cast<qsizetype>(i));
         EXPECT_EQ(sent.method, expected[i].method) << i;
         EXPECT_EQ(sent.path, expected[i].path) << i;
         EXPECT_EQ(sent.json(), expected[i].body) << i << " " << sent.body.toStdString();

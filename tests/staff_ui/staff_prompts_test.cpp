@@ -19,7 +19,7 @@ const AppLocalizations& texts() {
     return AppLocalizations::current();
 }
 
-QJsonObject member(qint64 id, const QString& name) {
+QJsonObject promptMember(qint64 id, const QString& name) {
     return {{"id", id}, {"name", name}, {"role", 2}, {"is_active", true}};
 }
 
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(StaffPromptsTest, SignInWithOneMemberGoesStraightToTheKeypadAndRetriesAfterAWrongPin) {
-    backend.on("GET", "/api/staff/", ScriptedReply::json(200, QJsonArray{member(7, "Ana")}));
+    backend.on("GET", "/api/staff/", ScriptedReply::json(200, QJsonArray{promptMember(7, "Ana")}));
     backend.onOnce("POST", "/api/staff/sign-in/",
                    ScriptedReply::json(400, QJsonObject{{"detail", "Wrong PIN."}}));
     backend.on(
@@ -81,7 +81,8 @@ TEST_F(StaffPromptsTest, SignInWithOneMemberGoesStraightToTheKeypadAndRetriesAft
 }
 
 TEST_F(StaffPromptsTest, PickerShowsOneTilePerMemberAndClosingCompletesFalse) {
-    backend.on("GET", "/api/staff/", ScriptedReply::json(200, QJsonArray{member(3, "Bo"), member(9, "Cy")}));
+    backend.on("GET", "/api/staff/",
+               ScriptedReply::json(200, QJsonArray{promptMember(3, "Bo"), promptMember(9, "Cy")}));
     QCoro::Task<bool> signIn = promptStaffSignIn(
         &window, [](qint64 role) { return role == 2 ? QStringLiteral("Front desk") : QString(); });
     ASSERT_TRUE(waitUntil([&] { return window.findChild<QWidget*>("staff_choice_9") != nullptr; }));
@@ -131,7 +132,7 @@ TEST_F(StaffPromptsTest, ChangePinChecksTheNewPinLocallyAndStartsAgainOnAMismatc
 }
 
 TEST_F(StaffPromptsTest, SignInWithATemporaryPinRequiresTheChangeBeforeCompleting) {
-    backend.on("GET", "/api/staff/", ScriptedReply::json(200, QJsonArray{member(7, "Ana")}));
+    backend.on("GET", "/api/staff/", ScriptedReply::json(200, QJsonArray{promptMember(7, "Ana")}));
     backend.on(
         "POST", "/api/staff/sign-in/",
         ScriptedReply::json(

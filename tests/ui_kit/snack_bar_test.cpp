@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/full_page_notice.h"
 #include "shared/ui/snack_bar_messenger.h"
 
 #include <gtest/gtest.h>
@@ -64,3 +65,25 @@ TEST_F(SnackBarTest, KindsHaveTheirColoursAndBarsWaitForTheirTurn) {
 }
 
 }  // namespace
+
+// Backend texts holding markup show the characters typed, never formatted text.
+TEST_F(SnackBarTest, SnackBarsAndNoticesShowMarkupAsTyped) {
+    const QString markup = QStringLiteral("<b>x</b>");
+    const auto showsCharacters = [&markup](QLabel* label) {
+        return label && label->textFormat() == Qt::PlainText && label->text() == markup &&
+               label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(markup);
+    };
+    QPointer<SnackBar> bar = appSnackBar(markup, MessageType::error);
+    SnackBarMessenger::of(&window)->showSnackBar(bar);
+    EXPECT_TRUE(showsCharacters(bar->findChild<QLabel*>(QStringLiteral("snack_bar_text"))));
+
+    FullPageNotice notice({MessageType::error, markup});
+    bool found = false;
+    for (QLabel* label : notice.findChildren<QLabel*>()) {
+        if (label->text() == markup) {
+            found = true;
+            EXPECT_TRUE(showsCharacters(label));
+        }
+    }
+    EXPECT_TRUE(found);
+}

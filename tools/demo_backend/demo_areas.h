@@ -28,3 +28,9 @@ struct DemoConfigArea {
 };
 
 const std::vector<DemoConfigPatch>& demoConfigPatches();
+
+// Areas whose lists the session loads with the essentials (stock items) add them to that answer.
+struct DemoEssentialsArea {
+    explicit DemoEssentialsArea(DemoConfigPatch patch);
+};
+const std::vector<DemoConfigPatch>& demoEssentialsPatches();

@@ -4,8 +4,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 // The reservation board of the demo property: bookings around today in every state, a blocker, an agency
-// hold, the housekeeping states of the rooms and the stock issued to one booking.
+// hold and the stock issued to one booking (the rooms' housekeeping states are in demo_housekeeping.cpp).
 namespace {
 
 QString moment(int dayOffset, int hour) {
@@ -49,8 +51,8 @@ struct Stay {
     bool hourly;
 };
 
-// Days are counted from today.
-const Stay stays[] = {
+// Days are counted from today. The day list's quick actions change them for the rest of the run.
+Stay stays[] = {
     {1, "Lena Fischer", 1, 1, -3, 14, 2, 11, 1, 1, 1, "", false},
     {2, "Tom Becker", 2, 1, -1, 15, 3, 11, 1, 1, 2, "BDC", false},
     {3, "Mia Wagner", 3, 1, 0, 14, 4, 11, 1, 0, 3, "", false},
@@ -65,7 +67,15 @@ const Stay stays[] = {
     {12, "Finn Neumann", 20, 4, -2, 14, 3, 11, 1, 1, 5, "ABB", false},
     {13, "Hanna Roth", 16, 3, 3, 14, 8, 11, 1, 0, 2, "BDC", false},
     {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
+    {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
 };
+
+// Housekeeping states by room; room 103 is still dirty for today's arrival.
+const int roomCodes[] = {30, 40, 20, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30, 30, 10, 10, 10, 20, 40};
+
+int boardCode(int room) {
+    return room >= 1 && room <= 20 ? roomCodes[room - 1] : 10;
+}
 
 QJsonObject booking(const Stay& stay) {
     QJsonObject folio{{"id", 700 + stay.id},
@@ -120,7 +130,7 @@ QJsonObject booking(const Stay& stay) {
         {"notes", ""},
         {"kitchen_notes", stay.id == 3 ? "No gluten" : ""},
         {"skip_daily_service", false},
-        {"board_status", QJsonValue()},
+        {"board_status", stay.room ? QJsonValue(boardCode(stay.room)) : QJsonValue()},
         {"guest", guest(stay.id, stay.guest)},
         {"folio", folio},
         {"tags", QJsonArray{}},
@@ -151,20 +161,6 @@ QJsonArray holds() {
                                   {"end", moment(4, 0)}}};
 }
 
-QJsonArray roomBoard() {
-    QJsonArray rows;
-    const int codes[] = {30, 40, 10, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30, 30, 10, 10, 10, 20, 40};
-    for (int room = 1; room <= 20; ++room) {
-        rows.append(QJsonObject{{"room_id", room},
-                                {"room_name", QString::number(room)},
-                                {"room_type_name", "Room"},
-                                {"condition", 1},
-                                {"board_status", codes[room - 1]},
-                                {"open_task_count", room % 4 == 0 ? 1 : 0}});
-    }
-    return rows;
-}
-
 QJsonObject transaction(int id, const char* notes) {
     return QJsonObject{{"id", id},
                        {"actor", "demo@dovrel.example"},
@@ -177,8 +173,153 @@ QJsonObject transaction(int id, const char* notes) {
                        {"room_reservation", booking(stays[0])},
                        {"notes", QString::fromUtf8(notes)}};
 }
+// The folio of a stay with its one booking; folio 715, leaving today, still holds two security deposits.
+QJsonObject folioDetail(const Stay& stay) {
+    QJsonObject folio = booking(stay).value("folio").toObject();
+    QJsonObject inside = booking(stay);
+    inside.remove("folio");
+    inside.insert("price_grid", QJsonArray{});
+    inside.insert("kitchen_order_tickets", QJsonArray{});
+    folio.insert("reservations", QJsonArray{inside});
+    folio.insert("tags", QJsonArray{});
+    folio.insert("lead_guest", guest(stay.id, stay.guest));
+    QJsonArray deposits;
+    if (stay.id == 15) {
+        for (int id : {1, 2}) {
+            deposits.append(QJsonObject{{"id", id},
+                                        {"created", moment(-1, 15)},
+                                        {"kind", 1},
+                                        {"amount", id == 1 ? "50.00" : "25.50"},
+                                        {"payment_mode", 1},
+                                        {"status", "held"}});
+        }
+    }
+    folio.insert("security_deposits", deposits);
+    return folio;
+}
+
+Stay* stayOfFolio(qint64 folioId) {
+    for (Stay& stay : stays) {
+        if (700 + stay.id == folioId) {
+            return &stay;
+        }
+    }
+    return nullptr;
+}
+
+// The folio's invoice draft with its totals.
+QJsonObject invoice(const Stay& stay, const char* total, const char* paid, const char* due) {
+    const QJsonObject party = guest(stay.id, stay.guest).value("party").toObject();
+    return QJsonObject{{"lines", QJsonArray{}},
+                       {"seller", party},
+                       {"buyer", party},
+                       {"payment_modes", QJsonArray{}},
+                       {"tax_summery", QJsonArray{}},
+                       {"deleted", false},
+                       {"title", "Invoice"},
+                       {"category", 1},
+                       {"doc_date", moment(0, 11)},
+                       {"doc_no", 0},
+                       {"settled", false},
+                       {"discount_rt", "0.00"},
+                       {"val_tot_discount", "0.00"},
+                       {"val_tot_tax", "0.00"},
+                       {"val_round_off", "0.00"},
+                       {"val_tot_invoice_amt", total},
+                       {"val_tot_invoice_amt_whole", total},
+                       {"pay_paid", paid},
+                       {"pay_due", due}};
+}
+
+bool overlapping(const Stay& a, const Stay& b) {
+    return a.from < b.to && b.from < a.to;
+}
+
+// Rooms by type, as the demo property lists them.
+QList<int> roomsOfType(int type) {
+    switch (type) {
+        case 1:
+            return {1, 2, 3, 6, 7, 8, 9, 10};
+        case 2:
+            return {4, 5, 11, 12, 13};
+        case 3:
+            return {14, 15, 16, 17, 18, 19};
+        default:
+            return {20};
+    }
+}
+
+// Check-in, check-out, confirmation, assignment and the folio reads behind the day list's quick actions.
+std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
+    const QStringList parts = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // api folio <id> reservation <id> <action> | api folio <id> auto-assign | api folio detail <id>
+    if (parts.size() >= 3 && parts[0] == "api" && parts[1] == "folio" && parts[2] == "detail" &&
+        parts.size() == 4) {
+        if (Stay* stay = stayOfFolio(parts[3].toLongLong())) {
+            return ScriptedReply::json(200, folioDetail(*stay));
+        }
+        return std::nullopt;
+    }
+    if (parts.size() == 4 && parts[0] == "api" && parts[1] == "invoice" && parts[2] == "folio") {
+        Stay* stay = stayOfFolio(parts[3].toLongLong());
+        if (!stay) {
+            return std::nullopt;
+        }
+        return ScriptedReply::json(200, invoice(*stay, "320.00", "100.00", "220.00"));
+    }
+    if (parts.size() == 5 && parts[0] == "api" && parts[1] == "invoice" && parts[2] == "kitchen") {
+        Stay* stay = stayOfFolio(parts[4].toLongLong());
+        return stay ? std::optional(ScriptedReply::json(200, invoice(*stay, "0.00", "0.00", "0.00")))
+                    : std::nullopt;
+    }
+    if (parts.size() < 4 || parts[0] != "api" || parts[1] != "folio") {
+        return std::nullopt;
+    }
+    Stay* folioStay = stayOfFolio(parts[2].toLongLong());
+    if (!folioStay) {
+        return std::nullopt;
+    }
+    Stay& stay = *folioStay;
+    if (request.method == "POST" && parts.size() == 4 && parts[3] == "auto-assign") {
+        for (int room : roomsOfType(stay.roomType)) {
+            bool free = true;
+            for (const Stay& other : stays) {
+                if (&other != &stay && other.room == room && other.status != 3 && other.status != 20 &&
+                    overlapping(stay, other)) {
+                    free = false;
+                    break;
+                }
+            }
+            if (free) {
+                stay.room = room;
+                return ScriptedReply::json(200, folioDetail(stay));
+            }
+        }
+        return ScriptedReply::json(400, QJsonObject{{"detail", "No free room of this type."}});
+    }
+    if (parts.size() != 6 || parts[3] != "reservation" || parts[4].toInt() != stay.id) {
+        return std::nullopt;
+    }
+    const QString action = parts[5];
+    if (request.method == "PUT" && action == "check-in") {
+        stay.stage = 1;
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (request.method == "PUT" && action == "check-out") {
+        stay.stage = 2;
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (request.method == "POST" && action == "confirm-booking-engine-payment") {
+        stay.status = 1;
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    return std::nullopt;
+}
 
 std::optional<ScriptedReply> answer(const RecordedRequest& request) {
+    if (std::optional<ScriptedReply> folio = folioAnswer(request)) {
+        return folio;
+    }
     const QString route = request.method + QLatin1Char(' ') + request.path;
     if (route == QLatin1String("GET /api/folio/reservations/")) {
         return ScriptedReply::json(200, bookings());
@@ -189,8 +330,13 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("GET /api/ota/")) {
         return ScriptedReply::json(200, holds());
     }
-    if (route == QLatin1String("GET /api/housekeeping/rooms/")) {
-        return ScriptedReply::json(200, roomBoard());
+    // The store's own demo answers every other inventory request; a booking's tab is answered here.
+    const bool forBooking =
+        std::any_of(request.query.cbegin(), request.query.cend(),
+                    [](const auto& entry) { return entry.first == QLatin1String("room_reservation"); }) ||
+        request.json().toObject().value(QStringLiteral("room_reservation")).isDouble();
+    if (!forBooking) {
+        return std::nullopt;
     }
     if (route == QLatin1String("GET /api/inventory/transaction/")) {
         return ScriptedReply::json(

@@ -1,5 +1,4 @@
 #include "demo_property.h"
-#include "demo_restaurant.h"
 #include "demo_guests.h"
 
 #include "demo_areas.h"
@@ -565,14 +564,10 @@ QJsonObject essentials() {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
     answer.insert(QStringLiteral("tags"), demoTags());
-    answer.insert(QStringLiteral("menu_categories"), demoMenuCategories());
-    QJsonArray dishes{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
-                      dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),
-                      dish(505, "Fresh Orange Juice", "4.20")};
-    for (const QJsonValue& extra : demoExtraDishes()) {
-        dishes.append(extra);
-    }
-    answer.insert(QStringLiteral("menu_items"), dishes);
+    answer.insert(QStringLiteral("menu_items"),
+                  QJsonArray{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
+                             dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),
+                             dish(505, "Fresh Orange Juice", "4.20")});
     answer.insert(QStringLiteral("room_types"), QJsonArray{twin, suite, family, penthouse});
     QJsonArray rooms{room(1, "101", twin), room(2, "102", twin), room(3, "103", twin), room(4, "201", suite),
                      room(5, "202", suite)};
@@ -584,6 +579,10 @@ QJsonObject essentials() {
         rooms.append(room(6 + i, names[i], type));
     }
     answer.insert(QStringLiteral("rooms"), rooms);
+    answer.insert(QStringLiteral("halls"),
+                  QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                         {QStringLiteral("name"), QStringLiteral("Garden Hall")},
+                                         {QStringLiteral("deleted"), false}}});
     return answer;
 }
 
@@ -626,7 +625,11 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         return ScriptedReply::json(200, config);
     }
     if (route == QLatin1String("GET /api/user/essentials/")) {
-        return ScriptedReply::json(200, essentials());
+        QJsonObject lists = essentials();
+        for (const DemoConfigPatch& patch : demoEssentialsPatches()) {
+            patch(lists);
+        }
+        return ScriptedReply::json(200, lists);
     }
     if (route == QLatin1String("GET /api/user/checklist/")) {
         return ScriptedReply::json(200,
@@ -638,13 +641,13 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("GET /api/online-orders/summary/")) {
         return ScriptedReply::json(200, QJsonObject{{QStringLiteral("rooms_waiting"), 1}});
     }
-    if (request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
-        return ScriptedReply::json(200, QJsonObject{});
-    }
     for (const DemoAnswer& area : demoAreas()) {
         if (std::optional<ScriptedReply> reply = area(request)) {
             return reply;
         }
+    }
+    if (request.path.startsWith(QLatin1String("/api/user/change-org/"))) {
+        return ScriptedReply::json(200, QJsonObject{});
     }
     return std::nullopt;
 }
@@ -659,7 +662,16 @@ std::vector<DemoConfigPatch>& registeredConfigPatches() {
     return patches;
 }
 
+std::vector<DemoConfigPatch>& registeredEssentialsPatches() {
+    static std::vector<DemoConfigPatch> patches;
+    return patches;
+}
+
 }  // namespace
+
+QJsonObject demoEssentials() {
+    return essentials();
+}
 
 DemoArea::DemoArea(DemoAnswer answer) {
     registeredAreas().push_back(std::move(answer));
@@ -675,6 +687,14 @@ DemoConfigArea::DemoConfigArea(DemoConfigPatch patch) {
 
 const std::vector<DemoConfigPatch>& demoConfigPatches() {
     return registeredConfigPatches();
+}
+
+DemoEssentialsArea::DemoEssentialsArea(DemoConfigPatch patch) {
+    registeredEssentialsPatches().push_back(std::move(patch));
+}
+
+const std::vector<DemoConfigPatch>& demoEssentialsPatches() {
+    return registeredEssentialsPatches();
 }
 
 void installDemoProperty(TestBackend& backend) {

@@ -292,6 +292,17 @@ const DemoArea restaurantArea([](const RecordedRequest& request) -> std::optiona
     return std::nullopt;
 });
 
+// The menu comes with the session's essentials: the categories and the dishes beyond the breakfast ones the
+// property already lists (dishes or categories saved in the settings are kept here too).
+const DemoEssentialsArea restaurantMenu([](QJsonObject& essentials) {
+    essentials.insert(QStringLiteral("menu_categories"), demoMenuCategories());
+    QJsonArray dishes = essentials.value(QStringLiteral("menu_items")).toArray();
+    for (const QJsonValue& extra : demoExtraDishes()) {
+        dishes.append(extra);
+    }
+    essentials.insert(QStringLiteral("menu_items"), dishes);
+});
+
 }  // namespace
 
 QJsonArray demoMenuCategories() {

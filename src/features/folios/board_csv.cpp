@@ -9,10 +9,6 @@
 
 namespace {
 
-QDateTime localMidnight(const QDate& date) {
-    return QDateTime(date, QTime(0, 0));
-}
-
 QString roomOf(const RoomReservationRead& booking, const BoardCsvContext& context) {
     if (booking.room) {
         for (const Room& room : context.rooms) {
@@ -63,8 +59,8 @@ QString summaryDuration(const RoomReservationRead& booking) {
 
 QString bookingSummaryCsv(const QDate& from, const QDate& to, const QList<RoomReservationRead>& bookings,
                           const BoardCsvContext& context) {
-    const QDateTime spanStart = localMidnight(from);
-    const QDateTime spanEnd = localMidnight(to.addDays(1));
+    const QDateTime spanStart = from.startOfDay();
+    const QDateTime spanEnd = to.addDays(1).startOfDay();
     struct Row {
         const RoomReservationRead* booking;
         QString room;
@@ -117,8 +113,8 @@ QList<RoomReservationRead> breakfastCandidates(const QList<RoomReservationRead>&
 QString breakfastList(const QDate& date, const QList<RoomReservationRead>& bookings,
                       const BoardCsvContext& context) {
     // The next local midnight, not 24 hours on: a day of a daylight-saving change is 23 or 25 hours long.
-    const QDateTime dayStart = localMidnight(date);
-    const QDateTime nextDay = localMidnight(date.addDays(1));
+    const QDateTime dayStart = date.startOfDay();
+    const QDateTime nextDay = date.addDays(1).startOfDay();
     CsvWriter csv;
     csv.addRow({"", CsvCell::quoted(
                         QString(QStringLiteral("Breakfast List for ") + shortDateFmtWithYear.format(date)))});

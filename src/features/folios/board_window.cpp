@@ -10,10 +10,6 @@ QDate today() {
     return Clock::instance().now().toLocalTime().date();
 }
 
-QDateTime localMidnight(const QDate& date) {
-    return QDateTime(date, QTime(0, 0));
-}
-
 }  // namespace
 
 int BookingRange::days() const {
@@ -22,11 +18,11 @@ int BookingRange::days() const {
 
 BookingRange bookingRangeFrom(const QDateTime& start, int days) {
     const QDate first = start.toLocalTime().date();
-    return BookingRange{localMidnight(first), localMidnight(first.addDays(days))};
+    return BookingRange{first.startOfDay(), first.addDays(days).startOfDay()};
 }
 
 BookingRange defaultBookingRange(int days) {
-    return bookingRangeFrom(localMidnight(today().addDays(-4)), days);
+    return bookingRangeFrom(today().addDays(-4).startOfDay(), days);
 }
 
 BookingRange clampBookingRange(const BookingRange& range) {
@@ -38,7 +34,7 @@ BookingRange clampBookingRange(const BookingRange& range) {
 }
 
 BookingRange shiftBookingRange(const BookingRange& range, int days) {
-    return bookingRangeFrom(localMidnight(range.start.toLocalTime().date().addDays(days)), range.days());
+    return bookingRangeFrom(range.start.toLocalTime().date().addDays(days).startOfDay(), range.days());
 }
 
 bool bookingRangeIncludesToday(const BookingRange& range) {
@@ -68,8 +64,8 @@ std::optional<QDate> firstDateWithBooking(const BookingRange& range,
                                           const QList<RoomReservationRead>& bookings) {
     const QDate first = range.start.toLocalTime().date();
     for (int i = 0; i < range.days(); ++i) {
-        const QDateTime dayStart = localMidnight(first.addDays(i));
-        const QDateTime next = localMidnight(first.addDays(i + 1));
+        const QDateTime dayStart = first.addDays(i).startOfDay();
+        const QDateTime next = first.addDays(i + 1).startOfDay();
         for (const RoomReservationRead& booking : bookings) {
             if (booking.end > dayStart && booking.start < next) {
                 return dayStart.date();

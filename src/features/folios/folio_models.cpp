@@ -1,8 +1,8 @@
 #include "features/folios/folio_models.h"
 
+#include "core/utilities.h"
 #include "features/folios/folio_json.h"
 #include "shared/json_record.h"
-#include "core/utilities.h"
 
 #include <QJsonArray>
 
@@ -186,22 +186,22 @@ QJsonObject BookingHistoryRoomReservation::toJson() const {
 NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
     NightlyRateRead rate;
     rate.date = readMoment(json, "date");
-    rate.calculatedPrice = json::requireDecimal(json, "calculated_price");
-    // An override that is not a number counts as none; only a text or null is accepted here.
-    if (const std::optional<QString> text = json::optionalString(json, "manual_override")) {
-        bool ok = false;
-        const double value = text->trimmed().toDouble(&ok);
-        if (ok && std::isfinite(value)) {
-            rate.manualOverride = value;
-        }
+    rate.calculatedPrice = Money::fromJson(json::requireString(json, "calculated_price"), "calculated_price");
+    // The override comes as a decimal text or a JSON number; anything that is not an amount counts as none
+    // rather than failing the whole folio.
+    const QJsonValue override = json.value("manual_override");
+    if (override.isString()) {
+        rate.manualOverride = Money::parse(override.toString());
+    } else if (override.isDouble()) {
+        rate.manualOverride = Money::fromDouble(override.toDouble());
     }
     return rate;
 }
 
 QJsonObject NightlyRateRead::toJson() const {
     return QJsonObject{{"date", pythonDateFmt.format(date.date())},
-                       {"calculated_price", QString::number(calculatedPrice, 'f', 2)},
-                       {"manual_override", json::valueOrNull(manualOverride)}};
+                       {"calculated_price", calculatedPrice.toJson()},
+                       {"manual_override", manualOverride ? manualOverride->toJson() : QJsonValue()}};
 }
 
 RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {

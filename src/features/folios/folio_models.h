@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/models/guest.h"
 #include "shared/models/kitchen_order_ticket.h"
 #include "shared/models/security_deposit.h"
@@ -113,9 +114,9 @@ struct BookingHistoryRoomReservation {
 // One night of a booking's price grid.
 struct NightlyRateRead {
     QDateTime date;
-    double calculatedPrice = 0;
+    Money calculatedPrice;
     // Set by hand; replaces the calculated price.
-    std::optional<double> manualOverride;
+    std::optional<Money> manualOverride;
 
     static NightlyRateRead fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

@@ -3,8 +3,9 @@
 #include "core/utilities.h"
 
 QJsonObject NightlyRateWrite::toJson() const {
-    return QJsonObject{
-        {"date", pythonDateFmt.format(date)}, {"price", price}, {"manual_override", manualOverride}};
+    return QJsonObject{{"date", pythonDateFmt.format(date)},
+                       {"price", price.toDouble()},
+                       {"manual_override", manualOverride}};
 }
 
 QJsonObject FolioPriceGridUpdate::toJson() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,7 +10,7 @@
 // One night of an edited price grid.
 struct NightlyRateWrite {
     QDate date;
-    double price = 0;
+    Money price;
     bool manualOverride = false;
 
     QJsonObject toJson() const;

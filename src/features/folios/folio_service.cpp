@@ -1,9 +1,9 @@
 #include "features/folios/folio_service.h"
 
 #include "core/json_read.h"
+#include "core/utilities.h"
 #include "shared/models/invoice.h"
 #include "shared/service_support.h"
-#include "core/utilities.h"
 
 #include <exception>
 #include <memory>
@@ -32,10 +32,6 @@ QString blockerPath(qint64 id) {
 
 QString dateText(const QDateTime& moment) {
     return pythonDateFmt.format(moment.date());
-}
-
-QString amountText(double amount) {
-    return QString::number(amount, 'f', 2);
 }
 
 template <typename T>
@@ -176,9 +172,9 @@ QCoro::Task<SecurityDeposit> FolioService::updateSecurityDeposit(SecurityDeposit
 }
 
 QCoro::Task<SecurityDeposit> FolioService::closeSecurityDeposit(qint64 folioId, qint64 depositId,
-                                                                double returned, double forfeited) {
+                                                                Money returned, Money forfeited) {
     const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/close/").arg(depositId);
-    const QJsonObject body{{"returned", amountText(returned)}, {"forfeited", amountText(forfeited)}};
+    const QJsonObject body{{"returned", returned.toJson()}, {"forfeited", forfeited.toJson()}};
     co_return readRecord<SecurityDeposit>(co_await client().post(path, body));
 }
 

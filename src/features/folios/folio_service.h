@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/http_client.h"
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/folio_balance.h"
 #include "features/folios/folio_models.h"
 #include "features/folios/folio_price_grid_update.h"
 #include "features/folios/ota_block.h"
 #include "features/folios/reservation_update_out.h"
-#include "core/http_client.h"
 #include "shared/crud_grid_paging.h"
 #include "shared/models/add_on.h"
 #include "shared/models/advance_payment.h"
@@ -55,8 +55,8 @@ public:
     static QCoro::Task<SecurityDeposit> createSecurityDeposit(SecurityDeposit deposit, qint64 folioId);
     static QCoro::Task<SecurityDeposit> updateSecurityDeposit(SecurityDeposit deposit, qint64 folioId,
                                                               qint64 id);
-    static QCoro::Task<SecurityDeposit> closeSecurityDeposit(qint64 folioId, qint64 depositId,
-                                                             double returned, double forfeited);
+    static QCoro::Task<SecurityDeposit> closeSecurityDeposit(qint64 folioId, qint64 depositId, Money returned,
+                                                             Money forfeited);
 
     static QCoro::Task<FolioDetailRead> folioBulkAction(qint64 folioId, BulkUpdateActionType action);
     // The backend picks rooms for those of the given bookings that need one.

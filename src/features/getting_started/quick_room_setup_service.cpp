@@ -1,18 +1,15 @@
 #include "features/getting_started/quick_room_setup_service.h"
 
+#include "core/detached_task.h"
 #include "session/user_config_inherited_widget.h"
+#include "features/settings/room_form_rules.h"
 #include "features/settings/room_services.h"
 #include "core/json_read.h"
+#include "features/settings/room_services.h"
+#include "session/user_config_inherited_widget.h"
 
 QStringList QuickRoomSetupService::parseRoomNames(const QString& text) {
-    QStringList names;
-    for (const QString& piece : text.split(QLatin1Char(','))) {
-        const QString name = piece.trimmed();
-        if (!name.isEmpty()) {
-            names.append(name);
-        }
-    }
-    return names;
+    return parseBulkRoomNames(text);
 }
 
 RoomType QuickRoomSetupService::roomTypeDraft(const QString& name, double price, const Tax& tax) {
@@ -60,7 +57,7 @@ QCoro::Task<QuickRoomSetupResult> QuickRoomSetupService::save(
         result.refreshFailure = std::current_exception();
     }
     if (session) {
-        session->fetchChecklist();
+        detach(session->fetchChecklist(), "Loading the checklist");
     }
     co_return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/rooms_models.h"
+#include "session/quick_room_setup_progress.h"
 #include "shared/models/tax.h"
 
 #include <QCoro/QCoroTask>
@@ -14,13 +15,6 @@
 #include <optional>
 
 class UserConfigInheritedWidget;
-
-// What one quick room setup has created on the backend so far. A retry after a failure sends only what is
-// still missing, so pressing the button again never makes a second room type or the same rooms twice.
-struct QuickRoomSetupProgress {
-    std::optional<qint64> roomTypeId;
-    bool roomsCreated = false;
-};
 
 struct QuickRoomSetupResult {
     int roomCount = 0;

@@ -8,10 +8,6 @@
 
 namespace {
 
-HttpClient& client() {
-    return HttpClient::instance();
-}
-
 QJsonArray idArray(const QList<qint64>& ids) {
     QJsonArray array;
     for (qint64 id : ids) {
@@ -27,17 +23,17 @@ QJsonValue idOrNull(const std::optional<qint64>& id) {
 }  // namespace
 
 QCoro::Task<QList<RoomBoardRow>> HousekeepingService::fetchRoomBoard() {
-    co_return listAnswer<RoomBoardRow>(co_await client().get(QStringLiteral("/api/housekeeping/rooms/")),
+    co_return listAnswer<RoomBoardRow>(co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/rooms/")),
                                        &RoomBoardRow::fromJson);
 }
 
 QCoro::Task<QJsonObject> HousekeepingService::setRoomStatus(QList<qint64> roomIds, RoomStatusAction action) {
     const QJsonObject body{{"room_ids", idArray(roomIds)}, {"action", static_cast<int>(action)}};
-    co_return mapAnswer(co_await client().post(QStringLiteral("/api/housekeeping/rooms/status/"), body));
+    co_return mapAnswer(co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/rooms/status/"), body));
 }
 
 QCoro::Task<QList<HousekeepingStaff>> HousekeepingService::fetchStaff() {
-    co_return listAnswer<HousekeepingStaff>(co_await client().get(QStringLiteral("/api/housekeeping/staff/")),
+    co_return listAnswer<HousekeepingStaff>(co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/staff/")),
                                             &HousekeepingStaff::fromJson);
 }
 
@@ -51,13 +47,13 @@ QCoro::Task<QList<HousekeepingTask>> HousekeepingService::fetchHousekeepingTasks
     if (mine) {
         query.append({QStringLiteral("mine"), QStringLiteral("true")});
     }
-    co_return listAnswer<HousekeepingTask>(co_await client().get(QStringLiteral("/api/housekeeping/"), query),
+    co_return listAnswer<HousekeepingTask>(co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/"), query),
                                            &HousekeepingTask::fromJson);
 }
 
 QCoro::Task<HousekeepingTask> HousekeepingService::createHousekeepingTask(HousekeepingTask task) {
     co_return recordAnswer<HousekeepingTask>(
-        co_await client().post(QStringLiteral("/api/housekeeping/"), task.toJson()),
+        co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/"), task.toJson()),
         &HousekeepingTask::fromJson);
 }
 
@@ -68,7 +64,7 @@ QCoro::Task<HousekeepingTask> HousekeepingService::updateHousekeepingTask(Housek
                            {"hall", idOrNull(task.hall)},
                            {"assigned_staff", idOrNull(task.assignedStaff)}};
     co_return recordAnswer<HousekeepingTask>(
-        co_await client().put(pathWithId(QStringLiteral("/api/housekeeping/"), task.id), body),
+        co_await HttpClient::instance().put(pathWithId(QStringLiteral("/api/housekeeping/"), task.id), body),
         &HousekeepingTask::fromJson);
 }
 
@@ -76,11 +72,11 @@ QCoro::Task<QJsonObject> HousekeepingService::updateHousekeepingTaskStatus(QList
                                                                            qint64 status) {
     const QJsonObject body{{"status", status}, {"task_ids", idArray(taskIds)}};
     co_return mapAnswer(
-        co_await client().post(QStringLiteral("/api/housekeeping/bulk-update-status/"), body));
+        co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/bulk-update-status/"), body));
 }
 
 QCoro::Task<QJsonObject> HousekeepingService::assignHousekeepingTasks(QList<qint64> taskIds,
                                                                       std::optional<qint64> staffId) {
     const QJsonObject body{{"assigned_staff", idOrNull(staffId)}, {"task_ids", idArray(taskIds)}};
-    co_return mapAnswer(co_await client().post(QStringLiteral("/api/housekeeping/bulk-assign/"), body));
+    co_return mapAnswer(co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/bulk-assign/"), body));
 }

@@ -3,6 +3,26 @@
 #include "core/http_client.h"
 #include "shared/service_support.h"
 
+QCoro::Task<CrudPage<Stock>> InventoryService::fetchInventoryStock() {
+    const HttpResponse response = co_await HttpClient::instance().get(QStringLiteral("/api/inventory/"));
+    CrudPage<Stock> page;
+    page.items = json::readList<Stock>(response.array(), QStringLiteral("stock"), &Stock::fromJson);
+    co_return page;
+}
+
+QCoro::Task<StockItem> InventoryService::createStockItem(StockItem item) {
+    co_return recordAnswer<StockItem>(
+        co_await HttpClient::instance().post(QStringLiteral("/api/inventory/stock-item/"), item.toJson()),
+        &StockItem::fromJson);
+}
+
+QCoro::Task<StockItem> InventoryService::updateStockItem(StockItem item, qint64 id) {
+    co_return recordAnswer<StockItem>(
+        co_await HttpClient::instance().put(pathWithId(QStringLiteral("/api/inventory/stock-item/"), id),
+                                            item.toJson()),
+        &StockItem::fromJson);
+}
+
 QCoro::Task<QList<StockItem>> InventoryService::fetchStockItems() {
     const HttpResponse response =
         co_await HttpClient::instance().get(QStringLiteral("/api/inventory/stock-item/"));

@@ -38,7 +38,7 @@ CodeMap<V> readCodeMap(const QJsonValue& value, const JsonKeyOrder& order,
     return map;
 }
 
-qint64 countOrZero(const QJsonObject& object, const QString& key) {
+qint64 financeCountOrZero(const QJsonObject& object, const QString& key) {
     return json::optionalInteger(object, key).value_or(0);
 }
 
@@ -72,7 +72,7 @@ FinanceData FinanceData::fromJson(const QJsonObject& object, const JsonKeyOrder&
     data.reportFrom = json::requireDateTime(object, QStringLiteral("report_from"));
     data.reportTo = json::requireDateTime(object, QStringLiteral("report_to"));
     data.totalRevenue = lenientAmount(object.value(QStringLiteral("total_revenue")));
-    data.totalInvoices = countOrZero(object, QStringLiteral("total_invoices"));
+    data.totalInvoices = financeCountOrZero(object, QStringLiteral("total_invoices"));
     data.aggregate = TotalTaxDiscount::fromJson(object.value(QStringLiteral("aggregate")));
     const QString byCategory = QStringLiteral("total_by_invoice_category");
     data.totalByInvoiceCategory =
@@ -107,9 +107,9 @@ FinanceData FinanceData::fromJson(const QJsonObject& object, const JsonKeyOrder&
     }
     std::stable_sort(data.cashflowTrend.begin(), data.cashflowTrend.end(),
                      [](const CashflowPoint& a, const CashflowPoint& b) { return a.date < b.date; });
-    data.totalUnsettledInvoices = countOrZero(object, QStringLiteral("total_unsettled_invoices"));
+    data.totalUnsettledInvoices = financeCountOrZero(object, QStringLiteral("total_unsettled_invoices"));
     data.totalUnsettledAmount = lenientAmount(object.value(QStringLiteral("total_unsettled_amount")));
-    data.totalAdvanceDeposits = countOrZero(object, QStringLiteral("total_advance_deposits"));
+    data.totalAdvanceDeposits = financeCountOrZero(object, QStringLiteral("total_advance_deposits"));
     data.advanceDepositsAmountSum =
         lenientAmount(object.value(QStringLiteral("advance_deposits_amount_sum")));
     data.totalMoneyReceived = lenientAmount(object.value(QStringLiteral("total_money_received")));

@@ -5,13 +5,9 @@
 
 namespace {
 
-// Amounts of the calendar come as decimal texts or as JSON numbers; both are read as the number.
-double money(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json::require(json, key);
-    if (value.isDouble()) {
-        return json::requireNumber(json, key);
-    }
-    return json::requireDecimal(json, key);
+// Amounts of the calendar come as decimal texts or as JSON numbers.
+Money money(const QJsonObject& json, const QString& key) {
+    return Money::fromJson(json::require(json, key), key);
 }
 
 }  // namespace
@@ -60,7 +56,6 @@ QJsonObject PriceOverrideChange::toJson() const {
         {QStringLiteral("rate_plan_id"), json::valueOrNull(ratePlanId)},
         {QStringLiteral("date_from"), dateFrom.toString(Qt::ISODate)},
         {QStringLiteral("date_to"), dateTo.toString(Qt::ISODate)},
-        {QStringLiteral("price"),
-         price ? QJsonValue(QString::number(*price, 'f', 2)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("price"), price ? price->toJson() : QJsonValue(QJsonValue::Null)},
     };
 }

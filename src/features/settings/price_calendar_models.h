@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
@@ -10,8 +12,8 @@
 // One night of a price row.
 struct PriceCalendarNight {
     QDate date;
-    double price = 0;      // the override where one is set, otherwise the rule price
-    double rulePrice = 0;  // what the pricing rules give, override or not
+    Money price;      // the override where one is set, otherwise the rule price
+    Money rulePrice;  // what the pricing rules give, override or not
     bool overridden = false;
 
     static PriceCalendarNight fromJson(const QJsonObject& json);
@@ -49,7 +51,7 @@ struct PriceOverrideChange {
     std::optional<qint64> ratePlanId;  // none for the room type's own row
     QDate dateFrom;
     QDate dateTo;
-    std::optional<double> price;  // none returns the nights to the rule price
+    std::optional<Money> price;  // none returns the nights to the rule price
 
     QJsonObject toJson() const;
 };

@@ -1,8 +1,9 @@
 #include "features/staff/staff_interceptor.h"
+#include "core/detached_task.h"
 
+#include "core/clock.h"
 #include "features/staff/staff_prompt.h"
 #include "features/staff/staff_services.h"
-#include "core/clock.h"
 
 #include <QJsonObject>
 
@@ -107,7 +108,7 @@ std::optional<Completer<bool>> StaffGateInterceptor::promptOnce(const QString& c
     }
     Completer<bool> completion;
     promptInFlight_ = completion;
-    runPrompt(code, completion);
+    detach(runPrompt(code, completion), "runPrompt");
     return completion;
 }
 

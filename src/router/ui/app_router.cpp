@@ -1,4 +1,5 @@
 #include "router/ui/app_router.h"
+#include "shared/ui/plain_label.h"
 
 #include "router/auth_redirection.h"
 
@@ -17,7 +18,7 @@ const QString shellKeyPrefix = QStringLiteral("shell:");
 QWidget* plainErrorPage(const QString& location, const QString& reason) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(QStringLiteral("Page not found: %1\n%2").arg(location, reason), page);
+    auto* label = plainLabel(QStringLiteral("Page not found: %1\n%2").arg(location, reason), page);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);

@@ -1,4 +1,5 @@
 #include "router/ui/area_placeholder_page.h"
+#include "shared/ui/plain_label.h"
 
 #include "app/layout.h"
 #include "shared/ui/theme_roles.h"
@@ -14,17 +15,17 @@ AreaPlaceholderPage::AreaPlaceholderPage(const QString& area, const QString& loc
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(12);
     column->addStretch(1);
-    auto* title = new QLabel(area, body);
+    auto* title = plainLabel(area, body);
     title->setObjectName(QStringLiteral("area_placeholder_title"));
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* note = new QLabel(QStringLiteral("This area is not part of this version of Dovrel yet."), body);
+    auto* note = plainLabel(QStringLiteral("This area is not part of this version of Dovrel yet."), body);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
     column->addWidget(note);
-    auto* where = new QLabel(location, body);
+    auto* where = plainLabel(location, body);
     where->setObjectName(QStringLiteral("area_placeholder_location"));
     where->setAlignment(Qt::AlignCenter);
     where->setFont(themeFont(TextRole::bodySmall));

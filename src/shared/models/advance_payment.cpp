@@ -8,7 +8,7 @@ AdvancePayment AdvancePayment::fromJson(const QJsonObject& object) {
     AdvancePayment payment;
     payment.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     payment.created = json::requireDateTime(object, QStringLiteral("created"));
-    payment.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    payment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
     payment.paymentMode = json::requireTruncatedInt(object, QStringLiteral("payment_mode"));
     payment.reference = json::requireString(object, QStringLiteral("reference"));
     payment.docNoString = json::optionalString(object, QStringLiteral("doc_no_string")).value_or(QString());
@@ -25,7 +25,7 @@ QJsonObject AdvancePayment::toJson() const {
     return QJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("created"), json::dateTimeText(created)},
-        {QStringLiteral("amount"), amount},
+        {QStringLiteral("amount"), amount.toDouble()},  // the backend takes the amount as a number
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("doc_no_string"), docNoString},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -13,7 +15,7 @@ class AdvancePayment {
 public:
     qint64 id = 0;
     QDateTime created;
-    double amount = 0;
+    Money amount;
     qint64 paymentMode = 0;
     QString reference;
     QString docNoString;  // the receipt number

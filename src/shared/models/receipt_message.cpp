@@ -20,6 +20,6 @@ QString ReceiptMessage::signedBy(const QString& propertyName) const {
     return all.join(QLatin1Char('\n'));
 }
 
-QString receiptAmount(double amount) {
-    return QString::number(amount, 'f', 2);
+QString receiptAmount(Money amount) {
+    return amount.toText();
 }

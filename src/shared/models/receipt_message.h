@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,4 +21,4 @@ private:
 };
 
 // An amount with exactly two decimals, no currency and no grouping (12.5 gives "12.50").
-QString receiptAmount(double amount);
+QString receiptAmount(Money amount);

@@ -17,15 +17,17 @@ SecurityDeposit SecurityDeposit::fromJson(const QJsonObject& object) {
     deposit.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     deposit.created = json::requireDateTime(object, QStringLiteral("created"));
     deposit.kind = json::requireTruncatedInt(object, QStringLiteral("kind"));
-    deposit.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    deposit.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
     deposit.paymentMode = json::requireTruncatedInt(object, QStringLiteral("payment_mode"));
     deposit.reference = textOrEmpty(object, QStringLiteral("reference"));
     deposit.expiresOn = json::optionalDateTime(object, QStringLiteral("expires_on"));
     deposit.notes = textOrEmpty(object, QStringLiteral("notes"));
     deposit.docNoString = textOrEmpty(object, QStringLiteral("doc_no_string"));
     deposit.status = json::optionalString(object, QStringLiteral("status")).value_or(QStringLiteral("held"));
-    deposit.returnedAmount = json::optionalDecimal(object, QStringLiteral("returned_amount")).value_or(0);
-    deposit.forfeitedAmount = json::optionalDecimal(object, QStringLiteral("forfeited_amount")).value_or(0);
+    deposit.returnedAmount =
+        json::optionalDecimalMoney(object, QStringLiteral("returned_amount")).value_or(Money());
+    deposit.forfeitedAmount =
+        json::optionalDecimalMoney(object, QStringLiteral("forfeited_amount")).value_or(Money());
     deposit.closedAt = json::optionalDateTime(object, QStringLiteral("closed_at"));
     deposit.forfeitedDocNoString = textOrEmpty(object, QStringLiteral("forfeited_doc_no_string"));
     deposit.guestName = textOrEmpty(object, QStringLiteral("guest_name"));
@@ -39,15 +41,15 @@ QJsonObject SecurityDeposit::toJson() const {
         {QStringLiteral("id"), id},
         {QStringLiteral("created"), json::dateTimeText(created)},
         {QStringLiteral("kind"), kind},
-        {QStringLiteral("amount"), amount},
+        {QStringLiteral("amount"), amount.toDouble()},  // the backend takes these amounts as numbers
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("expires_on"), json::dateTimeValue(expiresOn)},
         {QStringLiteral("notes"), notes},
         {QStringLiteral("doc_no_string"), docNoString},
         {QStringLiteral("status"), status},
-        {QStringLiteral("returned_amount"), returnedAmount},
-        {QStringLiteral("forfeited_amount"), forfeitedAmount},
+        {QStringLiteral("returned_amount"), returnedAmount.toDouble()},
+        {QStringLiteral("forfeited_amount"), forfeitedAmount.toDouble()},
         {QStringLiteral("closed_at"), json::dateTimeValue(closedAt)},
         {QStringLiteral("forfeited_doc_no_string"), forfeitedDocNoString},
         {QStringLiteral("guest_name"), guestName},
@@ -83,7 +85,7 @@ QString SecurityDeposit::waMessageDepositClosed(const Guest& guest, const QStrin
         message.add(QStringLiteral("We've returned *") + receiptAmount(returnedAmount) +
                     QStringLiteral("* of your security deposit."));
     }
-    if (forfeitedAmount > 0) {
+    if (forfeitedAmount > Money()) {
         message.add(QLatin1Char('*') + receiptAmount(forfeitedAmount) +
                     QStringLiteral("* has been retained and charged to your bill."));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -17,15 +19,15 @@ public:
     qint64 id = 0;
     QDateTime created;
     qint64 kind = 1;  // 2 is a card hold; anything else a deposit collected in money
-    double amount = 0;
+    Money amount;
     qint64 paymentMode = 0;
     QString reference;
     std::optional<QDateTime> expiresOn;  // when a card hold lapses
     QString notes;
     QString docNoString;                      // the receipt number
     QString status = QStringLiteral("held");  // "returned", "released", "forfeited", "part_forfeited"
-    double returnedAmount = 0;
-    double forfeitedAmount = 0;  // retained and charged to the bill
+    Money returnedAmount;
+    Money forfeitedAmount;  // retained and charged to the bill
     std::optional<QDateTime> closedAt;
     QString forfeitedDocNoString;
     QString guestName;

@@ -1,4 +1,5 @@
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/plain_label.h"
 
 #include "core/clock.h"
 #include "shared/ui/app_icons.h"
@@ -43,7 +44,7 @@ SnackBar::SnackBar(QWidget* content, MessageType type, std::chrono::seconds disp
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(12);
-    auto* icon = new QLabel;
+    auto* icon = plainLabel();
     icon->setObjectName(QStringLiteral("snack_bar_icon"));
     icon->setPixmap(appIconPixmap(iconOf(type), Qt::white, 24));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
@@ -91,7 +92,7 @@ void SnackBar::mousePressEvent(QMouseEvent*) {
 }
 
 SnackBar* appSnackBar(const QString& content, MessageType type, std::optional<int> displaySeconds) {
-    auto* text = new QLabel(content);
+    auto* text = plainLabel(content);
     text->setObjectName(QStringLiteral("snack_bar_text"));
     text->setWordWrap(true);
     text->setFont(themeFont(TextRole::bodyMedium));

@@ -1,4 +1,5 @@
 #include "shared/ui/card_row.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
@@ -8,7 +9,7 @@
 namespace {
 
 QLabel* valueLabel(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setFont(themeFont(TextRole::bodyMedium));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);
@@ -18,12 +19,12 @@ QLabel* valueLabel(const QString& text) {
 }  // namespace
 
 CardRow::CardRow(const QString& label, QWidget* value, QWidget* parent)
-    : QWidget(parent), label_(label), labelView_(new QLabel(this)), value_(value) {
+    : QWidget(parent), label_(label), labelView_(plainLabel({}, this)), value_(value) {
     setObjectName(QStringLiteral("card_row"));
     labelView_->setObjectName(QStringLiteral("card_row_label"));
     labelView_->setFont(themeFont(TextRole::bodyMedium));
     labelView_->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
-    labelView_->setToolTip(label);
+    labelView_->setToolTip(plainToolTip(label));
     value_->setParent(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);

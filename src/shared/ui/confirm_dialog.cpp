@@ -1,4 +1,5 @@
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "shared/ui/button_styles.h"
@@ -18,13 +19,13 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    auto* title = new QLabel(options.title);
+    auto* title = plainLabel(options.title);
     title->setObjectName(QStringLiteral("confirm_dialog_title"));
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setWordWrap(true);
     layout->addWidget(title);
     if (!options.message.isEmpty()) {
-        auto* message = new QLabel(options.message);
+        auto* message = plainLabel(options.message);
         message->setObjectName(QStringLiteral("confirm_dialog_message"));
         message->setFont(themeFont(TextRole::bodyMedium));
         message->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

@@ -1,10 +1,11 @@
 #include "shared/ui/date_range_picker.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
+#include "core/utilities.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/theme_roles.h"
-#include "core/utilities.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -15,12 +16,12 @@
 #include <QVBoxLayout>
 
 DateRangePickerDialog::DateRangePickerDialog(Options options, QWidget* parent)
-    : QDialog(parent), calendar_(new QCalendarWidget), summary_(new QLabel), accept_(new QPushButton) {
+    : QDialog(parent), calendar_(new QCalendarWidget), summary_(plainLabel()), accept_(new QPushButton) {
     setObjectName(QStringLiteral("date_range_picker"));
     setWindowTitle(options.helpText);
     const AppLocalizations& l10n = AppLocalizations::of(this);
 
-    auto* help = new QLabel(options.helpText);
+    auto* help = plainLabel(options.helpText);
     help->setFont(themeFont(TextRole::labelLarge));
     help->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
     summary_->setObjectName(QStringLiteral("date_range_picker_summary"));

@@ -1,10 +1,11 @@
 #include "shared/ui/date_range_title.h"
+#include "shared/ui/plain_label.h"
 
 #include "core/clock.h"
+#include "core/utilities.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/theme_roles.h"
-#include "core/utilities.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,7 +30,7 @@ DateRangeTitle::DateRangeTitle(const QString& title, const QDateTime& start, con
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = plainLabel(title);
     titleLabel->setObjectName(QStringLiteral("date_range_title_text"));
     layout->addWidget(titleLabel);
 
@@ -52,7 +53,7 @@ DateRangeTitle::DateRangeTitle(const QString& title, const QDateTime& start, con
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(4);
     row->addWidget(range_);
-    auto* icon = new QLabel;
+    auto* icon = plainLabel();
     icon->setPixmap(appIconPixmap(AppIcon::editCalendar, primary, 14));
     row->addWidget(icon);
     layout->addWidget(tapArea_, 0, Qt::AlignLeft);

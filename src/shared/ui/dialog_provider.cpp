@@ -15,7 +15,9 @@ QCoro::Task<int> DialogProvider::run(QDialog* dialog) {
                      [finished](int result) mutable { finished.complete(result); });
     QObject::connect(dialog, &QObject::destroyed,
                      [finished]() mutable { finished.complete(QDialog::Rejected); });
-    QPointer<QDialog> guard(dialog);
+    // A QObject guard: when the dialog is destroyed, the coroutine resumes inside ~QObject, where the object
+    // is no longer a QDialog and a QPointer<QDialog> would downcast it.
+    QPointer<QObject> guard(dialog);
     dialog->open();
     const int result = co_await finished;
     if (guard) {

@@ -1,9 +1,10 @@
 #include "shared/ui/form_date_range_field.h"
+#include "shared/ui/plain_label.h"
 
+#include "core/utilities.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/theme_roles.h"
-#include "core/utilities.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -28,7 +29,7 @@ FormDateRangeField::FormDateRangeField(FormState* form, const QString& name, Opt
     column->setSpacing(4);
     column->addWidget(button_);
     if (!options_.hint.isEmpty()) {
-        auto* hint = new QLabel(options_.hint);
+        auto* hint = plainLabel(options_.hint);
         hint->setObjectName(name + QStringLiteral("_hint"));
         hint->setFont(themeFont(TextRole::bodySmall));
         hint->setStyleSheet(QStringLiteral("color: %1; padding-left: 11px;")

@@ -1,4 +1,5 @@
 #include "shared/ui/form_error.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/form_state.h"
 #include "shared/ui/max_width_layout.h"
@@ -8,7 +9,8 @@
 #include <QEvent>
 #include <QLabel>
 
-FormError::FormError(const QString& text, bool boxed, QWidget* parent) : QFrame(parent), label_(new QLabel) {
+FormError::FormError(const QString& text, bool boxed, QWidget* parent)
+    : QFrame(parent), label_(plainLabel()) {
     setObjectName(QStringLiteral("form_error"));
     setAttribute(Qt::WA_StyledBackground);
     const ColorRole background = boxed ? ColorRole::errorContainer : ColorRole::error;

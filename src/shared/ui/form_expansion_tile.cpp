@@ -1,4 +1,5 @@
 #include "shared/ui/form_expansion_tile.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/theme_roles.h"
@@ -11,7 +12,7 @@
 
 FormExpansionTile::FormExpansionTile(const QString& title, const QString& subtitle, bool initiallyExpanded,
                                      const QList<QWidget*>& children, QWidget* parent)
-    : QWidget(parent), header_(new QWidget), arrow_(new QLabel), body_(new QWidget) {
+    : QWidget(parent), header_(new QWidget), arrow_(plainLabel()), body_(new QWidget) {
     setObjectName(QStringLiteral("form_expansion_tile"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
@@ -26,11 +27,11 @@ FormExpansionTile::FormExpansionTile(const QString& title, const QString& subtit
     headerLayout->setContentsMargins(16, 8, 16, 8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = plainLabel(title);
     titleLabel->setFont(themeFont(TextRole::titleSmall));
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* subtitleLabel = new QLabel(subtitle);
+        auto* subtitleLabel = plainLabel(subtitle);
         subtitleLabel->setFont(themeFont(TextRole::bodySmall));
         subtitleLabel->setStyleSheet(
             QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

@@ -1,4 +1,5 @@
 #include "shared/ui/form_field.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/form_state.h"
 #include "shared/ui/theme_roles.h"
@@ -11,7 +12,7 @@ FormField::FormField(FormState* form, QString name, QWidget* parent)
       form_(form),
       name_(std::move(name)),
       layout_(new QVBoxLayout(this)),
-      errorLabel_(new QLabel) {
+      errorLabel_(plainLabel()) {
     setObjectName(name_);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(4);
@@ -54,7 +55,7 @@ void FormField::setErrorText(const QString& text) {
 
 void FormField::setInput(QWidget* input, const QString& label) {
     if (!label.isEmpty()) {
-        auto* caption = new QLabel(label);
+        auto* caption = plainLabel(label);
         caption->setObjectName(name_ + QStringLiteral("_label"));
         caption->setFont(themeFont(TextRole::bodySmall));
         caption->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

@@ -1,4 +1,5 @@
 #include "shared/ui/form_switch_field.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/switch_title.h"
 #include "shared/ui/theme_roles.h"
@@ -23,7 +24,7 @@ FormSwitchField::FormSwitchField(FormState* form, const QString& name, const QSt
     titleLabel->setBuddy(switch_);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* subtitleLabel = new QLabel(subtitle);
+        auto* subtitleLabel = plainLabel(subtitle);
         subtitleLabel->setWordWrap(true);
         subtitleLabel->setFont(themeFont(TextRole::bodyMedium));
         subtitleLabel->setStyleSheet(

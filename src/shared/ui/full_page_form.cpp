@@ -1,4 +1,5 @@
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/form_error.h"
 #include "shared/ui/full_page_form_bottom_sheet.h"
@@ -55,7 +56,7 @@ QWidget* FullPageForm::buildTitleBar(const QString& title) {
     bar->setMinimumHeight(56);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 16, 8);
-    auto* label = new QLabel(title);
+    auto* label = plainLabel(title);
     label->setObjectName(QStringLiteral("full_page_form_title"));
     label->setFont(themeFont(TextRole::titleLarge));
     row->addWidget(label, 1);

@@ -1,4 +1,5 @@
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "shared/backend_error.h"
@@ -38,7 +39,7 @@ NoticeIcon noticeIconOf(MessageType type) {
 }
 
 QLabel* centredLabel(const QString& text, TextRole role) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setFont(themeFont(role));
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
@@ -86,7 +87,7 @@ QWidget* FullPageNotice::buildColumn(Options& options) {
     layout->addStretch(1);
 
     const NoticeIcon kind = noticeIconOf(options.type);
-    auto* icon = new QLabel;
+    auto* icon = plainLabel();
     icon->setObjectName(QStringLiteral("full_page_notice_icon"));
     icon->setPixmap(appIconPixmap(kind.icon, kind.color, 160));
     layout->addWidget(icon, 0, Qt::AlignHCenter);

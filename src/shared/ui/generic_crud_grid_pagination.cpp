@@ -1,4 +1,5 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
@@ -8,6 +9,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -142,6 +144,19 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     body_->addWidget(scroll_);
     layout->addWidget(body_, 1);
 
+    // Without an app bar there is no Refresh button; a mouse cannot pull the list down, so the list offers
+    // the pull's reload in its context menu and on the Refresh key.
+    if (!appBar_) {
+        auto* pull = new QAction(QStringLiteral("Refresh"), this);
+        pull->setObjectName(QStringLiteral("crud_grid_refresh_action"));
+        pull->setShortcut(QKeySequence::Refresh);
+        pull->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(pull, &QAction::triggered, this, [this] { pullRefreshRequested(); });
+        addAction(pull);
+        scroll_->addAction(pull);
+        scroll_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
     overlay_ = new FullScreenTransparentProgress(body_);
     overlay_->hide();
 
@@ -173,12 +188,12 @@ QWidget* CrudGridView::buildAppBar() {
     bar->setObjectName(QStringLiteral("crud_grid_app_bar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 8, 8);
-    auto* title = new QLabel(chrome_.title, bar);
+    auto* title = plainLabel(chrome_.title, bar);
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     title->setFont(titleFont);
     row->addWidget(title, 1);
-    updated_ = new QLabel(bar);
+    updated_ = plainLabel({}, bar);
     updated_->setObjectName(QStringLiteral("crud_grid_updated"));
     updated_->setStyleSheet(QStringLiteral("color: #546E7A; font-size: 12px;"));
     row->addWidget(updated_);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shared/docs_page.h"
-#include "shared/crud_grid_paging.h"
+#include "core/detached_task.h"
 #include "core/utilities.h"
+#include "shared/crud_grid_paging.h"
+#include "shared/docs_page.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -76,6 +77,8 @@ protected:
     virtual void quietReloadRequested() = 0;
     virtual void addRequested() = 0;
     virtual void scrolledToEnd() = 0;
+    // The pull-down reload, offered as a menu entry and the Refresh key where no app bar shows.
+    virtual void pullRefreshRequested() {}
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -164,6 +167,7 @@ protected:
     void refreshRequested() override { startTask(paging_->manualRefresh()); }
     void quietReloadRequested() override { startTask(paging_->reload(false)); }
     void scrolledToEnd() override { startTask(paging_->loadNextPage()); }
+    void pullRefreshRequested() override { startTask(paging_->pullDownRefresh()); }
     void addRequested() override {
         if (inputs_.addForm) {
             startTask(openAddForm());
@@ -174,7 +178,7 @@ protected:
 
 private:
     // Tasks start at once and finish on their own; the grid guards itself after every wait.
-    static void startTask(QCoro::Task<>&&) {}
+    static void startTask(QCoro::Task<>&& task) { detach(std::move(task), "A card grid task"); }
 
     void refreshView() {
         const CrudGridPaging<T>& p = *paging_;

@@ -1,4 +1,5 @@
 #include "shared/ui/label.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/theme_roles.h"
 
@@ -37,9 +38,9 @@ QWidget* badgeContent(const QIcon& icon, const QString& text) {
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* iconLabel = new QLabel;
+    auto* iconLabel = plainLabel();
     iconLabel->setPixmap(icon.pixmap(12, 12));
-    auto* textLabel = new QLabel(text);
+    auto* textLabel = plainLabel(text);
     textLabel->setObjectName(QStringLiteral("icon_text_badge_text"));
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("IBMPlexSansCondensedRegular"),

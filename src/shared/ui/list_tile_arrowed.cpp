@@ -1,4 +1,5 @@
 #include "shared/ui/list_tile_arrowed.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/theme_roles.h"
@@ -20,18 +21,18 @@ ListTileArrowed::ListTileArrowed(const QString& title, std::function<void()> onT
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(16);
     if (!leading.isNull()) {
-        auto* icon = new QLabel;
+        auto* icon = plainLabel();
         icon->setPixmap(leading.pixmap(24, 24));
         layout->addWidget(icon);
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = plainLabel(title);
     titleLabel->setObjectName(QStringLiteral("list_tile_title"));
     titleLabel->setFont(themeFont(TextRole::titleMedium));
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* subtitleLabel = new QLabel(subtitle);
+        auto* subtitleLabel = plainLabel(subtitle);
         subtitleLabel->setObjectName(QStringLiteral("list_tile_subtitle"));
         subtitleLabel->setFont(themeFont(TextRole::bodyMedium));
         subtitleLabel->setStyleSheet(
@@ -40,7 +41,7 @@ ListTileArrowed::ListTileArrowed(const QString& title, std::function<void()> onT
         texts->addWidget(subtitleLabel);
     }
     layout->addLayout(texts, 1);
-    auto* chevron = new QLabel;
+    auto* chevron = plainLabel();
     chevron->setPixmap(appIconPixmap(AppIcon::chevronRight, themeColor(ColorRole::onSurfaceVariant), 24));
     layout->addWidget(chevron);
 }

@@ -1,4 +1,5 @@
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/theme_roles.h"
@@ -81,7 +82,7 @@ QWidget* contentColumn(const QString& title, QWidget* child) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     if (!title.isEmpty()) {
-        auto* heading = new QLabel(title);
+        auto* heading = plainLabel(title);
         heading->setObjectName(QStringLiteral("message_bubble_title"));
         heading->setFont(themeFont(TextRole::titleSmall));
         heading->setFixedHeight(MessageBubble::kFoldedHeight);
@@ -94,7 +95,7 @@ QWidget* contentColumn(const QString& title, QWidget* child) {
 }
 
 QLabel* wrappedText(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setWordWrap(true);
     label->setFont(themeFont(TextRole::bodyMedium));
     return label;
@@ -117,7 +118,7 @@ MessageBubble::MessageBubble(Options options, QWidget* parent)
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(8);
-    auto* icon = new QLabel;
+    auto* icon = plainLabel();
     icon->setObjectName(QStringLiteral("message_bubble_icon"));
     icon->setPixmap(options.icon.value_or(appIconPixmap(kind.icon, kind.iconColor, 16)));
     icon->setMinimumHeight(kFoldedHeight);
@@ -125,7 +126,7 @@ MessageBubble::MessageBubble(Options options, QWidget* parent)
     rowLayout->addWidget(icon, 0, Qt::AlignTop);
     rowLayout->addWidget(contentColumn(options.title, options.child), 1);
     if (foldable_) {
-        arrow_ = new QLabel;
+        arrow_ = plainLabel();
         arrow_->setObjectName(QStringLiteral("message_bubble_arrow"));
         arrow_->setFixedHeight(kFoldedHeight);
         rowLayout->addWidget(arrow_, 0, Qt::AlignTop);
@@ -185,7 +186,7 @@ BookingLockedMessageBubble::BookingLockedMessageBubble(QWidget* parent)
 namespace {
 
 QLabel* announcementText(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setObjectName(QStringLiteral("announcement_text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -1,4 +1,5 @@
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/theme_roles.h"
 
@@ -82,7 +83,7 @@ ScaffoldProgress::ScaffoldProgress(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scaffold_progress"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("Loading..."));
+    auto* title = plainLabel(QStringLiteral("Loading..."));
     title->setFont(themeFont(TextRole::titleLarge));
     title->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(title);

@@ -1,4 +1,5 @@
 #include "shared/ui/qr_dialog.h"
+#include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/list_tile_arrowed.h"
@@ -22,7 +23,7 @@ QrDialog::QrDialog(const QString& data, const QString& title, QWidget* switcher,
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = plainLabel(title);
     titleLabel->setObjectName(QStringLiteral("qr_dialog_title"));
     titleLabel->setFont(themeFont(TextRole::headlineSmall));
     titleLabel->setAlignment(Qt::AlignHCenter);

@@ -1,4 +1,5 @@
 #include "shared/ui/responsive_dialog.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "shared/ui/app_icons.h"
@@ -25,7 +26,7 @@ ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* body, QWidget*
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setHorizontalSpacing(0);
     layout->setVerticalSpacing(16);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = plainLabel(title);
     titleLabel->setObjectName(QStringLiteral("responsive_dialog_title"));
     titleLabel->setFont(themeFont(TextRole::titleMedium));
     titleLabel->setWordWrap(true);

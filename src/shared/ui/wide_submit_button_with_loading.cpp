@@ -13,6 +13,13 @@ WideSubmitButtonWithLoading::WideSubmitButtonWithLoading(const QString& label, Q
     indicator_->hide();
 }
 
+void WideSubmitButtonWithLoading::setLabel(const QString& label) {
+    label_ = label;
+    if (!loading_) {
+        setText(label_);
+    }
+}
+
 void WideSubmitButtonWithLoading::setLoading(bool loading) {
     loading_ = loading;
     setEnabled(!loading);

@@ -13,6 +13,8 @@ public:
     explicit WideSubmitButtonWithLoading(const QString& label, QWidget* parent = nullptr);
 
     void setLoading(bool loading);
+    // A label that changes with what the form holds (a count of entries).
+    void setLabel(const QString& label);
     bool isLoading() const { return loading_; }
     // Loads while the form submits.
     void bindTo(FormState* form);

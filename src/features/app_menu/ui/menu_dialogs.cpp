@@ -1,4 +1,6 @@
 #include "features/app_menu/ui/menu_dialogs.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "build_settings.h"
@@ -52,7 +54,7 @@ int fittedWidth(QWidget* parent, int wanted) {
     return std::max(280, std::min(wanted, parent->width() - 32));
 }
 
-const std::optional<UserConfig>& configOf(const QObject* context) {
+const std::optional<UserConfig>& menuConfigOf(const QObject* context) {
     static const std::optional<UserConfig> none;
     UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
     return session ? session->userConfig() : none;
@@ -79,7 +81,7 @@ QToolButton* closeButton(QDialog* dialog) {
 }
 
 QLabel* dialogTitle(const QString& text) {
-    auto* title = new QLabel(text);
+    auto* title = plainLabel(text);
     title->setObjectName(QStringLiteral("menu_dialog_title"));
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setWordWrap(true);
@@ -114,7 +116,7 @@ QDialog* titledDialog(QWidget* parent, const QString& name, const QString& title
 }
 
 QDialog* infoDialog(QWidget* parent, const QString& name, const QString& title, const QString& text) {
-    auto* message = new QLabel(text);
+    auto* message = plainLabel(text);
     message->setObjectName(QStringLiteral("menu_dialog_text"));
     message->setFont(themeFont(TextRole::bodyMedium));
     message->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
@@ -191,7 +193,7 @@ protected:
 
 private:
     static QLabel* pillText(const SuperAdmin& org) {
-        auto* text = new QLabel(org.nameHotel);
+        auto* text = plainLabel(org.nameHotel);
         text->setObjectName(QStringLiteral("switch_org_pill_%1").arg(org.id));
         text->setFont(themeFont(TextRole::bodyLarge));
         text->setStyleSheet(QStringLiteral("color: #1f2a30; background: transparent;"));
@@ -275,7 +277,7 @@ QPixmap roundedAppIcon() {
 
 }  // namespace
 
-AccountPanel::AccountPanel(QColor color, QWidget* parent) : QWidget(parent), email_(new QLabel) {
+AccountPanel::AccountPanel(QColor color, QWidget* parent) : QWidget(parent), email_(plainLabel()) {
     setObjectName(QStringLiteral("account_panel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 0);
@@ -295,18 +297,18 @@ AccountPanel::AccountPanel(QColor color, QWidget* parent) : QWidget(parent), ema
 }
 
 void AccountPanel::refresh() {
-    const std::optional<UserConfig>& config = configOf(this);
+    const std::optional<UserConfig>& config = menuConfigOf(this);
     email_->setText(config ? config->email : QString());
 }
 
 SwitchOrgDialogContent::SwitchOrgDialogContent(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("switch_org_content"));
-    const std::optional<UserConfig>& config = configOf(this);
+    const std::optional<UserConfig>& config = menuConfigOf(this);
     const QList<SuperAdmin> orgs = config ? config->superAdmin : QList<SuperAdmin>();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (orgs.isEmpty()) {
-        auto* pitch = new QLabel(AppLocalizations::current().drawerSwitchOrgPitch());
+        auto* pitch = plainLabel(AppLocalizations::current().drawerSwitchOrgPitch());
         pitch->setObjectName(QStringLiteral("switch_org_pitch"));
         pitch->setFont(themeFont(TextRole::bodyLarge));
         pitch->setAlignment(Qt::AlignCenter);
@@ -344,7 +346,7 @@ CustomerSupportDialogContent::CustomerSupportDialogContent(QWidget* parent) : QW
 
 PublicLinksDialogContent::PublicLinksDialogContent(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("public_links_content"));
-    const std::optional<UserConfig>& config = configOf(this);
+    const std::optional<UserConfig>& config = menuConfigOf(this);
     const HttpClient& client = HttpClient::instance();
     bookingEnginePath_ = config ? config->orgBookingEngineUrl : QString();
     bookingEngineAddress_ = client.publicAddress(bookingEnginePath_);
@@ -354,12 +356,14 @@ PublicLinksDialogContent::PublicLinksDialogContent(QWidget* parent) : QWidget(pa
     QVBoxLayout* tiles = tileColumn(this);
     auto* bookingEngine = new ListTileArrowed(
         texts.drawerBookingEngine(),
-        [this] { openBookingEngine(this, bookingEnginePath_, bookingEngineAddress_); },
+        [this] {
+            detach(openBookingEngine(this, bookingEnginePath_, bookingEngineAddress_), "openBookingEngine");
+        },
         texts.drawerBookingEngineSubtitle());
     bookingEngine->setObjectName(QStringLiteral("public_links_booking_engine"));
     tiles->addWidget(bookingEngine);
     auto* onlineMenu = new ListTileArrowed(
-        texts.drawerOnlineMenu(), [this] { openOnlineMenu(this, menuAddress_); },
+        texts.drawerOnlineMenu(), [this] { detach(openOnlineMenu(this, menuAddress_), "openOnlineMenu"); },
         texts.drawerOnlineMenuSubtitle());
     onlineMenu->setObjectName(QStringLiteral("public_links_online_menu"));
     tiles->addWidget(onlineMenu);
@@ -380,7 +384,7 @@ QCoro::Task<> showSwitchOrgDialog(QWidget* context) {
     layout->addWidget(content, 2, 0);
     // Placed after the content, so that the keyboard starts on the first property. The dialog closes on
     // Escape or with the button, there being no outside to tap on the desktop.
-    auto* icon = new QLabel;
+    auto* icon = plainLabel();
     icon->setPixmap(appIconPixmap(AppIcon::swapHoriz, themeColor(ColorRole::secondary), 32));
     layout->addWidget(icon, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
     layout->addWidget(closeButton(dialog), 0, 0, Qt::AlignRight | Qt::AlignTop);

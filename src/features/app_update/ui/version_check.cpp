@@ -1,8 +1,9 @@
 #include "features/app_update/ui/version_check.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "features/app_update/app_update.h"
 #include "core/clock.h"
+#include "features/app_update/app_update.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"
@@ -20,20 +21,20 @@ UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent) {
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(16);
 
-    auto* icon = new QLabel(this);
+    auto* icon = plainLabel({}, this);
     icon->setPixmap(frameIcon(FrameIcon::newReleases, QColor(0x4C, 0xAF, 0x50), 48).pixmap(48, 48));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("New Version Available"), this);
+    auto* title = plainLabel(QStringLiteral("New Version Available"), this);
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* lead =
-        new QLabel(QStringLiteral("A newer version of Dovrel is available. Please update to continue using "
+        plainLabel(QStringLiteral("A newer version of Dovrel is available. Please update to continue using "
                                   "the app without issues."),
                    this);
     lead->setFont(themeFont(TextRole::bodyLarge));
-    auto* hint = new QLabel(
+    auto* hint = plainLabel(
         QStringLiteral("Please download and install the latest macOS version (.dmg) from our website."),
         this);
     for (QLabel* label : {lead, hint}) {

@@ -1,4 +1,5 @@
 #include "features/authentication/ui/auth_error_screen.h"
+#include "core/detached_task.h"
 
 #include "app_localizations.h"
 #include "router/ui/app_router.h"
@@ -26,7 +27,7 @@ AuthErrorScreen::AuthErrorScreen(QWidget* parent) : QWidget(parent) {
     auto* button = new QPushButton(l10n.authErrorDeleteCache(), this);
     button->setObjectName(QStringLiteral("auth_error_delete_cache"));
     styleFilledButton(button);
-    connect(button, &QPushButton::clicked, this, [this] { deleteCache(); });
+    connect(button, &QPushButton::clicked, this, [this] { detach(deleteCache(), "deleteCache"); });
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

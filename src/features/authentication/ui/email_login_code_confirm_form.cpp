@@ -1,12 +1,14 @@
 #include "features/authentication/ui/email_login_code_confirm_form.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "features/authentication/auth_utils.h"
+#include "router/ui/navigator.h"
 #include "session/authentication_service.h"
 #include "session/session_interceptor.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
-#include "router/ui/navigator.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
@@ -33,7 +35,7 @@ Q_LOGGING_CATEGORY(lcConfirm, "dovrel.login")
 
 namespace {
 
-const AppLocalizations& l10n() {
+const AppLocalizations& codeTexts() {
     return AppLocalizations::current();
 }
 
@@ -51,12 +53,12 @@ EmailLoginCodeConfirmForm::EmailLoginCodeConfirmForm(QWidget* parent) : QWidget(
     formError_->setObjectName(QStringLiteral("login_otp_error"));
     items->addWidget(formError_);
 
-    auto* info = new QLabel(l10n().verifyCodeInfo(), column);
+    auto* info = plainLabel(codeTexts().verifyCodeInfo(), column);
     info->setWordWrap(true);
     items->addWidget(info);
 
     FormTextField::Options codeOptions;
-    codeOptions.label = l10n().verifyCodeLabel();
+    codeOptions.label = codeTexts().verifyCodeLabel();
     codeOptions.password = true;
     codeOptions.validator = Validators::required();
     code_ = new FormTextField(form_, QStringLiteral("code"), codeOptions, column);
@@ -68,21 +70,23 @@ EmailLoginCodeConfirmForm::EmailLoginCodeConfirmForm(QWidget* parent) : QWidget(
     eye_->setObjectName(QStringLiteral("login_otp_visibility"));
     connect(eye_, &QAction::triggered, this, &EmailLoginCodeConfirmForm::toggleCodeVisibility);
     items->addWidget(code_);
-    connect(form_, &FormState::submitRequested, this, [this] { submitEmailLoginForm(); });
+    connect(form_, &FormState::submitRequested, this,
+            [this] { detach(submitEmailLoginForm(), "submitEmailLoginForm"); });
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    auto* back = new QPushButton(l10n().commonBack(), column);
+    auto* back = new QPushButton(codeTexts().commonBack(), column);
     back->setObjectName(QStringLiteral("login_otp_back"));
     styleTonalButton(back);
     connect(back, &QPushButton::clicked, this, [this] { close(false); });
     buttons->addWidget(back);
-    submit_ = new WideSubmitButtonWithLoading(l10n().loginSignIn(), column);
+    submit_ = new WideSubmitButtonWithLoading(codeTexts().loginSignIn(), column);
     submit_->setObjectName(QStringLiteral("login_otp_submit"));
     submit_->setMinimumWidth(140);
     submit_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(submit_, &QPushButton::clicked, this, [this] { submitEmailLoginForm(); });
+    connect(submit_, &QPushButton::clicked, this,
+            [this] { detach(submitEmailLoginForm(), "submitEmailLoginForm"); });
     buttons->addWidget(submit_);
     items->addLayout(buttons);
     items->addStretch(1);
@@ -124,7 +128,7 @@ void EmailLoginCodeConfirmForm::close(bool signInFailed) {
     }
     if (signInFailed) {
         SnackBarMessenger::of(window)->showSnackBar(
-            appSnackBar(l10n().verifySignInFailed(), MessageType::error));
+            appSnackBar(codeTexts().verifySignInFailed(), MessageType::error));
     }
 }
 
@@ -154,7 +158,7 @@ QCoro::Task<> EmailLoginCodeConfirmForm::submitEmailLoginForm() {
             co_return;
         }
         SnackBarMessenger::of(window())->showSnackBar(
-            appSnackBar(l10n().authLoggedInSuccess(), MessageType::success));
+            appSnackBar(codeTexts().authLoggedInSuccess(), MessageType::success));
         // The busy state stays while the session loads: the redirect then replaces this page. Should the load
         // fail and the page stay, it says so instead of spinning on.
         UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
@@ -174,7 +178,7 @@ QCoro::Task<> EmailLoginCodeConfirmForm::submitEmailLoginForm() {
     } else if (isNoAnswer(*refusal)) {
         setFormError(backendFormError(*refusal));
     } else if (refusal->statusCode() == 400) {
-        setFormError(l10n().loginInvalidInput());
+        setFormError(codeTexts().loginInvalidInput());
     } else {
         close(true);
     }

@@ -1,4 +1,5 @@
 #include "features/authentication/ui/email_login_screen.h"
+#include "core/detached_task.h"
 
 #include "app_localizations.h"
 #include "features/app_update/ui/version_check.h"
@@ -38,7 +39,7 @@ Q_LOGGING_CATEGORY(lcLogin, "dovrel.login")
 
 namespace {
 
-const AppLocalizations& l10n() {
+const AppLocalizations& loginTexts() {
     return AppLocalizations::current();
 }
 
@@ -49,8 +50,8 @@ UserConfigInheritedWidget& session(const QObject* context) {
 QWidget* serverUnavailableNotice(QObject* context) {
     FullPageNotice::Options options;
     options.type = MessageType::error;
-    options.message =
-        new TitleSubtitleMessage(l10n().authServerUnavailableTitle(), l10n().authServerUnavailableBody());
+    options.message = new TitleSubtitleMessage(loginTexts().authServerUnavailableTitle(),
+                                               loginTexts().authServerUnavailableBody());
     options.docsPage = DocsPage::home;
     // A passing failure must not lock the page: the retry loads the configuration again.
     options.onRefresh = [context](bool) { session(context).getUserInfo(); };
@@ -98,33 +99,35 @@ QWidget* EmailLoginScreen::buildForm() {
     items->addWidget(formError_);
 
     FormTextField::Options emailOptions;
-    emailOptions.label = l10n().loginEmailLabel();
+    emailOptions.label = loginTexts().loginEmailLabel();
     emailOptions.validator = Validators::compose({Validators::required(), Validators::email()});
     email_ = new FormTextField(form_, QStringLiteral("email"), emailOptions, column);
     email_->setObjectName(QStringLiteral("login_email_field"));
     email_->lineEdit()->setObjectName(QStringLiteral("login_email_input"));
     email_->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     items->addWidget(email_);
-    connect(form_, &FormState::submitRequested, this, [this] { submitEmailLoginForm(); });
+    connect(form_, &FormState::submitRequested, this,
+            [this] { detach(submitEmailLoginForm(), "submitEmailLoginForm"); });
 
-    submit_ = new WideSubmitButtonWithLoading(l10n().loginSignIn(), column);
+    submit_ = new WideSubmitButtonWithLoading(loginTexts().loginSignIn(), column);
     submit_->setObjectName(QStringLiteral("login_submit"));
-    connect(submit_, &QPushButton::clicked, this, [this] { submitEmailLoginForm(); });
+    connect(submit_, &QPushButton::clicked, this,
+            [this] { detach(submitEmailLoginForm(), "submitEmailLoginForm"); });
     items->addWidget(submit_);
 
-    auto* signup = new QPushButton(l10n().loginSignupPrompt() + QStringLiteral("  →"), column);
+    auto* signup = new QPushButton(loginTexts().loginSignupPrompt() + QStringLiteral("  →"), column);
     signup->setObjectName(QStringLiteral("signup_button"));
     styleTextButton(signup);
     connect(signup, &QPushButton::clicked, this, [] {
         if (AppRouter* router = AppRouter::instance()) {
-            router->push(QStringLiteral("/ua/signup"));
+            detach(router->push(QStringLiteral("/ua/signup")), "push");
         }
     });
     items->addWidget(signup, 0, Qt::AlignRight);
     items->addSpacing(56 - 16);
     items->addWidget(buildLanguagePicker(), 0, Qt::AlignHCenter);
 
-    const CustomerSupportTicket ticket{QStringLiteral("generic"), l10n().loginContactSupport(),
+    const CustomerSupportTicket ticket{QStringLiteral("generic"), loginTexts().loginContactSupport(),
                                        QStringLiteral("Help me with"), QString()};
     auto* support = new QPushButton(frameIcon(FrameIcon::phone, themeColor(ColorRole::primary), 18),
                                     ticket.label, column);
@@ -193,7 +196,8 @@ void EmailLoginScreen::showEvent(QShowEvent* event) {
     }
     if (!versionChecked_) {
         versionChecked_ = true;
-        QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
+        QTimer::singleShot(
+            0, this, [this] { detach(VersionCheck::newerSoftVersionCheck(this), "newerSoftVersionCheck"); });
     }
 }
 
@@ -252,9 +256,9 @@ QCoro::Task<> EmailLoginScreen::submitEmailLoginForm() {
             openCodePage();
         }
     } else if (refusal && isNoAnswer(*refusal)) {
-        setFormError(l10n().loginNetworkError(refusal->message));
+        setFormError(loginTexts().loginNetworkError(refusal->message));
     } else if (refusal && refusal->statusCode() == 400) {
-        setFormError(l10n().loginInvalidInput());
+        setFormError(loginTexts().loginInvalidInput());
     } else if (refusal) {
         setFormError(backendFormError(*refusal));
     } else {

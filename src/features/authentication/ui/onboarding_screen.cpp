@@ -1,14 +1,17 @@
 #include "features/authentication/ui/onboarding_screen.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "core/country_tables.h"
+#include "core/utilities.h"
 #include "features/authentication/auth_utils.h"
 #include "features/authentication/onboarding_lists.h"
-#include "session/session_token_store.h"
 #include "features/authentication/signup_service.h"
-#include "session/user_config_inherited_widget.h"
 #include "router/ui/app_router.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/app_icons.h"
@@ -32,7 +35,6 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/url_launcher.h"
 #include "shared/validators.h"
-#include "core/utilities.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -47,7 +49,7 @@ Q_LOGGING_CATEGORY(lcOnboarding, "dovrel.onboarding")
 
 namespace {
 
-const AppLocalizations& l10n() {
+const AppLocalizations& onboardingTexts() {
     return AppLocalizations::current();
 }
 
@@ -97,7 +99,7 @@ private:
 };
 
 QLabel* paragraph(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = plainLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(themeFont(TextRole::bodyLarge));
     return label;
@@ -110,7 +112,7 @@ QWidget* withHelp(QWidget* field, const QString& help) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(field);
-    auto* text = new QLabel(help);
+    auto* text = plainLabel(help);
     text->setObjectName(field->objectName() + QStringLiteral("_help"));
     text->setWordWrap(true);
     text->setFont(themeFont(TextRole::bodySmall));
@@ -122,8 +124,8 @@ QWidget* withHelp(QWidget* field, const QString& help) {
     return box;
 }
 
-FormTextField* textField(FormState* form, const QString& name, const QString& objectName,
-                         const QString& label, Validator validator, QWidget* parent) {
+FormTextField* onboardingTextField(FormState* form, const QString& name, const QString& objectName,
+                                   const QString& label, Validator validator, QWidget* parent) {
     FormTextField::Options options;
     options.label = label;
     options.validator = std::move(validator);
@@ -150,16 +152,16 @@ OnboardingScreen::OnboardingScreen(QWidget* parent) : QWidget(parent) {
     }
     stepper_ = new Stepper;
     stepper_->setObjectName(QStringLiteral("onboarding_stepper"));
-    stepper_->addStep(l10n().onboardingStepBegin(), buildBegin());
-    stepper_->addStep(l10n().onboardingStepProperty(), buildProperty());
-    stepper_->addStep(l10n().onboardingStepAdministrator(), buildAdministrator());
-    stepper_->addStep(l10n().onboardingStepVerify(), buildVerify());
+    stepper_->addStep(onboardingTexts().onboardingStepBegin(), buildBegin());
+    stepper_->addStep(onboardingTexts().onboardingStepProperty(), buildProperty());
+    stepper_->addStep(onboardingTexts().onboardingStepAdministrator(), buildAdministrator());
+    stepper_->addStep(onboardingTexts().onboardingStepVerify(), buildVerify());
     stepper_->setControls(buildControls());
     for (int step = 0; step < 4; ++step) {
         // Enter in a field of the current step continues like the button.
         connect(forms_[step], &FormState::submitRequested, this, [this, step] {
             if (index(current_) == step) {
-                stepperContinueTapped();
+                detach(stepperContinueTapped(), "stepperContinueTapped");
             }
         });
     }
@@ -204,18 +206,18 @@ QWidget* OnboardingScreen::buildBegin() {
     auto* featuresLayout = new QVBoxLayout(features);
     featuresLayout->setContentsMargins(0, 0, 0, 0);
     featuresLayout->setSpacing(8);
-    featuresLayout->addWidget(choiceChipInputDecoration(l10n().onboardingSelectFeatures()));
+    featuresLayout->addWidget(choiceChipInputDecoration(onboardingTexts().onboardingSelectFeatures()));
     FormFilterChipsField::Options modules;
     modules.showCheckmark = false;
     const QList<QPair<QString, QString>> moduleChoices{
-        {QStringLiteral("Property Management"), l10n().onboardingModulePropertyManagement()},
-        {QStringLiteral("Invoicing"), l10n().onboardingModuleInvoicing()},
-        {QStringLiteral("Hourly or Day Bookings"), l10n().onboardingModuleHourlyDayBookings()},
-        {QStringLiteral("Housekeeping"), l10n().onboardingModuleHousekeeping()},
-        {QStringLiteral("Event Spaces"), l10n().onboardingModuleEventSpaces()},
-        {QStringLiteral("Property Inventory"), l10n().onboardingModulePropertyInventory()},
-        {QStringLiteral("Booking Website"), l10n().onboardingModuleBookingWebsite()},
-        {QStringLiteral("Restaurant"), l10n().onboardingModuleRestaurant()},
+        {QStringLiteral("Property Management"), onboardingTexts().onboardingModulePropertyManagement()},
+        {QStringLiteral("Invoicing"), onboardingTexts().onboardingModuleInvoicing()},
+        {QStringLiteral("Hourly or Day Bookings"), onboardingTexts().onboardingModuleHourlyDayBookings()},
+        {QStringLiteral("Housekeeping"), onboardingTexts().onboardingModuleHousekeeping()},
+        {QStringLiteral("Event Spaces"), onboardingTexts().onboardingModuleEventSpaces()},
+        {QStringLiteral("Property Inventory"), onboardingTexts().onboardingModulePropertyInventory()},
+        {QStringLiteral("Booking Website"), onboardingTexts().onboardingModuleBookingWebsite()},
+        {QStringLiteral("Restaurant"), onboardingTexts().onboardingModuleRestaurant()},
     };
     for (const auto& [value, label] : moduleChoices) {
         modules.choices.append({value, label});
@@ -227,12 +229,13 @@ QWidget* OnboardingScreen::buildBegin() {
     auto* accountLayout = new QVBoxLayout(accountType);
     accountLayout->setContentsMargins(0, 0, 0, 0);
     accountLayout->setSpacing(8);
-    accountLayout->addWidget(choiceChipInputDecoration(l10n().onboardingAccountType()));
+    accountLayout->addWidget(choiceChipInputDecoration(onboardingTexts().onboardingAccountType()));
     FormFilterChipsField::Options types;
     types.singleChoice = true;
     types.showCheckmark = false;
     types.validator = Validators::required();
-    types.choices = {{1, l10n().onboardingNewAccount()}, {2, l10n().onboardingNewUserExisting()}};
+    types.choices = {{1, onboardingTexts().onboardingNewAccount()},
+                     {2, onboardingTexts().onboardingNewUserExisting()}};
     auto* typeField = new FormFilterChipsField(form, QStringLiteral("account_type"), types);
     connect(typeField, &FormField::valueChanged, this, [this, typeField] {
         const QVariant choice = typeField->rawValue();
@@ -243,7 +246,7 @@ QWidget* OnboardingScreen::buildBegin() {
     items->addWidget(accountType);
 
     SearchableDropdownField::Options country;
-    country.label = l10n().commonCountry();
+    country.label = onboardingTexts().commonCountry();
     country.validator = Validators::required();
     for (const auto& [code, name] : onboardingCountries()) {
         country.items.append({code, name, code});
@@ -261,46 +264,50 @@ QWidget* OnboardingScreen::buildProperty() {
     FormState* form = forms_[index(OnboardingStep::property)];
     items->addWidget(error);
 
-    items->addWidget(withHelp(textField(form, QStringLiteral("hotelName"), QStringLiteral("hotelNameField"),
-                                        l10n().onboardingBusinessName(), Validators::required(), column),
-                              l10n().onboardingBusinessNameHelper()));
-    items->addWidget(paragraph(l10n().onboardingGuestContactPrompt(), column));
-    FormTextField* email = textField(form, QStringLiteral("email"), QStringLiteral("emailField"),
-                                     l10n().onboardingBusinessEmail(), requiredEmail(), column);
+    items->addWidget(withHelp(
+        onboardingTextField(form, QStringLiteral("hotelName"), QStringLiteral("hotelNameField"),
+                            onboardingTexts().onboardingBusinessName(), Validators::required(), column),
+        onboardingTexts().onboardingBusinessNameHelper()));
+    items->addWidget(paragraph(onboardingTexts().onboardingGuestContactPrompt(), column));
+    FormTextField* email =
+        onboardingTextField(form, QStringLiteral("email"), QStringLiteral("emailField"),
+                            onboardingTexts().onboardingBusinessEmail(), requiredEmail(), column);
     email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     items->addWidget(email);
     items->addWidget(new PhoneField(form, nullptr, std::nullopt, QString(), column));
 
     FormTextAreaField::Options address;
-    address.label = l10n().commonAddress();
+    address.label = onboardingTexts().commonAddress();
     address.minLines = 1;
     address.maxLines = 2;
     address.validator = Validators::required();
     auto* addressField = new FormTextAreaField(form, QStringLiteral("address"), address, column);
     addressField->setObjectName(QStringLiteral("address"));
-    items->addWidget(withHelp(addressField, l10n().onboardingAddressHelper()));
+    items->addWidget(withHelp(addressField, onboardingTexts().onboardingAddressHelper()));
 
-    items->addWidget(textField(form, QStringLiteral("city"), QStringLiteral("city"), l10n().commonCity(),
-                               Validators::required(), column));
+    items->addWidget(onboardingTextField(form, QStringLiteral("city"), QStringLiteral("city"),
+                                         onboardingTexts().commonCity(), Validators::required(), column));
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
-    row->addWidget(textField(form, QStringLiteral("pincode"), QStringLiteral("pincode"),
-                             l10n().onboardingPostalCode(), Validators::required(), column),
-                   3, Qt::AlignTop);
-    row->addWidget(textField(form, QStringLiteral("state"), QStringLiteral("state"),
-                             l10n().onboardingStateProvince(), Validators::required(), column),
-                   7, Qt::AlignTop);
+    row->addWidget(
+        onboardingTextField(form, QStringLiteral("pincode"), QStringLiteral("pincode"),
+                            onboardingTexts().onboardingPostalCode(), Validators::required(), column),
+        3, Qt::AlignTop);
+    row->addWidget(
+        onboardingTextField(form, QStringLiteral("state"), QStringLiteral("state"),
+                            onboardingTexts().onboardingStateProvince(), Validators::required(), column),
+        7, Qt::AlignTop);
     items->addLayout(row);
 
     SearchableDropdownField::Options timezone;
-    timezone.label = l10n().onboardingTimeZone();
+    timezone.label = onboardingTexts().onboardingTimeZone();
     timezone.validator = Validators::required();
     for (const QString& zone : onboardingTimeZones()) {
         timezone.items.append({zone, zone, zone});
     }
     auto* zoneField = new SearchableDropdownField(form, QStringLiteral("timezone"), timezone, column);
     zoneField->setObjectName(QStringLiteral("timezone"));
-    items->addWidget(withHelp(zoneField, l10n().onboardingTimeZoneHelper()));
+    items->addWidget(withHelp(zoneField, onboardingTexts().onboardingTimeZoneHelper()));
     return column;
 }
 
@@ -311,23 +318,24 @@ QWidget* OnboardingScreen::buildAdministrator() {
     FormState* form = forms_[index(OnboardingStep::administrator)];
     items->addWidget(error);
 
-    items->addWidget(paragraph(l10n().onboardingOwnerDetails(), column));
-    items->addWidget(textField(form, QStringLiteral("ownerName"), QStringLiteral("ownerName"),
-                               l10n().commonName(), Validators::required(), column));
-    items->addWidget(paragraph(l10n().onboardingOtpInstruction(), column));
-    FormTextField* email = textField(form, QStringLiteral("email"), QStringLiteral("accountEmail"),
-                                     l10n().onboardingAdminEmailLabel(), requiredEmail(), column);
+    items->addWidget(paragraph(onboardingTexts().onboardingOwnerDetails(), column));
+    items->addWidget(onboardingTextField(form, QStringLiteral("ownerName"), QStringLiteral("ownerName"),
+                                         onboardingTexts().commonName(), Validators::required(), column));
+    items->addWidget(paragraph(onboardingTexts().onboardingOtpInstruction(), column));
+    FormTextField* email =
+        onboardingTextField(form, QStringLiteral("email"), QStringLiteral("accountEmail"),
+                            onboardingTexts().onboardingAdminEmailLabel(), requiredEmail(), column);
     email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    items->addWidget(withHelp(email, l10n().onboardingAdminEmailHelper()));
+    items->addWidget(withHelp(email, onboardingTexts().onboardingAdminEmailHelper()));
     items->addWidget(new PhoneField(form, nullptr, std::nullopt, QStringLiteral("owner_"), column));
 
     FormCheckboxField::Options terms;
     terms.labelHtml =
-        l10n().onboardingAcceptPrefix().toHtmlEscaped() +
+        onboardingTexts().onboardingAcceptPrefix().toHtmlEscaped() +
         QStringLiteral("<a href=\"%1\" style=\"color: #1565c0; text-decoration: underline;\">%2</a>")
             .arg(QString::fromUtf8(dovrel::build::termsUrl).toHtmlEscaped(),
-                 l10n().onboardingTermsLink().toHtmlEscaped());
-    terms.validator = FormCheckboxField::mustBeChecked(l10n().onboardingMustAcceptTerms());
+                 onboardingTexts().onboardingTermsLink().toHtmlEscaped());
+    terms.validator = FormCheckboxField::mustBeChecked(onboardingTexts().onboardingMustAcceptTerms());
     items->addWidget(new FormCheckboxField(form, QStringLiteral("termsAndConditions"), terms, column));
     return column;
 }
@@ -337,12 +345,13 @@ QWidget* OnboardingScreen::buildVerify() {
     QWidget* error = stepColumn(OnboardingStep::verify, &column);
     auto* items = static_cast<QVBoxLayout*>(column->layout());
     FormState* form = forms_[index(OnboardingStep::verify)];
-    QLabel* inbox = paragraph(l10n().onboardingCheckInbox(), column);
+    QLabel* inbox = paragraph(onboardingTexts().onboardingCheckInbox(), column);
     inbox->setAlignment(Qt::AlignHCenter);
     items->addWidget(inbox);
     items->addWidget(error);
-    auto* key = textField(form, QStringLiteral("key"), QStringLiteral("emailVerificationKey"),
-                          l10n().onboardingVerificationCodeLabel(), Validators::required(), column);
+    auto* key = onboardingTextField(form, QStringLiteral("key"), QStringLiteral("emailVerificationKey"),
+                                    onboardingTexts().onboardingVerificationCodeLabel(),
+                                    Validators::required(), column);
     key->setMaximumWidth(360);
     auto* centred = new QHBoxLayout;
     centred->addStretch(1);
@@ -363,18 +372,19 @@ QWidget* OnboardingScreen::buildControls() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     row->addStretch(1);
-    back_ = new QPushButton(l10n().commonBack(), buttons_);
+    back_ = new QPushButton(onboardingTexts().commonBack(), buttons_);
     back_->setObjectName(QStringLiteral("onboarding_back"));
     styleTextButton(back_);
     connect(back_, &QPushButton::clicked, this, &OnboardingScreen::stepperBackTapped);
     row->addWidget(back_);
     next_ = new ContinueButton(buttons_);
     next_->setObjectName(QStringLiteral("onboarding_next"));
-    connect(next_, &QPushButton::clicked, this, [this] { stepperContinueTapped(); });
+    connect(next_, &QPushButton::clicked, this,
+            [this] { detach(stepperContinueTapped(), "stepperContinueTapped"); });
     row->addWidget(next_);
     layout->addWidget(buttons_);
 
-    auto* noticeText = new QLabel(l10n().onboardingExistingUserNotice());
+    auto* noticeText = plainLabel(onboardingTexts().onboardingExistingUserNotice());
     noticeText->setWordWrap(true);
     MessageBubble::Options notice;
     notice.type = MessageType::info;
@@ -418,7 +428,8 @@ void OnboardingScreen::updateControls() {
     buttons_->setVisible(!existingUser_);
     existingUserNotice_->setVisible(existingUser_);
     auto* next = static_cast<ContinueButton*>(next_);
-    next->setLabel(current_ == OnboardingStep::verify ? l10n().onboardingLogin() : l10n().commonNext());
+    next->setLabel(current_ == OnboardingStep::verify ? onboardingTexts().onboardingLogin()
+                                                      : onboardingTexts().commonNext());
     next->setLoading(signingUp_ || verifying_);
 }
 
@@ -712,16 +723,16 @@ void OnboardingScreen::closeWizard() {
 AccountAlreadyExistsDialog::AccountAlreadyExistsDialog(SignupData data, QWidget* parent)
     : QDialog(parent), data_(std::move(data)) {
     setObjectName(QStringLiteral("account_already_exists_dialog"));
-    setWindowTitle(l10n().onboardingBusinessExistsTitle());
+    setWindowTitle(onboardingTexts().onboardingBusinessExistsTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
 
-    auto* icon = new QLabel(this);
+    auto* icon = plainLabel({}, this);
     icon->setPixmap(appIconPixmap(AppIcon::warning, QColor(0xFF, 0xC1, 0x07), 48, devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(l10n().onboardingBusinessExistsTitle(), this);
+    auto* title = plainLabel(onboardingTexts().onboardingBusinessExistsTitle(), this);
     title->setObjectName(QStringLiteral("account_already_exists_title"));
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setWordWrap(true);
@@ -730,7 +741,7 @@ AccountAlreadyExistsDialog::AccountAlreadyExistsDialog(SignupData data, QWidget*
     title->setFixedWidth(360);
     layout->addWidget(title, 0, Qt::AlignHCenter);
 
-    auto* body = new QLabel(l10n().onboardingBusinessExistsBody(), this);
+    auto* body = plainLabel(onboardingTexts().onboardingBusinessExistsBody(), this);
     body->setObjectName(QStringLiteral("account_already_exists_body"));
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);
@@ -741,12 +752,12 @@ AccountAlreadyExistsDialog::AccountAlreadyExistsDialog(SignupData data, QWidget*
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    auto* cancel = new QPushButton(l10n().commonCancel(), this);
+    auto* cancel = new QPushButton(onboardingTexts().commonCancel(), this);
     cancel->setObjectName(QStringLiteral("account_already_exists_cancel"));
     styleTextButton(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(cancel);
-    auto* support = new QPushButton(l10n().onboardingOpenSupportTicket(), this);
+    auto* support = new QPushButton(onboardingTexts().onboardingOpenSupportTicket(), this);
     support->setObjectName(QStringLiteral("account_already_exists_support"));
     styleFilledButton(support);
     // The dialog stays open: the user may still want to read it or cancel.
@@ -758,7 +769,7 @@ AccountAlreadyExistsDialog::AccountAlreadyExistsDialog(SignupData data, QWidget*
 
 QString AccountAlreadyExistsDialog::supportMailtoLink(const SignupData& data) {
     const CustomerSupportTicket ticket{QStringLiteral("existing_account"),
-                                       l10n().onboardingOpenSupportTicket(),
+                                       onboardingTexts().onboardingOpenSupportTicket(),
                                        QStringLiteral("Add new user to an existing account ") +
                                            data.value(QStringLiteral("hotel_name")).toString(),
                                        QStringLiteral("Dear Dovrel support,")};

@@ -1,8 +1,9 @@
 #include "features/authentication/ui/update_required.h"
+#include "shared/ui/plain_label.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/app_update/app_update.h"
-#include "app/layout.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"
@@ -21,14 +22,14 @@ UpdateRequired::UpdateRequired(QWidget* parent) : QWidget(parent) {
     column->addStretch(1);
 
     const QColor green(0x4C, 0xAF, 0x50);
-    auto* icon = new QLabel(body);
+    auto* icon = plainLabel({}, body);
     icon->setPixmap(frameIcon(FrameIcon::newReleases, green, 80).pixmap(80, 80));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = new QLabel(l10n.updateRequiredTitle(), body);
+    auto* title = plainLabel(l10n.updateRequiredTitle(), body);
     QFont titleFont = themeFont(TextRole::titleLarge);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    auto* text = new QLabel(l10n.updateRequiredBody(), body);
+    auto* text = plainLabel(l10n.updateRequiredBody(), body);
     for (QLabel* label : {title, text}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -46,7 +47,7 @@ UpdateRequired::UpdateRequired(QWidget* parent) : QWidget(parent) {
     connect(whatsNew, &QPushButton::clicked, this, [] { openReleaseNotes(); });
     column->addWidget(whatsNew, 0, Qt::AlignHCenter);
     column->addSpacing(8 - 24);
-    auto* trouble = new QLabel(l10n.updateStillTrouble(), body);
+    auto* trouble = plainLabel(l10n.updateStillTrouble(), body);
     trouble->setAlignment(Qt::AlignCenter);
     trouble->setWordWrap(true);
     trouble->setStyleSheet(QStringLiteral("color: #616161;"));

@@ -32,10 +32,6 @@ namespace {
 constexpr int kFirstDaysBack = 13;
 constexpr int kPickerDaysBack = 1095;
 
-const AppLocalizations& l10n() {
-    return AppLocalizations::current();
-}
-
 QString longDate(const QDateTime& moment) {
     return longDateFmt.format(moment.toLocalTime().date());
 }
@@ -51,7 +47,7 @@ QDateTime startOf(const QDate& day) {
 }  // namespace
 
 CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
-    : QWidget(parent), frame_(new ShiftPageFrame(l10n().shiftHistoryTitle(), this)) {
+    : QWidget(parent), frame_(new ShiftPageFrame(AppLocalizations::current().shiftHistoryTitle(), this)) {
     setObjectName(QStringLiteral("shift_history_screen"));
     const QDate today = Clock::instance().now().date();
     // Calendar days, so a daylight-saving change cannot move the first day.
@@ -60,7 +56,7 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
-    title_ = new DateRangeTitle(l10n().shiftHistoryTitle(), startOf(start_), startOf(end_),
+    title_ = new DateRangeTitle(AppLocalizations::current().shiftHistoryTitle(), startOf(start_), startOf(end_),
                                 [this] { pickRange(); });
     frame_->setTitleWidget(title_);
 
@@ -70,7 +66,7 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
     column->setSpacing(0);
     auto* chipRow = new QHBoxLayout;
     chipRow->setContentsMargins(16, 4, 16, 8);
-    filter_ = shiftChip(l10n().shiftVarianceOnly(), QStringLiteral("shift_variance_filter"));
+    filter_ = shiftChip(AppLocalizations::current().shiftVarianceOnly(), QStringLiteral("shift_variance_filter"));
     connect(filter_, &QToolButton::toggled, this, [this](bool checked) {
         varianceOnly_ = checked;
         fetch(start_, end_, false);
@@ -124,7 +120,7 @@ void CashierShiftHistoryScreen::render() {
         next = frame_->errorBody(*error_, [this] { fetch(start_, end_, false); });
     } else if (shifts_.isEmpty()) {
         next = frame_->noticeBody(MessageType::info,
-                                  varianceOnly_ ? l10n().shiftNoneOutOfBalance() : l10n().shiftNoneInRange());
+                                  varianceOnly_ ? AppLocalizations::current().shiftNoneOutOfBalance() : AppLocalizations::current().shiftNoneInRange());
     } else {
         next = list();
     }
@@ -159,7 +155,7 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
     column->setSpacing(4);
 
     auto* head = new QHBoxLayout;
-    const QString cashier = shift.staffName.value_or(l10n().shiftUnknownCashier());
+    const QString cashier = shift.staffName.value_or(AppLocalizations::current().shiftUnknownCashier());
     QLabel* name = plainLabel();
     name->setObjectName(QStringLiteral("shift_row_title"));
     name->setFont(themeFont(TextRole::titleSmall));
@@ -170,7 +166,7 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);
     if (shift.isOpen) {
-        auto* text = plainLabel(l10n().shiftStillOpen());
+        auto* text = plainLabel(AppLocalizations::current().shiftStillOpen());
         text->setFont(themeFont(TextRole::bodySmall));
         // Named on the text: a pill's own name carries its style.
         text->setObjectName(QStringLiteral("shift_row_still_open"));
@@ -192,17 +188,17 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
 
     const QString when =
         shift.closedAt
-            ? l10n().shiftRanFromTo(longDate(shift.openedAt), timeOf(shift.openedAt), timeOf(*shift.closedAt))
-            : l10n().shiftOpenedAt(longDate(shift.openedAt), timeOf(shift.openedAt));
+            ? AppLocalizations::current().shiftRanFromTo(longDate(shift.openedAt), timeOf(shift.openedAt), timeOf(*shift.closedAt))
+            : AppLocalizations::current().shiftOpenedAt(longDate(shift.openedAt), timeOf(shift.openedAt));
     QLabel* time = shiftText(when, TextRole::bodySmall, true);
     time->setObjectName(QStringLiteral("shift_row_time"));
     column->addWidget(time);
     if (shift.declaredCash) {
-        column->addWidget(shiftText(l10n().shiftCountedVsExpected(shiftMoneyText(this, *shift.declaredCash)),
+        column->addWidget(shiftText(AppLocalizations::current().shiftCountedVsExpected(shiftMoneyText(this, *shift.declaredCash)),
                                     TextRole::bodyMedium));
     }
     if (shift.closedByName && shift.closedByName != shift.staffName) {
-        QLabel* by = shiftText(l10n().shiftCountedBy(*shift.closedByName), TextRole::bodySmall);
+        QLabel* by = shiftText(AppLocalizations::current().shiftCountedBy(*shift.closedByName), TextRole::bodySmall);
         QFont italic = by->font();
         italic.setItalic(true);
         by->setFont(italic);
@@ -217,7 +213,7 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
     }
     if (canForceClose) {
         auto* force = new QPushButton(appIcon(AppIcon::schedule, themeColor(ColorRole::primary), 18),
-                                      l10n().shiftForceCloseAction());
+                                      AppLocalizations::current().shiftForceCloseAction());
         force->setObjectName(QStringLiteral("shift_force_close_%1").arg(shift.id));
         styleTextButton(force);
         connect(force, &QPushButton::clicked, this, [this, shift] { forceClose(shift); });
@@ -238,7 +234,7 @@ QCoro::Task<> CashierShiftHistoryScreen::pickRange() {
         co_return;
     }
     if (shiftRangeTooWide(picked->start, picked->end)) {
-        showShiftSnack(this, l10n().shiftRangeTooWide(), MessageType::warning);
+        showShiftSnack(this, AppLocalizations::current().shiftRangeTooWide(), MessageType::warning);
         co_return;
     }
     start_ = picked->start;

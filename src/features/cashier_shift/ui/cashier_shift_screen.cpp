@@ -28,10 +28,6 @@
 
 namespace {
 
-const AppLocalizations& l10n() {
-    return AppLocalizations::current();
-}
-
 // The name goes to the card's content: the card's own name carries its style.
 QWidget* card(QLayout* content, int padding = 24, const QString& name = {}) {
     auto* inner = new QWidget;
@@ -51,12 +47,12 @@ QCoro::Task<std::optional<QString>> pickShiftLabel(QWidget* context, QList<QStri
                                                    QString currentLabel) {
     auto* dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(QStringLiteral("shift_relabel_dialog"));
-    dialog->setWindowTitle(l10n().shiftRelabelTitle());
+    dialog->setWindowTitle(AppLocalizations::current().shiftRelabelTitle());
     useDialogSurface(dialog);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(8);
-    column->addWidget(shiftText(l10n().shiftRelabelTitle(), TextRole::titleMedium));
+    column->addWidget(shiftText(AppLocalizations::current().shiftRelabelTitle(), TextRole::titleMedium));
     auto picked = std::make_shared<std::optional<QString>>();
     for (const QString& label : labels) {
         auto* option = new QRadioButton(label);
@@ -76,7 +72,7 @@ QCoro::Task<std::optional<QString>> pickShiftLabel(QWidget* context, QList<QStri
 }  // namespace
 
 CashierShiftScreen::CashierShiftScreen(QWidget* parent)
-    : QWidget(parent), frame_(new ShiftPageFrame(l10n().shiftTitle(), this)) {
+    : QWidget(parent), frame_(new ShiftPageFrame(AppLocalizations::current().shiftTitle(), this)) {
     setObjectName(QStringLiteral("cashier_shift_screen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +121,7 @@ QCoro::Task<> CashierShiftScreen::fetch(bool silent) {
 void CashierShiftScreen::render() {
     if (shiftPagesNeedStaffSignin(this)) {
         frame_->setRefresh({});
-        frame_->setBody(frame_->noticeBody(MessageType::info, l10n().shiftNeedsStaffSignin()));
+        frame_->setBody(frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftNeedsStaffSignin()));
         return;
     }
     frame_->setRefresh([this] { fetch(true); });
@@ -163,18 +159,18 @@ QWidget* CashierShiftScreen::noShift() {
     auto* icon = new QLabel;
     icon->setPixmap(appIconPixmap(AppIcon::payments, themeColor(ColorRole::onSurfaceVariant), 48));
     column->addWidget(icon, 0, Qt::AlignCenter);
-    column->addWidget(centred(shiftText(l10n().shiftNoneOpen(), TextRole::titleLarge)));
+    column->addWidget(centred(shiftText(AppLocalizations::current().shiftNoneOpen(), TextRole::titleLarge)));
     column->addWidget(
-        centred(shiftText(required ? l10n().shiftNoneOpenRequired() : l10n().shiftNoneOpenOptional(),
+        centred(shiftText(required ? AppLocalizations::current().shiftNoneOpenRequired() : AppLocalizations::current().shiftNoneOpenOptional(),
                           TextRole::bodyMedium, true)));
     if (suggested > Money()) {
         QLabel* left = centred(
-            shiftText(l10n().shiftLastLeftBehind(shiftMoneyText(this, suggested)), TextRole::bodyMedium));
+            shiftText(AppLocalizations::current().shiftLastLeftBehind(shiftMoneyText(this, suggested)), TextRole::bodyMedium));
         left->setObjectName(QStringLiteral("shift_last_left_behind"));
         column->addWidget(left);
     }
     auto* open = new QPushButton(shiftIcon(ShiftIcon::lockOpen, themeColor(ColorRole::onPrimary), 18),
-                                 l10n().shiftOpenAction());
+                                 AppLocalizations::current().shiftOpenAction());
     open->setObjectName(QStringLiteral("shift_open_button"));
     styleFilledButton(open);
     connect(open, &QPushButton::clicked, this, [this] { this->openShift(); });
@@ -199,16 +195,16 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     header->addWidget(name);
     if (canRelabel) {
         auto* relabel = new QPushButton(appIcon(AppIcon::swapHoriz, themeColor(ColorRole::primary), 16),
-                                        l10n().shiftRelabelAction());
+                                        AppLocalizations::current().shiftRelabelAction());
         relabel->setObjectName(QStringLiteral("shift_relabel_button"));
         styleTextButton(relabel);
         connect(relabel, &QPushButton::clicked, this, [this] { this->relabel(); });
         header->addWidget(relabel, 0, Qt::AlignCenter);
     }
     header->addWidget(centred(shiftText(
-        l10n().shiftOpenSince(dateTimeFmt.format(shift.openedAt.toLocalTime())), TextRole::bodySmall, true)));
+        AppLocalizations::current().shiftOpenSince(dateTimeFmt.format(shift.openedAt.toLocalTime())), TextRole::bodySmall, true)));
     header->addSpacing(8);
-    header->addWidget(centred(shiftText(l10n().shiftExpectedInDrawer(), TextRole::bodyMedium, true)));
+    header->addWidget(centred(shiftText(AppLocalizations::current().shiftExpectedInDrawer(), TextRole::bodyMedium, true)));
     QLabel* expected =
         centred(shiftText(shiftMoneyText(this, totals.expectedCash), TextRole::headlineMedium));
     QFont bold = expected->font();
@@ -221,13 +217,13 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     // The figures as the backend gives them: the expected cash is never added up here.
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
-    lines->addWidget(shiftLine(l10n().shiftOpeningFloat(), shiftMoneyText(this, totals.openingFloat), false));
-    lines->addWidget(shiftLine(l10n().shiftCashTakenIn(),
+    lines->addWidget(shiftLine(AppLocalizations::current().shiftOpeningFloat(), shiftMoneyText(this, totals.openingFloat), false));
+    lines->addWidget(shiftLine(AppLocalizations::current().shiftCashTakenIn(),
                                QStringLiteral("+ ") + shiftMoneyText(this, totals.cashIn), false));
-    lines->addWidget(shiftLine(l10n().shiftCashPaidOut(), shiftPaidOutText(this, totals.cashOut), false));
+    lines->addWidget(shiftLine(AppLocalizations::current().shiftCashPaidOut(), shiftPaidOutText(this, totals.cashOut), false));
     if (totals.hasCustodial()) {
         const Money held = totals.custodialHeld;
-        QWidget* deposits = shiftLine(l10n().shiftDepositsHeld(),
+        QWidget* deposits = shiftLine(AppLocalizations::current().shiftDepositsHeld(),
                                       held.isNegative() ? shiftPaidOutText(this, held.abs())
                                                         : QStringLiteral("+ ") + shiftMoneyText(this, held),
                                       false);
@@ -239,15 +235,15 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::outlineVariant)));
     lines->addWidget(divider);
     lines->addWidget(
-        shiftLine(l10n().shiftExpectedInDrawer(), shiftMoneyText(this, totals.expectedCash), true));
+        shiftLine(AppLocalizations::current().shiftExpectedInDrawer(), shiftMoneyText(this, totals.expectedCash), true));
     column->addWidget(card(lines, 16));
 
     const QList<ShiftModeTotal> elsewhere = totals.nonCashReceived();
     if (!elsewhere.isEmpty()) {
         auto* other = new QVBoxLayout;
         other->setSpacing(4);
-        other->addWidget(shiftText(l10n().shiftNotInDrawer(), TextRole::titleSmall, true));
-        other->addWidget(shiftText(l10n().shiftNotInDrawerHelp(), TextRole::bodySmall, true));
+        other->addWidget(shiftText(AppLocalizations::current().shiftNotInDrawer(), TextRole::titleSmall, true));
+        other->addWidget(shiftText(AppLocalizations::current().shiftNotInDrawerHelp(), TextRole::bodySmall, true));
         other->addSpacing(4);
         for (const ShiftModeTotal& mode : elsewhere) {
             other->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
@@ -256,7 +252,7 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     }
 
     auto* close = new QPushButton(appIcon(AppIcon::lock, themeColor(ColorRole::onPrimary), 18),
-                                  l10n().shiftCloseAction());
+                                  AppLocalizations::current().shiftCloseAction());
     close->setObjectName(QStringLiteral("shift_close_button"));
     styleFilledButton(close);
     connect(close, &QPushButton::clicked, this, [this] { this->closeShift(); });
@@ -321,7 +317,7 @@ QCoro::Task<> CashierShiftScreen::relabel() {
     }
     co_await refreshShiftBanner();
     if (self) {
-        showShiftSnack(this, l10n().shiftRelabelled(moved.label), MessageType::success);
+        showShiftSnack(this, AppLocalizations::current().shiftRelabelled(moved.label), MessageType::success);
     }
 }
 
@@ -346,10 +342,10 @@ QCoro::Task<> CashierShiftScreen::closeShift() {
         co_return;
     }
     if (closed->didNotBalance()) {
-        showShiftSnack(this, l10n().shiftClosedWithVariance(shiftMoneyText(this, *closed->variance)),
+        showShiftSnack(this, AppLocalizations::current().shiftClosedWithVariance(shiftMoneyText(this, *closed->variance)),
                        MessageType::warning);
     } else {
-        showShiftSnack(this, l10n().shiftClosedBalanced(), MessageType::success);
+        showShiftSnack(this, AppLocalizations::current().shiftClosedBalanced(), MessageType::success);
     }
     if (closed->label.isEmpty()) {
         co_return;

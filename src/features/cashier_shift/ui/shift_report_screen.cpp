@@ -42,10 +42,6 @@ constexpr int kWideReport = 1200;
 constexpr int kDatePickerDaysBack = 730;
 const QString kEmDash = QStringLiteral("\u2014");
 
-const AppLocalizations& l10n() {
-    return AppLocalizations::current();
-}
-
 // The name goes to the card's content: the card's own name carries its style.
 QWidget* card(QVBoxLayout* column, const QString& name = {}, std::optional<QColor> color = std::nullopt) {
     auto* inner = new QWidget;
@@ -123,7 +119,7 @@ bool mayReadHistory(const QWidget* context) {
 ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional<QDateTime> date,
                                      QWidget* parent)
     : QWidget(parent),
-      frame_(new ShiftPageFrame(l10n().shiftReportTitle(), this)),
+      frame_(new ShiftPageFrame(AppLocalizations::current().shiftReportTitle(), this)),
       label_(std::move(label)),
       date_(date.value_or(Clock::instance().now())) {
     setObjectName(QStringLiteral("shift_report_screen"));
@@ -133,7 +129,7 @@ ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional
     if (!shiftPagesNeedStaffSignin(this)) {
         if (mayReadHistory(this)) {
             auto* history = new ResponsiveButton(
-                l10n().shiftHistoryTitle(), appIcon(AppIcon::history, themeColor(ColorRole::primary), 20));
+                AppLocalizations::current().shiftHistoryTitle(), appIcon(AppIcon::history, themeColor(ColorRole::primary), 20));
             history->setObjectName(QStringLiteral("shift_report_history"));
             connect(history, &QToolButton::clicked, this, [this] {
                 if (Navigator* navigator = Navigator::of(this)) {
@@ -144,7 +140,7 @@ ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional
         }
         export_ =
             new QPushButton(shiftIcon(ShiftIcon::download, themeColor(ColorRole::onSecondaryContainer), 18),
-                            l10n().shiftReportExportPdf());
+                            AppLocalizations::current().shiftReportExportPdf());
         export_->setObjectName(QStringLiteral("shift_report_export_pdf"));
         styleTonalButton(export_);
         connect(export_, &QPushButton::clicked, this, [this] { exportPdf(); });
@@ -253,13 +249,13 @@ void ShiftReportScreen::updateExportButton() {
         return;
     }
     const bool ready = report_ && report_->bagCount != 0 && !exporting_;
-    setButtonBusy(export_, exporting_, l10n().shiftReportExportPdf());
+    setButtonBusy(export_, exporting_, AppLocalizations::current().shiftReportExportPdf());
     export_->setEnabled(ready);
 }
 
 void ShiftReportScreen::render() {
     if (shiftPagesNeedStaffSignin(this)) {
-        frame_->setBody(frame_->noticeBody(MessageType::info, l10n().shiftNeedsStaffSignin()));
+        frame_->setBody(frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftNeedsStaffSignin()));
         return;
     }
     if (loading_) {
@@ -267,7 +263,7 @@ void ShiftReportScreen::render() {
     } else if (error_) {
         frame_->setBody(frame_->errorBody(*error_, [this] { refresh(true); }));
     } else if (labels_.isEmpty() && !label_) {
-        frame_->setBody(frame_->noticeBody(MessageType::info, l10n().shiftReportNoShifts()));
+        frame_->setBody(frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftReportNoShifts()));
     } else {
         frame_->setBody(content());
     }
@@ -298,7 +294,7 @@ QWidget* ShiftReportScreen::picker() {
     row->setSpacing(12);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    column->addWidget(shiftText(l10n().shiftWhichShift(), TextRole::bodySmall, true));
+    column->addWidget(shiftText(AppLocalizations::current().shiftWhichShift(), TextRole::bodySmall, true));
     auto* labels = new QComboBox;
     labels->setObjectName(QStringLiteral("shift_report_label"));
     labels->addItems(labels_);
@@ -345,7 +341,7 @@ QCoro::Task<> ShiftReportScreen::pickDate() {
 QWidget* ShiftReportScreen::reportBody(const ShiftReport& report) {
     if (report.bagCount == 0) {
         auto* column = cardColumn();
-        QLabel* empty = shiftText(l10n().shiftReportEmpty(), TextRole::bodyMedium, true);
+        QLabel* empty = shiftText(AppLocalizations::current().shiftReportEmpty(), TextRole::bodyMedium, true);
         empty->setAlignment(Qt::AlignCenter);
         empty->setObjectName(QStringLiteral("shift_report_empty"));
         column->addWidget(empty);
@@ -417,13 +413,13 @@ QWidget* ShiftReportScreen::headline(const ShiftReport& report) {
                                   .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                             : appIconPixmap(AppIcon::checkCircle, themeColor(ColorRole::onSurface), 16));
     chipRow->addWidget(chipIcon);
-    QLabel* state = plainLabel(provisional ? l10n().shiftReportProvisional() : l10n().shiftReportComplete());
+    QLabel* state = plainLabel(provisional ? AppLocalizations::current().shiftReportProvisional() : AppLocalizations::current().shiftReportComplete());
     state->setObjectName(QStringLiteral("shift_report_state"));
     chipRow->addWidget(state);
     QColor chipColor = themeColor(provisional ? ColorRole::secondaryContainer : ColorRole::primaryContainer);
     auto* chip = new Label({chipColor, chipContent, 8});
     column->addWidget(chip, 0, Qt::AlignCenter);
-    QLabel* collectedLabel = shiftText(l10n().shiftReportCollected(), TextRole::bodyMedium, true);
+    QLabel* collectedLabel = shiftText(AppLocalizations::current().shiftReportCollected(), TextRole::bodyMedium, true);
     collectedLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(collectedLabel);
     QLabel* collected = shiftText(shiftMoneyText(this, report.collected), TextRole::headlineSmall);
@@ -433,7 +429,7 @@ QWidget* ShiftReportScreen::headline(const ShiftReport& report) {
     collected->setAlignment(Qt::AlignCenter);
     collected->setObjectName(QStringLiteral("shift_report_collected"));
     column->addWidget(collected);
-    QLabel* note = shiftText(l10n().shiftReportNotRevenue(), TextRole::bodySmall, true);
+    QLabel* note = shiftText(AppLocalizations::current().shiftReportNotRevenue(), TextRole::bodySmall, true);
     note->setAlignment(Qt::AlignCenter);
     column->addWidget(note);
     return card(column);
@@ -454,10 +450,10 @@ QWidget* ShiftReportScreen::caveats(const ShiftReport& report) {
     if (!report.showsAllBags) {
         addCaveat(shiftIconPixmap(ShiftIcon::visibilityOff, muted, 16)
                       .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                  l10n().shiftReportOwnBagOnly());
+                  AppLocalizations::current().shiftReportOwnBagOnly());
     }
     if (report.staffSplitIncomplete) {
-        addCaveat(appIconPixmap(AppIcon::infoOutline, muted, 16), l10n().shiftReportStaffSplitIncomplete());
+        addCaveat(appIconPixmap(AppIcon::infoOutline, muted, 16), AppLocalizations::current().shiftReportStaffSplitIncomplete());
     }
     return card(column, QStringLiteral("shift_report_caveats"),
                 themeColor(ColorRole::surfaceContainerHighest));
@@ -466,7 +462,7 @@ QWidget* ShiftReportScreen::caveats(const ShiftReport& report) {
 QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     auto* column = cardColumn();
     column->addWidget(
-        shiftLine(l10n().shiftReportCash(), shiftMoneyText(this, report.cashCollected()), true));
+        shiftLine(AppLocalizations::current().shiftReportCash(), shiftMoneyText(this, report.cashCollected()), true));
     QList<ShiftModeTotal> electronic;
     for (const ShiftModeTotal& mode : report.byMode) {
         if (mode.moneyClass == QLatin1String("electronic")) {
@@ -475,8 +471,8 @@ QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     }
     if (!electronic.isEmpty()) {
         column->addWidget(divider());
-        column->addWidget(heading(l10n().shiftReportElectronic()));
-        column->addWidget(shiftText(l10n().shiftReportElectronicHelp(), TextRole::bodySmall, true));
+        column->addWidget(heading(AppLocalizations::current().shiftReportElectronic()));
+        column->addWidget(shiftText(AppLocalizations::current().shiftReportElectronicHelp(), TextRole::bodySmall, true));
         for (const ShiftModeTotal& mode : electronic) {
             column->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
         }
@@ -484,15 +480,15 @@ QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     if (report.paidOut > Money()) {
         column->addWidget(divider());
         column->addWidget(
-            shiftLine(l10n().shiftReportPaidOut(), shiftPaidOutText(this, report.paidOut), false));
+            shiftLine(AppLocalizations::current().shiftReportPaidOut(), shiftPaidOutText(this, report.paidOut), false));
     }
     return card(column);
 }
 
 QWidget* ShiftReportScreen::notCollected(const ShiftReport& report) {
     auto* column = cardColumn();
-    column->addWidget(heading(l10n().shiftReportNotCollected()));
-    column->addWidget(shiftText(l10n().shiftReportNotCollectedHelp(), TextRole::bodySmall, true));
+    column->addWidget(heading(AppLocalizations::current().shiftReportNotCollected()));
+    column->addWidget(shiftText(AppLocalizations::current().shiftReportNotCollectedHelp(), TextRole::bodySmall, true));
     for (const ShiftModeTotal& mode : report.byMode) {
         if (mode.moneyClass == QLatin1String("not_collected")) {
             column->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
@@ -503,27 +499,27 @@ QWidget* ShiftReportScreen::notCollected(const ShiftReport& report) {
 
 QWidget* ShiftReportScreen::custodial(const ShiftReport& report) {
     auto* column = cardColumn();
-    column->addWidget(heading(l10n().shiftReportCustodial()));
-    column->addWidget(shiftText(l10n().shiftReportCustodialHelp(), TextRole::bodySmall, true));
+    column->addWidget(heading(AppLocalizations::current().shiftReportCustodial()));
+    column->addWidget(shiftText(AppLocalizations::current().shiftReportCustodialHelp(), TextRole::bodySmall, true));
     for (const ShiftModeTotal& mode : report.custodialByMode) {
         if (mode.received > Money()) {
-            column->addWidget(shiftLine(l10n().shiftReportDepositsTaken(mode.label),
+            column->addWidget(shiftLine(AppLocalizations::current().shiftReportDepositsTaken(mode.label),
                                         shiftMoneyText(this, mode.received), false));
         }
         if (mode.paidOut > Money()) {
-            column->addWidget(shiftLine(l10n().shiftReportDepositsReturned(mode.label),
+            column->addWidget(shiftLine(AppLocalizations::current().shiftReportDepositsReturned(mode.label),
                                         shiftPaidOutText(this, mode.paidOut), false));
         }
     }
     column->addWidget(divider());
     column->addWidget(
-        shiftLine(l10n().shiftReportStillHeld(), shiftMoneyText(this, report.custodialHeld()), true));
+        shiftLine(AppLocalizations::current().shiftReportStillHeld(), shiftMoneyText(this, report.custodialHeld()), true));
     return card(column, QStringLiteral("shift_report_custodial"));
 }
 
 QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
     auto* column = cardColumn();
-    column->addWidget(heading(l10n().shiftReportByStaff()));
+    column->addWidget(heading(AppLocalizations::current().shiftReportByStaff()));
     for (const ShiftStaffTotal& staff : report.byStaff) {
         column->addWidget(shiftLine(staff.staff.isEmpty() ? kEmDash : staff.staff,
                                     shiftMoneyText(this, staff.collected), true));
@@ -536,7 +532,7 @@ QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
         column->addWidget(indented(shiftText(modes.join(QStringLiteral("   ")), TextRole::bodySmall, true)));
         if (!staff.custodialHeld().isZero()) {
             column->addWidget(indented(
-                shiftText(l10n().shiftReportHeldForGuests(shiftMoneyText(this, staff.custodialHeld())),
+                shiftText(AppLocalizations::current().shiftReportHeldForGuests(shiftMoneyText(this, staff.custodialHeld())),
                           TextRole::bodySmall, true)));
         }
     }
@@ -545,15 +541,15 @@ QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
 
 QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
     auto* column = cardColumn();
-    column->addWidget(heading(l10n().shiftReportBags()));
+    column->addWidget(heading(AppLocalizations::current().shiftReportBags()));
     for (const ShiftReportBag& bag : report.bags) {
         auto* row = new QHBoxLayout;
         row->addWidget(plainLabel(bag.staffName.value_or(kEmDash)), 1);
         QString result;
         if (bag.isOpen) {
-            result = l10n().shiftReportStillOpen();
+            result = AppLocalizations::current().shiftReportStillOpen();
         } else if (!bag.declaredCash) {
-            result = l10n().shiftReportNeverCounted();
+            result = AppLocalizations::current().shiftReportNeverCounted();
         } else {
             result = shiftMoneyText(this, bag.variance.value_or(Money()));
         }
@@ -568,12 +564,12 @@ QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
         resultLabel->setObjectName(QStringLiteral("shift_report_bag_result"));
         row->addWidget(resultLabel);
         column->addLayout(row);
-        QString detail = l10n().shiftOpeningFloat() + QLatin1Char(' ') +
+        QString detail = AppLocalizations::current().shiftOpeningFloat() + QLatin1Char(' ') +
                          shiftMoneyText(this, bag.openingFloat) + QStringLiteral("   ") +
-                         l10n().shiftReportExpected() + QLatin1Char(' ') +
+                         AppLocalizations::current().shiftReportExpected() + QLatin1Char(' ') +
                          shiftMoneyText(this, bag.expectedCash);
         if (bag.declaredCash) {
-            detail += QStringLiteral("   ") + l10n().shiftReportCounted() + QLatin1Char(' ') +
+            detail += QStringLiteral("   ") + AppLocalizations::current().shiftReportCounted() + QLatin1Char(' ') +
                       shiftMoneyText(this, *bag.declaredCash);
         }
         column->addWidget(indented(shiftText(detail, TextRole::bodySmall, true)));
@@ -583,7 +579,7 @@ QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
 
 QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
     auto* column = cardColumn(6);
-    column->addWidget(heading(l10n().shiftReportTransactions()));
+    column->addWidget(heading(AppLocalizations::current().shiftReportTransactions()));
     for (const ShiftLine& entry : report.lines) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
@@ -600,10 +596,10 @@ QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
             parts << entry.staff;
         }
         if (entry.isVoid()) {
-            parts << l10n().shiftReportVoided();
+            parts << AppLocalizations::current().shiftReportVoided();
         }
         if (entry.custodial) {
-            parts << l10n().shiftReportCustodialLine();
+            parts << AppLocalizations::current().shiftReportCustodialLine();
         }
         QLabel* second = plainLabel(parts.join(QStringLiteral(" · ")));
         second->setObjectName(QStringLiteral("shift_report_line_detail"));
@@ -641,7 +637,7 @@ QCoro::Task<> ShiftReportScreen::exportPdf() {
     std::optional<QByteArray> bytes;
     std::exception_ptr failure;
     try {
-        bytes = co_await printableShiftReport(report, settings, l10n());
+        bytes = co_await printableShiftReport(report, settings, AppLocalizations::current());
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,9 +1,12 @@
 #include "features/feedback/ui/app_feedback_form.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "core/app_version.h"
-#include "session/user_config_inherited_widget.h"
-#include "features/feedback/app_feedback_service.h"
 #include "core/http_client.h"
+#include "core/utilities.h"
+#include "features/feedback/app_feedback_service.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
@@ -12,7 +15,6 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/ui/window_width.h"
-#include "core/utilities.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +59,7 @@ const QString thanksText = QStringLiteral(
     "'Feedback' button in the main menu.");
 
 QLabel* centredTitle(const QString& text, const QString& objectName) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setObjectName(objectName);
     label->setFont(themeFont(TextRole::headlineSmall));
     label->setAlignment(Qt::AlignCenter);
@@ -256,7 +258,7 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
     auto* reviewColumn = new QVBoxLayout(reviewBox_);
     reviewColumn->setContentsMargins(0, 0, 0, 0);
     reviewColumn->setSpacing(6);
-    reviewLabel_ = new QLabel;
+    reviewLabel_ = plainLabel();
     reviewLabel_->setObjectName(QStringLiteral("app_feedback_review_label"));
     reviewLabel_->setFont(themeFont(TextRole::bodyMedium));
     reviewLabel_->setWordWrap(true);
@@ -280,7 +282,7 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
     fitReviewHeight();
     connect(review_, &QPlainTextEdit::textChanged, this, fitReviewHeight);
     reviewColumn->addWidget(review_);
-    reviewNote_ = new QLabel;
+    reviewNote_ = plainLabel();
     reviewNote_->setObjectName(QStringLiteral("app_feedback_review_note"));
     reviewNote_->setFont(themeFont(TextRole::bodySmall));
     reviewNote_->setWordWrap(true);
@@ -288,7 +290,7 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
     reviewNote_->setMaximumHeight(kNoteMaxLines * reviewNote_->fontMetrics().lineSpacing());
     reviewColumn->addWidget(reviewNote_);
 
-    error_ = new QLabel;
+    error_ = plainLabel();
     error_->setObjectName(QStringLiteral("app_feedback_error"));
     error_->setFont(themeFont(TextRole::bodyMedium));
     error_->setWordWrap(true);
@@ -303,7 +305,7 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
     submit_->setObjectName(QStringLiteral("app_feedback_submit"));
     submit_->setMinimumHeight(40);
     submit_->setDefault(true);
-    connect(submit_, &QPushButton::clicked, this, [this] { submitFeedback(); });
+    connect(submit_, &QPushButton::clicked, this, [this] { detach(submitFeedback(), "submitFeedback"); });
     reviewColumn->addWidget(submit_);
 
     // Only after a failed send: the user may give up, so a milestone prompt never holds the window for good.
@@ -332,7 +334,7 @@ QWidget* AppFeedbackForm::buildThanksPage() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
     column->addWidget(centredTitle(thanksTitle, QStringLiteral("app_feedback_thanks_title")));
-    auto* text = new QLabel(thanksText);
+    auto* text = plainLabel(thanksText);
     text->setObjectName(QStringLiteral("app_feedback_thanks_text"));
     text->setFont(themeFont(TextRole::bodyMedium));
     text->setAlignment(Qt::AlignCenter);

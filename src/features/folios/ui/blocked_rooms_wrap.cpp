@@ -1,4 +1,5 @@
 #include "features/folios/ui/blocked_rooms_wrap.h"
+#include "shared/ui/plain_label.h"
 
 #include "features/settings/rooms_models.h"
 #include "shared/ui/flow_layout.h"
@@ -25,7 +26,7 @@ BlockedRoomsWrap::BlockedRoomsWrap(const QList<qint64>& roomIds, const QList<Roo
     setObjectName(QStringLiteral("blocked_rooms_wrap"));
     auto* flow = new FlowLayout(this, 8, 8);
     for (qint64 id : roomIds) {
-        auto* name = new QLabel(roomName(id, rooms));
+        auto* name = plainLabel(roomName(id, rooms));
         name->setFont(themeFont(TextRole::labelLarge));
         name->setStyleSheet(
             QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSecondaryContainer)));

@@ -11,6 +11,7 @@
 #include "features/folios/ui/booking_range_bar.h"
 #include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
+#include "features/folios/ui/room_reservations_box_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/rooms_blocked_list.h"
 #include "features/getting_started/ui/help_screens.h"
@@ -233,8 +234,9 @@ void RoomReservationHomeContainer::buildFrame() {
             [this](const BlockedRooms& blocker) { openBlocker(blocker); });
     connect(grid_, &ReservationGridView::holdTapped, this, [this](const OTABlock& hold) { openHold(hold); });
     pages_->addWidget(grid_);
-    dayList_ = new AreaPlaceholderPage(l10n.folioViewList(), QStringLiteral("/room/bookings"));
-    dayList_->setObjectName(QStringLiteral("bookings_day_list"));
+    dayList_ = new RoomReservationsBoxView(
+        [this]() -> QCoro::Task<> { return fetchReservations(range_); },
+        [this](QDate date) { updateUiSelectedDate(date); });
     pages_->addWidget(dayList_);
     pages_->addWidget(new FullScreenProgress);
     column->addWidget(pages_, 1);
@@ -382,7 +384,7 @@ void RoomReservationHomeContainer::updateBody() {
         pages_->addWidget(errorPage_);
         pages_->setCurrentWidget(errorPage_);
     } else {
-        pages_->setCurrentWidget(preferredUi_ == PreferredUi::box ? dayList_ : grid_);
+        pages_->setCurrentWidget(preferredUi_ == PreferredUi::box ? static_cast<QWidget*>(dayList_) : grid_);
     }
     overlay_->setVisible(loading_ && !failed_ && !essentialsLoading);
     overlay_->raise();
@@ -403,6 +405,7 @@ void RoomReservationHomeContainer::updateGrid() {
     }
     input.dayWidth = calendarZoomedIn_ ? grid_metrics::zoomedDayWidth : grid_metrics::dayWidth;
     grid_->setData(std::move(input), selectedDate_);
+    updateDayList();
 }
 
 void RoomReservationHomeContainer::updateFloating() {
@@ -524,6 +527,23 @@ void RoomReservationHomeContainer::keyPressEvent(QKeyEvent* event) {
 void RoomReservationHomeContainer::updateUiSelectedDate(const QDate& date) {
     selectedDate_ = date;
     grid_->setSelectedDate(date);
+    updateDayList();
+}
+
+void RoomReservationHomeContainer::updateDayList() {
+    // The day list works its figures out from scratch; only the shown view is kept up to date.
+    if (!dayList_ || preferredUi_ != PreferredUi::box) {
+        return;
+    }
+    BoxViewInput input;
+    input.reservations = allBookings_;
+    input.window = range_;
+    input.selectedDate = selectedDate_;
+    input.holds = otaBlocks_;
+    input.blockers = blockers_;
+    input.roomBoard = roomBoard_;
+    input.rowsMode = bookingsListRows_;
+    dayList_->setInput(std::move(input));
 }
 
 void RoomReservationHomeContainer::showRange(BookingRange range) {
@@ -553,6 +573,7 @@ void RoomReservationHomeContainer::goToToday() {
 
 void RoomReservationHomeContainer::switchUi(PreferredUi ui) {
     preferredUi_ = ui;
+    updateDayList();
     updateBody();
     QSettings().setValue(preferredUiKey,
                          ui == PreferredUi::box ? QStringLiteral("box") : QStringLiteral("calendarNormal"));
@@ -566,6 +587,7 @@ void RoomReservationHomeContainer::toggleZoom() {
     } else {
         bookingsListRows_ = !bookingsListRows_;
         QSettings().setValue(listRowsKey, bookingsListRows_);
+        updateDayList();
     }
     updateBody();
 }
@@ -665,6 +687,7 @@ QCoro::Task<> RoomReservationHomeContainer::fetchRoomBoard() {
         QList<RoomBoardRow> rows = co_await HousekeepingService::fetchRoomBoard();
         if (self) {
             self->roomBoard_ = std::move(rows);
+            self->updateDayList();
         }
     } catch (const std::exception& error) {
         qDebug().noquote() << "fetchRoomBoard failed:" << error.what();

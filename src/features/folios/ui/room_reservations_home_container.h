@@ -22,6 +22,7 @@ class QMenu;
 class QStackedWidget;
 class QToolButton;
 class ReservationGridView;
+class RoomReservationsBoxView;
 
 // The board's views: the day list or the calendar grid, stored by these names.
 enum class PreferredUi { box, calendarNormal };
@@ -66,6 +67,7 @@ public:
     bool calendarZoomedIn() const { return calendarZoomedIn_; }
     bool bookingsListRows() const { return bookingsListRows_; }
     ReservationGridView* grid() const { return grid_; }
+    RoomReservationsBoxView* dayList() const { return dayList_; }
     BookingRangeBar* rangeBar() const { return rangeBar_; }
 
     // The window operations of the bar, menu and buttons.
@@ -99,6 +101,7 @@ private:
     void buildFrame();
     void updateBody();
     void updateGrid();
+    void updateDayList();
     void updateFloating();
     void updateBanner();
     void fillMenu();
@@ -133,7 +136,7 @@ private:
     BookingRangeBar* rangeBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ReservationGridView* grid_ = nullptr;
-    QWidget* dayList_ = nullptr;
+    RoomReservationsBoxView* dayList_ = nullptr;
     QWidget* errorPage_ = nullptr;
     QWidget* overlay_ = nullptr;
     QWidget* banner_ = nullptr;

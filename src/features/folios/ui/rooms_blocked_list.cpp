@@ -1,19 +1,20 @@
 #include "features/folios/ui/rooms_blocked_list.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "session/user_config.h"
-#include "session/user_config_inherited_widget.h"
+#include "core/clock.h"
+#include "core/utilities.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/blocked_rooms_form.h"
 #include "features/folios/ui/blocked_rooms_wrap.h"
 #include "router/ui/navigator.h"
-#include "core/clock.h"
+#include "session/user_config.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/theme_roles.h"
-#include "core/utilities.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -127,7 +128,7 @@ std::pair<QWidget*, QWidget*> RoomsBlockedList::card(const BlockedRooms& blocker
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto* reason = new QLabel(blocker.reason);
+    auto* reason = plainLabel(blocker.reason);
     reason->setObjectName(QStringLiteral("blocker_reason"));
     reason->setWordWrap(true);
     reason->setFont(themeFont(TextRole::bodyMedium));

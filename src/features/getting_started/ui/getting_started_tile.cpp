@@ -1,12 +1,15 @@
 #include "features/getting_started/ui/getting_started_tile.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "build_settings.h"
-#include "session/user_config_inherited_widget.h"
+#include "core/http_client.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
 #include "shared/ui/tap_area.h"
 #include "core/http_client.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/dialog_provider.h"
@@ -63,11 +66,12 @@ QUrl checklistIllustrationUrl(const QString& fileName) {
 
 std::optional<StepPresentation> presentationFor(const QString& key, const AppLocalizations& l10n) {
     if (key == QLatin1String("rooms")) {
-        return StepPresentation{l10n.getStartedStepRooms(),
-                                AppIcon::meetingRoom,
-                                {},
-                                [](QWidget* context) { showQuickStartRoomSetup(context); },
-                                std::nullopt};
+        return StepPresentation{
+            l10n.getStartedStepRooms(),
+            AppIcon::meetingRoom,
+            {},
+            [](QWidget* context) { detach(showQuickStartRoomSetup(context), "showQuickStartRoomSetup"); },
+            std::nullopt};
     }
     if (key == QLatin1String("bookings")) {
         return StepPresentation{
@@ -206,7 +210,7 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QString text) : full_(std::move(text)) {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(full_);
+        setToolTip(plainToolTip(full_));
         setText(full_);
     }
     QSize sizeHint() const override {
@@ -225,7 +229,7 @@ private:
 };
 
 QLabel* iconLabel(const QPixmap& pixmap) {
-    auto* label = new QLabel;
+    auto* label = plainLabel();
     label->setPixmap(pixmap);
     label->setFixedSize(pixmap.deviceIndependentSize().toSize());
     return label;
@@ -290,7 +294,7 @@ void GettingStartedTile::rebuild() {
 void GettingStartedTile::toggle() {
     if (collapsed_) {
         if (UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this)) {
-            session->maybeRefreshChecklist();
+            detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
         }
     }
     if (onToggle_) {
@@ -322,7 +326,7 @@ QWidget* GettingStartedTile::buildHeader(const ChecklistProgress& progress, int 
 
     QFont progressFont = font();
     progressFont.setPixelSize(11);
-    auto* count = new QLabel(l10n.getStartedChecklistProgress(progress.doneCount(), stepCount));
+    auto* count = plainLabel(l10n.getStartedChecklistProgress(progress.doneCount(), stepCount));
     count->setObjectName(QStringLiteral("getting_started_progress"));
     count->setFont(progressFont);
     count->setStyleSheet(QStringLiteral("color: %1;").arg(muted.name(QColor::HexArgb)));
@@ -375,7 +379,7 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
     layout->addWidget(title, 1);
 
     if (!step.done && step.target > 0) {
-        auto* counter = new QLabel(QStringLiteral("%1/%2").arg(step.current).arg(step.target));
+        auto* counter = plainLabel(QStringLiteral("%1/%2").arg(step.current).arg(step.target));
         counter->setObjectName(name + QStringLiteral("_counter"));
         QFont counterFont = font();
         counterFont.setPixelSize(11);
@@ -387,7 +391,7 @@ QWidget* GettingStartedTile::buildRow(const ChecklistStep& step) {
     }
 
     connect(row, &QAbstractButton::clicked, this, [this, presentation = *presentation] {
-        handleTap(QPointer<QWidget>(window()), presentation, onNavigate_);
+        detach(handleTap(QPointer<QWidget>(window()), presentation, onNavigate_), "handleTap");
     });
     return row;
 }

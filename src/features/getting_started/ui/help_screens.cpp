@@ -1,8 +1,10 @@
 #include "features/getting_started/ui/help_screens.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
-#include "app/layout.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
@@ -35,19 +37,19 @@ constexpr int kFinalGap = 56;
 const QColor kIconGreen(0x4CAF50);
 const QColor kRowLineColor(0xE0E0E0);
 
-constexpr int kArrowSize = 16;
+constexpr int kHelpArrowSize = 16;
 constexpr int kArrowMargin = 8;
 const QUrl kArrowResource(QStringLiteral("dovrel-path-arrow"));
 
-QLabel* iconLabel(AppIcon icon) {
-    auto* label = new QLabel;
+QLabel* helpIconLabel(AppIcon icon) {
+    auto* label = plainLabel();
     label->setPixmap(appIconPixmap(icon, kIconGreen, kIconSize));
     label->setFixedSize(kIconSize, kIconSize);
     return label;
 }
 
 QLabel* centredText(const QString& text, TextRole role, const QString& name) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(themeFont(role));
@@ -117,14 +119,14 @@ QWidget* noRoomContent() {
 
 // The arrow between two steps, with its margins drawn into the picture: text images take no margins.
 QImage pathArrowImage(qreal ratio) {
-    QImage image(QSize(kArrowSize + 2 * kArrowMargin, kArrowSize) * ratio,
+    QImage image(QSize(kHelpArrowSize + 2 * kArrowMargin, kHelpArrowSize) * ratio,
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.drawPixmap(
         kArrowMargin, 0,
-        appIconPixmap(AppIcon::arrowForward, themeColor(ColorRole::onSurfaceVariant), kArrowSize, ratio));
+        appIconPixmap(AppIcon::arrowForward, themeColor(ColorRole::onSurfaceVariant), kHelpArrowSize, ratio));
     painter.end();
     return image;
 }
@@ -185,7 +187,7 @@ HelpScreen::HelpScreen(QWidget* icon, const QString& title, const QString& subti
 }
 
 NoRoomTypeHelpScreen::NoRoomTypeHelpScreen(QWidget* parent)
-    : HelpScreen(iconLabel(AppIcon::celebration), AppLocalizations::current().getStartedRoomsTitle(),
+    : HelpScreen(helpIconLabel(AppIcon::celebration), AppLocalizations::current().getStartedRoomsTitle(),
                  AppLocalizations::current().getStartedRoomsSubtitle(),
                  noRoomTypeContent(PropertyType::hotel), DocsPage::propertySetup, parent),
       propertyType_(PropertyType::hotel) {
@@ -195,23 +197,23 @@ NoRoomTypeHelpScreen::NoRoomTypeHelpScreen(QWidget* parent)
 
 void NoRoomTypeHelpScreen::openQuickStartRoomSetup() {
     // The sheet runs on its own; the screen is replaced by the board once rooms exist.
-    showQuickStartRoomSetup(this, propertyType_);
+    detach(showQuickStartRoomSetup(this, propertyType_), "showQuickStartRoomSetup");
 }
 
 NoRoomHelpScreen::NoRoomHelpScreen(QWidget* parent)
-    : HelpScreen(iconLabel(AppIcon::check), AppLocalizations::current().getStartedNoRoomTitle(),
+    : HelpScreen(helpIconLabel(AppIcon::check), AppLocalizations::current().getStartedNoRoomTitle(),
                  AppLocalizations::current().getStartedNoRoomSubtitle(), noRoomContent(),
                  DocsPage::propertySetup, parent) {}
 
 NoMenuCategoryHelpScreen::NoMenuCategoryHelpScreen(QWidget* parent)
-    : HelpScreen(iconLabel(AppIcon::info), AppLocalizations::current().restaurantHelpNoCategoryTitle(),
+    : HelpScreen(helpIconLabel(AppIcon::info), AppLocalizations::current().restaurantHelpNoCategoryTitle(),
                  AppLocalizations::current().restaurantHelpNoCategorySubtitle(),
                  pathContent(AppLocalizations::current().restaurantHelpNoCategoryPath(),
                              AppLocalizations::current().settingsTabCategories()),
                  DocsPage::restaurant, parent) {}
 
 NoRestaurantTableHelpScreen::NoRestaurantTableHelpScreen(QWidget* parent)
-    : HelpScreen(iconLabel(AppIcon::info), AppLocalizations::current().restaurantHelpNoTableTitle(),
+    : HelpScreen(helpIconLabel(AppIcon::info), AppLocalizations::current().restaurantHelpNoTableTitle(),
                  AppLocalizations::current().restaurantHelpNoTableSubtitle(),
                  pathContent(AppLocalizations::current().restaurantHelpNoTablePath(),
                              AppLocalizations::current().settingsTabTables()),
@@ -239,8 +241,8 @@ PathRichText::PathRichText(const QString& text, const QString& ending, const QSt
     bold.setFontWeight(QFont::Bold);
     QTextImageFormat arrow;
     arrow.setName(kArrowResource.toString());
-    arrow.setWidth(kArrowSize + 2 * kArrowMargin);
-    arrow.setHeight(kArrowSize);
+    arrow.setWidth(kHelpArrowSize + 2 * kArrowMargin);
+    arrow.setHeight(kHelpArrowSize);
     arrow.setVerticalAlignment(QTextCharFormat::AlignBottom);
 
     cursor.insertText(text, plain);
@@ -275,7 +277,7 @@ QSize PathRichText::sizeHint() const {
 }
 
 QSize PathRichText::minimumSizeHint() const {
-    return {kArrowSize * 4, heightForWidth(kArrowSize * 4)};
+    return {kHelpArrowSize * 4, heightForWidth(kHelpArrowSize * 4)};
 }
 
 void PathRichText::resizeEvent(QResizeEvent* event) {

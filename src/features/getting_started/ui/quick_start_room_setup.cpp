@@ -1,4 +1,5 @@
 #include "features/getting_started/ui/quick_start_room_setup.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "features/authentication/auth_utils.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-QLabel* helpText(const QString& text, const QString& objectName) {
-    auto* label = new QLabel(text);
+QLabel* roomSetupHelpText(const QString& text, const QString& objectName) {
+    auto* label = plainLabel(text);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setFont(themeFont(TextRole::bodySmall));
@@ -37,7 +38,7 @@ QLabel* helpText(const QString& text, const QString& objectName) {
 }
 
 // A field with its help text under it, as one item of the form's column.
-QWidget* withHelp(QWidget* field, QLabel* help) {
+QWidget* withRoomSetupHelp(QWidget* field, QLabel* help) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +81,9 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
     setObjectName(QStringLiteral("quick_start_room_setup"));
     const AppLocalizations& l10n = AppLocalizations::current();
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
+    if (session) {
+        progress_ = session->quickRoomSetupProgress();
+    }
     const QList<TaxChipOption> taxOptions = session ? session->taxChipOptions() : QList<TaxChipOption>();
 
     auto* column = new QVBoxLayout(this);
@@ -87,7 +91,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
     column->setSpacing(16);
     column->addWidget(dragHandle(), 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(l10n.getStartedQuickSetupTitle());
+    auto* title = plainLabel(l10n.getStartedQuickSetupTitle());
     title->setObjectName(QStringLiteral("quick_setup_title"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -118,8 +122,9 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
                                     Validators::required(),
                                     {}});
     nameField_->lineEdit()->setObjectName(QStringLiteral("quick_setup_room_type_name"));
-    column->addWidget(withHelp(
-        nameField_, helpText(l10n.getStartedRoomTypeNameHelp(), QStringLiteral("quick_setup_name_help"))));
+    column->addWidget(withRoomSetupHelp(
+        nameField_,
+        roomSetupHelpText(l10n.getStartedRoomTypeNameHelp(), QStringLiteral("quick_setup_name_help"))));
 
     priceField_ = new FormTextField(form_, QStringLiteral("price"),
                                     {l10n.getStartedNightlyRateLabel(),
@@ -135,15 +140,17 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
                                      }});
     priceField_->lineEdit()->setObjectName(QStringLiteral("quick_setup_price"));
     priceField_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    column->addWidget(withHelp(
-        priceField_, helpText(l10n.getStartedNightlyRateHelp(), QStringLiteral("quick_setup_price_help"))));
+    column->addWidget(withRoomSetupHelp(
+        priceField_,
+        roomSetupHelpText(l10n.getStartedNightlyRateHelp(), QStringLiteral("quick_setup_price_help"))));
 
     roomsField_ = new FormTextAreaField(form_, QStringLiteral("rooms"),
                                         {l10n.getStartedYourRoomsLabel(), {}, 1, 4, Validators::required()});
     roomsField_->editor()->setObjectName(QStringLiteral("quick_setup_rooms"));
     roomsField_->editor()->setPlaceholderText(roomsHint(initialType));
-    column->addWidget(withHelp(
-        roomsField_, helpText(l10n.getStartedYourRoomsHelp(), QStringLiteral("quick_setup_rooms_help"))));
+    column->addWidget(withRoomSetupHelp(
+        roomsField_,
+        roomSetupHelpText(l10n.getStartedYourRoomsHelp(), QStringLiteral("quick_setup_rooms_help"))));
 
     prepareTax();
     if (taxOptions.size() >= 2) {
@@ -169,8 +176,9 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
                 }
             }
         });
-        column->addWidget(withHelp(
-            taxChips_, helpText(l10n.settingsTaxesMissing(), QStringLiteral("quick_setup_tax_help"))));
+        column->addWidget(withRoomSetupHelp(
+            taxChips_,
+            roomSetupHelpText(l10n.settingsTaxesMissing(), QStringLiteral("quick_setup_tax_help"))));
     }
 
     auto* button = new WideSubmitButtonWithLoading(buttonText(l10n.getStartedCreateOpenCalendar()));
@@ -186,6 +194,9 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
                 prepareTax();
             }
         });
+    }
+    if (progress_->roomTypeId) {
+        lockCreatedRoomType();  // made by an earlier sheet whose rooms failed
     }
 }
 
@@ -259,6 +270,9 @@ QCoro::Task<> QuickStartRoomSetup::run(RoomType draft, QStringList names) {
         result = co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!failure && session) {
+        session->finishQuickRoomSetup();
     }
     if (!self) {
         co_return;

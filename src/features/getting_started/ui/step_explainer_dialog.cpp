@@ -1,4 +1,5 @@
 #include "features/getting_started/ui/step_explainer_dialog.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "shared/ui/tap_area.h"
@@ -21,7 +22,7 @@ namespace {
 const QColor kIllustrationBackground(0xF4, 0xF2, 0xEE);
 
 QWidget* iconBlock(AppIcon icon, int height) {
-    auto* block = new QLabel;
+    auto* block = plainLabel();
     block->setObjectName(QStringLiteral("explainer_icon_block"));
     block->setAlignment(Qt::AlignCenter);
     block->setAutoFillBackground(true);
@@ -73,10 +74,10 @@ QWidget* bookingPageLink(const QString& url) {
         auto* row = new QHBoxLayout(pending);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        auto* clock = new QLabel;
+        auto* clock = plainLabel();
         clock->setPixmap(appIconPixmap(AppIcon::schedule, muted, 18));
         row->addWidget(clock, 0, Qt::AlignTop);
-        auto* text = new QLabel(AppLocalizations::current().getStartedBookingPagePending());
+        auto* text = plainLabel(AppLocalizations::current().getStartedBookingPagePending());
         text->setWordWrap(true);
         text->setFont(themeFont(TextRole::bodySmall));
         text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(muted)));
@@ -88,20 +89,20 @@ QWidget* bookingPageLink(const QString& url) {
     auto* panel = new TapArea(highlight, 10);
     panel->setObjectName(QStringLiteral("getting_started_booking_page_link"));
     panel->setBackground(themeColor(ColorRole::surfaceContainerHighest));
-    panel->setToolTip(url);
+    panel->setToolTip(plainToolTip(url));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto* globe = new QLabel;
+    auto* globe = plainLabel();
     globe->setPixmap(appIconPixmap(AppIcon::language, themeColor(ColorRole::primary), 20));
     row->addWidget(globe);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* label = new QLabel(AppLocalizations::current().getStartedBookingPageLabel());
+    auto* label = plainLabel(AppLocalizations::current().getStartedBookingPageLabel());
     label->setFont(themeFont(TextRole::bodySmall));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(muted)));
     texts->addWidget(label);
-    auto* address = new QLabel;
+    auto* address = plainLabel();
     address->setObjectName(QStringLiteral("getting_started_booking_page_url"));
     QFont addressFont = themeFont(TextRole::bodyMedium);
     addressFont.setWeight(QFont::DemiBold);
@@ -111,7 +112,7 @@ QWidget* bookingPageLink(const QString& url) {
     address->setText(QFontMetrics(addressFont).elidedText(url, Qt::ElideRight, room));
     texts->addWidget(address);
     row->addLayout(texts, 1);
-    auto* open = new QLabel;
+    auto* open = plainLabel();
     open->setPixmap(appIconPixmap(AppIcon::openInNew, muted, 18));
     row->addWidget(open);
     QObject::connect(panel, &QAbstractButton::clicked, panel, [url] { launchUrl(QUrl(url)); });
@@ -137,12 +138,12 @@ StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, AppIcon
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(24, 20, 24, 8);
     texts->setSpacing(12);
-    auto* title = new QLabel(explainer.title);
+    auto* title = plainLabel(explainer.title);
     title->setObjectName(QStringLiteral("getting_started_explainer_title"));
     title->setWordWrap(true);
     title->setFont(themeFont(TextRole::titleLarge));
     texts->addWidget(title);
-    auto* body = new QLabel(
+    auto* body = plainLabel(
         QStringLiteral("<p style=\"line-height: 140%\">%1</p>").arg(explainer.body.toHtmlEscaped()));
     body->setObjectName(QStringLiteral("getting_started_explainer_body"));
     body->setTextFormat(Qt::RichText);

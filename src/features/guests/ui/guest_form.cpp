@@ -1,5 +1,7 @@
 #include "features/guests/ui/guest_form.h"
 
+#include "features/authentication/auth_utils.h"
+
 #include "core/clock.h"
 #include "core/utilities.h"
 #include "features/guests/guest_service.h"
@@ -35,10 +37,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcGuestForm, "dovrel.guests.form")
-
-const QString invalidFormText = QStringLiteral(
-    "There was a problem with the information you submitted. Please double-check what you entered and try "
-    "again.");
 
 struct Choices {
     QList<PyTupleIntStr> tiers;
@@ -378,7 +376,7 @@ void GuestForm::submitForm() {
         return;
     }
     if (!form_->validate()) {
-        form_->setError(invalidFormText);
+        form_->setError(invalidFormText());
         return;
     }
     auto running = form_->submit([this](QVariantMap values) { return save(std::move(values)); });

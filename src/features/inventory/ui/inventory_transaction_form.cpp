@@ -19,7 +19,7 @@
 namespace {
 
 // Required only while the type asks for it: a location that is not asked for is sent as null.
-Validator requiredWhen(std::function<bool()> asked) {
+Validator stockRequiredWhen(std::function<bool()> asked) {
     return [asked](const QVariant& value) { return asked() ? Validators::required()(value) : QString(); };
 }
 
@@ -31,7 +31,7 @@ QList<FormFilterChipsField::Choice> choices(const QList<PyTupleIntStr>& pairs) {
     return list;
 }
 
-QVariant firstOf(const QVariant& value) {
+QVariant stockFirstOf(const QVariant& value) {
     const QVariantList list = value.toList();
     return list.isEmpty() ? value : list.first();
 }
@@ -115,7 +115,7 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
                                            true,
                                            false});
     connect(type, &FormField::valueChanged, this, [this, type] {
-        const QVariant chosen = firstOf(type->rawValue());
+        const QVariant chosen = stockFirstOf(type->rawValue());
         selectedType_ = chosen.isValid() ? std::optional<qint64>(chosen.toLongLong()) : std::nullopt;
         followType();
     });
@@ -124,7 +124,7 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
                                              {QStringLiteral("From Location"),
                                               choices(config.inventoryLocations),
                                               {},
-                                              requiredWhen([this] { return fromLocationIsRelevant(); }),
+                                              stockRequiredWhen([this] { return fromLocationIsRelevant(); }),
                                               true,
                                               false});
     QVariantList toInitial;
@@ -134,7 +134,7 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
     toLocation_ = new FormFilterChipsField(
         form_, QStringLiteral("toLocation"),
         {QStringLiteral("To Location"), choices(config.inventoryLocations), toInitial,
-         requiredWhen([this] { return toLocationIsRelevant(); }), true, false});
+         stockRequiredWhen([this] { return toLocationIsRelevant(); }), true, false});
     column->addWidget(fromLocation_);
     column->addWidget(toLocation_);
     column->addWidget(new FormTextAreaField(form_, QStringLiteral("description"),
@@ -154,10 +154,10 @@ QCoro::Task<> InventoryTransactionForm::save(QVariantMap values) {
     transaction.item = values.value(QStringLiteral("stockItem")).toLongLong();
     transaction.quantity = values.value(QStringLiteral("quantity")).toDouble();
     if (fromLocationIsRelevant()) {
-        transaction.fromLocation = firstOf(values.value(QStringLiteral("fromLocation"))).toLongLong();
+        transaction.fromLocation = stockFirstOf(values.value(QStringLiteral("fromLocation"))).toLongLong();
     }
     if (toLocationIsRelevant()) {
-        transaction.toLocation = firstOf(values.value(QStringLiteral("toLocation"))).toLongLong();
+        transaction.toLocation = stockFirstOf(values.value(QStringLiteral("toLocation"))).toLongLong();
     }
     transaction.roomReservation = roomReservation_;
     transaction.notes = values.value(QStringLiteral("description")).toString();

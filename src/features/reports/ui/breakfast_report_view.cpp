@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int pickerDaysBack = 1095;
 constexpr int pickerDaysAhead = 365;
 
 // Two stat cards a row below 700 wide, four from 700.
@@ -85,7 +84,7 @@ BreakfastReportView::BreakfastReportView(QWidget* parent)
 }
 
 QDate BreakfastReportView::firstSelectableDate() const {
-    return Clock::instance().now().date().addDays(-pickerDaysBack);
+    return Clock::instance().now().date().addDays(-reportPickerDaysBack);
 }
 
 QDate BreakfastReportView::lastSelectableDate() const {

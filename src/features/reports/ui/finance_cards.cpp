@@ -1,3 +1,4 @@
+#include "features/reports/ui/report_page_support.h"
 #include "features/reports/ui/finance_cards.h"
 
 #include "core/currency.h"
@@ -20,10 +21,6 @@ QString wholeMoney(const QString& country, Money amount) {
     return formatCurrency(country, true, 0, amount);
 }
 
-QString secondaryStyle() {
-    return QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant));
-}
-
 QFont moneyFont() {
     QFont font = themeFont(TextRole::titleMedium);
     font.setBold(true);
@@ -37,7 +34,7 @@ QLabel* capsLabel(const QString& text, double spacing = 0.4) {
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     label->setFont(font);
-    label->setStyleSheet(secondaryStyle());
+    label->setStyleSheet(reportSecondaryStyle());
     return label;
 }
 
@@ -72,7 +69,7 @@ QWidget* legendRow(const FinanceSlice& slice, Money total, const QString& countr
     layout->addWidget(label, 1);
     auto* share = new QLabel(QStringLiteral("%1%").arg(financeSharePercent(slice.value, total)));
     share->setFont(themeFont(TextRole::bodySmall));
-    share->setStyleSheet(secondaryStyle());
+    share->setStyleSheet(reportSecondaryStyle());
     layout->addWidget(share);
     auto* value = new QLabel(wholeMoney(country, slice.value));
     QFont font = themeFont(TextRole::bodyMedium);
@@ -117,7 +114,7 @@ QWidget* donut(const QList<FinanceSlice>& slices, Money total, const QString& co
     QFont small = themeFont(TextRole::bodySmall);
     small.setPixelSize(10);
     caption->setFont(small);
-    caption->setStyleSheet(secondaryStyle());
+    caption->setStyleSheet(reportSecondaryStyle());
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     auto* amount = new QLabel(wholeMoney(country, total));
@@ -158,7 +155,7 @@ QWidget* statChip(const QString& glyph, const char* color, const QString& label,
     auto* note = new QLabel(caption);
     note->setWordWrap(true);
     note->setFont(themeFont(TextRole::bodySmall));
-    note->setStyleSheet(secondaryStyle());
+    note->setStyleSheet(reportSecondaryStyle());
     column->addWidget(note);
     column->addStretch(1);
     row->addLayout(column, 1);
@@ -228,7 +225,7 @@ FinanceHeroCard::FinanceHeroCard(const FinanceData& data, const QString& country
         tax->setAlignment(Qt::AlignCenter);
         tax->setWordWrap(true);
         tax->setFont(themeFont(TextRole::bodySmall));
-        tax->setStyleSheet(secondaryStyle());
+        tax->setStyleSheet(reportSecondaryStyle());
         column->addWidget(tax);
     }
     auto* pills = new QHBoxLayout;
@@ -276,7 +273,7 @@ FinanceDonutCard::FinanceDonutCard(const QString& title, Money total, const QLis
     if (slices.isEmpty()) {
         auto* nothing = new QLabel(QStringLiteral("Nothing here yet"));
         nothing->setAlignment(Qt::AlignCenter);
-        nothing->setStyleSheet(secondaryStyle());
+        nothing->setStyleSheet(reportSecondaryStyle());
         nothing->setMinimumHeight(80);
         column->addWidget(nothing);
     } else {
@@ -299,7 +296,7 @@ FinanceCashPositionCard::FinanceCashPositionCard(const FinanceData& data, const 
     const QList<FinanceCashRow> rows = financeCashRows(data, config);
     if (rows.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No payments recorded."));
-        none->setStyleSheet(secondaryStyle());
+        none->setStyleSheet(reportSecondaryStyle());
         column->addWidget(none);
         return;
     }

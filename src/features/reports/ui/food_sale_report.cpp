@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int pickerDaysBack = 1095;
 
 struct FoodRow {
     OrdersToKitchen sale;
@@ -147,7 +146,7 @@ QCoro::Task<> FoodSaleReport::selectDates() {
     const QDate today = Clock::instance().now().date();
     DateRangePickerDialog::Options options;
     options.helpText = QStringLiteral("Date range");
-    options.firstDate = today.addDays(-pickerDaysBack);
+    options.firstDate = today.addDays(-reportPickerDaysBack);
     options.lastDate = today;
     options.initial = DateRange{range_.start, range_.end};
     const std::optional<DateRange> picked = co_await pickDateRange(this, options);

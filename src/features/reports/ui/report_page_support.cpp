@@ -87,3 +87,7 @@ void replaceReportBody(QVBoxLayout* holder, QWidget*& body, QWidget* next) {
     body = next;
     holder->addWidget(body);
 }
+
+QString reportSecondaryStyle() {
+    return QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant));
+}

@@ -35,3 +35,9 @@ QWidget* reportNoDataNotice();
 
 // Puts the next body in place of the one shown, which is discarded.
 void replaceReportBody(QVBoxLayout* holder, QWidget*& body, QWidget* next);
+
+// How far back the reports' date pickers reach, in calendar days.
+constexpr int reportPickerDaysBack = 1095;
+
+// The style of secondary texts on report cards.
+QString reportSecondaryStyle();

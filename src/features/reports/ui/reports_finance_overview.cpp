@@ -36,14 +36,9 @@
 namespace {
 
 constexpr int contentMaxWidth = 1040;
-constexpr int pickerDaysBack = 1095;
 
 ReportRange datesOf(const QPair<QDateTime, QDateTime>& range) {
     return {range.first.date(), range.second.date()};
-}
-
-QString secondaryStyle() {
-    return QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant));
 }
 
 // The selected segment's background: the money-in colour taken 85 % of the way to white.
@@ -125,7 +120,7 @@ ReportsFinanceOverview::ReportsFinanceOverview(QPair<QDateTime, QDateTime> range
     rangeLine_->setIcon(appIcon(AppIcon::editCalendar, themeColor(ColorRole::onSurfaceVariant), 16));
     rangeLine_->setFont(themeFont(TextRole::bodySmall));
     rangeLine_->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 4px; %1 }").arg(secondaryStyle()));
+        QStringLiteral("QPushButton { border: none; padding: 4px; %1 }").arg(reportSecondaryStyle()));
     column->addWidget(rangeLine_, 0, Qt::AlignHCenter);
     column->addLayout(bodyHolder_, 1);
 
@@ -181,7 +176,7 @@ QCoro::Task<> ReportsFinanceOverview::selectCustomRange() {
     const QDate now = today();
     DateRangePickerDialog::Options options;
     options.helpText = QStringLiteral("Select period");
-    options.firstDate = now.addDays(-pickerDaysBack);
+    options.firstDate = now.addDays(-reportPickerDaysBack);
     options.lastDate = now;
     options.initial = DateRange{range_.start, range_.end};
     const std::optional<DateRange> picked = co_await pickDateRange(this, options);
@@ -314,7 +309,7 @@ QWidget* ReportsFinanceOverview::inlineNotice(AppIcon icon, const QString& title
     auto* text = new QLabel(message);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(secondaryStyle());
+    text->setStyleSheet(reportSecondaryStyle());
     text->setMaximumWidth(420);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -377,7 +372,7 @@ QWidget* ReportsFinanceOverview::buildFigures() {
     QFont italic = themeFont(TextRole::bodySmall);
     italic.setItalic(true);
     footnote->setFont(italic);
-    footnote->setStyleSheet(secondaryStyle());
+    footnote->setStyleSheet(reportSecondaryStyle());
     column->addWidget(footnote);
 
     auto* download = new QPushButton(QStringLiteral("Download PDF"));

@@ -30,7 +30,7 @@ namespace {
 
 enum Column { binColumn, heartColumn, nameColumn, minusColumn, quantityColumn, plusColumn };
 
-QList<MenuItem> sessionDishes(const QObject* context) {
+QList<MenuItem> ticketEditorDishes(const QObject* context) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
     return session ? session->menuItems() : QList<MenuItem>();
 }
@@ -288,7 +288,7 @@ void KitchenOrderTicketEditor::rebuildLines() {
 }
 
 void KitchenOrderTicketEditor::chooseCategory(qint64 categoryId) {
-    dishButtons_ = kot_editing::categoryDishes(sessionDishes(this), categoryId);
+    dishButtons_ = kot_editing::categoryDishes(ticketEditorDishes(this), categoryId);
     selectedCategory_ = categoryId;
     categoryView_ = false;
     rebuildPanel();
@@ -311,7 +311,7 @@ void KitchenOrderTicketEditor::searchMenuItem(const QString& text) {
     }
     categoryView_ = false;
     enlarged_ = false;
-    dishButtons_ = kot_editing::searchDishes(sessionDishes(this), text, selectedCategory_);
+    dishButtons_ = kot_editing::searchDishes(ticketEditorDishes(this), text, selectedCategory_);
     rebuildPanel();
     applySizes();
 }

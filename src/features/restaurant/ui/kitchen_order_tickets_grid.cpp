@@ -26,7 +26,7 @@
 
 namespace {
 
-QList<MenuItem> sessionDishes(const QObject* context) {
+QList<MenuItem> ticketGridDishes(const QObject* context) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
     return session ? session->menuItems() : QList<MenuItem>();
 }
@@ -118,7 +118,7 @@ std::pair<QWidget*, QWidget*> KitchenOrderTicketsGrid::titleAndBody(const Kitche
 
     auto* body = new QWidget;
     auto* flow = new FlowLayout(body, 4, 4);
-    KotSlip names{.ticket = {}, .dishes = sessionDishes(this), .metadata = {}};
+    KotSlip names{.ticket = {}, .dishes = ticketGridDishes(this), .metadata = {}};
     for (const KotItem& item : ticket.items) {
         if (!item.cancelled) {
             flow->addWidget(kitchenOrderTicketItem(item, names.dishName(item.menuItem)));
@@ -142,7 +142,7 @@ QCoro::Task<QVariant> KitchenOrderTicketsGrid::openEditor(std::optional<KitchenO
 }
 
 QCoro::Task<> KitchenOrderTicketsGrid::printKot(KitchenOrderTicket ticket) {
-    KotSlip slip{.ticket = ticket, .dishes = sessionDishes(this), .metadata = inputs_.slipMetadata};
+    KotSlip slip{.ticket = ticket, .dishes = ticketGridDishes(this), .metadata = inputs_.slipMetadata};
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(slip.title());
     auto* dialog = new QPrintDialog(printer.get(), this);

@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
+#include "features/authentication/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
@@ -40,10 +41,6 @@ RestaurantInvoiceTabBuilder& invoiceTabBuilder() {
     static RestaurantInvoiceTabBuilder builder;
     return builder;
 }
-
-const QString invalidFormText = QStringLiteral(
-    "There was a problem with the information you submitted. Please double-check what you entered and try "
-    "again.");
 
 QColor priceModeColor(qint64 mode) {
     switch (mode) {
@@ -283,7 +280,7 @@ QCoro::Task<> RestaurantReservationPage::submitForm() {
         co_return;
     }
     if (!form_->validate()) {
-        setError(invalidFormText);
+        setError(invalidFormText());
         co_return;
     }
     const QVariantMap values = form_->values();

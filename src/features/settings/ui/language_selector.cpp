@@ -1,8 +1,9 @@
 #include "features/settings/ui/language_selector.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "session/user_config_inherited_widget.h"
 #include "l10n/language_choice.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
@@ -128,7 +129,7 @@ LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 24, 0, 16);
     layout->setSpacing(8);
-    auto* title = new QLabel(texts.settingsLanguage());
+    auto* title = plainLabel(texts.settingsLanguage());
     title->setObjectName(QStringLiteral("language_dialog_title"));
     title->setFont(themeFont(TextRole::headlineSmall));
     title->setContentsMargins(24, 0, 24, 8);
@@ -138,7 +139,7 @@ LanguageDialog::LanguageDialog(QWidget* parent) : QDialog(parent) {
     auto* rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(0);
-    auto* notice = new QLabel(texts.settingsExperimentalFeature());
+    auto* notice = plainLabel(texts.settingsExperimentalFeature());
     notice->setWordWrap(true);
     auto* bubble = new MessageBubble({.type = MessageType::info, .child = notice});
     auto* bubbleRow = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "features/staff/ui/pin_keypad.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "shared/ui/progress_indicators.h"
@@ -57,10 +58,10 @@ private:
 
 PinKeypad::PinKeypad(QWidget* parent)
     : QWidget(parent),
-      title_(new QLabel(this)),
-      subtitle_(new QLabel(this)),
+      title_(plainLabel({}, this)),
+      subtitle_(plainLabel({}, this)),
       dots_(new PinDots(this)),
-      error_(new QLabel(this)),
+      error_(plainLabel({}, this)),
       progress_(new BaseProgressIndicator(20, std::nullopt, this)) {
     setFocusPolicy(Qt::StrongFocus);
     const auto& texts = AppLocalizations::current();
@@ -101,7 +102,7 @@ PinKeypad::PinKeypad(QWidget* parent)
     gridLayout->addWidget(makeKey(QStringLiteral("0"), QStringLiteral("staff_pin_0")), 3, 1);
     gridLayout->addWidget(makeKey(QStringLiteral("⌫"), QStringLiteral("staff_pin_backspace")), 3, 2);
 
-    auto* hint = new QLabel(texts.staffPinKeyboardHint(), this);
+    auto* hint = plainLabel(texts.staffPinKeyboardHint(), this);
     hint->setFont(themeFont(TextRole::bodySmall));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);

@@ -1,17 +1,19 @@
 #include "features/staff/ui/shift_banner.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
+#include "app/layout.h"
 #include "app_localizations.h"
-#include "session/user_config_inherited_widget.h"
+#include "core/utilities.h"
 #include "features/staff/idle_lapse.h"
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "app/layout.h"
 #include "router/ui/app_router.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
-#include "core/utilities.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +86,7 @@ IdleLapseScheduler& lapseScheduler() {
     static IdleLapseScheduler scheduler([] {
         if (liveBanners > 0) {
             if (auto* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
-                session->getUserInfo();
+                detach(session->getUserInfo(), "getUserInfo");
             }
         }
     });
@@ -105,12 +107,12 @@ void ShiftBanner::registerInBannerArea() {
 ShiftBanner::ShiftBanner(QWidget* parent, UserConfigInheritedWidget* session)
     : QWidget(parent),
       session_(session ? session : UserConfigInheritedWidget::maybeOf(parent)),
-      icon_(new QLabel(this)),
-      text_(new QLabel(this)),
-      shiftLabel_(new QLabel(this)),
+      icon_(plainLabel({}, this)),
+      text_(plainLabel({}, this)),
+      shiftLabel_(plainLabel({}, this)),
       progress_(new BaseProgressIndicator(14, std::nullopt, this)),
       actions_(new QWidget(this)),
-      signInText_(new QLabel(this)) {
+      signInText_(plainLabel({}, this)) {
     ++liveBanners;
     setObjectName(QStringLiteral("staff_shift_banner"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -152,9 +154,9 @@ ShiftBanner::ShiftBanner(QWidget* parent, UserConfigInheritedWidget* session)
                 }
             });
     connect(actions_->findChild<QToolButton*>(QStringLiteral("staff_change_pin")), &QToolButton::clicked,
-            this, [this] { changePin(); });
+            this, [this] { detach(changePin(), "changePin"); });
     connect(actions_->findChild<QToolButton*>(QStringLiteral("staff_sign_out")), &QToolButton::clicked, this,
-            [this] { signOut(); });
+            [this] { detach(signOut(), "signOut"); });
     connect(&LastSeenByServer::instance(), &LastSeenByServer::changed, this, [this] {
         reschedule();
         refresh();
@@ -179,7 +181,7 @@ ShiftBanner::~ShiftBanner() {
 QToolButton* ShiftBanner::makeAction(const QString& objectName, const QString& tooltip, const QIcon& icon) {
     auto* button = new QToolButton(actions_);
     button->setObjectName(objectName);
-    button->setToolTip(tooltip);
+    button->setToolTip(plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
@@ -255,7 +257,7 @@ void ShiftBanner::paintEvent(QPaintEvent*) {
 void ShiftBanner::mouseReleaseEvent(QMouseEvent* event) {
     // The whole strip signs in, but only while nobody is signed in and no sign-out is running.
     if (event->button() == Qt::LeftButton && !signedIn() && !busy_) {
-        signIn();
+        detach(signIn(), "signIn");
     }
     QWidget::mouseReleaseEvent(event);
 }

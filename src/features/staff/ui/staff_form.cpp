@@ -1,10 +1,11 @@
 #include "features/staff/ui/staff_form.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "session/user_config_inherited_widget.h"
 #include "features/staff/pin_rules.h"
 #include "features/staff/staff_services.h"
 #include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
@@ -20,7 +21,7 @@
 namespace {
 
 QLabel* helpText(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setWordWrap(true);
     label->setFont(themeFont(TextRole::bodySmall));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

@@ -1,4 +1,6 @@
 #include "features/staff/ui/staff_prompts.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "features/staff/pin_rules.h"
@@ -59,8 +61,8 @@ QString elideToLines(const QString& text, const QFont& font, int width, int maxL
     return lines.join(QLatin1Char('\n'));
 }
 
-QLabel* centredLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* centredPromptLabel(const QString& text, QWidget* parent) {
+    auto* label = plainLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
@@ -138,8 +140,9 @@ public:
         pages_->addWidget(picker_);
         pages_->addWidget(keypad_);
         keypad_->setSubtitle(texts().staffEnterYourPin());
-        connect(keypad_, &PinKeypad::completed, this, [this](const QString& pin) { signIn(pin); });
-        loadRoster();
+        connect(keypad_, &PinKeypad::completed, this,
+                [this](const QString& pin) { detach(signIn(pin), "signIn"); });
+        detach(loadRoster(), "loadRoster");
     }
 
 private:
@@ -169,13 +172,13 @@ private:
         auto* column = new QVBoxLayout(picker_);
         column->setSpacing(12);
         if (!error.isEmpty()) {
-            QLabel* errorLabel = centredLabel(error, picker_);
+            QLabel* errorLabel = centredPromptLabel(error, picker_);
             errorLabel->setObjectName(QStringLiteral("staff_sign_in_error"));
             errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::error)));
             column->addWidget(errorLabel);
         }
         if (roster.isEmpty()) {
-            QLabel* nobody = centredLabel(texts().staffNobodyOnRoster(), picker_);
+            QLabel* nobody = centredPromptLabel(texts().staffNobodyOnRoster(), picker_);
             nobody->setObjectName(QStringLiteral("staff_nobody_on_roster"));
             column->addWidget(nobody);
         }
@@ -248,7 +251,8 @@ public:
           keypad_(static_cast<PinKeypad*>(body())) {
         keypad_->setTitle(texts().staffConfirmPinTitle());
         keypad_->setSubtitle(texts().staffConfirmPinSubtitle());
-        connect(keypad_, &PinKeypad::completed, this, [this](const QString& pin) { verify(pin); });
+        connect(keypad_, &PinKeypad::completed, this,
+                [this](const QString& pin) { detach(verify(pin), "verify"); });
     }
 
 private:
@@ -301,7 +305,7 @@ private:
 
     void onPin(const QString& pin) {
         if (!currentPin_) {
-            verifyCurrent(pin);
+            detach(verifyCurrent(pin), "verifyCurrent");
         } else if (!firstEntry_) {
             takeNewPin(pin);
         } else {
@@ -421,13 +425,13 @@ StaffChoiceTile::StaffChoiceTile(const StaffMember& member, const QString& roleL
     column->setContentsMargins(8, 16, 8, 16);
     column->setSpacing(4);
     const int textWidth = tileWidth - 16;
-    auto* name = new QLabel(elideToLines(member.name, themeFont(TextRole::titleSmall), textWidth, 2), this);
+    auto* name = plainLabel(elideToLines(member.name, themeFont(TextRole::titleSmall), textWidth, 2), this);
     name->setFont(themeFont(TextRole::titleSmall));
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
     if (!roleLabel.isEmpty()) {
         const QFont small = themeFont(TextRole::bodySmall);
-        auto* role = new QLabel(QFontMetrics(small).elidedText(roleLabel, Qt::ElideRight, textWidth), this);
+        auto* role = plainLabel(QFontMetrics(small).elidedText(roleLabel, Qt::ElideRight, textWidth), this);
         role->setFont(small);
         role->setAlignment(Qt::AlignCenter);
         role->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

@@ -1,13 +1,15 @@
 #include "features/staff/ui/staff_settings_page.h"
+#include "core/detached_task.h"
+#include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "session/user_config_inherited_widget.h"
 #include "features/settings/models.h"
 #include "features/settings/settings_services.h"
 #include "features/staff/pin_rules.h"
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/staff_form.h"
 #include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
@@ -36,13 +38,13 @@
 
 namespace {
 
-const UserConfig* configOf(const QWidget* context) {
+const UserConfig* staffConfigOf(const QWidget* context) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
     return session && session->userConfig() ? &*session->userConfig() : nullptr;
 }
 
 QLabel* smallMuted(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setWordWrap(true);
     label->setFont(themeFont(TextRole::bodySmall));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
@@ -55,7 +57,7 @@ void showSnack(QWidget* where, const QString& text, MessageType type) {
     }
 }
 
-std::optional<qint64> wholeNumber(const QVariant& value) {
+std::optional<qint64> wholePinNumber(const QVariant& value) {
     bool ok = false;
     const qint64 number = value.toString().trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(number) : std::nullopt;
@@ -121,7 +123,7 @@ StaffSettingsPage::StaffSettingsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("staff_settings_page"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = staffConfigOf(this);
     // The device account's own role decides, not a signed-in staff member's.
     if (!config || config->role != 100) {
         FullPageNotice::Options options;
@@ -135,7 +137,7 @@ StaffSettingsPage::StaffSettingsPage(QWidget* parent) : QWidget(parent) {
 }
 
 QString StaffSettingsPage::roleLabelFor(qint64 role, const QWidget* context) {
-    const UserConfig* config = configOf(context);
+    const UserConfig* config = staffConfigOf(context);
     if (!config || config->roles.isEmpty()) {
         return {};
     }
@@ -175,7 +177,7 @@ std::pair<QWidget*, QWidget*> StaffSettingsPage::card(const StaffAdmin& member) 
     auto* title = new QWidget;
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    auto* name = new QLabel(member.name);
+    auto* name = plainLabel(member.name);
     name->setObjectName(QStringLiteral("staff_name"));
     QFont nameFont = themeFont(TextRole::titleMedium);
     nameFont.setStrikeOut(!member.isActive);
@@ -187,7 +189,7 @@ std::pair<QWidget*, QWidget*> StaffSettingsPage::card(const StaffAdmin& member) 
     titleRow->addWidget(name, 1);
     const QString role = roleLabelFor(member.role, this);
     if (!role.isEmpty()) {
-        auto* text = new QLabel(role);
+        auto* text = plainLabel(role);
         text->setFont(themeFont(TextRole::bodySmall));
         titleRow->addWidget(new Label({themeColor(ColorRole::surfaceContainerHighest), text}));
     }
@@ -196,14 +198,14 @@ std::pair<QWidget*, QWidget*> StaffSettingsPage::card(const StaffAdmin& member) 
     auto* bodyRow = new QHBoxLayout(body);
     bodyRow->setContentsMargins(0, 0, 0, 0);
     bodyRow->setSpacing(8);
-    auto* icon = new QLabel;
+    auto* icon = plainLabel();
     icon->setPixmap(
         appIconPixmap(member.hasPin ? AppIcon::lock : AppIcon::close, themeColor(ColorRole::outline), 14));
     bodyRow->addWidget(icon);
     const QString pinState = member.pinMustChange ? l10n.staffPinAwaitingChange()
                              : member.hasPin      ? l10n.staffPinSet()
                                                   : l10n.staffPinNotSet();
-    auto* state = new QLabel(pinState);
+    auto* state = plainLabel(pinState);
     state->setFont(themeFont(TextRole::bodySmall));
     bodyRow->addWidget(state, 1);
     if (member.isActive) {
@@ -212,7 +214,8 @@ std::pair<QWidget*, QWidget*> StaffSettingsPage::card(const StaffAdmin& member) 
         reset->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::primary), 20));
         reset->setToolTip(l10n.staffResetPinTooltip());
         reset->setAutoRaise(true);
-        connect(reset, &QToolButton::clicked, this, [this, member] { showResetPinDialog(this, member); });
+        connect(reset, &QToolButton::clicked, this,
+                [this, member] { detach(showResetPinDialog(this, member), "showResetPinDialog"); });
         bodyRow->addWidget(reset);
     }
     return {title, body};
@@ -229,7 +232,7 @@ QCoro::Task<QVariant> StaffSettingsPage::openForm(std::optional<StaffAdmin> memb
 
 StaffSwitches::StaffSwitches(QWidget* parent) : QWidget(parent), form_(new FormState(this)) {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const UserConfig* config = configOf(this);
+    const UserConfig* config = staffConfigOf(this);
     const bool required = config && config->requireStaffSignin;
 
     auto* fields = new QWidget;
@@ -294,9 +297,10 @@ QCoro::Task<> StaffSwitches::save() {
     changes.requireStaffSignin = values.value(QStringLiteral("require_staff_signin")).toBool();
     changes.requireOpenShift = values.value(QStringLiteral("require_open_shift")).toBool();
     // An empty or unreadable number keeps the configured value.
-    changes.staffSessionIdleMinutes = wholeNumber(values.value(QStringLiteral("staff_session_idle_minutes")));
+    changes.staffSessionIdleMinutes =
+        wholePinNumber(values.value(QStringLiteral("staff_session_idle_minutes")));
     changes.staffPinFreshnessSeconds =
-        wholeNumber(values.value(QStringLiteral("staff_pin_freshness_seconds")));
+        wholePinNumber(values.value(QStringLiteral("staff_pin_freshness_seconds")));
     const OrgConfigurableSettings settings =
         OrgConfigurableSettings::fromUserConfig(*session->userConfig(), changes);
 
@@ -326,14 +330,14 @@ QCoro::Task<bool> showResetPinDialog(QWidget* context, StaffAdmin member) {
     dialog->setObjectName(QStringLiteral("staff_reset_pin_dialog"));
     dialog->setWindowTitle(l10n.staffResetPinTitle());
     auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(l10n.staffResetPinTitle());
+    auto* title = plainLabel(l10n.staffResetPinTitle());
     title->setFont(themeFont(TextRole::titleLarge));
     column->addWidget(title);
-    auto* body = new QLabel(l10n.staffResetPinBody(member.name));
+    auto* body = plainLabel(l10n.staffResetPinBody(member.name));
     body->setWordWrap(true);
     column->addWidget(body);
     column->addSpacing(12);
-    auto* label = new QLabel(l10n.staffTemporaryPin());
+    auto* label = plainLabel(l10n.staffTemporaryPin());
     column->addWidget(label);
     auto* pin = new QLineEdit;
     pin->setObjectName(QStringLiteral("staff_reset_pin_input"));
@@ -341,7 +345,7 @@ QCoro::Task<bool> showResetPinDialog(QWidget* context, StaffAdmin member) {
     pin->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(pin);
     column->addWidget(smallMuted(l10n.staffTemporaryPinHelp()));
-    auto* error = new QLabel;
+    auto* error = plainLabel();
     error->setObjectName(QStringLiteral("staff_reset_pin_error"));
     error->setWordWrap(true);
     error->setTextFormat(Qt::PlainText);
@@ -361,9 +365,9 @@ QCoro::Task<bool> showResetPinDialog(QWidget* context, StaffAdmin member) {
     const ResetPinDialogParts parts{dialog, pin, error, cancel, submit};
     // Clicking the button and Enter in the field submit; the dialog stays open on every refusal.
     QObject::connect(submit, &QPushButton::clicked, dialog,
-                     [parts, member] { submitResetPin(parts, member); });
+                     [parts, member] { detach(submitResetPin(parts, member), "submitResetPin"); });
     QObject::connect(pin, &QLineEdit::returnPressed, dialog,
-                     [parts, member] { submitResetPin(parts, member); });
+                     [parts, member] { detach(submitResetPin(parts, member), "submitResetPin"); });
     submit->setAutoDefault(false);
     pin->setFocus();
 

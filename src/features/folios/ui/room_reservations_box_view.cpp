@@ -1,0 +1,1076 @@
+#include "features/folios/ui/room_reservations_box_view.h"
+
+#include "app_localizations.h"
+#include "core/clock.h"
+#include "core/json_read.h"
+#include "core/money.h"
+#include "core/utilities.h"
+#include "features/app_update/ui/version_check.h"
+#include "features/folios/booking_status.h"
+#include "features/folios/folio_service.h"
+#include "features/folios/ota_brand.h"
+#include "features/folios/ui/booking_engine_payment_dialog.h"
+#include "features/folios/ui/booking_list_parts.h"
+#include "features/folios/ui/ota_block_alert_dialog.h"
+#include "features/folios/ui/reservation_mini_view.h"
+#include "router/ui/app_router.h"
+#include "router/ui/area_placeholder_page.h"
+#include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
+#include "shared/backend_error.h"
+#include "shared/docs_page.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/arrowed_text.h"
+#include "shared/ui/dialog_provider.h"
+#include "shared/ui/full_page_notice.h"
+#include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/theme_roles.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QEasingCurve>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcDayList, "dovrel.daylist")
+
+namespace {
+
+const char* const summaryKey = "folio_summary_expanded";
+const char* const continuingKey = "folio_list_continuing_expanded";
+const char* const cancelledKey = "folio_list_cancelled_expanded";
+
+constexpr int stripMargin = 16;
+constexpr int dayPitch = 72;
+constexpr int dayButtonWidth = 64;
+const QColor selectedFill = QColor::fromRgba(0xFF22304A);
+
+QDate todayDate() {
+    return Clock::instance().now().toLocalTime().date();
+}
+
+void showSnack(QWidget* where, const QString& text, MessageType type) {
+    if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
+        messenger->showSnackBar(appSnackBar(text, type));
+    }
+}
+
+RoomReservationsBoxView::FolioScreenOpener& folioOpener();
+
+QCoro::Task<QVariant> pushFolioPlaceholder(QWidget* from, FolioDetailRead folio, FolioBalance, int) {
+    Navigator* navigator = Navigator::of(from);
+    if (!navigator) {
+        co_return QVariant();
+    }
+    const QString location = QStringLiteral("/room/folio/%1").arg(folio.id);
+    auto pushed =
+        navigator->push([location] { return new AreaPlaceholderPage(location, location); }, location);
+    co_await pushed;
+    co_return QVariant();
+}
+
+RoomReservationsBoxView::FolioScreenOpener& folioOpener() {
+    static RoomReservationsBoxView::FolioScreenOpener opener = &pushFolioPlaceholder;
+    return opener;
+}
+
+// One day of the strip: weekday, day of month and the occupancy bar.
+class DayButton : public QAbstractButton {
+public:
+    DayButton(const DayBookings& day, bool selected, QWidget* parent)
+        : QAbstractButton(parent), selected_(selected) {
+        date_ = day.date();
+        rate_ = std::clamp(day.occupancyRate(), 0.0, 1.0);
+        setObjectName(QStringLiteral("day_button_%1").arg(date_.toString(Qt::ISODate)));
+        setFixedSize(dayButtonWidth, 72);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("%1%").arg(occupancyPercent(day.occupancyRate())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(selected_ ? Qt::NoPen : QPen(QColor(0xE2, 0xE5, 0xEA)));
+        painter.setBrush(selected_ ? selectedFill : QColor(Qt::white));
+        painter.drawRoundedRect(box, 10, 10);
+        const QColor ink = selected_ ? QColor(Qt::white) : selectedFill;
+        QFont font = this->font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(selected_ ? QColor(255, 255, 255, 200) : QColor(0x6B, 0x72, 0x80));
+        painter.drawText(QRect(0, 8, width(), 16), Qt::AlignCenter, shortWeekDay.format(date_));
+        font.setPixelSize(18);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRect(0, 24, width(), 24), Qt::AlignCenter, QString::number(date_.day()));
+        const QRectF track(12, 56, width() - 24, 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selected_ ? QColor(255, 255, 255, 70) : QColor(0xE2, 0xE5, 0xEA));
+        painter.drawRoundedRect(track, 2, 2);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * rate_, track.height()), 2,
+                                2);
+    }
+
+private:
+    QDate date_;
+    double rate_ = 0;
+    bool selected_ = false;
+};
+
+// One figure of the summary card.
+QWidget* figureTile(const QString& key, const QString& value, const QString& label,
+                    const QString& tooltip = {}) {
+    auto* tile = new QFrame;
+    tile->setObjectName(QStringLiteral("summary_") + key);
+    tile->setStyleSheet(
+        QStringLiteral("QFrame#summary_%1 { background: #F5F6F8; border-radius: 8px; }").arg(key));
+    if (!tooltip.isEmpty()) {
+        tile->setToolTip(tooltip);
+    }
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(0);
+    auto* number = new QLabel(value);
+    number->setObjectName(QStringLiteral("summary_value"));
+    number->setTextFormat(Qt::PlainText);
+    number->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #22304A;"));
+    auto* caption = new QLabel(label);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    column->addWidget(number);
+    column->addWidget(caption);
+    return tile;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, deleted later: a button inside may be the one whose press rebuilds.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+// Cells laid out in rows of `columns`, each cell the same share of the width.
+QWidget* responsiveGrid(const QList<QWidget*>& cells, double width, const GridConfiguration& grid) {
+    auto* holder = new QWidget;
+    auto* layout = new QGridLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(12);
+    const QList<QList<int>> rows = responsiveRowSlots(static_cast<int>(cells.size()), width, grid);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            layout->setColumnStretch(static_cast<int>(c), 1);
+            if (rows[r][c] >= 0) {
+                layout->addWidget(cells[rows[r][c]], static_cast<int>(r), static_cast<int>(c));
+            }
+        }
+    }
+    return holder;
+}
+
+}  // namespace
+
+void RoomReservationsBoxView::setFolioScreenOpener(FolioScreenOpener opener) {
+    folioOpener() = opener ? std::move(opener) : FolioScreenOpener(&pushFolioPlaceholder);
+}
+
+RoomReservationsBoxView::RoomReservationsBoxView(Reload reload, SelectDate selectDate, QWidget* parent)
+    : QWidget(parent), reload_(std::move(reload)), selectDate_(std::move(selectDate)) {
+    setObjectName(QStringLiteral("bookings_day_list"));
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    strip_ = new QScrollArea;
+    strip_->setObjectName(QStringLiteral("day_strip"));
+    strip_->setFrameShape(QFrame::NoFrame);
+    strip_->setWidgetResizable(false);
+    strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip_->setFixedHeight(72 + 8 + 14);
+    stripContent_ = new QWidget;
+    strip_->setWidget(stripContent_);
+    stripAnimation_ = new QPropertyAnimation(strip_->horizontalScrollBar(), "value", this);
+    stripAnimation_->setDuration(300);
+    stripAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
+    column->addWidget(strip_);
+
+    pages_ = new QStackedWidget;
+    listScroll_ = new QScrollArea;
+    listScroll_->setObjectName(QStringLiteral("day_list_scroll"));
+    listScroll_->setFrameShape(QFrame::NoFrame);
+    listScroll_->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(16, 8, 16, 80);
+    contentColumn->setSpacing(12);
+    summaryHolder_ = new QWidget;
+    summaryHolder_->setLayout(new QVBoxLayout);
+    summaryHolder_->layout()->setContentsMargins(0, 0, 0, 0);
+    contentColumn->addWidget(summaryHolder_);
+
+    filterBar_ = new QWidget;
+    filterBar_->setObjectName(QStringLiteral("list_filter_bar"));
+    auto* segments = new QWidget;
+    segments->setObjectName(QStringLiteral("list_filter"));
+    auto* segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    filterAll_ = new QToolButton;
+    filterAll_->setObjectName(QStringLiteral("list_filter_all"));
+    filterToDo_ = new QToolButton;
+    filterToDo_->setObjectName(QStringLiteral("list_filter_todo"));
+    for (QToolButton* segment : {filterAll_, filterToDo_}) {
+        segment->setCheckable(true);
+        segment->setMinimumHeight(32);
+        segment->setCursor(Qt::PointingHandCursor);
+        segment->setStyleSheet(QStringLiteral(
+            "QToolButton { background: white; border: 1px solid #C9CED6; padding: 0 14px; color: #22304A; }"
+            "QToolButton:checked { background: #DCE3F0; font-weight: 600; }"));
+        group->addButton(segment);
+        segmentRow->addWidget(segment);
+    }
+    filterAll_->setChecked(true);
+    connect(filterToDo_, &QToolButton::toggled, this, [this](bool on) {
+        toDoOnly_ = on;
+        rebuildSections();
+    });
+    search_ = new QLineEdit;
+    search_->setObjectName(QStringLiteral("list_search"));
+    search_->setPlaceholderText(l10n.folioListSearchHint());
+    search_->setClearButtonEnabled(true);
+    search_->addAction(appIcon(AppIcon::search, themeColor(ColorRole::onSurfaceVariant), 18),
+                       QLineEdit::LeadingPosition);
+    search_->setMinimumHeight(32);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString query = text.trimmed().toLower();
+        if (query != query_) {
+            query_ = query;
+            rebuildSections();
+        }
+    });
+    auto* filterLayout = new QGridLayout(filterBar_);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    filterLayout->setSpacing(8);
+    filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
+    filterLayout->addWidget(search_, 0, 1, Qt::AlignRight);
+    contentColumn->addWidget(filterBar_);
+
+    sectionsHolder_ = new QWidget;
+    sectionsHolder_->setObjectName(QStringLiteral("day_list_sections"));
+    auto* sectionsColumn = new QVBoxLayout(sectionsHolder_);
+    sectionsColumn->setContentsMargins(0, 0, 0, 0);
+    sectionsColumn->setSpacing(6);
+    contentColumn->addWidget(sectionsHolder_);
+    contentColumn->addStretch(1);
+    listScroll_->setWidget(content);
+    pages_->addWidget(listScroll_);
+    column->addWidget(pages_, 1);
+
+    restorePreferences();
+}
+
+void RoomReservationsBoxView::restorePreferences() {
+    QSettings settings;
+    summaryExpanded_ = settings.value(QLatin1String(summaryKey), true).toBool();
+    continuingExpanded_ = settings.value(QLatin1String(continuingKey), true).toBool();
+    cancelledExpanded_ = settings.value(QLatin1String(cancelledKey), false).toBool();
+}
+
+void RoomReservationsBoxView::storeToggle(const char* key, bool value) {
+    QSettings().setValue(QLatin1String(key), value);
+}
+
+bool RoomReservationsBoxView::narrow() const {
+    const QWidget* top = window();
+    return (top ? top->width() : width()) < 700;
+}
+
+QWidget* RoomReservationsBoxView::dayStrip() const {
+    return strip_;
+}
+
+void RoomReservationsBoxView::setInput(BoxViewInput input) {
+    const bool rescroll =
+        !hasInput_ || input.selectedDate != input_.selectedDate || input.window.start != input_.window.start;
+    input_ = std::move(input);
+    hasInput_ = true;
+    rebuildAll();
+    if (rescroll) {
+        scrollToSelectedDate();
+    }
+}
+
+QCoro::Task<> RoomReservationsBoxView::refresh() {
+    if (reload_) {
+        auto task = reload_();
+        co_await task;
+    }
+}
+
+void RoomReservationsBoxView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        refresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RoomReservationsBoxView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool isNarrow = narrow();
+    if (hasInput_ && isNarrow != wasNarrow_) {
+        rebuildAll();
+    }
+}
+
+void RoomReservationsBoxView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A hidden strip has no extent yet to scroll in.
+    if (hasInput_) {
+        scrollToSelectedDate();
+    }
+}
+
+std::optional<int> RoomReservationsBoxView::stripTargetFor(const QDate& date) const {
+    // Calendar days, so a 23-hour day at a clock change does not shift the strip.
+    const qint64 d = input_.window.start.toLocalTime().date().daysTo(date);
+    if (d < 0) {
+        return std::nullopt;
+    }
+    const int largest = strip_->horizontalScrollBar()->maximum();
+    return std::clamp(static_cast<int>(d * dayPitch - dayPitch), 0, std::max(0, largest));
+}
+
+void RoomReservationsBoxView::scrollToSelectedDate() {
+    QPointer<RoomReservationsBoxView> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) {
+            return;
+        }
+        const std::optional<int> target = self->stripTargetFor(self->input_.selectedDate);
+        if (!target) {
+            return;
+        }
+        self->stripAnimation_->stop();
+        self->stripAnimation_->setStartValue(self->strip_->horizontalScrollBar()->value());
+        self->stripAnimation_->setEndValue(*target);
+        self->stripAnimation_->start();
+    });
+}
+
+Room RoomReservationsBoxView::roomOf(const RoomReservationRead& booking) const {
+    const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
+    if (booking.room) {
+        for (const Room& room : session.rooms()) {
+            if (room.id == *booking.room) {
+                return room;
+            }
+        }
+    }
+    for (const RoomType& type : session.roomTypes()) {
+        if (type.id == booking.roomType) {
+            return type.unassignedRoom();
+        }
+    }
+    // A room type the session lacks: still a named stand-in rather than nothing.
+    Room room;
+    room.name = QStringLiteral("Unassigned");
+    room.roomType.id = booking.roomType;
+    return room;
+}
+
+bool RoomReservationsBoxView::matches(const RoomReservationRead& booking) const {
+    if (query_.isEmpty()) {
+        return true;
+    }
+    const Room room = roomOf(booking);
+    return booking.guest.party.name.toLower().contains(query_) || room.name.toLower().contains(query_) ||
+           room.roomType.name.toLower().contains(query_);
+}
+
+bool RoomReservationsBoxView::holdMatches(const OTABlock& hold) const {
+    if (query_.isEmpty()) {
+        return true;
+    }
+    const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
+    QString roomName;
+    for (const Room& room : session.rooms()) {
+        if (room.id == hold.source.room) {
+            roomName = room.name;
+            break;
+        }
+    }
+    if (roomName.toLower().contains(query_)) {
+        return true;
+    }
+    std::optional<OtaBrand> brand =
+        session.userConfig() ? otaBrand(*session.userConfig(), hold.source.ota) : std::nullopt;
+    return (brand ? brand->label : hold.source.ota).toLower().contains(query_);
+}
+
+void RoomReservationsBoxView::rebuildAll() {
+    wasNarrow_ = narrow();
+    const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
+    days_ = prepareDayBookings(input_.blockers, input_.window.end, input_.holds, input_.reservations,
+                               session.rooms(), input_.window.start);
+    day_.reset();
+    for (const DayBookings& day : days_) {
+        if (day.date() == input_.selectedDate) {
+            day_ = day;
+            break;
+        }
+    }
+    dayHolds_.clear();
+    for (const OTABlock& hold : input_.holds) {
+        if (holdOverlapsDay(hold, input_.selectedDate)) {
+            dayHolds_.append(hold);
+        }
+    }
+    actions_.clear();
+    hourly_.clear();
+    checkIns_.clear();
+    checkOuts_.clear();
+    continuing_.clear();
+    cancelled_.clear();
+    allCount_ = 0;
+    toDoCount_ = 0;
+    const int role = session.userConfig() ? session.userConfig()->effectiveRole() : 0;
+    const QDate today = todayDate();
+    if (day_) {
+        QSet<qint64> listed;
+        for (const RoomReservationRead& booking : day_->bookings) {
+            const BookingListAction action = listActionFor(booking, input_.selectedDate, role, today);
+            actions_.insert(booking.id, action);
+            bool inList = true;
+            if (booking.statusRoom == BookingStatus::cancelled ||
+                booking.statusRoom == BookingStatus::noShow) {
+                cancelled_.append(booking);
+            } else if (booking.folio.invoiceByHour) {
+                hourly_.append(booking);
+            } else {
+                const bool arrives = booking.start > day_->dayStart && booking.start < day_->dayEnd;
+                const bool leaves = booking.end > day_->dayStart && booking.end < day_->dayEnd;
+                if (arrives) {
+                    checkIns_.append(booking);
+                }
+                if (leaves) {
+                    checkOuts_.append(booking);
+                }
+                if (!arrives && !leaves) {
+                    if (booking.start < day_->dayEnd && booking.end > day_->dayEnd) {
+                        continuing_.append(booking);
+                    } else {
+                        inList = false;
+                    }
+                }
+            }
+            if (inList && !listed.contains(booking.id)) {
+                listed.insert(booking.id);
+                ++allCount_;
+                toDoCount_ += action.action != ListAction::none ? 1 : 0;
+            }
+        }
+    }
+    rebuildStrip();
+    const bool empty = !day_ || (day_->bookings.isEmpty() && dayHolds_.isEmpty());
+    if (notice_) {
+        pages_->removeWidget(notice_);
+        notice_->deleteLater();
+        notice_ = nullptr;
+    }
+    if (empty) {
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        FullPageNotice::Options options;
+        options.type = MessageType::info;
+        options.docsPage = DocsPage::frontDesk;
+        options.message = new TitleSubtitleMessage(
+            l10n.folioNoBookingsForDate(
+                QLocale(QLocale::English).toString(input_.selectedDate, QStringLiteral("MMMM d, yyyy"))),
+            l10n.folioNoBookingsBody());
+        notice_ = new FullPageNotice(options);
+        notice_->setObjectName(QStringLiteral("day_list_empty"));
+        pages_->addWidget(notice_);
+        pages_->setCurrentWidget(notice_);
+        return;
+    }
+    pages_->setCurrentWidget(listScroll_);
+    auto* filterLayout = static_cast<QGridLayout*>(filterBar_->layout());
+    QWidget* segments = filterAll_->parentWidget();
+    filterLayout->removeWidget(segments);
+    filterLayout->removeWidget(search_);
+    if (narrow()) {
+        search_->setFixedWidth(QWIDGETSIZE_MAX);
+        search_->setMinimumWidth(0);
+        search_->setMaximumWidth(QWIDGETSIZE_MAX);
+        filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
+        filterLayout->addWidget(search_, 1, 0);
+    } else {
+        search_->setFixedWidth(280);
+        filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
+        filterLayout->addWidget(search_, 0, 1, Qt::AlignRight);
+    }
+    rebuildSummary();
+    rebuildSections();
+}
+
+void RoomReservationsBoxView::rebuildStrip() {
+    // Deleted later: the pressed day's own click may be what rebuilds the strip.
+    for (QWidget* old : stripContent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    for (qsizetype i = 0; i < days_.size(); ++i) {
+        auto* button = new DayButton(days_[i], days_[i].date() == input_.selectedDate, stripContent_);
+        button->move(stripMargin + 4 + static_cast<int>(i) * dayPitch, 4);
+        const QDate date = days_[i].date();
+        connect(button, &QAbstractButton::clicked, this, [this, date] {
+            if (selectDate_) {
+                selectDate_(date);
+            }
+        });
+        button->show();
+    }
+    stripContent_->setFixedSize(stripMargin * 2 + static_cast<int>(days_.size()) * dayPitch, 80);
+}
+
+void RoomReservationsBoxView::rebuildSummary() {
+    clearLayout(summaryHolder_->layout());
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("day_summary"));
+    card->setStyleSheet(
+        QStringLiteral("#day_summary { background: white; border: 1px solid #E2E5EA; "
+                       "border-radius: 10px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(10);
+    const bool isToday = input_.selectedDate == todayDate();
+    const bool hasRightNow = isToday && !input_.roomBoard.isEmpty();
+    const bool isNarrow = narrow();
+    const GridConfiguration tiles{2, 4, 4};
+    const double width = window() ? window()->width() : this->width();
+
+    QToolButton* toggle = nullptr;
+    if (hasRightNow) {
+        toggle = new QToolButton;
+        toggle->setObjectName(QStringLiteral("summary_toggle"));
+        toggle->setAutoRaise(true);
+        toggle->setIcon(appIcon(summaryExpanded_ ? AppIcon::expandLess : AppIcon::expandMore,
+                                themeColor(ColorRole::onSurface), 20));
+        toggle->setToolTip(summaryExpanded_ ? l10n.folioSummaryCollapse() : l10n.folioSummaryExpand());
+        connect(toggle, &QToolButton::clicked, this, [this] {
+            summaryExpanded_ = !summaryExpanded_;
+            rebuildSummary();
+            storeToggle(summaryKey, summaryExpanded_);
+        });
+    }
+    const auto addGroup = [&](const QString& key, const QString& title, const QList<QWidget*>& figures,
+                              QToolButton* groupToggle) {
+        auto* group = new QWidget;
+        group->setObjectName(key);
+        auto* titleLabel = new QLabel(title.toUpper());
+        titleLabel->setTextFormat(Qt::PlainText);
+        titleLabel->setStyleSheet(QStringLiteral("color: #6B7280; font-weight: bold;"));
+        QWidget* grid = responsiveGrid(figures, width, tiles);
+        if (isNarrow) {
+            auto* groupColumn = new QVBoxLayout(group);
+            groupColumn->setContentsMargins(0, 0, 0, 0);
+            auto* line = new QHBoxLayout;
+            line->addWidget(titleLabel, 1);
+            if (groupToggle) {
+                line->addWidget(groupToggle);
+            }
+            groupColumn->addLayout(line);
+            groupColumn->addWidget(grid);
+        } else {
+            auto* groupRow = new QHBoxLayout(group);
+            groupRow->setContentsMargins(0, 0, 0, 0);
+            titleLabel->setFixedWidth(96);
+            groupRow->addWidget(titleLabel);
+            groupRow->addWidget(grid, 1);
+            auto* slot = new QWidget;
+            slot->setFixedWidth(32);
+            if (groupToggle) {
+                auto* slotRow = new QHBoxLayout(slot);
+                slotRow->setContentsMargins(0, 0, 0, 0);
+                slotRow->addWidget(groupToggle);
+            }
+            groupRow->addWidget(slot);
+        }
+        column->addWidget(group);
+    };
+    if (hasRightNow && summaryExpanded_) {
+        int occupied = 0, vacant = 0, outOfOrder = 0, outOfService = 0;
+        for (const RoomBoardRow& row : input_.roomBoard) {
+            switch (row.boardStatus) {
+                case 30:
+                case 40:
+                case 50:
+                    ++occupied;
+                    break;
+                case 10:
+                case 20:
+                    ++vacant;
+                    break;
+                case 70:
+                    ++outOfOrder;
+                    break;
+                case 60:
+                    ++outOfService;
+                    break;
+                default:
+                    break;
+            }
+        }
+        addGroup(
+            QStringLiteral("summary_right_now"), l10n.folioPanelRightNow(),
+            {figureTile(QStringLiteral("occupied_now"), QString::number(occupied), l10n.folioOccupiedNow()),
+             figureTile(QStringLiteral("vacant_now"), QString::number(vacant), l10n.folioVacantNow()),
+             figureTile(QStringLiteral("ooo"), QString::number(outOfOrder), QStringLiteral("OOO"),
+                        l10n.folioOutOfOrder()),
+             figureTile(QStringLiteral("oos"), QString::number(outOfService), QStringLiteral("OOS"),
+                        l10n.folioOutOfService())},
+            toggle);
+        toggle = nullptr;
+    }
+    addGroup(QStringLiteral("summary_tonight"), l10n.folioPanelTonight(),
+             {figureTile(QStringLiteral("sold"), QString::number(day_->roomsSold()), l10n.folioRoomsSold()),
+              figureTile(QStringLiteral("available"), QString::number(day_->availableToSell()),
+                         l10n.folioAvailableToSell()),
+              figureTile(QStringLiteral("occupancy"),
+                         QStringLiteral("%1%").arg(occupancyPercent(day_->occupancyRate())),
+                         l10n.folioOccupancyRate()),
+              figureTile(QStringLiteral("guests"), QString::number(day_->guests), l10n.folioGuestsTonight())},
+             toggle);
+    summaryHolder_->layout()->addWidget(card);
+}
+
+void RoomReservationsBoxView::updateFilterCounts() {
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    filterAll_->setText(l10n.folioListFilterAll(allCount_));
+    filterToDo_->setText(l10n.folioListFilterToDo(toDoCount_));
+}
+
+void RoomReservationsBoxView::rebuildSections() {
+    if (!day_) {
+        return;
+    }
+    updateFilterCounts();
+    buttons_.clear();
+    auto* column = static_cast<QVBoxLayout*>(sectionsHolder_->layout());
+    clearLayout(column);
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const bool isNarrow = narrow();
+    const auto shown = [this](const QList<RoomReservationRead>& list) {
+        QList<RoomReservationRead> kept;
+        for (const RoomReservationRead& booking : list) {
+            const bool todo = actions_.value(booking.id).action != ListAction::none;
+            if (matches(booking) && (!toDoOnly_ || todo)) {
+                kept.append(booking);
+            }
+        }
+        return kept;
+    };
+    const auto roomNames = [this](const QList<RoomReservationRead>& list) {
+        QStringList names;
+        for (const RoomReservationRead& booking : list) {
+            names.append(roomOf(booking).name);
+        }
+        return names;
+    };
+    bool anything = false;
+    const auto addSection = [&](const QString& key, BookingListSectionHeader* header, QWidget* body) {
+        header->setObjectName(key);
+        column->addWidget(header);
+        if (body) {
+            column->addWidget(body);
+        }
+        anything = true;
+    };
+
+    const QList<RoomReservationRead> hourly = shown(hourly_);
+    if (!hourly.isEmpty()) {
+        addSection(QStringLiteral("section_hourly"),
+                   new BookingListSectionHeader(l10n.folioHourlyBookings(static_cast<int>(hourly_.size())),
+                                                roomNames(hourly), std::nullopt, std::nullopt, false,
+                                                std::nullopt, {}),
+                   bookingsContent(hourly));
+    }
+    const QList<RoomReservationRead> checkIns = shown(checkIns_);
+    if (!checkIns.isEmpty()) {
+        const double fraction = day_->arrivals > 0 ? static_cast<double>(day_->arrived) / day_->arrivals : 0;
+        addSection(QStringLiteral("section_check_ins"),
+                   new BookingListSectionHeader(l10n.folioCheckInsHeader(), roomNames(checkIns),
+                                                l10n.folioArrivedProgress(day_->arrived, day_->arrivals),
+                                                fraction, !isNarrow, std::nullopt, {}),
+                   bookingsContent(checkIns));
+    }
+    const QList<RoomReservationRead> checkOuts = shown(checkOuts_);
+    if (!checkOuts.isEmpty()) {
+        const double fraction =
+            day_->departures > 0 ? static_cast<double>(day_->departed) / day_->departures : 0;
+        addSection(QStringLiteral("section_check_outs"),
+                   new BookingListSectionHeader(l10n.folioCheckOutsHeader(), roomNames(checkOuts),
+                                                l10n.folioDepartedProgress(day_->departed, day_->departures),
+                                                fraction, !isNarrow, std::nullopt, {}),
+                   bookingsContent(checkOuts));
+    }
+    const QList<RoomReservationRead> continuing = shown(continuing_);
+    if (!continuing.isEmpty()) {
+        addSection(QStringLiteral("section_continuing"),
+                   new BookingListSectionHeader(
+                       l10n.folioContinuing() + QStringLiteral(" · ") + QString::number(continuing.size()),
+                       roomNames(continuing), std::nullopt, std::nullopt, false, continuingExpanded_,
+                       [this] {
+                           continuingExpanded_ = !continuingExpanded_;
+                           QTimer::singleShot(0, this, &RoomReservationsBoxView::rebuildSections);
+                           storeToggle(continuingKey, continuingExpanded_);
+                       }),
+                   continuingExpanded_ ? bookingsContent(continuing) : nullptr);
+    }
+    QList<OTABlock> holds;
+    if (!toDoOnly_) {
+        for (const OTABlock& hold : dayHolds_) {
+            if (holdMatches(hold)) {
+                holds.append(hold);
+            }
+        }
+    }
+    if (!holds.isEmpty()) {
+        QList<QWidget*> cards;
+        for (const OTABlock& hold : holds) {
+            cards.append(holdCard(hold));
+        }
+        addSection(QStringLiteral("section_holds"),
+                   new BookingListSectionHeader(l10n.folioOtaBookings(static_cast<int>(holds.size())), {},
+                                                std::nullopt, std::nullopt, false, std::nullopt, {}),
+                   responsiveGrid(cards, window() ? window()->width() : width(), GridConfiguration{1, 3, 4}));
+    }
+    const QList<RoomReservationRead> cancelled = shown(cancelled_);
+    if (!cancelled.isEmpty()) {
+        addSection(QStringLiteral("section_cancelled"),
+                   new BookingListSectionHeader(l10n.folioCancelledCount(static_cast<int>(cancelled.size())),
+                                                {}, std::nullopt, std::nullopt, false, cancelledExpanded_,
+                                                [this] {
+                                                    cancelledExpanded_ = !cancelledExpanded_;
+                                                    QTimer::singleShot(
+                                                        0, this, &RoomReservationsBoxView::rebuildSections);
+                                                    storeToggle(cancelledKey, cancelledExpanded_);
+                                                }),
+                   cancelledExpanded_ ? bookingsContent(cancelled) : nullptr);
+    }
+    if (!anything) {
+        auto* none = new QLabel(l10n.folioListNoMatches());
+        none->setObjectName(QStringLiteral("day_list_no_matches"));
+        none->setTextFormat(Qt::PlainText);
+        none->setAlignment(Qt::AlignCenter);
+        none->setMinimumHeight(80);
+        column->addWidget(none);
+    }
+}
+
+QWidget* RoomReservationsBoxView::bookingsContent(const QList<RoomReservationRead>& bookings) {
+    if (input_.rowsMode) {
+        QList<QWidget*> rows;
+        for (const RoomReservationRead& booking : bookings) {
+            auto* row = new BookingListRow(booking, roomOf(booking), actionFor(booking));
+            connect(row, &BookingListRow::tapped, this, [this, booking] { openBooking(booking); });
+            rows.append(row);
+        }
+        return new BookingListRows(rows);
+    }
+    QList<QWidget*> cards;
+    for (const RoomReservationRead& booking : bookings) {
+        auto* card = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking));
+        card->setCursor(Qt::PointingHandCursor);
+        connect(card, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
+        cards.append(card);
+    }
+    return responsiveGrid(cards, window() ? window()->width() : width(), GridConfiguration{1, 3, 4});
+}
+
+QWidget* RoomReservationsBoxView::actionFor(const RoomReservationRead& booking) {
+    const BookingListAction action = actions_.value(booking.id);
+    if (action.action == ListAction::none) {
+        return nullptr;
+    }
+    auto* button =
+        new BookingListActionButton(action, booking, roomOf(booking).name, busy_.contains(booking.id));
+    buttons_.insert(booking.id, button);
+    connect(button, &BookingListActionButton::pressed, this,
+            [this, booking, action] { runAction(booking, action); });
+    return button;
+}
+
+QWidget* RoomReservationsBoxView::holdCard(const OTABlock& hold) {
+    const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
+    QString roomName;
+    for (const Room& room : session.rooms()) {
+        if (room.id == hold.source.room) {
+            roomName = room.name;
+            break;
+        }
+    }
+    std::optional<OtaBrand> brand =
+        session.userConfig() ? otaBrand(*session.userConfig(), hold.source.ota) : std::nullopt;
+    auto* card = new QPushButton;
+    card->setObjectName(QStringLiteral("ota_hold_%1").arg(hold.id));
+    card->setCursor(Qt::PointingHandCursor);
+    card->setMinimumHeight(84);
+    card->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid #E2E5EA; border-left: "
+                       "4px solid %1; border-radius: 6px; text-align: left; }")
+            .arg(cssColor(getOtaColor(hold.source.ota, 1.0))));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(2);
+    auto* room = new QLabel(roomName);
+    room->setTextFormat(Qt::PlainText);
+    room->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    auto* agency = new QLabel(brand ? brand->label : hold.source.ota);
+    agency->setTextFormat(Qt::PlainText);
+    // Holds are shown on the local dates the front desk sees.
+    auto* dates = new ArrowedText(shortDateFmtWithDay.format(hold.start.toLocalTime().date()),
+                                  shortDateFmtWithDay.format(hold.end.toLocalTime().date()));
+    for (QWidget* part :
+         {static_cast<QWidget*>(room), static_cast<QWidget*>(agency), static_cast<QWidget*>(dates)}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(part);
+    }
+    connect(card, &QPushButton::clicked, this, [this, hold] {
+        auto* dialog = new OtaBlockAlertDialog(hold, this);
+        DialogProvider::instance().run(dialog);
+    });
+    return card;
+}
+
+void RoomReservationsBoxView::setBusy(qint64 id, bool busy) {
+    if (busy) {
+        busy_.insert(id);
+    } else {
+        busy_.remove(id);
+    }
+    for (const QPointer<BookingListActionButton>& button : buttons_.values(id)) {
+        if (button) {
+            button->setBusy(busy);
+        }
+    }
+}
+
+QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, BookingListAction action) {
+    const qint64 id = booking.id;
+    if (busy_.contains(id)) {
+        co_return;
+    }
+    if (action.action == ListAction::openFolio) {
+        co_await openFolioBilling(std::move(booking));
+        co_return;
+    }
+    QPointer<RoomReservationsBoxView> self(this);
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    if (action.action == ListAction::confirmPayment) {
+        if (!booking.bookingSession) {
+            co_return;
+        }
+        auto* dialog = new BookingEnginePaymentDialog(
+            [](QDialog* shown, qint64) { shown->done(QDialog::Accepted); }, *booking.bookingSession, this);
+        auto answer = DialogProvider::instance().run(dialog);
+        const int result = co_await answer;
+        if (!self || result != QDialog::Accepted || busy_.contains(id)) {
+            co_return;
+        }
+    }
+    setBusy(id, true);
+    const qint64 folioId = booking.folio.id;
+    try {
+        switch (action.action) {
+            case ListAction::confirmPayment: {
+                auto task = FolioService::confirmBookingEnginePayment(folioId, id);
+                try {
+                    co_await task;
+                } catch (const JsonReadError& error) {
+                    // The backend accepted it; only its answer was unreadable.
+                    qCWarning(lcDayList) << "Unreadable folio after confirming booking" << id << error.what();
+                }
+                if (self) {
+                    showSnack(self, l10n.folioBookingConfirmed(), MessageType::success);
+                }
+                break;
+            }
+            case ListAction::assignRoom: {
+                auto task = FolioService::autoAssignRooms(folioId, {id});
+                try {
+                    co_await task;
+                } catch (const JsonReadError& error) {
+                    qCWarning(lcDayList) << "Unreadable folio after assigning booking" << id << error.what();
+                }
+                if (self) {
+                    showSnack(self, l10n.folioRoomAssigned(), MessageType::success);
+                }
+                break;
+            }
+            case ListAction::checkIn: {
+                auto task = FolioService::checkInOutRoomReservation(folioId, id, CheckInOutKind::in, false);
+                try {
+                    co_await task;
+                } catch (const JsonReadError& error) {
+                    qCWarning(lcDayList)
+                        << "Unreadable folio after checking in booking" << id << error.what();
+                }
+                if (self) {
+                    showSnack(self, l10n.folioCheckedInSuccess(), MessageType::success);
+                }
+                break;
+            }
+            case ListAction::checkOut: {
+                std::optional<FolioDetailRead> folio;
+                auto task = FolioService::checkInOutRoomReservation(folioId, id, CheckInOutKind::out, false);
+                try {
+                    folio = co_await task;
+                } catch (const JsonReadError& error) {
+                    qCWarning(lcDayList)
+                        << "Unreadable folio after checking out booking" << id << error.what();
+                }
+                if (!self) {
+                    co_return;
+                }
+                // The rooms' states changed with the check-out; a failed refetch is no failed check-out.
+                try {
+                    auto rooms = UserConfigInheritedWidget::of(this).fetchRooms();
+                    co_await rooms;
+                } catch (const std::exception& error) {
+                    qCWarning(lcDayList) << "Refetching the rooms after a check-out failed:" << error.what();
+                }
+                if (!self) {
+                    co_return;
+                }
+                if (folio) {
+                    const QList<SecurityDeposit> held = folio->heldSecurityDeposits();
+                    if (!held.isEmpty()) {
+                        Money sum;
+                        for (const SecurityDeposit& deposit : held) {
+                            sum += deposit.amount;
+                        }
+                        showSnack(
+                            this,
+                            l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()), sum.toText()),
+                            MessageType::warning);
+                    }
+                }
+                showSnack(this, l10n.folioCheckedOutSuccess(), MessageType::success);
+                break;
+            }
+            case ListAction::none:
+            case ListAction::openFolio:
+                break;
+        }
+        if (self) {
+            auto reload = refresh();
+            co_await reload;
+        }
+    } catch (...) {
+        const QString text = backendFormError(std::current_exception());
+        if (self) {
+            showSnack(self,
+                      action.action == ListAction::confirmPayment ? l10n.folioPaymentConfirmError(text)
+                                                                  : l10n.folioGenericError(text),
+                      MessageType::error);
+        }
+    }
+    if (self) {
+        setBusy(id, false);
+    }
+}
+
+QCoro::Task<> RoomReservationsBoxView::openFolioBilling(RoomReservationRead booking) {
+    const qint64 id = booking.id;
+    if (busy_.contains(id)) {
+        co_return;
+    }
+    QPointer<RoomReservationsBoxView> self(this);
+    setBusy(id, true);
+    try {
+        auto detail = FolioService::fetchFolioDetail(booking.folio.id);
+        FolioDetailRead folio = co_await detail;
+        auto balanceTask = FolioService::fetchFolioBalance(folio);
+        FolioBalance balance = co_await balanceTask;
+        if (!self) {
+            co_return;
+        }
+        setBusy(id, false);
+        auto opened = folioOpener()(this, folio, balance, 3);
+        const QVariant result = co_await opened;
+        if (!self) {
+            co_return;
+        }
+        bool isId = false;
+        const qint64 reservationId = result.toLongLong(&isId);
+        if (result.isValid() && isId && AppRouter::instance()) {
+            auto pushed = AppRouter::instance()->push(
+                QStringLiteral("/room/bookings/%1/%2").arg(folio.id).arg(reservationId));
+            co_await pushed;
+            if (!self) {
+                co_return;
+            }
+        }
+        auto reload = refresh();
+        co_await reload;
+    } catch (...) {
+        if (self) {
+            showSnack(self, backendFormError(std::current_exception()), MessageType::error);
+        }
+    }
+    if (self) {
+        setBusy(id, false);
+    }
+}
+
+QCoro::Task<> RoomReservationsBoxView::openBooking(RoomReservationRead booking) {
+    AppRouter* router = AppRouter::instance();
+    if (!router) {
+        co_return;
+    }
+    QPointer<RoomReservationsBoxView> self(this);
+    VersionCheck::newerSoftVersionCheck(this);
+    auto pushed = router->push(QStringLiteral("/room/bookings/%1/%2").arg(booking.folio.id).arg(booking.id));
+    co_await pushed;
+    if (self) {
+        refresh();
+    }
+}

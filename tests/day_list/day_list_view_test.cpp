@@ -1,0 +1,393 @@
+#include "../board/board_fixtures.h"
+#include "../folios/answering_dialogs.h"
+#include "../folios/folio_fixtures.h"
+#include "../folios/session_backend_test.h"
+#include "features/folios/ui/booking_action_bar.h"
+#include "features/folios/ui/booking_engine_payment_dialog.h"
+#include "features/folios/ui/booking_list_parts.h"
+#include "features/folios/ui/reservation_mini_view.h"
+#include "features/folios/ui/room_reservations_box_view.h"
+#include "screenshots.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace board;
+
+namespace {
+
+// Day 10 March 2025 of the window 6 March .. 3 April.
+QList<RoomReservationRead> fixtureDay() {
+    RoomReservationRead continuing = booking(1, 12, at(3, 9, 14), at(3, 11, 11));
+    continuing.checkin = at(3, 9, 15);
+    RoomReservationRead arriving = booking(2, 14, at(3, 10, 14), at(3, 12, 11));
+    arriving.boardStatus = 20;
+    RoomReservationRead leaving = booking(3, 15, at(3, 8, 14), at(3, 10, 11));
+    leaving.checkin = at(3, 8, 15);
+    RoomReservationRead unassigned = booking(4, std::nullopt, at(3, 10, 14), at(3, 11, 11));
+    RoomReservationRead cancelled = booking(5, 14, at(3, 10, 14), at(3, 12, 11), 3);
+    RoomReservationRead hourly = booking(6, 15, at(3, 10, 10), at(3, 10, 12));
+    hourly.folio.invoiceByHour = true;
+    RoomReservationRead dayUse = booking(7, 12, at(3, 10, 9), at(3, 10, 18));
+    RoomReservationRead toMidnight = booking(8, 15, at(3, 9, 14), at(3, 11, 0));
+    toMidnight.checkin = at(3, 9, 14);
+    return {continuing, arriving, leaving, unassigned, cancelled, hourly, dayUse, toMidnight};
+}
+
+QJsonObject folioWithDeposits(QJsonArray deposits) {
+    QJsonObject json = fixtures::folioDetailJson(101);
+    json.insert("security_deposits", deposits);
+    return json;
+}
+
+QJsonObject heldDeposit(qint64 id, const char* amount) {
+    QJsonObject json = fixtures::depositJson(id, "held");
+    json.insert("amount", amount);
+    return json;
+}
+
+class DayListTest : public SessionBackendTest {
+protected:
+    void SetUp() override {
+        SessionBackendTest::SetUp();
+        clock = std::make_unique<ScopedManualClock>(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+        RoomReservationsBoxView::setFolioScreenOpener(
+            [this](QWidget*, FolioDetailRead folio, FolioBalance, int tab) -> QCoro::Task<QVariant> {
+                openedFolios.append({folio.id, tab});
+                co_return QVariant();
+            });
+    }
+    void TearDown() override {
+        view.reset();
+        RoomReservationsBoxView::setFolioScreenOpener({});
+        clock.reset();
+        SessionBackendTest::TearDown();
+    }
+
+    RoomReservationsBoxView* open(int width = 1400, QDate selected = QDate(2025, 3, 10), bool rows = false,
+                                  QList<RoomReservationRead> bookings = fixtureDay()) {
+        view = std::make_unique<RoomReservationsBoxView>(
+            [this]() -> QCoro::Task<> {
+                ++reloads;
+                co_return;
+            },
+            [this](QDate date) { selectedDates.append(date); });
+        view->resize(width, 900);
+        BoxViewInput input;
+        input.reservations = std::move(bookings);
+        input.window = BookingRange{at(3, 6), at(4, 3)};
+        input.selectedDate = selected;
+        input.rowsMode = rows;
+        input.roomBoard = roomBoard;
+        input.holds = holds;
+        view->setInput(input);
+        view->show();
+        QCoreApplication::processEvents();
+        return view.get();
+    }
+
+    QWidget* section(const char* key) const { return view->findChild<QWidget*>(QString::fromLatin1(key)); }
+    QString sectionTitle(const char* key) const {
+        QWidget* header = section(key);
+        return header ? header->findChild<QLabel*>("section_title")->text() : QString();
+    }
+    QPushButton* actionButton(qint64 id) const {
+        auto* holder = view->findChild<BookingListActionButton*>(QStringLiteral("list_action_%1").arg(id));
+        return holder ? holder->findChild<QPushButton*>("list_action_button") : nullptr;
+    }
+    QStringList snackTexts() const {
+        QStringList texts;
+        for (SnackBar* bar : view->window()->findChildren<SnackBar*>()) {
+            QStringList parts;
+            for (QLabel* label : bar->findChildren<QLabel*>()) {
+                parts.append(label->text());
+            }
+            texts.append(parts.join(' '));
+        }
+        return texts;
+    }
+
+    std::unique_ptr<ScopedManualClock> clock;
+    std::unique_ptr<RoomReservationsBoxView> view;
+    QList<RoomBoardRow> roomBoard;
+    QList<OTABlock> holds;
+    int reloads = 0;
+    QList<QDate> selectedDates;
+    QList<QPair<qint64, int>> openedFolios;
+};
+
+}  // namespace
+
+TEST_F(DayListTest, SectionsCountsAndSearch) {
+    open();
+    EXPECT_EQ(view->allCount(), 7);   // the same-day stay once, the midnight leaver in no list
+    EXPECT_EQ(view->toDoCount(), 5);  // 2, 3, 4, 6, 7
+    EXPECT_EQ(view->findChild<QToolButton*>("list_filter_all")->text(), "All (7)");
+    EXPECT_EQ(view->findChild<QToolButton*>("list_filter_todo")->text(), "To do (5)");
+    EXPECT_EQ(sectionTitle("section_hourly"), "1 Hourly Bookings");
+    EXPECT_TRUE(section("section_check_ins"));
+    EXPECT_EQ(section("section_check_ins")->findChild<QLabel*>("section_progress")->text(), "0 of 3 arrived");
+    EXPECT_EQ(section("section_check_outs")->findChild<QLabel*>("section_progress")->text(), "0 of 2 left");
+    EXPECT_TRUE(sectionTitle("section_continuing").endsWith(" · 1"));
+    EXPECT_EQ(sectionTitle("section_cancelled"), "1 Cancelled");
+    EXPECT_TRUE(view->findChild<QWidget*>("list_action_7"));  // both check-in and check-out
+    EXPECT_FALSE(view->findChild<QWidget*>("list_action_5"));
+    EXPECT_TRUE(view->findChild<QWidget*>("summary_right_now") == nullptr);  // no room board
+    // the stay ending exactly at midnight still counts as staying the night
+    EXPECT_EQ(view->findChild<QWidget*>("summary_sold")->findChild<QLabel*>("summary_value")->text(), "4");
+    saveShot(*view, "day_list_cards");
+
+    view->findChild<QLineEdit*>("list_search")->setText(" Unassigned ");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->allCount(), 7);
+    EXPECT_TRUE(view->findChild<QWidget*>("list_action_4"));
+    EXPECT_FALSE(view->findChild<QWidget*>("list_action_2"));
+    EXPECT_FALSE(section("section_hourly"));
+    EXPECT_EQ(view->findChild<QToolButton*>("list_filter_all")->text(), "All (7)");
+
+    view->findChild<QLineEdit*>("list_search")->setText("nobody");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->findChild<QLabel*>("day_list_no_matches"));
+
+    view->findChild<QLineEdit*>("list_search")->clear();
+    view->findChild<QToolButton*>("list_filter_todo")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(section("section_continuing"));
+    EXPECT_FALSE(section("section_cancelled"));
+    saveShot(*view, "day_list_todo");
+}
+
+TEST_F(DayListTest, TogglesAreStoredAndTheStripScrollsToTheSelectedDay) {
+    open();
+    EXPECT_TRUE(view->findChild<QWidget*>("list_action_1") == nullptr);
+    // continuing open, cancelled closed by default
+    EXPECT_TRUE(view->findChild<QWidget*>("section_continuing"));
+    EXPECT_FALSE(view->findChild<ReservationMiniView*>() == nullptr);
+    section("section_cancelled")->findChild<QToolButton*>("section_toggle")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QSettings().value("folio_list_cancelled_expanded").toBool());
+    section("section_continuing")->findChild<QToolButton*>("section_toggle")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QSettings().value("folio_list_continuing_expanded").toBool());
+
+    auto* strip = qobject_cast<QScrollArea*>(view->dayStrip());
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(waitUntil([&] { return strip->horizontalScrollBar()->value() == 216; }, 2000));
+    EXPECT_EQ(view->stripTargetFor(QDate(2025, 3, 6)), 0);
+    EXPECT_FALSE(view->stripTargetFor(QDate(2025, 3, 1)).has_value());
+
+    // A new day list reads the stored toggles back.
+    open();
+    EXPECT_TRUE(section("section_cancelled"));
+    EXPECT_EQ(section("section_cancelled")->findChildren<QWidget*>("list_action_5").size(), 0);
+    auto* day = view->findChild<QAbstractButton*>("day_button_2025-03-12");
+    ASSERT_TRUE(day);
+    day->click();
+    EXPECT_EQ(selectedDates, QList<QDate>{QDate(2025, 3, 12)});
+}
+
+TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {
+    roomBoard = {RoomBoardRow{12, "12", "Type 1", 0, 30}, RoomBoardRow{14, "14", "Type 1", 0, 20},
+                 RoomBoardRow{15, "15", "Type 1", 0, 70}};
+    open(1400, QDate(2025, 3, 10), true);
+    ASSERT_TRUE(view->findChild<QWidget*>("summary_right_now"));
+    EXPECT_EQ(view->findChild<QWidget*>("summary_ooo")->toolTip(), "Out of order");
+    auto* row = view->findChild<BookingListRow*>("list_row_4");
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->stripeColor().has_value());
+    EXPECT_EQ(row->currentLayout(), BookingListRow::Layout::full);
+    QPushButton* amber = actionButton(2);
+    ASSERT_TRUE(amber);
+    EXPECT_TRUE(amber->property("roomNotReady").toBool());
+    EXPECT_TRUE(amber->toolTip().startsWith("Room 14 is"));
+    saveShot(*view, "day_list_rows_today");
+
+    open(640, QDate(2025, 3, 10), true);
+    EXPECT_EQ(view->findChild<BookingListRow*>("list_row_2")->currentLayout(),
+              BookingListRow::Layout::narrow);
+    saveShot(*view, "day_list_rows_narrow");
+
+    open(1400, QDate(2025, 3, 20));
+    EXPECT_TRUE(view->findChild<QWidget*>("day_list_empty"));
+    saveShot(*view, "day_list_empty");
+    EXPECT_EQ(BookingListSectionHeader::joinedRoomNames({"101", "102"}), "101, \n102");
+}
+
+TEST_F(DayListTest, DoubleClickedCheckInSendsOnePutThenReloads) {
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(104)).heldBack());
+    open();
+    QPushButton* button = actionButton(2);
+    ASSERT_TRUE(button);
+    button->click();
+    QCoreApplication::processEvents();
+    // the spinner replaced the button; a second press on the old one sends nothing
+    EXPECT_TRUE(view->busyReservations().contains(2));
+    if (QPushButton* again = actionButton(2)) {
+        again->click();
+    }
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    // another booking's button still works meanwhile
+    EXPECT_TRUE(actionButton(3) && actionButton(3)->isEnabled());
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    EXPECT_EQ(backend.count("PUT", "/api/folio/102/reservation/2/check-in/"), 1);
+    EXPECT_TRUE(backend.requests("PUT", "/api/folio/102/reservation/2/check-in/").first().body.isEmpty());
+    EXPECT_FALSE(view->busyReservations().contains(2));
+    EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-in successfully."));
+}
+
+TEST_F(DayListTest, CheckOutWarnsAboutHeldDepositsBeforeSuccess) {
+    backend.on("PUT", "/api/folio/103/reservation/3/check-out/",
+               ScriptedReply::json(200, folioWithDeposits({heldDeposit(1, "50.00"), heldDeposit(2, "25.50"),
+                                                           fixtures::depositJson(3, "returned")})));
+    open();
+    backend.clearRequests();
+    actionButton(3)->click();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    QStringList order;
+    for (const RecordedRequest& request : backend.requests()) {
+        if (request.path.startsWith("/api/folio/") || request.path == "/api/rooms/") {
+            order.append(request.method + ' ' + request.path);
+        }
+    }
+    EXPECT_EQ(order, QStringList({"PUT /api/folio/103/reservation/3/check-out/", "GET /api/rooms/"}));
+    // The warning comes first: the messenger shows its bars in the order they were handed over.
+    SnackBar* first = SnackBarMessenger::of(view.get())->current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type(), MessageType::warning);
+    QStringList firstText;
+    for (QLabel* label : first->findChildren<QLabel*>()) {
+        firstText.append(label->text());
+    }
+    EXPECT_TRUE(firstText.join(' ').contains("2 security deposits totalling 75.50"));
+    EXPECT_EQ(snackTexts().size(), 2);
+    EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-out successfully."));
+}
+
+TEST_F(DayListTest, FailuresAndUnreadableAnswers) {
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
+               ScriptedReply::json(400, QJsonObject{{"detail", "Room is not clean"}}));
+    // an answer that is no folio still means the check-out happened
+    backend.on("PUT", "/api/folio/103/reservation/3/check-out/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("GET", "/api/rooms/", ScriptedReply::json(500, QJsonObject{}));
+    open();
+    actionButton(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return !view->busyReservations().contains(2); }));
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(snackTexts().join('|').contains("Error - Room is not clean"));
+
+    actionButton(3)->click();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-out successfully."));
+    EXPECT_FALSE(snackTexts().join('|').contains("security deposit"));
+}
+
+TEST_F(DayListTest, ConfirmAssignAndManageFolio) {
+    QList<RoomReservationRead> bookings = fixtureDay();
+    RoomReservationRead online = booking(9, 12, at(3, 10, 14), at(3, 12, 11), 10);
+    online.bookingSession = BookingEngineSession::fromJson(fixtures::sessionJson("40.00"));
+    RoomReservationRead leftToday = booking(10, 14, at(3, 8, 14), at(3, 10, 11));
+    leftToday.checkin = at(3, 8, 15);
+    leftToday.checkout = at(3, 10, 9);
+    bookings.append({online, leftToday});
+    backend.on("POST", "/api/folio/109/reservation/9/confirm-booking-engine-payment/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(109)));
+    backend.on("POST", "/api/folio/104/auto-assign/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(104)));
+    backend.on("GET", "/api/folio/detail/110/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(110, true)));
+    backend.on("GET", "/api/invoice/folio/110/",
+               ScriptedReply::json(200, fixtures::invoiceJson(5, "100.00", "0.00", "100.00", false)));
+    AnsweringDialogs dialogs;
+    dialogs.accept = false;
+    open(1400, QDate(2025, 3, 10), false, bookings);
+
+    actionButton(9)->click();  // Back in the dialog sends nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.opened, 1);
+    EXPECT_EQ(backend.count("POST", "/api/folio/109/reservation/9/confirm-booking-engine-payment/"), 0);
+    dialogs.accept = true;
+    actionButton(9)->click();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    const RecordedRequest confirm =
+        backend.requests("POST", "/api/folio/109/reservation/9/confirm-booking-engine-payment/").first();
+    EXPECT_EQ(confirm.json(), QJsonValue(QJsonObject()));
+
+    actionButton(4)->click();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 2; }));
+    EXPECT_EQ(backend.requests("POST", "/api/folio/104/auto-assign/").first().json(),
+              QJsonValue(QJsonArray{4}));
+
+    auto* manage = actionButton(10);
+    ASSERT_TRUE(manage);
+    EXPECT_TRUE(manage->text().startsWith("Manage Folio"));
+    manage->click();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 3; }));
+    EXPECT_EQ(backend.count("GET", "/api/folio/detail/110/"), 1);
+    EXPECT_EQ(backend.count("GET", "/api/invoice/folio/110/"), 1);
+    ASSERT_EQ(openedFolios.size(), 1);
+    EXPECT_EQ(openedFolios[0], qMakePair(qint64(110), 3));
+}
+
+TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
+    const auto bar = [](BookingAction action, BookingActionBlocker blocker, int rooms = 1) {
+        BookingNextAction next;
+        next.action = action;
+        next.blocker = blocker;
+        next.totalRooms = rooms;
+        next.siblingsInHouse = 2;
+        next.due = 80;
+        return new BookingActionBar(next, 1045, "US", {});
+    };
+    QWidget gallery;
+    auto* column = new QVBoxLayout(&gallery);
+    BookingActionBar* none = bar(BookingAction::none, BookingActionBlocker::none);
+    BookingActionBar* checkIn = bar(BookingAction::checkIn, BookingActionBlocker::none);
+    BookingActionBar* locked =
+        bar(BookingAction::generateRoomInvoice, BookingActionBlocker::siblingsInHouse, 3);
+    int billed = 0;
+    BookingNextAction bill;
+    bill.action = BookingAction::settleInvoice;
+    bill.due = 80;
+    auto* settle = new BookingActionBar(bill, 1045, "US", {.onBill = [&billed]() -> QCoro::Task<> {
+                                            ++billed;
+                                            co_return;
+                                        }});
+    for (QWidget* part : {static_cast<QWidget*>(none), static_cast<QWidget*>(checkIn),
+                          static_cast<QWidget*>(locked), static_cast<QWidget*>(settle)}) {
+        column->addWidget(part);
+    }
+    gallery.resize(520, 400);
+    gallery.show();
+    EXPECT_TRUE(none->isHidden());
+    EXPECT_TRUE(checkIn->findChild<QPushButton*>("booking_check_in"));
+    auto* following = checkIn->findChild<QPushButton*>("booking_check_out");
+    ASSERT_TRUE(following);
+    EXPECT_FALSE(following->isEnabled());
+    auto* panel = locked->findChild<QPushButton*>("booking_bill");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->findChild<QLabel*>("booking_action_subtitle")->text(),
+              "Check out 2 more rooms on this folio first");
+    panel->click();
+    settle->findChild<QPushButton*>("booking_bill")->click();
+    EXPECT_EQ(billed, 1);
+    saveShot(gallery, "booking_action_bar_states");
+
+    BookingEngineSession session = BookingEngineSession::fromJson(fixtures::sessionJson("0.004"));
+    BookingEnginePaymentDialog noDeposit({}, session);
+    EXPECT_EQ(noDeposit.findChild<QLabel*>("payment_dialog_title")->text(), "Confirm Booking");
+    session.advanceDeposit = 0.005;
+    BookingEnginePaymentDialog paid({}, session);
+    EXPECT_EQ(paid.findChild<QLabel*>("payment_dialog_title")->text(), "Received 0.01?");
+    EXPECT_TRUE(paid.findChild<QLabel*>("payment_dialog_body")->text().contains("Anna Souza confirmed"));
+}
