@@ -23,6 +23,7 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
@@ -193,8 +194,11 @@ QList<RouteDef> appRouteTable() {
         withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
                    QStringLiteral("pricing-settings-")),
         placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),
-        withTabKey(placeholder(QStringLiteral("/settings/restaurant"), app,
-                               [] { return l10n().drawerRestaurant(); }),
+        withTabKey(screen(QStringLiteral("/settings/restaurant"), app,
+                          [](const RouteContext& context) {
+                              return new RestaurantSettings(RestaurantSettings::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
                    QStringLiteral("restaurant-settings-")),
         placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
         placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),

@@ -2,7 +2,6 @@
 // every kitchen status, and a week of invoiced and cancelled orders. Orders, tickets and tables change in
 // memory with every write.
 
-#include "demo_restaurant.h"
 #include "demo_areas.h"
 
 #include <QDateTime>
@@ -38,7 +37,14 @@ struct Restaurant {
     qint64 nextOrderId = 120;
     qint64 nextTicketId = 400;
     qint64 nextTableId = 20;
+    QJsonArray categories;
+    QJsonArray dishes;
+    bool dishesSeeded = false;
+    qint64 nextMenuId = 700;
 };
+
+QJsonArray demoMenuCategories();
+QJsonArray demoExtraDishes();
 
 QString localText(const QDateTime& moment) {
     return moment.toString(Qt::ISODate);
@@ -84,6 +90,8 @@ Restaurant& state() {
                 QJsonObject{{"id", i}, {"name", QStringLiteral("T%1").arg(i)}, {"deleted", i == 8}});
         }
         r.tables.append(QJsonObject{{"id", 9}, {"name", "Terrace 1"}, {"deleted", false}});
+        r.categories = demoMenuCategories();
+        r.dishes = demoExtraDishes();
         const QDateTime now = QDateTime::currentDateTime();
         r.orders.append(
             order(r, 2, 1, now.addSecs(-25 * 60), "Maria",
@@ -279,6 +287,48 @@ std::optional<ScriptedReply> tickets(const RecordedRequest& request) {
     return ok(created);
 }
 
+// Dishes and menu categories: the settings' writes change the lists the essentials and refetches serve.
+std::optional<ScriptedReply> menu(const RecordedRequest& request) {
+    static const QRegularExpression one(QStringLiteral("^/api/menu/(categories/)?(\\d+)/$"));
+    Restaurant& r = state();
+    const bool categoryPath = request.path.startsWith(QLatin1String("/api/menu/categories/"));
+    QJsonArray& list = categoryPath ? r.categories : r.dishes;
+    if (request.path == QLatin1String("/api/menu/") ||
+        request.path == QLatin1String("/api/menu/categories/")) {
+        if (request.method == QLatin1String("GET")) {
+            return ok(list);
+        }
+        if (request.method == QLatin1String("POST")) {
+            QJsonObject record = request.json().toObject();
+            record.insert("id", r.nextMenuId++);
+            list.append(record);
+            return ok(record);
+        }
+        return std::nullopt;
+    }
+    const QRegularExpressionMatch match = one.match(request.path);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const qint64 id = match.captured(2).toLongLong();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject record = list[i].toObject();
+        if (record.value("id").toInteger() != id) {
+            continue;
+        }
+        if (request.method == QLatin1String("PUT")) {
+            QJsonObject changes = request.json().toObject();
+            changes.insert("id", id);
+            record = changes;
+        } else if (request.method == QLatin1String("DELETE")) {
+            record.insert("deleted", true);
+        }
+        list[i] = record;
+        return ok(record);
+    }
+    return notFound();
+}
+
 const DemoArea restaurantArea([](const RecordedRequest& request) -> std::optional<ScriptedReply> {
     if (request.path.startsWith(QLatin1String("/api/restaurant/tables/"))) {
         return tables(request);
@@ -289,21 +339,27 @@ const DemoArea restaurantArea([](const RecordedRequest& request) -> std::optiona
     if (request.path.startsWith(QLatin1String("/api/kitchen/"))) {
         return tickets(request);
     }
+    if (request.path.startsWith(QLatin1String("/api/menu/"))) {
+        return menu(request);
+    }
     return std::nullopt;
 });
 
 // The menu comes with the session's essentials: the categories and the dishes beyond the breakfast ones the
 // property already lists (dishes or categories saved in the settings are kept here too).
 const DemoEssentialsArea restaurantMenu([](QJsonObject& essentials) {
-    essentials.insert(QStringLiteral("menu_categories"), demoMenuCategories());
-    QJsonArray dishes = essentials.value(QStringLiteral("menu_items")).toArray();
-    for (const QJsonValue& extra : demoExtraDishes()) {
-        dishes.append(extra);
+    Restaurant& r = state();
+    if (!r.dishesSeeded) {
+        QJsonArray dishes = essentials.value(QStringLiteral("menu_items")).toArray();
+        for (const QJsonValue& extra : r.dishes) {
+            dishes.append(extra);
+        }
+        r.dishes = dishes;
+        r.dishesSeeded = true;
     }
-    essentials.insert(QStringLiteral("menu_items"), dishes);
+    essentials.insert(QStringLiteral("menu_categories"), r.categories);
+    essentials.insert(QStringLiteral("menu_items"), r.dishes);
 });
-
-}  // namespace
 
 QJsonArray demoMenuCategories() {
     return QJsonArray{category(1, "Breakfast", 1), category(2, "Mains", 2), category(3, "Drinks", 3),
@@ -317,3 +373,5 @@ QJsonArray demoExtraDishes() {
         menuDish(611, "Lemonade", "3.50", 3),          menuDish(612, "Sparkling Water", "2.50", 3),
         menuDish(621, "Tiramisu", "6.50", 2)};
 }
+
+}  // namespace
