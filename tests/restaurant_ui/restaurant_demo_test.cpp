@@ -1,12 +1,14 @@
 #include "app_window_test.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/settings/ui/restaurant_settings.h"
+#include "shared/data_table/dv_data_table.h"
+#include "shared/ui/generic_crud_grid_pagination.h"
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "screenshots.h"
-#include "shared/ui/generic_crud_grid_pagination.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +108,24 @@ TEST_F(RestaurantDemoTest, BoardsAndAnOrderOpenedByItsAddressAlone) {
     window->resize(699, 900);
     ASSERT_TRUE(waitUntil([&] { return !frame->railShown(); }));
     saveShot(*window, "restaurant_order_narrow");
+}
+
+TEST_F(RestaurantDemoTest, SettingsShowTheDemoTablesAndCategories) {
+    open();
+    ASSERT_TRUE(waitUntil([&] { return location() != "/" && !location().startsWith("/ua"); }, 10000));
+    router->go("/settings/restaurant?tab=2");
+    RestaurantSettings* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = find<RestaurantSettings>("restaurant_settings")); }, 10000));
+    EXPECT_EQ(settings->tabs()->currentIndex(), 2);
+    auto* tables = settings->findChild<TablesConfigurationPage*>();
+    ASSERT_TRUE(waitUntil([&] { return !tables->grid()->paging().loading; }, 10000));
+    EXPECT_EQ(tables->grid()->paging().records.size(), 8);  // T8 is taken out
+    saveShot(*window, "restaurant_settings_tables");
+    settings->tabs()->setCurrentIndex(0);
+    auto* dishes = settings->findChild<KitchenMenuSettingsPage*>();
+    EXPECT_TRUE(dishes->table()->shownRowKeys().contains("menu_item_row_601"));
+    EXPECT_FALSE(dishes->table()->shownRowKeys().contains("menu_item_row_604"));
+    saveShot(*window, "restaurant_settings_demo_dishes");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/including_excluding_tax.h"
+#include "shared/ui/app_icons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_dropdown_field.h"
 #include "shared/ui/form_expansion_tile.h"
@@ -242,7 +243,7 @@ void KitchenMenuSettingsPage::rebuild() {
     };
     inputs.trailing = [self](const MenuItem& item, bool) {
         return QList<DvTrailing>{{.text = QString(),
-                                  .icon = QIcon::fromTheme(QStringLiteral("edit-delete")),
+                                  .icon = appIcon(AppIcon::deleteIcon, themeColor(ColorRole::error), 20),
                                   .toolTip = AppLocalizations::current().commonDelete(),
                                   .chipColor = QColor(),
                                   .onTap = [self, item] {
