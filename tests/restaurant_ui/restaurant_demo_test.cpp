@@ -1,54 +1,20 @@
-#include "app_window_test.h"
+#include "demo_app_test.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/ui/restaurant_all_orders.h"
-#include "features/settings/ui/restaurant_settings.h"
-#include "shared/data_table/dv_data_table.h"
-#include "shared/ui/generic_crud_grid_pagination.h"
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
+#include "features/settings/ui/restaurant_settings.h"
 #include "screenshots.h"
+#include "shared/data_table/dv_data_table.h"
+#include "shared/ui/generic_crud_grid_pagination.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
 
-// The whole client against the demo backend the way scripts/run_client.sh --demo starts it.
-class RestaurantDemoTest : public AppWindowTest {
-protected:
-    void SetUp() override {
-        AppWindowTest::SetUp();
-        const QString program = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath("../tools/demo_backend/dovrel-demo-backend");
-        if (!QFileInfo::exists(program)) {
-            GTEST_SKIP() << "the demo backend is not built";
-        }
-        demo.start(program, {"--port", "0"});
-        ASSERT_TRUE(demo.waitForStarted());
-        static const QRegularExpression announced("Demo backend at (\\S+)");
-        QRegularExpressionMatch match;
-        ASSERT_TRUE(waitUntil([&] {
-            match = announced.match(QString::fromUtf8(demo.readAllStandardOutput()));
-            return match.hasMatch();
-        }));
-        client->setBaseUrl(QUrl(match.captured(1)));
-        await(store.write("demo-session"));
-    }
-    void TearDown() override {
-        if (demo.state() != QProcess::NotRunning) {
-            demo.kill();
-            demo.waitForFinished();
-        }
-        AppWindowTest::TearDown();
-    }
-
-    QProcess demo;
-};
+using RestaurantDemoTest = DemoAppTest;
 
 TEST_F(RestaurantDemoTest, BoardsAndAnOrderOpenedByItsAddressAlone) {
     open();
@@ -115,7 +81,8 @@ TEST_F(RestaurantDemoTest, SettingsShowTheDemoTablesAndCategories) {
     ASSERT_TRUE(waitUntil([&] { return location() != "/" && !location().startsWith("/ua"); }, 10000));
     router->go("/settings/restaurant?tab=2");
     RestaurantSettings* settings = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (settings = find<RestaurantSettings>("restaurant_settings")); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return (settings = find<RestaurantSettings>("restaurant_settings")); }, 10000));
     EXPECT_EQ(settings->tabs()->currentIndex(), 2);
     auto* tables = settings->findChild<TablesConfigurationPage*>();
     ASSERT_TRUE(waitUntil([&] { return !tables->grid()->paging().loading; }, 10000));
