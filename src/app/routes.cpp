@@ -30,8 +30,17 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
+#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
+#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
+#include "app/layout.h"
+#include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
 
@@ -93,6 +102,16 @@ RouteDef guestsRoute(const QString& shell) {
     return route;
 }
 
+// The order travels as the navigation's extra; an address alone (a restored location) loads it by id.
+QWidget* restaurantOrderRoute(const RouteContext& context) {
+    const qint64 id = pathInteger(context.params, QStringLiteral("reservationId"));
+    std::optional<RestaurantReservation> order;
+    if (context.extra.metaType() == QMetaType::fromType<RestaurantReservation>()) {
+        order = context.extra.value<RestaurantReservation>();
+    }
+    return new RestaurantReservationInheritedWidget(id, order);
+}
+
 QWidget* plainShellFrame(Navigator* navigator) {
     return navigator;
 }
@@ -103,7 +122,8 @@ QList<ShellDef> appShells() {
     return {
         {shells::layout, QString(), [](Navigator* navigator) { return new AppLayout(navigator); }},
         {shells::hall, shells::layout, &plainShellFrame},
-        {shells::restaurant, shells::layout, &plainShellFrame},
+        {shells::restaurant, shells::layout,
+         [](Navigator* navigator) { return new RestaurantScaffoldNavBar(navigator); }},
         {shells::inventory, shells::layout,
          [](Navigator* navigator) { return new InventoryScaffoldNavBar(navigator); }},
         {shells::expense, shells::layout,
@@ -163,15 +183,12 @@ QList<RouteDef> appRouteTable() {
                    pathInteger(context.params, QStringLiteral("hallReservationId"));
                    return new AreaPlaceholderPage(l10n().drawerHallBookings(), context.location.toString());
                }),
-        placeholder(QStringLiteral("/restaurant/home"), shells::restaurant,
-                    [] { return l10n().drawerRestaurant(); }),
-        placeholder(QStringLiteral("/restaurant/history"), shells::restaurant,
-                    [] { return l10n().drawerRestaurant(); }),
+        screen(QStringLiteral("/restaurant/home"), shells::restaurant,
+               [](const RouteContext&) { return new RestaurantOpenOrders; }),
+        screen(QStringLiteral("/restaurant/history"), shells::restaurant,
+               [](const RouteContext&) { return new RestaurantAllOrders; }),
         screen(QStringLiteral("/restaurant/reservation/:reservationId"), shells::restaurant,
-               [](const RouteContext& context) {
-                   pathInteger(context.params, QStringLiteral("reservationId"));
-                   return new AreaPlaceholderPage(l10n().drawerRestaurant(), context.location.toString());
-               }),
+               [](const RouteContext& context) { return restaurantOrderRoute(context); }),
         placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
         withTabKey(screen(QStringLiteral("/settings/rooms"), app,
                           [](const RouteContext& context) {
@@ -182,8 +199,11 @@ QList<RouteDef> appRouteTable() {
         withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
                    QStringLiteral("pricing-settings-")),
         placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),
-        withTabKey(placeholder(QStringLiteral("/settings/restaurant"), app,
-                               [] { return l10n().drawerRestaurant(); }),
+        withTabKey(screen(QStringLiteral("/settings/restaurant"), app,
+                          [](const RouteContext& context) {
+                              return new RestaurantSettings(RestaurantSettings::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
                    QStringLiteral("restaurant-settings-")),
         placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
         placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),
