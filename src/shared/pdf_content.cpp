@@ -304,7 +304,8 @@ private:
             }
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool isTotal = row == totalRow;
-                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
+                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0) ||
+                                  table.boldCells.contains(QPair<int, int>(row, column));
                 std::optional<QTextTableCellFormat> cellFormat = plainCell;
                 if (isTotal) {
                     cellFormat = plainCell.value_or(QTextTableCellFormat());

@@ -44,6 +44,8 @@ struct PdfTable {
     QList<PdfTableColumn> columns;
     QList<QStringList> rows;
     QList<int> emphasizedRows;
+    // Single cells of the text rows printed in bold, as (row, column).
+    QList<QPair<int, int>> boldCells;
     double textSize = 10;
     // The grid: every outer and inner line in this colour and width (0: no lines), this much space around
     // each cell's text, and the header row on its own background (or no header row at all).
