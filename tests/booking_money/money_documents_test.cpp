@@ -8,7 +8,7 @@
 
 namespace {
 
-Guest lena() {
+Guest receiptGuest() {
     Guest guest;
     guest.party.name = QStringLiteral("Lena Fischer");
     return guest;
@@ -18,7 +18,7 @@ AdvancePayment prepayment(qint64 id) {
     AdvancePayment payment;
     payment.id = id;
     payment.created = QDateTime(QDate(2025, 3, 5), QTime(14, 30));
-    payment.amount = 1500;
+    payment.amount = Money::fromCents(150000);
     payment.paymentMode = 2;
     payment.reference = QStringLiteral("Card 4242");
     payment.docNoString = QStringLiteral("AR-17");
@@ -26,16 +26,17 @@ AdvancePayment prepayment(qint64 id) {
     return payment;
 }
 
-SecurityDeposit deposit(qint64 kind, const char* status, double kept) {
+SecurityDeposit deposit(qint64 kind, const char* status, qint64 keptUnits) {
+    const Money kept = Money::fromCents(keptUnits * 100);
     SecurityDeposit deposit;
     deposit.id = 12;
     deposit.created = QDateTime(QDate(2025, 3, 5), QTime(9, 0));
     deposit.kind = kind;
-    deposit.amount = 100;
+    deposit.amount = Money::fromCents(10000);
     deposit.paymentMode = 1;
     deposit.status = QString::fromLatin1(status);
     deposit.forfeitedAmount = kept;
-    deposit.returnedAmount = 100 - kept;
+    deposit.returnedAmount = deposit.amount - kept;
     return deposit;
 }
 
@@ -104,7 +105,7 @@ TEST_F(MoneyDocumentsTest, UnknownCodesShowAsTheyAre) {
 
 TEST_F(MoneyDocumentsTest, PrepaymentReceiptRowsFollowWhatThePaymentCarries) {
     AdvancePayment full = prepayment(7);
-    const PdfContent content = advanceReceiptContent(config(), full, lena());
+    const PdfContent content = advanceReceiptContent(config(), full, receiptGuest());
     EXPECT_EQ(firstText(content), "PREPAYMENT RECEIPT");
     EXPECT_EQ(labels(content),
               (QStringList{"Receipt No", "Date", "Guest", "Booking", "Amount", "Paid by", "Reference"}));
@@ -116,13 +117,14 @@ TEST_F(MoneyDocumentsTest, PrepaymentReceiptRowsFollowWhatThePaymentCarries) {
     hall.folioDisplayId.reset();
     hall.reference.clear();
     hall.paymentMode = 77;
-    const PdfContent bare = advanceReceiptContent(config(), hall, lena());
+    const PdfContent bare = advanceReceiptContent(config(), hall, receiptGuest());
     EXPECT_EQ(labels(bare), (QStringList{"Date", "Guest", "Amount", "Paid by"}));
     EXPECT_EQ(tableRows(bare).at(3).at(1), "77");
 }
 
 TEST_F(MoneyDocumentsTest, PrepaymentReceiptReadsBackWithItsTitle) {
-    const PrintableDocument document = await(printableAdvanceReceipt(config(), prepayment(7), lena()));
+    const PrintableDocument document =
+        await(printableAdvanceReceipt(config(), prepayment(7), receiptGuest()));
     const QByteArray pdf = document.toPdf();
     EXPECT_TRUE(poppler("pdfinfo", pdf).contains("dovrel-advance-receipt-7"));
     const QString text = poppler("pdftotext", pdf, {"-layout"});
@@ -139,7 +141,7 @@ TEST_F(MoneyDocumentsTest, DepositDocumentsByKindAndClosing) {
     struct Case {
         qint64 kind;
         const char* status;
-        double kept;
+        qint64 kept;
         bool isReturn;
         const char* name;
         const char* title;
@@ -192,7 +194,7 @@ TEST_F(MoneyDocumentsTest, DepositDocumentsByKindAndClosing) {
         SCOPED_TRACE(c.title);
         const SecurityDeposit d = deposit(c.kind, c.status, c.kept);
         EXPECT_EQ(securityDepositDocumentName(d, c.isReturn), c.name);
-        const PdfContent content = securityDepositContent(config(), d, lena(), c.isReturn, now);
+        const PdfContent content = securityDepositContent(config(), d, receiptGuest(), c.isReturn, now);
         EXPECT_EQ(firstText(content), c.title);
         EXPECT_EQ(labels(content), c.labels);
         EXPECT_TRUE(securityDepositFootnote(d, c.isReturn).contains(c.notePart));

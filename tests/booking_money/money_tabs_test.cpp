@@ -171,7 +171,8 @@ TEST_F(MoneyTabsTest, PrepaymentFormSendsANewHeldRecordWithAnAmountNumber) {
         EXPECT_EQ(body.value("id").toInteger(), 0);
         EXPECT_EQ(body.value("status").toString(), "held");
         EXPECT_TRUE(body.value("amount").isDouble());
-        EXPECT_DOUBLE_EQ(body.value("amount").toDouble(), editing ? -5 : 250.555);
+        // Amounts are exact cents: a third decimal rounds half away from zero.
+        EXPECT_DOUBLE_EQ(body.value("amount").toDouble(), editing ? -5 : 250.56);
         EXPECT_EQ(body.value("reference").toString(), "Card 4242");
         EXPECT_EQ(body.value("payment_mode").toInteger(), editing ? 3 : 2);
         EXPECT_TRUE(body.value("folio_id").isNull());

@@ -1,4 +1,5 @@
 #include "demo_booking_money.h"
+
 #include "demo_areas.h"
 
 #include <QDateTime>
@@ -161,6 +162,24 @@ std::optional<ScriptedReply> upsert(QList<QJsonObject>& records, const RecordedR
     return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
 }
 
+// The close request's two-decimal texts in whole cents, so the status follows the amounts exactly.
+qint64 demoCents(const QJsonValue& value) {
+    const QString text =
+        value.isString() ? value.toString().trimmed() : QString::number(value.toDouble(), 'f', 2);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringList parts = text.mid(negative ? 1 : 0).split(QLatin1Char('.'));
+    const qint64 units = parts.value(0).toLongLong();
+    const qint64 fraction = QString(parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
+    return (negative ? -1 : 1) * (units * 100 + fraction);
+}
+
+QString demoAmountText(qint64 cents) {
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return sign + QString::number(magnitude / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
 std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJsonObject& body) {
     for (QJsonObject& record : money.deposits) {
         if (record.value("id").toInteger() != id) {
@@ -169,16 +188,16 @@ std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJ
         if (record.value("status").toString() != QLatin1String("held")) {
             return ScriptedReply::json(400, QJsonObject{{"detail", "This deposit is already closed."}});
         }
-        const double returned = body.value("returned").toString().toDouble();
-        const double kept = body.value("forfeited").toString().toDouble();
+        const qint64 returned = demoCents(body.value("returned"));
+        const qint64 kept = demoCents(body.value("forfeited"));
         const bool hold = record.value("kind").toInt() == 2;
         QString status = hold ? QStringLiteral("released") : QStringLiteral("returned");
         if (kept > 0) {
             status = returned > 0 ? QStringLiteral("part_forfeited") : QStringLiteral("forfeited");
         }
         record.insert("status", status);
-        record.insert("returned_amount", QString::number(returned, 'f', 2));
-        record.insert("forfeited_amount", QString::number(kept, 'f', 2));
+        record.insert("returned_amount", demoAmountText(returned));
+        record.insert("forfeited_amount", demoAmountText(kept));
         record.insert("closed_at", QDateTime::currentDateTime().toString(Qt::ISODate));
         record.insert("closed_by_name", "Front desk");
         if (kept > 0) {
@@ -186,7 +205,7 @@ std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJ
             money.advances.append(
                 QJsonObject{{"id", ++nextId()},
                             {"created", QDateTime::currentDateTime().toString(Qt::ISODate)},
-                            {"amount", QString::number(kept, 'f', 2)},
+                            {"amount", demoAmountText(kept)},
                             {"payment_mode", record.value("payment_mode")},
                             {"reference", QStringLiteral("Retained from deposit %1").arg(id)},
                             {"doc_no_string", QStringLiteral("PP-%1").arg(id)},

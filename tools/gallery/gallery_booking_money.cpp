@@ -13,7 +13,7 @@ QDateTime sampleMoment(int day, int hour) {
     return QDateTime(QDate(2025, 3, day), QTime(hour, 15));
 }
 
-Guest sampleGuest() {
+Guest moneySampleGuest() {
     Guest guest;
     guest.party.name = QStringLiteral("Lena Fischer");
     return guest;
@@ -24,7 +24,7 @@ std::function<QCoro::Task<CrudPage<T>>()> answering(QList<T> records) {
     return [records]() -> QCoro::Task<CrudPage<T>> { co_return CrudPage<T>{records, std::nullopt}; };
 }
 
-AdvancePayment samplePayment(qint64 id, double amount, const char* reference, const char* docNo) {
+AdvancePayment samplePayment(qint64 id, Money amount, const char* reference, const char* docNo) {
     AdvancePayment payment;
     payment.id = id;
     payment.created = sampleMoment(4 + int(id % 3), 10);
@@ -35,7 +35,7 @@ AdvancePayment samplePayment(qint64 id, double amount, const char* reference, co
     return payment;
 }
 
-SecurityDeposit sampleDeposit(qint64 id, qint64 kind, double amount, const char* status, double kept) {
+SecurityDeposit sampleDeposit(qint64 id, qint64 kind, Money amount, const char* status, Money kept) {
     SecurityDeposit deposit;
     deposit.id = id;
     deposit.created = sampleMoment(5, 14);
@@ -50,7 +50,7 @@ SecurityDeposit sampleDeposit(qint64 id, qint64 kind, double amount, const char*
         deposit.reference = QStringLiteral("AUTH 884211 / 4242");
         deposit.expiresOn = sampleMoment(20, 0);
     }
-    if (kept > 0) {
+    if (kept > Money()) {
         deposit.forfeitedDocNoString = QStringLiteral("PP-%1").arg(id);
     }
     return deposit;
@@ -78,17 +78,19 @@ Product sampleProduct(qint64 id, const char* name, double price) {
 
 QWidget* advancePaymentsPage() {
     AdvancePaymentOperations operations;
-    operations.fetch = answering<AdvancePayment>(
-        {samplePayment(7, 1500, "Cash at arrival", "AR-7"), samplePayment(8, 80.5, "Card ending 4242", "")});
-    return new AdvancePaymentsWidget({1045, false, sampleGuest(), operations});
+    operations.fetch =
+        answering<AdvancePayment>({samplePayment(7, Money::fromCents(150000), "Cash at arrival", "AR-7"),
+                                   samplePayment(8, Money::fromCents(8050), "Card ending 4242", "")});
+    return new AdvancePaymentsWidget({1045, false, moneySampleGuest(), operations});
 }
 
 QWidget* securityDepositsPage() {
     SecurityDepositOperations operations;
-    operations.fetch = answering<SecurityDeposit>({sampleDeposit(11, 1, 100, "held", 0),
-                                                   sampleDeposit(12, 2, 250, "held", 0),
-                                                   sampleDeposit(13, 1, 200, "part_forfeited", 50)});
-    return new SecurityDepositsWidget({1045, sampleGuest(), operations, {}});
+    operations.fetch = answering<SecurityDeposit>(
+        {sampleDeposit(11, 1, Money::fromCents(10000), "held", Money()),
+         sampleDeposit(12, 2, Money::fromCents(25000), "held", Money()),
+         sampleDeposit(13, 1, Money::fromCents(20000), "part_forfeited", Money::fromCents(5000))});
+    return new SecurityDepositsWidget({1045, moneySampleGuest(), operations, {}});
 }
 
 QWidget* reservationAddonsPage() {

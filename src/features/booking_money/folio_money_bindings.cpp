@@ -24,8 +24,7 @@ SecurityDepositOperations folioSecurityDepositOperations(qint64 folioId) {
         return FolioService::updateSecurityDeposit(std::move(deposit), folio, id);
     };
     operations.close = [](qint64 folio, qint64 depositId, Money returned, Money forfeited) -> QCoro::Task<> {
-        co_await FolioService::closeSecurityDeposit(folio, depositId, returned.toDouble(),
-                                                    forfeited.toDouble());
+        co_await FolioService::closeSecurityDeposit(folio, depositId, returned, forfeited);
     };
     return operations;
 }

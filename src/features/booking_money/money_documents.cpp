@@ -11,9 +11,8 @@ namespace {
 
 const QColor receiptRule(0xEE, 0xEE, 0xEE);
 
-QString receiptCurrency(const UserConfig& config, double amount) {
-    return formatCurrency(config.orgCountry, false, std::nullopt,
-                          Money::fromDouble(amount).value_or(Money()));
+QString receiptCurrency(const UserConfig& config, Money amount) {
+    return formatCurrency(config.orgCountry, false, std::nullopt, amount);
 }
 
 QString localDateTime(const QDateTime& moment) {
@@ -53,6 +52,10 @@ QString securityDepositStatusLabel(const QString& status) {
         }
     }
     return status;
+}
+
+QString moneyTwoDecimals(Money amount) {
+    return amount.toText();
 }
 
 QString moneyTwoDecimals(double amount) {
@@ -126,7 +129,7 @@ QString securityDepositFootnote(const SecurityDeposit& deposit, bool isReturn) {
                          "towards your bill and no tax is charged on it. Any amount retained at "
                          "check-out will appear as a charge on your invoice.");
     }
-    return deposit.forfeitedAmount > 0
+    return deposit.forfeitedAmount > Money()
                ? QStringLiteral(
                      "The retained amount has been charged to your bill, where any applicable taxes "
                      "are shown. The remainder has been returned to you in full.")
@@ -178,7 +181,7 @@ PdfContent securityDepositContent(const UserConfig& config, const SecurityDeposi
         if (!hold) {
             rows.append({QStringLiteral("Returned"), receiptCurrency(config, deposit.returnedAmount), true});
         }
-        if (deposit.forfeitedAmount > 0) {
+        if (deposit.forfeitedAmount > Money()) {
             rows.append({QStringLiteral("Retained"), receiptCurrency(config, deposit.forfeitedAmount), true});
         }
         if (!deposit.forfeitedDocNoString.isEmpty()) {

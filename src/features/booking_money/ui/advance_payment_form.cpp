@@ -45,8 +45,8 @@ QWidget* AdvancePaymentForm::buildFields() {
     column->addWidget(new FormTextField(
         form_, QStringLiteral("amount"),
         {QStringLiteral("Amount"), payment_ ? moneyTwoDecimals(payment_->amount) : QString(), QString(),
-         QIcon(), false, Validators::compose({Validators::required(), Validators::numeric()}),
-         [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toDouble()); }}));
+         QIcon(), false, moneyAmountValidator(),
+         [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
     column->addWidget(new FormTextField(
         form_, QStringLiteral("reference"),
         {QStringLiteral("Reference"), payment_ ? payment_->reference : QString(), QString(), QIcon(), false,
@@ -77,7 +77,7 @@ QCoro::Task<> AdvancePaymentForm::save(QVariantMap values) {
     AdvancePayment draft;
     draft.id = 0;
     draft.created = Clock::instance().now().toLocalTime();
-    draft.amount = values.value(QStringLiteral("amount")).toDouble();
+    draft.amount = moneyAmountOf(values.value(QStringLiteral("amount")));
     draft.paymentMode = values.value(QStringLiteral("payment_method")).toLongLong();
     draft.reference = values.value(QStringLiteral("reference")).toString();
     draft.status = QStringLiteral("held");

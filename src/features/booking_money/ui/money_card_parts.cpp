@@ -1,5 +1,6 @@
 #include "features/booking_money/ui/money_card_parts.h"
 
+#include "app_localizations.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
@@ -83,4 +84,17 @@ void submitMoneyForm(FormState* form, FormState::SubmitAction action) {
         return;
     }
     auto running = form->submit(std::move(action));
+}
+
+Validator moneyAmountValidator() {
+    // A number the kit accepts can still be out of an amount's range ("1e30"); it must not turn into 0.
+    return Validators::compose({Validators::required(), Validators::numeric(), [](const QVariant& value) {
+                                    return Money::parse(value.toString().trimmed())
+                                               ? QString()
+                                               : AppLocalizations::current().formValidatorNumeric();
+                                }});
+}
+
+Money moneyAmountOf(const QVariant& value) {
+    return Money::parse(value.toString().trimmed()).value_or(Money());
 }

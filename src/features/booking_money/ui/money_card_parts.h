@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/printable_document.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_state.h"
+#include "shared/validators.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -37,3 +39,8 @@ QString moneyFormProblemText();
 // The submit of the money pages: a form that fails its rules shows the shared problem text and sends nothing;
 // otherwise the action runs once, however often the button is pressed meanwhile.
 void submitMoneyForm(FormState* form, FormState::SubmitAction action);
+
+// The amount field of the money pages: required, and a decimal that reads as an exact amount.
+Validator moneyAmountValidator();
+// The amount of a field that passed moneyAmountValidator.
+Money moneyAmountOf(const QVariant& value);

@@ -24,9 +24,7 @@ void useErrorColour(QLabel* label) {
 }  // namespace
 
 SecurityDepositCloseDialog::SecurityDepositCloseDialog(const SecurityDeposit& deposit, QWidget* parent)
-    : QDialog(parent),
-      amount_(Money::fromDouble(deposit.amount).value_or(Money())),
-      cardHold_(deposit.isCardHold()) {
+    : QDialog(parent), amount_(deposit.amount), cardHold_(deposit.isCardHold()) {
     setObjectName(QStringLiteral("security_deposit_close_dialog"));
     setWindowTitle(cardHold_ ? QStringLiteral("Release hold") : QStringLiteral("Return deposit"));
     useDialogSurface(this);

@@ -81,8 +81,8 @@ QWidget* SecurityDepositForm::buildFields() {
     column->addWidget(new FormTextField(
         form_, QStringLiteral("amount"),
         {QStringLiteral("Amount"), deposit_ ? moneyTwoDecimals(deposit_->amount) : QString(), QString(),
-         QIcon(), false, Validators::compose({Validators::required(), Validators::numeric()}),
-         [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toDouble()); }}));
+         QIcon(), false, moneyAmountValidator(),
+         [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
 
     auto* reference = new QWidget;
     auto* referenceColumn = new QVBoxLayout(reference);
@@ -165,7 +165,7 @@ QCoro::Task<> SecurityDepositForm::save(QVariantMap values) {
     draft.id = 0;
     draft.created = Clock::instance().now().toLocalTime();
     draft.kind = values.value(QStringLiteral("kind")).toLongLong();
-    draft.amount = values.value(QStringLiteral("amount")).toDouble();
+    draft.amount = moneyAmountOf(values.value(QStringLiteral("amount")));
     draft.paymentMode = values.value(QStringLiteral("payment_method")).toLongLong();
     draft.reference = values.value(QStringLiteral("reference")).toString();
     const QVariant expiry = values.value(QStringLiteral("expires_on"));

@@ -100,7 +100,7 @@ std::pair<QWidget*, QWidget*> SecurityDepositsWidget::titleAndBody(const Securit
         column->addWidget(moneyCardLine(QStringLiteral("Hold expires ") +
                                         longDateFmt.format(deposit.expiresOn->toLocalTime().date())));
     }
-    if (deposit.forfeitedAmount > 0) {
+    if (deposit.forfeitedAmount > Money()) {
         QString retained = QStringLiteral("Retained ") + moneyTwoDecimals(deposit.forfeitedAmount);
         if (!deposit.forfeitedDocNoString.isEmpty()) {
             retained += QStringLiteral(" as ") + deposit.forfeitedDocNoString;
