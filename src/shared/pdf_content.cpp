@@ -321,9 +321,10 @@ private:
             }
             for (int row = 0; row < table.contentRows.size(); ++row) {
                 const auto& cells = table.contentRows.at(row);
-                const std::shared_ptr<const PdfContent> content = column < cells.size() ? cells.at(column) : nullptr;
-                writeCell(grid, headerRows + int(table.rows.size()) + row, column, content ? *content : PdfContent(),
-                          plainCell);
+                const std::shared_ptr<const PdfContent> content =
+                    column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column,
+                          content ? *content : PdfContent(), plainCell);
             }
         }
         leaveTable(grid);
@@ -435,4 +436,16 @@ void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFo
     FlowWriter writer(cursor, fonts, scale);
     writer.write(content);
     cursor = writer.cursor();
+}
+
+PdfTable ruledGuestTable(QList<PdfTableColumn> columns, bool showHeader) {
+    PdfTable table;
+    table.columns = std::move(columns);
+    table.showHeader = showHeader;
+    table.headerBackground = QColor(255, 255, 255);
+    table.textSize = 12;
+    table.borderColor = QColor(0xEE, 0xEE, 0xEE);
+    table.cellPadding = 4;
+    table.horizontalCellPadding = 8;
+    return table;
 }

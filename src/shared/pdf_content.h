@@ -62,6 +62,10 @@ struct PdfTable {
     QList<QList<std::shared_ptr<const PdfContent>>> contentRows;
 };
 
+// The light-ruled table of guest documents and receipts: #EEEEEE rules, 8 pt beside and 4 pt above and below
+// each cell's text, 12 pt text, and a bold header row on white when asked for.
+PdfTable ruledGuestTable(QList<PdfTableColumn> columns, bool showHeader);
+
 // One column of a row of content blocks: a fixed width in points, or a share of the width left.
 struct PdfColumn {
     std::shared_ptr<const PdfContent> content;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QColor receiptRule(0xEE, 0xEE, 0xEE);
-
 QString receiptCurrency(const UserConfig& config, Money amount) {
     return formatCurrency(config.orgCountry, false, std::nullopt, amount);
 }
@@ -63,13 +61,7 @@ QString moneyTwoDecimals(double amount) {
 }
 
 PdfTable receiptTable(const QList<ReceiptRow>& rows) {
-    PdfTable table;
-    table.columns = {PdfTableColumn{QString(), 3}, PdfTableColumn{QString(), 9}};
-    table.showHeader = false;
-    table.textSize = 12;
-    table.borderColor = receiptRule;
-    table.cellPadding = 4;
-    table.horizontalCellPadding = 8;
+    PdfTable table = ruledGuestTable({PdfTableColumn{QString(), 3}, PdfTableColumn{QString(), 9}}, false);
     for (const ReceiptRow& row : rows) {
         if (row.bold) {
             table.boldCells.append({int(table.rows.size()), 1});
