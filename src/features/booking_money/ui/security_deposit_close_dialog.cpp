@@ -106,6 +106,17 @@ void SecurityDepositCloseDialog::updatePreview() {
     note_->setText(kept.toText() +
                    QStringLiteral(" will be added to the folio as a prepayment. Add the damage "
                                   "itself as a charge so the invoice taxes it."));
+    growToContent();
+}
+
+// The note and the error message appear while typing; the dialog grows so its buttons stay in view.
+void SecurityDepositCloseDialog::growToContent() {
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height()) {
+        resize(width(), needed);
+    }
 }
 
 void SecurityDepositCloseDialog::submit() {
@@ -116,6 +127,7 @@ void SecurityDepositCloseDialog::submit() {
     if (!result_) {
         error_->setText(QStringLiteral("Enter an amount between 0 and ") + amount_.toText());
         error_->show();
+        growToContent();
         return;
     }
     accept();

@@ -23,6 +23,7 @@ public:
 
 private:
     void updatePreview();
+    void growToContent();
 
     Money amount_;
     bool cardHold_;
