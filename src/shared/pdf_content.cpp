@@ -310,7 +310,8 @@ private:
             }
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool isTotal = row == totalRow;
-                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
+                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0) ||
+                                  table.boldCells.contains(QPair<int, int>(row, column));
                 std::optional<QTextTableCellFormat> cellFormat = plainCell;
                 if (isTotal) {
                     cellFormat = plainCell.value_or(QTextTableCellFormat());
@@ -441,4 +442,16 @@ void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFo
     FlowWriter writer(cursor, fonts, scale);
     writer.write(content);
     cursor = writer.cursor();
+}
+
+PdfTable ruledGuestTable(QList<PdfTableColumn> columns, bool showHeader) {
+    PdfTable table;
+    table.columns = std::move(columns);
+    table.showHeader = showHeader;
+    table.headerBackground = QColor(255, 255, 255);
+    table.textSize = 12;
+    table.borderColor = QColor(0xEE, 0xEE, 0xEE);
+    table.cellPadding = 4;
+    table.horizontalCellPadding = 8;
+    return table;
 }
