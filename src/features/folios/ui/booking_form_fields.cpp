@@ -1,5 +1,7 @@
 #include "features/folios/ui/booking_form_fields.h"
 
+#include "router/ui/navigator.h"
+#include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
@@ -7,6 +9,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QPointer>
+#include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 BookingRoomField::BookingRoomField(FormState* form, const QString& name, QWidget* parent)
@@ -23,6 +28,9 @@ BookingRoomField::BookingRoomField(FormState* form, const QString& name, QWidget
     combo_ = new QComboBox;
     combo_->setObjectName(name + QStringLiteral("_combo"));
     combo_->setMaxVisibleItems(12);
+    combo_->setFont(themeFont(TextRole::bodyLarge));
+    combo_->setMinimumHeight(40);
+    combo_->setStyleSheet(FormTextField::inputStyleSheet(QStringLiteral("QComboBox")));
     caption_->setBuddy(combo_);
     column->addWidget(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -79,6 +87,8 @@ BookingDateTimeField::BookingDateTimeField(FormState* form, const QString& name,
     edit_->setObjectName(name + QStringLiteral("_edit"));
     edit_->setCalendarPopup(true);
     edit_->setDisplayFormat(QStringLiteral("MMM d, yyyy HH:mm"));
+    edit_->setFont(themeFont(TextRole::bodyLarge));
+    edit_->setMinimumHeight(40);
     connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this] { onEdited(); });
     setInput(edit_, label);
 }
@@ -100,4 +110,16 @@ void BookingDateTimeField::showErrorState(bool hasError) {
         hasError
             ? QStringLiteral("QDateTimeEdit { border: 1px solid %1; }").arg(themeColorName(ColorRole::error))
             : QString());
+}
+
+void closeFormPageOnEscape(QWidget* page, FormState* form) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QPointer<FormState> state(form);
+    QObject::connect(escape, &QShortcut::activated, page, [page, state] {
+        Navigator* navigator = Navigator::of(page);
+        if (state && !state->isSubmitting() && navigator && navigator->top() == page) {
+            navigator->pop();
+        }
+    });
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 
+class FormState;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -49,3 +50,6 @@ protected:
 private:
     QDateTimeEdit* edit_;
 };
+
+// Escape leaves a pushed form page without a result, unless a submit is running.
+void closeFormPageOnEscape(QWidget* page, FormState* form);

@@ -409,7 +409,8 @@ void FolioDetailScreen::rebuildSide() {
 }
 
 void FolioDetailScreen::relayout() {
-    const int width = scroll_ && scroll_->viewport() ? scroll_->viewport()->width() : this->width();
+    // The screen's own width: its scroll area is resized only after this screen's resize event.
+    const int width = this->width();
     const int cardColumns = width < wideFromWidth ? 1 : (width < largeFromWidth ? 3 : 4);
     const int pairColumns = width < wideFromWidth ? 2 : 3;
     const int key = cardColumns * 10 + pairColumns;
@@ -457,7 +458,8 @@ void FolioDetailScreen::rebuildTabs() {
         const Tab tab = static_cast<Tab>(index);
         QWidget* page = index < roomInvoiceTab ? parts().moneyTab(this, tab) : parts().invoiceTab(this, tab);
         page->setObjectName(QStringLiteral("folio_tab_%1").arg(index));
-        tabs_->addTab(page, folioTabTitle(tab));
+        // A tab text marks its shortcut with "&": "F&B" keeps its ampersand.
+        tabs_->addTab(page, QString(folioTabTitle(tab)).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     tabs_->blockSignals(false);
     tabs_->setCurrentIndex(std::clamp(current, 0, wanted - 1));

@@ -5,6 +5,7 @@
 #include "core/json_read.h"
 #include "core/utilities.h"
 #include "features/folios/folio_service.h"
+#include "features/folios/ui/booking_form_fields.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
@@ -76,14 +77,7 @@ FolioUpdateForm::FolioUpdateForm(FolioDetailRead folio, QWidget* parent)
                                        .hideDrawer = true,
                                        .body = page_,
                                        .background = themeColor(ColorRole::surface)}));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        Navigator* navigator = Navigator::of(this);
-        if (!form_->isSubmitting() && navigator && navigator->top() == this) {
-            navigator->pop();
-        }
-    });
+    closeFormPageOnEscape(this, form_);
 }
 
 QWidget* FolioUpdateForm::buildFields() {

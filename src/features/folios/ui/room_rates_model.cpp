@@ -4,6 +4,7 @@
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/room_rates_form.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/app_icons.h"
 
 #include <QBrush>
 #include <QColor>
@@ -173,7 +174,8 @@ QVariant RoomRatesModel::headerData(int section, Qt::Orientation orientation, in
         case Qt::DisplayRole:
             return roomNames_.at(section);
         case Qt::DecorationRole:
-            return booking.room ? QVariant() : QVariant(QColor::fromRgba(0xFFFF4400));
+            return booking.room ? QVariant()
+                                : QVariant(appIcon(AppIcon::warning, QColor::fromRgba(0xFFFF4400), 18));
         case Qt::ToolTipRole:
             return roomTips_.at(section);
         case Qt::FontRole: {

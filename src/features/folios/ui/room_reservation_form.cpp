@@ -68,14 +68,7 @@ RoomReservationForm::RoomReservationForm(FolioDetailRead folio, RoomReservationR
                                        .hideDrawer = true,
                                        .body = page_,
                                        .background = themeColor(ColorRole::surface)}));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        Navigator* navigator = Navigator::of(this);
-        if (!form_->isSubmitting() && navigator && navigator->top() == this) {
-            navigator->pop();
-        }
-    });
+    closeFormPageOnEscape(this, form_);
     updateRoomField();
     auto rooms = _fetchAvailableRooms();
     auto guest = setGuestDropdownValue(reservation_.guest.id);
