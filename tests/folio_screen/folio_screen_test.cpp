@@ -209,6 +209,8 @@ TEST_F(FolioScreenTest, FolioEditFormSendsTheHeaderWithTheLeadGuest) {
 
 class BookingFormTest : public FolioScreenTest {
 protected:
+    std::optional<QCoro::Task<std::optional<FolioDetailRead>>> opened;
+
     static QJsonObject availability() {
         return QJsonObject{{"desc", ""},
                            {"room_type_id", 1},
@@ -230,11 +232,14 @@ protected:
         booking.insert("end", "2025-05-05T11:00:00");
         const RoomReservationRead read = RoomReservationRead::fromJson(booking);
         const FolioDetailRead folio = FolioDetailRead::fromJson(folioDetailJson());
-        return push<RoomReservationForm>([folio, read] { return new RoomReservationForm(folio, read); });
+        opened = RoomReservationForm::open(navigator->basePage(), folio, read);
+        QCoreApplication::processEvents();
+        return qobject_cast<RoomReservationForm*>(navigator->top());
     }
 };
 
 TEST_F(BookingFormTest, LooksUpTheStayAndSavesABookingWithoutARoom) {
+    std::optional<FolioDetailRead> saved;
     RoomReservationForm* form =
         openForm(ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{guestJson(8)}}, {"count", 1}}));
     ASSERT_NE(form, nullptr);
@@ -261,7 +266,9 @@ TEST_F(BookingFormTest, LooksUpTheStayAndSavesABookingWithoutARoom) {
 
     backend.on("PUT", "/api/folio/7/reservation/42/", ScriptedReply::json(200, folioDetailJson()));
     form->_submitForm();
-    ASSERT_TRUE(waitUntil([&] { return result.isCompleted(); }));
+    saved = await(std::move(*opened));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->id, 7);
     const QJsonObject body = sent("PUT", "/api/folio/7/reservation/42/").first().json().toObject();
     EXPECT_TRUE(body.value("room").isNull());
     EXPECT_TRUE(body.contains("room"));

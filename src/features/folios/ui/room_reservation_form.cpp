@@ -74,6 +74,23 @@ RoomReservationForm::RoomReservationForm(FolioDetailRead folio, RoomReservationR
     auto guest = setGuestDropdownValue(reservation_.guest.id);
 }
 
+QCoro::Task<std::optional<FolioDetailRead>> RoomReservationForm::open(QWidget* from, FolioDetailRead folio,
+                                                                      RoomReservationRead reservation) {
+    Navigator* navigator = Navigator::of(from);
+    if (!navigator) {
+        co_return std::nullopt;
+    }
+    const QString location =
+        QStringLiteral("/room/folio/%1/reservation/%2/edit").arg(folio.id).arg(reservation.id);
+    auto pushed = navigator->push(
+        [folio, reservation] { return new RoomReservationForm(folio, reservation); }, location);
+    const QVariant result = co_await pushed;
+    if (!result.canConvert<FolioDetailRead>()) {
+        co_return std::nullopt;
+    }
+    co_return result.value<FolioDetailRead>();
+}
+
 QWidget* RoomReservationForm::buildFields() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);

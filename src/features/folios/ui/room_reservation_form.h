@@ -27,6 +27,10 @@ public:
 
     RoomReservationForm(FolioDetailRead folio, RoomReservationRead reservation, QWidget* parent = nullptr);
 
+    // Pushes the form; completes with the folio it saved, or nothing when it was left.
+    static QCoro::Task<std::optional<FolioDetailRead>> open(QWidget* from, FolioDetailRead folio,
+                                                            RoomReservationRead reservation);
+
     FormState* form() const { return form_; }
     FullPageForm* page() const { return page_; }
     RoomsState roomsState() const { return roomsState_; }
