@@ -2,6 +2,7 @@
 #include "demo_property.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -75,9 +76,22 @@ std::vector<Stay> stays = {
     {13, "Hanna Roth", 16, 3, 3, 14, 8, 11, 1, 0, 2, "BDC", false},
     {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
     {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
-    // A second room on Mia Wagner's folio, not assigned yet.
-    {16, "Mia Wagner", 0, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 703},
+    // Two more rooms on Mia Wagner's folio, one of them still without a room.
+    {16, "Mia Wagner", 12, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 703},
+    {17, "Mia Wagner", 0, 1, 0, 14, 2, 11, 1, 0, 3, "", false, 703},
 };
+
+// Changes the folio screen made for the rest of the run: folio headers by folio id, nightly prices by
+// "<booking id>__<yyyy-MM-dd>".
+QHash<int, QJsonObject>& folioHeaderEdits() {
+    static QHash<int, QJsonObject> edits;
+    return edits;
+}
+
+QHash<QString, QJsonValue>& nightEdits() {
+    static QHash<QString, QJsonValue> edits;
+    return edits;
+}
 
 // Housekeeping states by room; room 103 is still dirty for today's arrival.
 const int roomCodes[] = {30, 40, 20, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30, 30, 10, 10, 10, 20, 40};
@@ -91,9 +105,9 @@ int folioIdOf(const Stay& stay) {
 }
 
 QJsonObject booking(const Stay& stay) {
-    const int folioId = folioIdOf(stay);
-    QJsonObject folio{{"id", folioId},
-                      {"display_id", 300 + folioId},
+    const int folioOfStay = folioIdOf(stay);
+    QJsonObject folio{{"id", folioOfStay},
+                      {"display_id", 300 + folioOfStay},
                       {"invoice_by_hour", stay.hourly},
                       {"merged_invoice", false},
                       {"color_code", stay.color},
@@ -105,6 +119,10 @@ QJsonObject booking(const Stay& stay) {
                       {"discount", "0.00"},
                       {"discount_food", "0.00"},
                       {"rate_plan", QJsonValue()}};
+    const QJsonObject edited = folioHeaderEdits().value(folioOfStay);
+    for (auto it = edited.begin(); it != edited.end(); ++it) {
+        folio.insert(it.key(), it.value());
+    }
     QJsonArray sessions;
     if (stay.status == 10) {
         sessions.append(QJsonObject{{"id", 40},
@@ -123,7 +141,7 @@ QJsonObject booking(const Stay& stay) {
                                     {"calculated_total_price", "560.00"},
                                     {"advance_deposit", "50.00"},
                                     {"reservation", stay.id},
-                                    {"folio", folioId},
+                                    {"folio", folioOfStay},
                                     {"ip_address", ""},
                                     {"user_agent", ""}});
     }
@@ -187,25 +205,42 @@ QJsonObject transaction(int id, const char* notes) {
                        {"room_reservation", booking(stays[0])},
                        {"notes", QString::fromUtf8(notes)}};
 }
+// The nights of a stay with their prices; the second room of folio 703 has a price set by hand.
+QJsonArray priceGrid(const Stay& stay) {
+    QJsonArray nights;
+    if (stay.hourly) {
+        return nights;
+    }
+    for (int day = stay.from; day < stay.to; ++day) {
+        const QString date = QDate::currentDate().addDays(day).toString(Qt::ISODate);
+        const QString key = QStringLiteral("%1__%2").arg(stay.id).arg(date);
+        const QJsonValue override = stay.id == 16 && day == stay.from ? QJsonValue("95.00") : QJsonValue();
+        nights.append(QJsonObject{{"date", QString(date + QStringLiteral("T00:00:00"))},
+                                  {"calculated_price", stay.roomType == 2 ? "140.00" : "110.00"},
+                                  {"manual_override", nightEdits().value(key, override)}});
+    }
+    return nights;
+}
+
 // The folio of a stay with all its bookings; folio 715, leaving today, still holds two security deposits.
-QJsonObject folioDetail(const Stay& stay) {
-    QJsonObject folio = booking(stay).value("folio").toObject();
-    QJsonArray inFolio;
-    for (const Stay& member : stays) {
-        if (folioIdOf(member) != folioIdOf(stay)) {
+QJsonObject folioDetail(const Stay& first) {
+    QJsonObject folio = booking(first).value("folio").toObject();
+    QJsonArray reservations;
+    for (const Stay& stay : stays) {
+        if (folioIdOf(stay) != folioIdOf(first)) {
             continue;
         }
-        QJsonObject inside = booking(member);
+        QJsonObject inside = booking(stay);
         inside.remove("folio");
-        inside.insert("price_grid", QJsonArray{});
+        inside.insert("price_grid", priceGrid(stay));
         inside.insert("kitchen_order_tickets", QJsonArray{});
-        inFolio.append(inside);
+        reservations.append(inside);
     }
-    folio.insert("reservations", inFolio);
+    folio.insert("reservations", reservations);
     folio.insert("tags", QJsonArray{});
-    folio.insert("lead_guest", guest(stay.id, stay.guest));
+    folio.insert("lead_guest", guest(first.id, first.guest));
     QJsonArray deposits;
-    if (stay.id == 15) {
+    if (first.id == 15) {
         for (int id : {1, 2}) {
             deposits.append(QJsonObject{{"id", id},
                                         {"created", moment(-1, 15)},
@@ -217,6 +252,31 @@ QJsonObject folioDetail(const Stay& stay) {
     }
     folio.insert("security_deposits", deposits);
     return folio;
+}
+
+// The folio screen's bulk actions on every booking of the folio.
+void applyBulkAction(int folioId, const QString& action) {
+    for (Stay& stay : stays) {
+        if (folioIdOf(stay) != folioId) {
+            continue;
+        }
+        if (action == "checkInAll" && stay.room && stay.stage == 0 && stay.status == 1) {
+            stay.stage = 1;
+        } else if (action == "checkOutAll" && stay.stage == 1 && stay.status == 1) {
+            stay.stage = 2;
+        } else if (action == "cancelAll" && stay.status == 1 && stay.stage == 0) {
+            stay.status = 3;
+        }
+    }
+}
+
+Stay* stayOfBooking(int folioId, qint64 bookingId) {
+    for (Stay& stay : stays) {
+        if (stay.id == bookingId && folioIdOf(stay) == folioId) {
+            return &stay;
+        }
+    }
+    return nullptr;
 }
 
 Stay* stayOfFolio(qint64 folioId) {
@@ -447,7 +507,7 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
         return stay ? std::optional(ScriptedReply::json(200, invoice(*stay, "0.00", "0.00", "0.00")))
                     : std::nullopt;
     }
-    if (parts.size() < 4 || parts[0] != "api" || parts[1] != "folio") {
+    if (parts.size() < 3 || parts[0] != "api" || parts[1] != "folio") {
         return std::nullopt;
     }
     Stay* folioStay = stayOfFolio(parts[2].toLongLong());
@@ -455,54 +515,93 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
         return std::nullopt;
     }
     Stay& stay = *folioStay;
+    const int folioId = folioIdOf(stay);
     if (request.method == "POST" && parts.size() == 4 && parts[3] == "auto-assign") {
-        // Assigns a free room of its type to each listed booking of the folio that has none.
+        // The booking screen and the day list send one booking, the folio screen all of them.
+        bool assigned = false;
         for (const QJsonValue& id : request.json().toArray()) {
-            for (Stay& member : stays) {
-                if (member.id != id.toInt() || folioIdOf(member) != folioIdOf(stay) || member.room) {
-                    continue;
-                }
-                for (int room : roomsOfType(member.roomType)) {
-                    bool free = true;
-                    for (const Stay& other : stays) {
-                        if (&other != &member && other.room == room && other.status != 3 &&
-                            other.status != 20 && overlapping(member, other)) {
-                            free = false;
-                            break;
-                        }
-                    }
-                    if (free) {
-                        member.room = room;
+            Stay* wanted = stayOfBooking(folioId, id.toInteger());
+            if (!wanted || wanted->room) {
+                continue;
+            }
+            for (int room : roomsOfType(wanted->roomType)) {
+                bool free = true;
+                for (const Stay& other : stays) {
+                    if (&other != wanted && other.room == room && other.status != 3 && other.status != 20 &&
+                        overlapping(*wanted, other)) {
+                        free = false;
                         break;
                     }
                 }
-                if (!member.room) {
-                    return ScriptedReply::json(400, QJsonObject{{"detail", "No free room of this type."}});
+                if (free) {
+                    wanted->room = room;
+                    assigned = true;
+                    break;
                 }
+            }
+        }
+        if (!assigned) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "No free room of this type."}});
+        }
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (request.method == "POST" && parts.size() == 4 && parts[3] == "bulk-operation") {
+        applyBulkAction(folioId, request.json().toObject().value("action").toString());
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (request.method == "PUT" && parts.size() == 3) {
+        QJsonObject header = request.json().toObject();
+        for (const char* key :
+             {"id", "display_id", "invoice_room_folio", "invoice_food_folio", "lead_guest"}) {
+            header.remove(QLatin1String(key));
+        }
+        for (const char* key : {"discount", "discount_food"}) {
+            header.insert(QLatin1String(key),
+                          QString::number(header.value(QLatin1String(key)).toDouble(), 'f', 2));
+        }
+        folioHeaderEdits().insert(folioId, header);
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (request.method == "PUT" && parts.size() == 4 && parts[3] == "prices") {
+        for (const QJsonValue& grid : request.json().toArray()) {
+            const qint64 bookingId = grid.toObject().value("reservation_id").toInteger();
+            for (const QJsonValue& night : grid.toObject().value("prices").toArray()) {
+                const QJsonObject price = night.toObject();
+                const QString key =
+                    QStringLiteral("%1__%2").arg(bookingId).arg(price.value("date").toString());
+                const QString amount = QString::number(price.value("price").toDouble(), 'f', 2);
+                nightEdits().insert(
+                    key, price.value("manual_override").toBool() ? QJsonValue(amount) : QJsonValue());
             }
         }
         return ScriptedReply::json(200, folioDetail(stay));
     }
-    if (parts.size() < 5 || parts[3] != "reservation") {
-        return std::nullopt;
-    }
-    Stay* target = nullptr;
-    for (Stay& member : stays) {
-        if (member.id == parts[4].toInt() && folioIdOf(member) == folioIdOf(stay)) {
-            target = &member;
+    if (request.method == "PUT" && parts.size() == 5 && parts[3] == "reservation") {
+        Stay* edited = stayOfBooking(folioId, parts[4].toLongLong());
+        if (!edited) {
+            return std::nullopt;
         }
-    }
-    if (!target) {
-        return std::nullopt;
-    }
-    if (parts.size() == 5 && request.method == "DELETE") {
-        if (target->status != 1 && target->status != 10) {
-            return ScriptedReply::json(400, QJsonObject{{"detail", "Only open bookings can be cancelled."}});
-        }
-        target->status = 3;
+        const QJsonObject body = request.json().toObject();
+        edited->room = body.value("room").isDouble() ? body.value("room").toInt() : 0;
+        edited->roomType = body.value("room_type").toInt(edited->roomType);
         return ScriptedReply::json(200, folioDetail(stay));
     }
-    if (parts.size() != 6) {
+    if (request.method == "DELETE" && parts.size() == 5 && parts[3] == "reservation") {
+        Stay* cancelled = stayOfBooking(folioId, parts[4].toLongLong());
+        if (!cancelled) {
+            return std::nullopt;
+        }
+        if (cancelled->status != 1 && cancelled->status != 10) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "Only open bookings can be cancelled."}});
+        }
+        cancelled->status = 3;
+        return ScriptedReply::json(200, folioDetail(stay));
+    }
+    if (parts.size() != 6 || parts[3] != "reservation") {
+        return std::nullopt;
+    }
+    Stay* target = stayOfBooking(folioId, parts[4].toLongLong());
+    if (!target) {
         return std::nullopt;
     }
     const QString action = parts[5];

@@ -11,6 +11,7 @@
 #include "features/folios/ota_brand.h"
 #include "features/folios/ui/booking_engine_payment_dialog.h"
 #include "features/folios/ui/booking_list_parts.h"
+#include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
@@ -77,20 +78,14 @@ void showSnack(QWidget* where, const QString& text, MessageType type) {
 
 RoomReservationsBoxView::FolioScreenOpener& folioOpener();
 
-QCoro::Task<QVariant> pushFolioPlaceholder(QWidget* from, FolioDetailRead folio, FolioBalance, int) {
-    Navigator* navigator = Navigator::of(from);
-    if (!navigator) {
-        co_return QVariant();
-    }
-    const QString location = QStringLiteral("/room/folio/%1").arg(folio.id);
-    auto pushed =
-        navigator->push([location] { return new AreaPlaceholderPage(location, location); }, location);
-    co_await pushed;
-    co_return QVariant();
+QCoro::Task<QVariant> pushFolioScreen(QWidget* from, FolioDetailRead folio, FolioBalance balance, int tab) {
+    auto opened = FolioDetailScreen::open(from, std::move(folio), balance, tab);
+    const QVariant result = co_await opened;
+    co_return result;
 }
 
 RoomReservationsBoxView::FolioScreenOpener& folioOpener() {
-    static RoomReservationsBoxView::FolioScreenOpener opener = &pushFolioPlaceholder;
+    static RoomReservationsBoxView::FolioScreenOpener opener = &pushFolioScreen;
     return opener;
 }
 
@@ -202,7 +197,7 @@ QWidget* responsiveGrid(const QList<QWidget*>& cells, double width, const GridCo
 }  // namespace
 
 void RoomReservationsBoxView::setFolioScreenOpener(FolioScreenOpener opener) {
-    folioOpener() = opener ? std::move(opener) : FolioScreenOpener(&pushFolioPlaceholder);
+    folioOpener() = opener ? std::move(opener) : FolioScreenOpener(&pushFolioScreen);
 }
 
 RoomReservationsBoxView::RoomReservationsBoxView(Reload reload, SelectDate selectDate, QWidget* parent)

@@ -51,7 +51,7 @@ public:
     const BoxViewInput& input() const { return input_; }
 
     // Opens the folio screen on a tab and completes with its result (a booking id to open, or nothing).
-    // Until the folio screen exists the default pushes a placeholder page; tests replace it.
+    // The default pushes the folio screen; tests replace it.
     using FolioScreenOpener = std::function<QCoro::Task<QVariant>(QWidget* from, FolioDetailRead folio,
                                                                   FolioBalance balance, int tab)>;
     static void setFolioScreenOpener(FolioScreenOpener opener);
