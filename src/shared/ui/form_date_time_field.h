@@ -14,9 +14,9 @@ public:
     struct Options {
         QString label;
         QDateTime initial;
+        Validator validator;
         // Empty: the application's date-and-time format.
         QString displayFormat;
-        Validator validator;
     };
     FormDateTimeField(FormState* form, const QString& name, Options options, QWidget* parent = nullptr);
 
