@@ -12,6 +12,8 @@
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
 #include "features/guests/ui/guest_list.h"
+#include "features/online_orders/ui/online_orders_screen.h"
+#include "features/search/ui/search_screen.h"
 #include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
@@ -90,6 +92,20 @@ RouteDef guestsRoute(const QString& shell) {
     return route;
 }
 
+// The search stays open when the side menu's box searches again; a new "q" reaches it there.
+RouteDef searchRoute(const QString& shell) {
+    RouteDef route = screen(QStringLiteral("/search"), shell, [](const RouteContext& context) {
+        return new SearchScreen(context.location.queryValue(QStringLiteral("q")));
+    });
+    route.pageKey = [](const RouteContext&) { return QStringLiteral("/search"); };
+    route.onReuse = [](QWidget* page, const RouteContext& context) {
+        if (auto* search = qobject_cast<SearchScreen*>(page)) {
+            search->setQuery(context.location.queryValue(QStringLiteral("q")));
+        }
+    };
+    return route;
+}
+
 QWidget* plainShellFrame(Navigator* navigator) {
     return navigator;
 }
@@ -113,7 +129,7 @@ QList<ShellDef> appShells() {
 QList<RouteDef> appRouteTable() {
     const QString& app = shells::layout;
     QList<RouteDef> table{
-        placeholder(QStringLiteral("/search"), app, fixed("Search")),
+        searchRoute(app),
         guestsRoute(app),
         placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
         screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
@@ -145,7 +161,7 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),
-        placeholder(QStringLiteral("/online-orders"), app, [] { return l10n().drawerOnlineOrders(); }),
+        screen(QStringLiteral("/online-orders"), app, [](const RouteContext&) { return new OnlineOrdersScreen; }),
         screen(QStringLiteral("/room/bookings/:folioId/:roomReservationId"), app,
                [](const RouteContext& context) {
                    return new AreaPlaceholderPage(

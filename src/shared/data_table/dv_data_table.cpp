@@ -81,6 +81,29 @@ QRect paintAvatar(QPainter* painter, const QRect& rect, const DvCell& cell, cons
     return rect.adjusted(diameter + gap, 0, 0, 0);
 }
 
+// The warning pill after a cell's chip: white condensed text on the pill colour, corners of radius 3.
+void paintCellPill(QPainter* painter, const QRect& space, const DvCell& cell) {
+    QFont font(QStringLiteral("IBMPlexSansCondensedRegular"));
+    font.setPointSize(10);
+    const QFontMetrics metrics(font);
+    const int width = std::min(space.width(), metrics.horizontalAdvance(cell.pillText) + 10);
+    if (width < 12) {
+        return;
+    }
+    const int height = metrics.height() + 4;
+    const QRect pill(space.left(), space.center().y() - height / 2, width, height);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(cell.pillColor);
+    painter->drawRoundedRect(QRectF(pill), 3, 3);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    painter->drawText(pill.adjusted(5, 0, -5, 0), Qt::AlignCenter,
+                      metrics.elidedText(cell.pillText, Qt::ElideRight, pill.width() - 10));
+    painter->restore();
+}
+
 void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
                    QColor color, Qt::Alignment alignment) {
     const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
@@ -103,6 +126,11 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
         painter->setPen(cell.color.isValid() ? cell.color : color);
         painter->drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
                           metrics.elidedText(cell.text, Qt::ElideRight, chip.width() - 16));
+        if (!cell.pillText.isEmpty()) {
+            paintCellPill(painter, QRect(chip.right() + 5, rect.top(), rect.right() - chip.right() - 4,
+                                         rect.height()),
+                          cell);
+        }
     } else {
         painter->setPen(cell.color.isValid() ? cell.color : color);
         painter->drawText(rect, int(alignment | Qt::AlignVCenter),

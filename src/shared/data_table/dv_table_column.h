@@ -25,6 +25,10 @@ struct DvCell {
     // colour at 15 % opacity and its text in the avatar colour.
     QString avatarText;
     QColor avatarColor;
+    // Not empty: a second, square-cornered pill follows the text or chip (a warning such as "OVERBOOKED"),
+    // in white on this colour.
+    QString pillText;
+    QColor pillColor;
 };
 
 // One column of a DvDataTable over records of type T.
