@@ -102,7 +102,7 @@ TEST(OnlineRoomOrderTest, RowTexts) {
     QJsonObject overbooked = orderJson(1);
     overbooked["overbooked"] = true;
     const DvCell cell = OnlineOrdersScreen::_statusCell(l10n, OnlineRoomOrder::fromJson(overbooked));
-    EXPECT_EQ(cell.text, "ON HOLD");
+    EXPECT_EQ(cell.text, "On Hold");
     EXPECT_EQ(cell.chipBorderColor, QColor::fromRgba(0xFFE3B65E));
     EXPECT_EQ(cell.pillText, "OVERBOOKED");
     EXPECT_EQ(cell.pillColor, QColor::fromRgba(0xFFDD0303));

@@ -55,6 +55,10 @@ OnlineOrdersScreen::OnlineOrdersScreen(QWidget* parent) : QWidget(parent) {
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     tabs_->addTab(l10n.onlineOrdersRoomsTab());
+    tabs_->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: transparent; border: none; border-bottom: 2px "
+                       "solid %1; padding: 10px 14px 8px 14px; color: %1; font-weight: 600; }")
+            .arg(themeColorName(ColorRole::primary)));
 
     auto* filterButton = new ResponsiveButton(
         l10n.onlineOrdersFilter(), appIcon(AppIcon::filterList, themeColor(ColorRole::onSurface), 22));
@@ -209,13 +213,13 @@ QString OnlineOrdersScreen::_statusText(const AppLocalizations& l10n, const Onli
 
 DvCell OnlineOrdersScreen::_statusCell(const AppLocalizations& l10n, const OnlineRoomOrder& order) {
     const BookingStatusAndColor status = _statusAndColor(l10n, order);
-    DvCell cell{status.label.toUpper()};
+    DvCell cell{status.label};
+    cell.compactChip = true;
     cell.color = QColor::fromRgba(status.foreground);
     cell.chipColor = QColor::fromRgba(status.background);
     if (status.border) {
         cell.chipBorderColor = QColor::fromRgba(*status.border);
     }
-    cell.bold = true;
     if (order.overbooked) {
         cell.pillText = l10n.onlineOrdersOverbooked().toUpper();
         cell.pillColor = redColor;

@@ -33,7 +33,10 @@ int paintSearchBadge(QPainter& painter, const QString& text, const QColor& color
                      int maxWidth) {
     const QFont font = searchFont(10, QFont::Bold);
     const QFontMetrics metrics(font);
-    const QString shown = metrics.elidedText(text.toUpper(), Qt::ElideRight, std::max(0, maxWidth - 12));
+    const QString upper = text.toUpper();
+    const QString shown = metrics.horizontalAdvance(upper) + 12 <= maxWidth
+                              ? upper
+                              : metrics.elidedText(upper, Qt::ElideRight, std::max(0, maxWidth - 12));
     const int width = metrics.horizontalAdvance(shown) + 12;
     const QRect box(left, centerY - 9, width, 18);
     QColor tint = color;

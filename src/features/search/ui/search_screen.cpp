@@ -158,6 +158,10 @@ SearchScreen::SearchScreen(std::optional<QString> q, QWidget* parent) : QWidget(
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setFixedHeight(44);
+    chipScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    chipScroll->viewport()->setAutoFillBackground(false);
+    chipBar->setAutoFillBackground(false);
 
     auto* head = new QWidget;
     head->setObjectName(QStringLiteral("search_head"));
