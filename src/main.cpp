@@ -2,6 +2,7 @@
 #include "app/layout.h"
 #include "app/root_view.h"
 #include "app/theme.h"
+#include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/http_client.h"
 #include "core/request_dedup.h"
@@ -9,8 +10,6 @@
 #include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
-#include "core/http_client.h"
-#include "app/layout.h"
 #include "localization_controller.h"
 #include "session/user_config_inherited_widget.h"
 
@@ -19,6 +18,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Dovrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));

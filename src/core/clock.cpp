@@ -1,5 +1,8 @@
 #include "core/clock.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include "core/completer.h"
 
 #include <QPointer>
@@ -109,3 +112,11 @@ int ManualClock::pendingTimers() const {
 ScopedManualClock::ScopedManualClock(QDateTime start) : clock_(std::move(start)) { Clock::setInstance(&clock_); }
 
 ScopedManualClock::~ScopedManualClock() { Clock::setInstance(nullptr); }
+
+void pinLocalTimeZone() {
+    if (std::getenv("TZ") == nullptr) {
+        // The leading colon names a zone file; a missing file leaves UTC, as an unset TZ does.
+        ::setenv("TZ", ":/etc/localtime", 1);
+        ::tzset();
+    }
+}

@@ -7,10 +7,12 @@
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "router/ui/navigator.h"
+#include "board_fixtures.h"
 #include "screenshots.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -310,6 +312,51 @@ TEST(BookingRangeBarTest, LayoutsYearsAndSegments) {
     bar.setRange({QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 29), QTime(0, 0))});
     bar.findChild<QToolButton*>("booking_range_length_28")->click();
     EXPECT_EQ(chosen, QList<int>{28});
+}
+
+}  // namespace
+
+namespace {
+
+// Scrolling moves the pixels still in view and paints only the uncovered strips: what the window shows must
+// then be exactly what a full paint of the same position draws.
+TEST(ReservationGridScrollTest, MovedPixelsMatchAFullPaint) {
+    const RoomType twin = board::type(1, "Twin");
+    const RoomType suite = board::type(2, "Suite");
+    ReservationGridInput input;
+    for (qint64 id = 1; id <= 24; ++id) {
+        input.rooms.append(board::room(id, id <= 12 ? twin : suite));
+    }
+    for (qint64 id = 1; id <= 40; ++id) {
+        input.bookings.append(board::booking(id, (id * 7) % 24 + 1, board::at(3, 1 + int(id % 20), 14),
+                                             board::at(3, 3 + int(id % 20), 11), 1, id % 2 + 1));
+    }
+    input.window = {board::at(3, 1), board::at(3, 29)};
+    input.expandedTypeIds = {1, 2};
+    input.labelFont.setPixelSize(11);
+    ReservationGridView grid;
+    grid.setData(input, QDate(2025, 3, 5));
+    for (qint64 type : {1, 2}) {
+        if (!grid.expandedTypeIds().contains(type)) {
+            grid.toggleType(type);
+        }
+    }
+    grid.resize(700, 500);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    for (const auto& [dx, dy] : {std::pair{0, 48}, {64, 0}, {0, 96}, {128, 0}, {-64, -48}}) {
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->value() + dx);
+        QCoreApplication::processEvents();
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + dy);
+        QCoreApplication::processEvents();
+    }
+    const QRect area(grid.viewport()->mapTo(&grid, QPoint()), grid.viewport()->size());
+    const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage().copy(area).convertToFormat(
+        QImage::Format_RGB32);
+    const QImage fresh = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_TRUE(shown == fresh);
 }
 
 }  // namespace

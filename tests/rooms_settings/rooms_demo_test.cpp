@@ -1,4 +1,4 @@
-#include "app_window_test.h"
+#include "demo_app_test.h"
 #include "features/settings/ui/room_form.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "router/ui/navigator.h"
@@ -8,46 +8,15 @@
 #include "shared/ui/form_text_field.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
-// The whole client against the demo backend the way scripts/run_client.sh --demo starts it.
-class RoomsDemoTest : public AppWindowTest {
+class RoomsDemoTest : public DemoAppTest {
 protected:
-    void SetUp() override {
-        AppWindowTest::SetUp();
-        const QString program = QDir(QCoreApplication::applicationDirPath())
-                                    .filePath("../tools/demo_backend/dovrel-demo-backend");
-        if (!QFileInfo::exists(program)) {
-            GTEST_SKIP() << "the demo backend is not built";
-        }
-        demo.start(program, {"--port", "0"});
-        ASSERT_TRUE(demo.waitForStarted());
-        static const QRegularExpression announced("Demo backend at (\\S+)");
-        QRegularExpressionMatch match;
-        ASSERT_TRUE(waitUntil([&] {
-            match = announced.match(QString::fromUtf8(demo.readAllStandardOutput()));
-            return match.hasMatch();
-        }));
-        client->setBaseUrl(QUrl(match.captured(1)));
-        await(store.write("demo-session"));
-    }
-    void TearDown() override {
-        if (demo.state() != QProcess::NotRunning) {
-            demo.kill();
-            demo.waitForFinished();
-        }
-        AppWindowTest::TearDown();
-    }
-
     RoomListPage* shownRoomList() const {
         for (RoomListPage* page : window->findChildren<RoomListPage*>()) {
             if (page->isVisible()) {
@@ -56,12 +25,9 @@ protected:
         }
         return nullptr;
     }
-
-    QProcess demo;
 };
 
-// Disabled until the demo's two essentials hooks are reconciled: the new room does not reach the list yet.
-TEST_F(RoomsDemoTest, DISABLED_TheRoomListShowsTheDemoRoomsAndANewRoomJoinsIt) {
+TEST_F(RoomsDemoTest, TheRoomListShowsTheDemoRoomsAndANewRoomJoinsIt) {
     open();
     ASSERT_TRUE(waitUntil([&] { return location() == "/room/bookings"; }));
     router->go("/settings/rooms");

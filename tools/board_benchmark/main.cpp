@@ -1,6 +1,7 @@
 // The reservation board on a large property, timed: 300 rooms in 20 types and 6,000 bookings over a 56-day
 // window, with blockers and holds, made from a fixed seed as the JSON the backend sends. Prints the median of
 // 15 runs of each step beside its target. Run it from an optimised build (see the README).
+#include "core/clock.h"
 #include "features/folios/folio_models.h"
 #include "features/folios/reservation_grid_layout.h"
 #include "features/folios/ui/room_reservations_grid.h"
@@ -166,6 +167,7 @@ void row(const char* name, double value, const char* unit, const QString& target
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();  // as the client does
     QApplication app(argc, argv);
     const long baseline = peakKiB();
     std::mt19937 random(20250301);
@@ -234,9 +236,23 @@ int main(int argc, char** argv) {
         grid.horizontalScrollBar()->setValue(0);
         grid.verticalScrollBar()->setValue(0);
         painting.push_back(timeMs([&] { grid.viewport()->render(&canvas); }));
-        grid.horizontalScrollBar()->setValue(64);
-        grid.verticalScrollBar()->setValue(48);
-        scrolling.push_back(timeMs([&] { grid.viewport()->render(&canvas); }));
+    }
+    // A scroll step on the shown window, as the user sees it: the pixels still in view move in the window's
+    // backing store and the uncovered strips are painted, until the window's update is done.
+    grid.show();
+    QCoreApplication::processEvents();
+    // One wheel notch moves one axis, and the window updates before the next; so does each step here.
+    for (int i = 0; i < runs; ++i) {
+        grid.horizontalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        grid.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        scrolling.push_back(timeMs([&] {
+            grid.verticalScrollBar()->setValue(48);
+            QCoreApplication::processEvents();
+            grid.horizontalScrollBar()->setValue(64);
+            QCoreApplication::processEvents();
+        }));
     }
 
     // The floor: as many plain rectangles and texts as one full paint of the grid draws.
@@ -293,7 +309,7 @@ int main(int argc, char** argv) {
         paintMs <= 8 && paintMs <= 2 * floorMs);
     row("    floor: bare QPainter, same draws", floorMs, "ms",
         QStringLiteral("%1 rects, %2 texts").arg(rects).arg(texts), true);
-    row("(d) scroll step (48 down, 64 right)", scrollMs, "ms", QStringLiteral("<= 4 ms"), scrollMs <= 4);
+    row("(d) scroll 48 down, then 64 right", scrollMs, "ms", QStringLiteral("<= 4 ms"), scrollMs <= 4);
     row("(e) peak memory added (VmHWM)", addedMiB, "MiB", QStringLiteral("<= 60 MiB"), addedMiB <= 60);
     return 0;
 }

@@ -625,11 +625,7 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         return ScriptedReply::json(200, config);
     }
     if (route == QLatin1String("GET /api/user/essentials/")) {
-        QJsonObject lists = essentials();
-        for (const DemoConfigPatch& patch : demoEssentialsPatches()) {
-            patch(lists);
-        }
-        return ScriptedReply::json(200, lists);
+        return ScriptedReply::json(200, demoEssentials());
     }
     if (route == QLatin1String("GET /api/user/checklist/")) {
         return ScriptedReply::json(200,
@@ -667,7 +663,12 @@ std::vector<DemoConfigPatch>& registeredEssentialsPatches() {
 }  // namespace
 
 QJsonObject demoEssentials() {
-    return essentials();
+    // As the session loads them, with the areas' own lists (rooms added in the settings, stock items ...).
+    QJsonObject lists = essentials();
+    for (const DemoConfigPatch& patch : demoEssentialsPatches()) {
+        patch(lists);
+    }
+    return lists;
 }
 
 DemoArea::DemoArea(DemoAnswer answer) {

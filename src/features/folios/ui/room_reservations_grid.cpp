@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -109,6 +110,7 @@ ReservationGridView::ReservationGridView(QWidget* parent) : QAbstractScrollArea(
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     labelFont_ = sized(11);
+    labelLineHeight_ = QFontMetricsF(labelFont_).height();
     figureFont_ = condensed(13);
     badgeFont_ = sized(8);
     nameFont_ = sized(8);
@@ -221,9 +223,26 @@ void ReservationGridView::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
-void ReservationGridView::scrollContentsBy(int, int) {
-    // Header and name column are frozen, so the whole view is painted again from the layout.
-    viewport()->update();
+void ReservationGridView::scrollContentsBy(int dx, int dy) {
+    // The header and the name column are frozen: the body moves both ways, the header only sideways and the
+    // names only up and down. Qt moves the pixels that stay in view; only the uncovered strips are painted.
+    const QRect area = viewport()->rect();
+    const int left = static_cast<int>(nameColumnWidth);
+    const int top = static_cast<int>(headerHeight);
+    const QRect body(left, top, area.width() - left, area.height() - top);
+    if (std::abs(dx) >= body.width() || std::abs(dy) >= body.height()) {
+        viewport()->update();
+        return;
+    }
+    if (dx != 0 || dy != 0) {
+        viewport()->scroll(dx, dy, body);
+    }
+    if (dx != 0) {
+        viewport()->scroll(dx, 0, QRect(left, 0, body.width(), top));
+    }
+    if (dy != 0) {
+        viewport()->scroll(0, dy, QRect(0, top, left, body.height()));
+    }
 }
 
 QPointF ReservationGridView::toContent(const QPoint& point) const {
@@ -262,20 +281,24 @@ QRect ReservationGridView::headerCellRect(int dayIndex) const {
     return QRectF(x, 0, input_.dayWidth, headerHeight).toAlignedRect();
 }
 
-void ReservationGridView::paintEvent(QPaintEvent*) {
+void ReservationGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    painter.fillRect(area, Qt::white);
+    // Only the days and rows under the region asked for are drawn (a scroll step asks for a strip).
+    const QRect dirty = event->rect().intersected(area);
+    painter.fillRect(dirty, Qt::white);
     const int hOffset = horizontalScrollBar()->value();
     const int vOffset = verticalScrollBar()->value();
     const double w = input_.dayWidth;
     const int rowCount = static_cast<int>(layout_.rows().size());
-    const int firstDay = std::max(0, static_cast<int>(hOffset / w));
-    const int lastDay =
-        std::min(layout_.dayCount() - 1, static_cast<int>((hOffset + area.width() - nameColumnWidth) / w));
-    const int firstRow = std::max(0, static_cast<int>(vOffset / rowHeight));
-    const int lastRow =
-        std::min(rowCount - 1, static_cast<int>((vOffset + area.height() - headerHeight) / rowHeight));
+    const double bodyLeft = std::max(0.0, dirty.left() - nameColumnWidth);
+    const double bodyRight = std::max(0.0, dirty.right() + 1 - nameColumnWidth);
+    const double bodyTop = std::max(0.0, dirty.top() - headerHeight);
+    const double bodyBottom = std::max(0.0, dirty.bottom() + 1 - headerHeight);
+    const int firstDay = std::max(0, static_cast<int>((hOffset + bodyLeft) / w));
+    const int lastDay = std::min(layout_.dayCount() - 1, static_cast<int>((hOffset + bodyRight) / w));
+    const int firstRow = std::max(0, static_cast<int>((vOffset + bodyTop) / rowHeight));
+    const int lastRow = std::min(rowCount - 1, static_cast<int>((vOffset + bodyBottom) / rowHeight));
 
     painter.save();
     painter.setClipRect(
@@ -303,18 +326,21 @@ void ReservationGridView::paintEvent(QPaintEvent*) {
 
 void ReservationGridView::prepareTexts() {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const auto prepared = [](const QString& text) {
+    // Laid out with their font now: a static text measured before its first drawing reports the size of the
+    // default font, which would centre it wrongly in the first paint (and in pixels a scroll later moves).
+    const auto prepared = [](const QString& text, const QFont& font) {
         QStaticText label(text);
         label.setTextFormat(Qt::PlainText);
         label.setPerformanceHint(QStaticText::AggressiveCaching);
+        label.prepare(QTransform(), font);
         return label;
     };
     headerTexts_.clear();
     for (int d = 0; d < layout_.dayCount(); ++d) {
         const QDate day = layout_.day(d);
-        headerTexts_.push_back({prepared(english.toString(day, QStringLiteral("ddd")).toUpper()),
-                                prepared(QString::number(day.day())),
-                                prepared(english.toString(day, QStringLiteral("MMM")))});
+        headerTexts_.push_back({prepared(english.toString(day, QStringLiteral("ddd")).toUpper(), weekdayFont_),
+                                prepared(QString::number(day.day()), dayFont_),
+                                prepared(english.toString(day, QStringLiteral("MMM")), monthFont_)});
     }
     nameTexts_.clear();
     for (const GridRow& row : layout_.rows()) {
@@ -322,9 +348,11 @@ void ReservationGridView::prepareTexts() {
         const QFontMetricsF metrics(group ? groupNameFont_ : nameFont_);
         const double width = nameColumnWidth - (group ? 8 : (row.indented ? 14 : 10));
         const QString name = group ? row.roomTypeName : row.room->name;
-        QStaticText text = prepared(metrics.elidedText(name, Qt::ElideRight, width * (group ? 3 : 2)));
+        QStaticText text = prepared(metrics.elidedText(name, Qt::ElideRight, width * (group ? 3 : 2)),
+                                    group ? groupNameFont_ : nameFont_);
         text.setTextWidth(width);
         text.setTextOption(QTextOption(Qt::AlignHCenter));
+        text.prepare(QTransform(), group ? groupNameFont_ : nameFont_);
         nameTexts_.push_back(text);
     }
     figureTexts_.clear();
@@ -335,6 +363,7 @@ const QStaticText& ReservationGridView::figureText(int value) const {
     if (found == figureTexts_.end()) {
         QStaticText text(QString::number(value));
         text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), figureFont_);
         found = figureTexts_.insert(value, text);
     }
     return *found;
@@ -549,8 +578,8 @@ void ReservationGridView::paintBox(QPainter& painter, const GridBox& box) const 
     if (!box.label.isEmpty()) {
         painter.setFont(labelFont_);
         painter.setPen(QColor::fromRgba(box.text));
-        const QSizeF size = box.prepared.size();
-        painter.drawStaticText(QPointF(x, rect.top() + (rect.height() - size.height()) / 2), box.prepared);
+        // Centred by the font's line height: the label's own size is only known once it has been drawn.
+        painter.drawStaticText(QPointF(x, rect.top() + (rect.height() - labelLineHeight_) / 2), box.prepared);
     }
     if (box.cornerFlag) {
         painter.save();

@@ -78,6 +78,7 @@ private:
     bool hadStoredExpanded_ = false;
     bool singleTypeDefaultApplied_ = false;
     QFont labelFont_;
+    double labelLineHeight_ = 0;
     QFont figureFont_;
     QFont badgeFont_;
     QFont nameFont_;
