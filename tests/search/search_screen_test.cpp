@@ -23,6 +23,8 @@ class SearchScreenTest : public SessionBackendTest {
 protected:
     void SetUp() override {
         SessionBackendTest::SetUp();
+        // The session asks for the waiting count once after signing in; the tests count only their own.
+        waitUntil([this] { return backend.count("GET", "/api/online-orders/summary/") > 0; }, 2000);
         clock = std::make_unique<ScopedManualClock>();
         backend.clearRequests();
         QList<RouteDef> routes;
@@ -109,7 +111,7 @@ TEST_F(SearchScreenTest, TypingWaitsForAPauseAndSendsOnlyTheLastTrimmedText) {
 TEST_F(SearchScreenTest, AStartingTextSearchesAtOnceAndANewQueryFollowsTheTypingStep) {
     backend.on("GET", "/api/search/", ScriptedReply::json(200, fullAnswer()));
     SearchScreen* screen = open("/search?q=ab");
-    ASSERT_TRUE(backend.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return searches().size() == 1; }));
     EXPECT_EQ(searches().first().queryValue("q"), "ab");
     ASSERT_TRUE(waitUntil([&] { return screen->results().has_value(); }));
 
@@ -125,7 +127,7 @@ TEST_F(SearchScreenTest, AStartingTextSearchesAtOnceAndANewQueryFollowsTheTyping
 TEST_F(SearchScreenTest, ClearingCancelsTheRunAndOlderAnswersAreNeverShown) {
     backend.on("GET", "/api/search/", ScriptedReply::json(200, fullAnswer("ab")).heldBack());
     SearchScreen* screen = open("/search?q=ab");
-    ASSERT_TRUE(backend.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return searches().size() == 1; }));
     type(screen, "");
     backend.releaseHeld();
     QTest::qWait(50);
@@ -188,7 +190,7 @@ TEST_F(SearchScreenTest, ShowMoreReplacesOnlyItsSectionAndFailuresGiveTheButtons
     ASSERT_TRUE(screen->resultsView()->pressShowMore("bookings"));
     EXPECT_TRUE(screen->isLoadingMore());
     EXPECT_FALSE(screen->resultsView()->pressShowMore("bookings"));
-    ASSERT_TRUE(backend.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return searches().size() == 1; }));
     EXPECT_EQ(searches().first().query,
               (QList<QPair<QString, QString>>{{"q", "anna"}, {"type", "bookings"}, {"limit", "25"}}));
     backend.releaseHeld();
@@ -308,7 +310,7 @@ TEST_F(SearchScreenTest, ATableOrderIsFetchedOnceThenOpenedOnItsTab) {
     EXPECT_EQ(screen->openingOrder(), 301);
     EXPECT_TRUE(screen->resultsView()->tile("search_table_301")->busy);
     screen->resultsView()->activateTile("search_table_300");
-    ASSERT_TRUE(backend.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/restaurant/reservations/301/") == 1; }));
     QTest::qWait(30);
     EXPECT_EQ(backend.count("GET", "/api/restaurant/reservations/300/"), 0);
     backend.releaseHeld();
