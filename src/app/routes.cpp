@@ -14,6 +14,8 @@
 #include "features/guests/ui/guest_list.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_list.h"
+#include "features/online_orders/ui/online_orders_screen.h"
+#include "features/search/ui/search_screen.h"
 #include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
@@ -112,6 +114,20 @@ QWidget* restaurantOrderRoute(const RouteContext& context) {
     return new RestaurantReservationInheritedWidget(id, order);
 }
 
+// The search stays open when the side menu's box searches again; a new "q" reaches it there.
+RouteDef searchRoute(const QString& shell) {
+    RouteDef route = screen(QStringLiteral("/search"), shell, [](const RouteContext& context) {
+        return new SearchScreen(context.location.queryValue(QStringLiteral("q")));
+    });
+    route.pageKey = [](const RouteContext&) { return QStringLiteral("/search"); };
+    route.onReuse = [](QWidget* page, const RouteContext& context) {
+        if (auto* search = qobject_cast<SearchScreen*>(page)) {
+            search->setQuery(context.location.queryValue(QStringLiteral("q")));
+        }
+    };
+    return route;
+}
+
 QWidget* plainShellFrame(Navigator* navigator) {
     return navigator;
 }
@@ -136,7 +152,7 @@ QList<ShellDef> appShells() {
 QList<RouteDef> appRouteTable() {
     const QString& app = shells::layout;
     QList<RouteDef> table{
-        placeholder(QStringLiteral("/search"), app, fixed("Search")),
+        searchRoute(app),
         guestsRoute(app),
         screen(QStringLiteral("/invoices"), app, [](const RouteContext&) { return new InvoiceList; }),
         screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
@@ -169,7 +185,7 @@ QList<RouteDef> appRouteTable() {
         placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),
-        placeholder(QStringLiteral("/online-orders"), app, [] { return l10n().drawerOnlineOrders(); }),
+        screen(QStringLiteral("/online-orders"), app, [](const RouteContext&) { return new OnlineOrdersScreen; }),
         screen(QStringLiteral("/room/bookings/:folioId/:roomReservationId"), app,
                [](const RouteContext& context) {
                    return new RoomReservationDetail(

@@ -636,9 +636,6 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
                                               QJsonObject{{QStringLiteral("key"), QStringLiteral("bookings")},
                                                           {QStringLiteral("done"), false}}});
     }
-    if (route == QLatin1String("GET /api/online-orders/summary/")) {
-        return ScriptedReply::json(200, QJsonObject{{QStringLiteral("rooms_waiting"), 1}});
-    }
     for (const DemoAnswer& area : demoAreas()) {
         if (std::optional<ScriptedReply> reply = area(request)) {
             return reply;

@@ -81,6 +81,35 @@ QRect paintAvatar(QPainter* painter, const QRect& rect, const DvCell& cell, cons
     return rect.adjusted(diameter + gap, 0, 0, 0);
 }
 
+QFont cellPillFont() {
+    QFont font(QStringLiteral("IBMPlexSansCondensedRegular"));
+    font.setPointSize(10);
+    return font;
+}
+
+QSize cellPillSize(const DvCell& cell) {
+    const QFontMetrics metrics(cellPillFont());
+    return {metrics.horizontalAdvance(cell.pillText) + 10, metrics.height() + 2};
+}
+
+// The warning pill after a cell's chip: white condensed text on the pill colour, corners of radius 3.
+void paintCellPill(QPainter* painter, const QRect& pill, const DvCell& cell) {
+    if (pill.width() < 12) {
+        return;
+    }
+    const QFont font = cellPillFont();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(cell.pillColor);
+    painter->drawRoundedRect(QRectF(pill), 3, 3);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    painter->drawText(pill.adjusted(5, 0, -5, 0), Qt::AlignCenter,
+                      QFontMetrics(font).elidedText(cell.pillText, Qt::ElideRight, pill.width() - 10));
+    painter->restore();
+}
+
 void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
                    QColor color, Qt::Alignment alignment) {
     const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
@@ -89,20 +118,38 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
     if (cell.bold) {
         used.setWeight(QFont::DemiBold);
     }
+    if (cell.compactChip) {
+        used.setPixelSize(10);
+        used.setWeight(QFont::DemiBold);
+    }
     painter->setFont(used);
     const QFontMetrics metrics(used);
     if (cell.chipColor.isValid()) {
-        const int width = std::min(rect.width(), metrics.horizontalAdvance(cell.text) + 16);
-        const int height = metrics.height() + 6;
+        const int padding = cell.compactChip ? 6 : 8;
+        const int height = metrics.height() + (cell.compactChip ? 4 : 6);
+        const qreal radius = cell.compactChip ? 4 : height / 2.0;
+        const int textWidth = metrics.horizontalAdvance(cell.text);
+        const int width = std::min(rect.width(), textWidth + 2 * padding + 1);
         const int left = alignment & Qt::AlignRight ? rect.right() - width + 1 : rect.left();
         const QRect chip(left, rect.center().y() - height / 2, width, height);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(cell.chipBorderColor.isValid() ? QPen(cell.chipBorderColor, 1) : QPen(Qt::NoPen));
         painter->setBrush(cell.chipColor);
-        painter->drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), height / 2.0, height / 2.0);
+        painter->drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter->setPen(cell.color.isValid() ? cell.color : color);
-        painter->drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                          metrics.elidedText(cell.text, Qt::ElideRight, chip.width() - 16));
+        painter->drawText(chip.adjusted(padding, 0, -padding, 0), Qt::AlignCenter,
+                          textWidth <= chip.width() - 2 * padding
+                              ? cell.text
+                              : metrics.elidedText(cell.text, Qt::ElideRight, chip.width() - 2 * padding));
+        // The warning pill takes the room left beside the chip, shortened when the column is narrow.
+        if (!cell.pillText.isEmpty()) {
+            const QSize pill = cellPillSize(cell);
+            const int pillLeft = chip.right() + 5;
+            paintCellPill(painter,
+                          QRect(pillLeft, rect.center().y() - pill.height() / 2,
+                                std::min(pill.width(), rect.right() - pillLeft + 1), pill.height()),
+                          cell);
+        }
     } else {
         painter->setPen(cell.color.isValid() ? cell.color : color);
         painter->drawText(rect, int(alignment | Qt::AlignVCenter),

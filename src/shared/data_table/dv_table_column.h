@@ -25,6 +25,12 @@ struct DvCell {
     // colour at 15 % opacity and its text in the avatar colour.
     QString avatarText;
     QColor avatarColor;
+    // The chip as a small status label: 10-pixel semi-bold text, corners of radius 4.
+    bool compactChip = false;
+    // Not empty: a second, square-cornered pill follows the text or chip (a warning such as "OVERBOOKED"),
+    // in white on this colour.
+    QString pillText;
+    QColor pillColor;
 };
 
 // One column of a DvDataTable over records of type T.

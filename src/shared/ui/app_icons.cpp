@@ -316,6 +316,15 @@ const char* pathOf(AppIcon icon) {
             return "M19 3H4.99C3.89 3 3 3.9 3 5l.01 14c0 1.1.89 2 1.99 2h10l6-6V5c0-1.1-.9-2-2-2zM7 "
                    "8h10v2H7V8zm5 "
                    "6H7v-2h5v2zm2 5.5V14h5.5L14 19.5z";
+        case AppIcon::filterList:
+            return "M10 18h4v-2h-4v2zM3 6v2h18V6H3zm3 7h12v-2H6v2z";
+        case AppIcon::wallet:
+            return "M21 18v1c0 1.1-.9 2-2 2H5c-1.11 0-2-.9-2-2V5c0-1.1.89-2 2-2h14c1.1 0 2 .9 2 2v1h-9c-1.11 "
+                   "0-2 .9-2 2v8c0 1.1.89 2 2 2h9zm-9-2h10V8H12v8zm4-2.5c-.83 0-1.5-.67-1.5-1.5s.67-1.5 "
+                   "1.5-1.5 1.5.67 1.5 1.5-.67 1.5-1.5 1.5z";
+        case AppIcon::person:
+            return "M12 12c2.21 0 4-1.79 4-4s-1.79-4-4-4-4 1.79-4 4 1.79 4 4 4zm0 2c-2.67 0-8 1.34-8 4v2h16v-2c0-2.66"
+                   "-5.33-4-8-4z";
     }
     return "";
 }

@@ -79,6 +79,9 @@ enum class AppIcon {
     noFood,
     roomService,
     stickyNote,
+    filterList,
+    wallet,
+    person,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.
