@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -54,13 +55,14 @@ TEST(AuditLabels, KnownCodesHaveTheirOwnWordingOthersTheBackendsLabel) {
 }
 
 TEST(AuditRecords, MetadataKeepsTheAnswersKeyOrderAndAnythingButAnObjectIsEmpty) {
-    for (const QJsonValue& value : {QJsonValue(QJsonArray{1}), QJsonValue("text"), QJsonValue(QJsonValue::Null),
-                                    QJsonValue(QJsonValue::Undefined), QJsonValue(4)}) {
+    for (const QJsonValue& value :
+         {QJsonValue(QJsonArray{1}), QJsonValue("text"), QJsonValue(QJsonValue::Null),
+          QJsonValue(QJsonValue::Undefined), QJsonValue(4)}) {
         EXPECT_TRUE(auditMetadataFromJson(value).isEmpty());
     }
     const QByteArray text = R"({"room": 101, "folio": 7, "amount": "10.00"})";
-    const AuditMetadata metadata = auditMetadataFromJson(QJsonDocument::fromJson(text).object(),
-                                                         JsonKeyOrder::fromText(text));
+    const AuditMetadata metadata =
+        auditMetadataFromJson(QJsonDocument::fromJson(text).object(), JsonKeyOrder::fromText(text));
     ASSERT_EQ(metadata.size(), 3);
     EXPECT_EQ(metadata[0].first, "room");
     EXPECT_EQ(metadata[1].first, "folio");
@@ -79,12 +81,14 @@ TEST(AuditRecords, MetadataKeepsTheAnswersKeyOrderAndAnythingButAnObjectIsEmpty)
 using AuditServiceTest = BackendTest;
 
 TEST_F(AuditServiceTest, PagesCarryTheTotalAndTheExportComesBackUnchanged) {
-    const QByteArray page = R"({"count": 60, "items": [{"id": 1, "created": "2026-06-15T09:30:00", "action": 44,
+    const QByteArray page =
+        R"({"count": 60, "items": [{"id": 1, "created": "2026-06-15T09:30:00", "action": 44,
         "action_label": "x", "model_name": "Invoice", "object_id": 5, "metadata": {"zeta": 1, "alpha": 2}}]})";
-    backend.on("GET", "/api/audit/", ScriptedReply::text(200, page).withHeader("Content-Type", "application/json"));
+    backend.on("GET", "/api/audit/",
+               ScriptedReply::text(200, page).withHeader("Content-Type", "application/json"));
     backend.on("GET", "/api/audit/export/", ScriptedReply::text(200, "a,b\r\n\"1,2\",3\n"));
-    const CrudPage<AuditEvent> result =
-        await(AuditService::fetch({{"offset", 25}, {"limit", 25}, {"end", "2026-06-15"}, {"start", "2026-06-09"}}));
+    const CrudPage<AuditEvent> result = await(
+        AuditService::fetch({{"offset", 25}, {"limit", 25}, {"end", "2026-06-15"}, {"start", "2026-06-09"}}));
     EXPECT_EQ(result.total, 60);
     ASSERT_EQ(result.items.size(), 1);
     EXPECT_EQ(result.items[0].metadata.first().first, "zeta");
@@ -98,24 +102,29 @@ class AuditLogScreenTest : public ShiftScreenTest {
 protected:
     void SetUp() override {
         ShiftScreenTest::SetUp();
-        backend.on("GET", "/api/audit/filters/",
-                   ScriptedReply::json(200, QJsonObject{{"actions", QJsonArray{QJsonObject{{"value", 42},
-                                                                                          {"label", "Invoice voided"}}}},
-                                                        {"staff", QJsonArray{QJsonObject{{"id", 3},
-                                                                                        {"name", "Ana"},
-                                                                                        {"is_active", false}}}}}));
+        backend.on(
+            "GET", "/api/audit/filters/",
+            ScriptedReply::json(
+                200,
+                QJsonObject{
+                    {"actions", QJsonArray{QJsonObject{{"value", 42}, {"label", "Invoice voided"}}}},
+                    {"staff", QJsonArray{QJsonObject{{"id", 3}, {"name", "Ana"}, {"is_active", false}}}}}));
         QJsonObject device = auditEvent(2, 70);
         device["staff_name"] = QJsonValue::Null;
         device["device_user_email"] = "desk@hotel.test";
         device["model_name"] = "StaffMember";
-        QJsonObject nobody = auditEvent(3, 12, QJsonObject{{"folio", 7}, {"room", 101}, {"note", QJsonValue::Null},
-                                                           {"rate_plan", "BAR"}});
+        QJsonObject nobody = auditEvent(
+            3, 12,
+            QJsonObject{{"folio", 7}, {"room", 101}, {"note", QJsonValue::Null}, {"rate_plan", "BAR"}});
         nobody["staff_name"] = QJsonValue::Null;
-        backend.on("GET", "/api/audit/",
-                   ScriptedReply::json(200, QJsonObject{{"count", 3},
-                                                        {"items", QJsonArray{auditEvent(1, 42), device, nobody}}}));
+        backend.on(
+            "GET", "/api/audit/",
+            ScriptedReply::json(
+                200, QJsonObject{{"count", 3}, {"items", QJsonArray{auditEvent(1, 42), device, nobody}}}));
     }
+    // The grid rebuilds its cards as it loads: the replaced ones go first.
     QStringList texts(const char* name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList list;
         for (QLabel* label : page->findChildren<QLabel*>(name)) {
             list.append(label->text());
@@ -136,30 +145,36 @@ TEST_F(AuditLogScreenTest, CardsSayWhoActedOnWhatAndFiltersAreSentInOrder) {
     EXPECT_EQ(texts("audit_event_who"),
               (QStringList{"By Ana", "From desk@hotel.test - nobody was signed in", "No signed-in account"}));
     EXPECT_EQ(texts("audit_event_record"), (QStringList{"Folio #812", "Folio #812"}));
-    EXPECT_EQ(texts("audit_event_tag"), (QStringList{"room: 101", "rate plan: BAR"}));
-    EXPECT_TRUE(page->findChild<QWidget*>("audit_event_1")->findChild<QLabel*>("audit_event_label")
-                    ->property("notable").toBool());
+    // The test backend writes its keys sorted; the tags follow the answer's order.
+    EXPECT_EQ(texts("audit_event_tag"), (QStringList{"rate plan: BAR", "room: 101"}));
+    EXPECT_TRUE(page->findChild<QWidget*>("audit_event_1")
+                    ->findChild<QLabel*>("audit_event_label")
+                    ->property("notable")
+                    .toBool());
     EXPECT_EQ(page->findChildren<QPushButton*>("audit_only_this_record").size(), 3);
+    EXPECT_EQ(page->findChildren<QPushButton*>("audit_open_folio").size(), 3);
     saveShot(window, "audit_log");
 
     page->findChild<QToolButton*>("audit_filter_toggle")->click();
-    ASSERT_TRUE(waitUntil([&] { return page->findChild<QComboBox*>("audit_filter_staff") != nullptr &&
-                                       page->findChild<QComboBox*>("audit_filter_staff")->count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->findChild<QComboBox*>("audit_filter_staff") != nullptr &&
+               page->findChild<QComboBox*>("audit_filter_staff")->count() == 2;
+    }));
     EXPECT_EQ(page->findChild<QComboBox*>("audit_filter_staff")->itemText(1), "Ana (no longer active)");
     auto* action = page->findChild<QComboBox*>("audit_filter_action");
     action->setCurrentIndex(1);
-    emit action->activated(1);
+    Q_EMIT action->activated(1);
     auto* staff = page->findChild<QComboBox*>("audit_filter_staff");
     staff->setCurrentIndex(1);
-    emit staff->activated(1);
+    Q_EMIT staff->activated(1);
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/audit/") >= 3; }));
     EXPECT_EQ(backend.requests("GET", "/api/audit/").last().query,
               (QList<QPair<QString, QString>>{{"limit", "25"},
-                                               {"offset", "0"},
-                                               {"start", "2026-06-09"},
-                                               {"end", "2026-06-15"},
-                                               {"action", "42"},
-                                               {"staff_id", "3"}}));
+                                              {"offset", "0"},
+                                              {"start", "2026-06-09"},
+                                              {"end", "2026-06-15"},
+                                              {"action", "42"},
+                                              {"staff_id", "3"}}));
 }
 
 TEST_F(AuditLogScreenTest, ARecordFromTheRouteNarrowsUntilCleared) {

@@ -26,7 +26,8 @@ inline QJsonObject snapshotV1() {
             {"checklist_leftovers", leftovers()}};
 }
 
-inline QJsonObject record(const QJsonValue& notes = QJsonValue::Null, const QJsonObject& snapshot = snapshotV1()) {
+inline QJsonObject record(const QJsonValue& notes = QJsonValue::Null,
+                          const QJsonObject& snapshot = snapshotV1()) {
     return {{"id", 41},
             {"date", "2025-03-04"},
             {"closed_at", "2025-03-05T01:15:00"},
@@ -36,8 +37,8 @@ inline QJsonObject record(const QJsonValue& notes = QJsonValue::Null, const QJso
 }
 
 inline QJsonObject reservation(qint64 folio, qint64 id, const char* guest) {
-    return {{"folio_id", folio},       {"reservation_id", id},          {"guest_name", guest},
-            {"room_name", "101"},      {"start", "2025-03-04T14:00:00"}, {"end", "2025-03-06T11:00:00"}};
+    return {{"folio_id", folio},  {"reservation_id", id},           {"guest_name", guest},
+            {"room_name", "101"}, {"start", "2025-03-04T14:00:00"}, {"end", "2025-03-06T11:00:00"}};
 }
 
 inline QJsonObject checklist(bool closed = false, bool previousClosed = true, bool empty = false) {
@@ -51,16 +52,21 @@ inline QJsonObject checklist(bool closed = false, bool previousClosed = true, bo
                      {"missing_nightly_prices", QJsonArray{}}};
     if (!empty) {
         json["pending_arrivals"] = QJsonArray{reservation(70, 5, "Ana Lima"), reservation(71, 9, "Bo Chen")};
-        json["unsettled_invoices"] =
-            QJsonArray{QJsonObject{{"invoice_id", 300}, {"category", 1}, {"total", "1250.50"}, {"due", "200.00"}}};
+        json["unsettled_invoices"] = QJsonArray{
+            QJsonObject{{"invoice_id", 300}, {"category", 1}, {"total", "1250.50"}, {"due", "200.00"}}};
     }
     return json;
 }
 
 inline QJsonObject historyRow(const char* date, const char* revenue = "980.00") {
-    return {{"id", 1},           {"date", date},         {"closed_at", QStringLiteral("%1T23:50:00").arg(date)},
-            {"closed_by_email", "night@hotel.test"},     {"notes", QJsonValue::Null},
-            {"rooms_occupied", 12}, {"occupancy_percentage", 60.04}, {"revenue", revenue},
+    return {{"id", 1},
+            {"date", date},
+            {"closed_at", QStringLiteral("%1T23:50:00").arg(date)},
+            {"closed_by_email", "night@hotel.test"},
+            {"notes", QJsonValue::Null},
+            {"rooms_occupied", 12},
+            {"occupancy_percentage", 60.04},
+            {"revenue", revenue},
             {"total_unsettled_amount", "0.00"}};
 }
 

@@ -47,7 +47,8 @@ TEST(NightAuditSnapshot, RevenueBreakdownsKeepTheOrderOfTheAnswer) {
     // The key order comes from the answer's text; the object itself sorts its keys.
     const NightAuditRecord sorted = NightAuditRecord::fromJson(fx::record());
     const NightAuditRecord ordered = NightAuditRecord::fromJson(
-        fx::record(), JsonKeyOrder::fromText(QByteArray(R"({"snapshot": {"revenue": {"payment_modes_breakdown":
+        fx::record(),
+        JsonKeyOrder::fromText(QByteArray(R"({"snapshot": {"revenue": {"payment_modes_breakdown":
             {"9": "1", "2": "1", "3": "1", "1": "1"}}}})")));
     ASSERT_TRUE(ordered.snapshot.revenue);
     EXPECT_EQ(ordered.snapshot.revenue->paymentModesBreakdown.first().first, "9");
@@ -84,9 +85,10 @@ TEST(NightAuditRecords, AmountsAreDecimalTextsWrittenBackAsNumbers) {
     EXPECT_EQ(row.invoiceId, 3);
     EXPECT_EQ(row.total, Money::fromCents(125050));
     EXPECT_EQ(row.toJson().value("total"), QJsonValue(1250.5));
-    for (const QJsonValue& bad : {QJsonValue(1250.5), QJsonValue("twelve"), QJsonValue::Null}) {
-        EXPECT_THROW(UnsettledInvoiceRow::fromJson({{"invoice_id", 3}, {"category", 1}, {"total", bad}, {"due", "1"}}),
-                     JsonReadError);
+    for (const QJsonValue& bad : QList<QJsonValue>{QJsonValue(1250.5), QJsonValue("twelve"), QJsonValue()}) {
+        EXPECT_THROW(
+            UnsettledInvoiceRow::fromJson({{"invoice_id", 3}, {"category", 1}, {"total", bad}, {"due", "1"}}),
+            JsonReadError);
     }
     QJsonObject history = fx::historyRow("2025-03-01");
     history["occupancy_percentage"] = "60";
@@ -113,11 +115,14 @@ TEST(RowsWithGaps, ListsEveryCalendarDayNewestFirstWithItsClose) {
         QDate end;
         QStringList expected;
     };
-    const QList<NightAuditHistoryRow> rows{row("2025-03-28", "1.00"), row("2025-03-20"), row("2025-03-28", "2.00"),
-                                           row("2025-03-30")};
+    const QList<NightAuditHistoryRow> rows{row("2025-03-28", "1.00"), row("2025-03-20"),
+                                           row("2025-03-28", "2.00"), row("2025-03-30")};
     const QList<Case> cases{
         {"one day", QDate(2025, 3, 28), QDate(2025, 3, 28), {"2025-03-28*"}},
-        {"row outside the range", QDate(2025, 3, 27), QDate(2025, 3, 29), {"2025-03-29", "2025-03-28*", "2025-03-27"}},
+        {"row outside the range",
+         QDate(2025, 3, 27),
+         QDate(2025, 3, 29),
+         {"2025-03-29", "2025-03-28*", "2025-03-27"}},
         {"end after today", QDate(2025, 3, 30), QDate(2025, 4, 3), {"2025-03-31", "2025-03-30*"}},
         {"start after today", QDate(2025, 4, 2), QDate(2025, 4, 3), {}},
     };
@@ -134,7 +139,7 @@ TEST(RowsWithGaps, ADaylightSavingChangeNeitherSkipsNorRepeatsADay) {
     tzset();
     // Berlin moves its clocks forward on 30 March 2025 and back on 26 October 2025.
     for (const auto& [start, end] : {std::pair{QDate(2025, 3, 25), QDate(2025, 4, 2)},
-                                    std::pair{QDate(2025, 10, 20), QDate(2025, 10, 30)}}) {
+                                     std::pair{QDate(2025, 10, 20), QDate(2025, 10, 30)}}) {
         const auto entries = rowsWithGaps({}, start, end, QDate(2025, 12, 31));
         ASSERT_EQ(entries.size(), nightAuditRangeDays(start, end));
         for (qsizetype i = 0; i < entries.size(); ++i) {

@@ -1,5 +1,5 @@
-#include "features/night_audit/ui/night_audit_history_screen.h"
 #include "features/night_audit/ui/night_audit_screen.h"
+#include "features/night_audit/ui/night_audit_history_screen.h"
 #include "features/night_audit/ui/night_audit_snapshot_screen.h"
 
 #include "../cashier_shift/shift_screen_fixture.h"
@@ -57,8 +57,10 @@ protected:
         ShiftScreenTest::SetUp();
         backend.on("GET", "/api/night-audit/2025-03-04", ScriptedReply::json(200, fx::record()));
     }
+    // Pages are rebuilt on every change: the replaced widgets go first.
     template <typename T = QWidget>
     T* child(const char* name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return page->findChild<T*>(name);
     }
     bool loaded() { return child("night_audit_scroll") != nullptr; }
@@ -105,12 +107,13 @@ TEST_F(NightAuditScreenTest, OnlyManagersOpenItAndOnlyTheAdminMayReopen) {
 
 TEST_F(NightAuditScreenTest, AnEmptyChecklistShowsGreyCardsAndTheCloseAsksOnlyForNotes) {
     CloseDialogAnswers dialogs;
-    backend.on("GET", "/api/night-audit/checklist", ScriptedReply::json(200, fx::checklist(false, true, true)));
+    backend.on("GET", "/api/night-audit/checklist",
+               ScriptedReply::json(200, fx::checklist(false, true, true)));
     backend.on("POST", "/api/night-audit/close", ScriptedReply::json(201, fx::record()));
     show<NightAuditScreen>();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
-    for (const char* section : {"pending_arrivals", "pending_departures", "unfinished_folios", "unsettled_invoices",
-                                "missing_nightly_prices"}) {
+    for (const char* section : {"pending_arrivals", "pending_departures", "unfinished_folios",
+                                "unsettled_invoices", "missing_nightly_prices"}) {
         EXPECT_EQ(pillColor(section), "#9e9e9e") << section;
         auto* card = page->findChild<QWidget*>(QStringLiteral("night_audit_card_") + section);
         EXPECT_FALSE(card->findChild<QWidget*>("night_audit_card_header")->isEnabled()) << section;
@@ -131,8 +134,10 @@ TEST_F(NightAuditScreenTest, LeftoversAreListedAndNoShowsSendTheSelectionInOrder
     CloseDialogAnswers dialogs;
     dialogs.typed = "  late ";
     backend.on("GET", "/api/night-audit/checklist", ScriptedReply::json(200, fx::checklist()));
-    backend.on("POST", "/api/night-audit/close", ScriptedReply::json(400, QJsonObject{{"detail", "Refused"}}));
-    backend.on("POST", "/api/night-audit/no-show", ScriptedReply::json(200, QJsonObject{{"updated", QJsonArray{9}}}));
+    backend.on("POST", "/api/night-audit/close",
+               ScriptedReply::json(400, QJsonObject{{"detail", "Refused"}}));
+    backend.on("POST", "/api/night-audit/no-show",
+               ScriptedReply::json(200, QJsonObject{{"updated", QJsonArray{9}}}));
     show<NightAuditScreen>();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
     EXPECT_EQ(pillColor("pending_arrivals"), "#e91e63");
@@ -159,7 +164,8 @@ TEST_F(NightAuditScreenTest, LeftoversAreListedAndNoShowsSendTheSelectionInOrder
 }
 
 TEST_F(NightAuditScreenTest, AnUnreadableChecklistIsAFailedLoadWithRefresh) {
-    backend.on("GET", "/api/night-audit/checklist", ScriptedReply::json(200, QJsonObject{{"date", "2025-03-04"}}));
+    backend.on("GET", "/api/night-audit/checklist",
+               ScriptedReply::json(200, QJsonObject{{"date", "2025-03-04"}}));
     show<NightAuditScreen>();
     ASSERT_TRUE(waitUntil([&] { return child("night_audit_error") != nullptr; }));
     EXPECT_EQ(child("night_audit_close_day"), nullptr);
@@ -182,7 +188,8 @@ TEST_F(NightAuditScreenTest, SnapshotShowsDetailsLeftoversAndReportsOrTheUnsuppo
 
 TEST_F(NightAuditScreenTest, HistoryListsThirtyDaysAndRefusesRangesOverOneHundredTwentyDays) {
     AnsweringDialogs dialogs;
-    backend.on("GET", "/api/night-audit/", ScriptedReply::json(200, QJsonArray{fx::historyRow("2025-03-02")}));
+    backend.on("GET", "/api/night-audit/",
+               ScriptedReply::json(200, QJsonArray{fx::historyRow("2025-03-02")}));
     show<NightAuditHistoryScreen>();
     ASSERT_TRUE(waitUntil([&] { return child("night_audit_history_list") != nullptr; }));
     EXPECT_EQ(backend.requests("GET", "/api/night-audit/").first().query,

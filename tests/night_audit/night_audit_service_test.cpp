@@ -18,8 +18,10 @@ TEST_F(NightAuditServiceTest, SendsTheDaysAndBodiesTheBackendExpects) {
     backend.on("GET", "/api/night-audit/2025-03-04", ScriptedReply::json(200, fx::record()));
     backend.on("POST", "/api/night-audit/close", ScriptedReply::json(201, fx::record()));
     backend.on("DELETE", "/api/night-audit/2025-03-04", ScriptedReply::empty(204));
-    backend.on("POST", "/api/night-audit/no-show", ScriptedReply::json(200, QJsonObject{{"updated", QJsonArray{9}}}));
-    backend.on("GET", "/api/night-audit/", ScriptedReply::json(200, QJsonArray{fx::historyRow("2025-03-01")}));
+    backend.on("POST", "/api/night-audit/no-show",
+               ScriptedReply::json(200, QJsonObject{{"updated", QJsonArray{9}}}));
+    backend.on("GET", "/api/night-audit/",
+               ScriptedReply::json(200, QJsonArray{fx::historyRow("2025-03-01")}));
 
     const NightAuditChecklist checklist = await(NightAuditService::fetchChecklist(day));
     EXPECT_EQ(checklist.pendingArrivals.size(), 2);

@@ -1,7 +1,7 @@
 // The demo's night audit and staff accountability: today's checklist with two pending arrivals, a departure,
-// an unfinished folio, two unsettled invoices and a missing price; yesterday left open; ten closed days before
-// it with their snapshots. Close, reopen and no-show change the state. About sixty audit events over the last
-// week cover every band of actions plus device and staff events, with filter choices and an export.
+// an unfinished folio, two unsettled invoices and a missing price; yesterday left open; ten closed days
+// before it with their snapshots. Close, reopen and no-show change the state. About sixty audit events over
+// the last week cover every band of actions plus device and staff events, with filter choices and an export.
 #include "demo_areas.h"
 
 #include <QDate>
@@ -18,6 +18,10 @@ namespace {
 
 QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dayAtTime(const QDate& day, const char* time) {
+    return dayText(day) + QString::fromLatin1(time);
 }
 
 QJsonObject nightAuditOccupancy(const QDate& day, int occupied) {
@@ -65,8 +69,8 @@ QJsonObject reservationRow(qint64 folio, qint64 id, const char* guest, const cha
             {"reservation_id", id},
             {"guest_name", guest},
             {"room_name", room ? QJsonValue(room) : QJsonValue()},
-            {"start", dayText(start) + "T14:00:00"},
-            {"end", dayText(end) + "T11:00:00"}};
+            {"start", dayAtTime(start, "T14:00:00")},
+            {"end", dayAtTime(end, "T11:00:00")}};
 }
 
 struct NightAuditDemo {
@@ -90,7 +94,7 @@ struct NightAuditDemo {
     QJsonObject record(const QDate& day, int occupied, const QString& notes, const QJsonObject& leftovers) {
         return {{"id", nextId++},
                 {"date", dayText(day)},
-                {"closed_at", dayText(day.addDays(1)) + "T01:20:00"},
+                {"closed_at", dayAtTime(day.addDays(1), "T01:20:00")},
                 {"closed_by_email", "maya@demo.dovrel.test"},
                 {"notes", notes.isEmpty() ? QJsonValue() : QJsonValue(notes)},
                 {"snapshot", QJsonObject{{"version", 1},
@@ -114,9 +118,12 @@ struct NightAuditDemo {
                 arrivals.append(reservationRow(802, 9102, "Jonas Weber", nullptr, day, day.addDays(1)));
             }
             departures.append(reservationRow(790, 9050, "Carla Mendes", "201", day.addDays(-3), day));
-            folios.append(QJsonObject{{"folio_id", 785}, {"display_id", 1185}, {"lead_guest_name", "Tom Becker"}});
-            invoices.append(QJsonObject{{"invoice_id", 4410}, {"category", 1}, {"total", "480.00"}, {"due", "180.00"}});
-            invoices.append(QJsonObject{{"invoice_id", 4412}, {"category", 2}, {"total", "64.50"}, {"due", "64.50"}});
+            folios.append(
+                QJsonObject{{"folio_id", 785}, {"display_id", 1185}, {"lead_guest_name", "Tom Becker"}});
+            invoices.append(
+                QJsonObject{{"invoice_id", 4410}, {"category", 1}, {"total", "480.00"}, {"due", "180.00"}});
+            invoices.append(
+                QJsonObject{{"invoice_id", 4412}, {"category", 2}, {"total", "64.50"}, {"due", "64.50"}});
             prices.append(reservationRow(795, 9077, "Lea Novak", "305", day.addDays(-1), day.addDays(3)));
         }
         return {{"date", dayText(day)},
@@ -153,11 +160,12 @@ std::optional<ScriptedReply> answerNightAudit(const RecordedRequest& request) {
             return ScriptedReply::json(400, QJsonObject{{"detail", "This day is already closed."}});
         }
         const QJsonObject list = demo.checklist(day);
-        const QJsonObject leftovers{{"pending_arrivals", list.value("pending_arrivals").toArray().size()},
-                                    {"pending_departures", list.value("pending_departures").toArray().size()},
-                                    {"unfinished_folios", list.value("unfinished_folios").toArray().size()},
-                                    {"unsettled_invoices", list.value("unsettled_invoices").toArray().size()},
-                                    {"missing_nightly_prices", list.value("missing_nightly_prices").toArray().size()}};
+        const QJsonObject leftovers{
+            {"pending_arrivals", list.value("pending_arrivals").toArray().size()},
+            {"pending_departures", list.value("pending_departures").toArray().size()},
+            {"unfinished_folios", list.value("unfinished_folios").toArray().size()},
+            {"unsettled_invoices", list.value("unsettled_invoices").toArray().size()},
+            {"missing_nightly_prices", list.value("missing_nightly_prices").toArray().size()}};
         QJsonObject record = demo.record(day, 13, body.value("notes").toString(), leftovers);
         record["closed_at"] = QDateTime::currentDateTime().toString(Qt::ISODate);
         demo.closed.insert(day, record);
@@ -222,20 +230,30 @@ struct DemoAuditAction {
 };
 
 const QList<DemoAuditAction> kDemoAuditActions{
-    {10, "Folio created", "Folio"},          {11, "Reservation added", "RoomReservation"},
-    {12, "Reservation cancelled", "RoomReservation"}, {13, "Checked in", "RoomReservation"},
-    {14, "Checked out", "RoomReservation"},  {15, "Check-in reverted", "RoomReservation"},
-    {16, "Rate overridden", "RoomReservation"}, {17, "Advance recorded", "AdvancePayment"},
-    {18, "Deposit taken", "SecurityDeposit"}, {19, "Deposit closed", "SecurityDeposit"},
-    {40, "Invoice created", "Invoice"},      {41, "Invoice updated", "Invoice"},
-    {42, "Invoice voided", "Invoice"},       {43, "Invoice settled", "Invoice"},
-    {44, "Discount applied", "Invoice"},     {45, "Comp applied", "Invoice"},
-    {70, "Staff signed in", "StaffMember"},  {71, "Staff signed out", "StaffMember"},
-    {72, "PIN lockout", "StaffMember"},      {30, "Device paired", "Device"},
+    {10, "Folio created", "Folio"},
+    {11, "Reservation added", "RoomReservation"},
+    {12, "Reservation cancelled", "RoomReservation"},
+    {13, "Checked in", "RoomReservation"},
+    {14, "Checked out", "RoomReservation"},
+    {15, "Check-in reverted", "RoomReservation"},
+    {16, "Rate overridden", "RoomReservation"},
+    {17, "Advance recorded", "AdvancePayment"},
+    {18, "Deposit taken", "SecurityDeposit"},
+    {19, "Deposit closed", "SecurityDeposit"},
+    {40, "Invoice created", "Invoice"},
+    {41, "Invoice updated", "Invoice"},
+    {42, "Invoice voided", "Invoice"},
+    {43, "Invoice settled", "Invoice"},
+    {44, "Discount applied", "Invoice"},
+    {45, "Comp applied", "Invoice"},
+    {70, "Staff signed in", "StaffMember"},
+    {71, "Staff signed out", "StaffMember"},
+    {72, "PIN lockout", "StaffMember"},
+    {30, "Device paired", "Device"},
 };
 
-const QList<QPair<qint64, const char*>> kDemoAuditStaff{{1, "Maya Fernando"}, {2, "Leo Brandt"}, {3, "Ana Costa"},
-                                                        {4, "Rui Silva"}};
+const QList<QPair<qint64, const char*>> kDemoAuditStaff{
+    {1, "Maya Fernando"}, {2, "Leo Brandt"}, {3, "Ana Costa"}, {4, "Rui Silva"}};
 
 QList<QJsonObject> demoAuditEvents() {
     QList<QJsonObject> events;
@@ -249,9 +267,12 @@ QList<QJsonObject> demoAuditEvents() {
         const QString model = QString::fromLatin1(action.model);
         QJsonObject metadata;
         if (model == "Invoice") {
-            metadata = {{"folio", folio}, {"amount", QString::number(40 + i * 7.5, 'f', 2)}, {"payment_mode", "Card"}};
+            metadata = {{"folio", folio},
+                        {"amount", QString::number(40 + i * 7.5, 'f', 2)},
+                        {"payment_mode", "Card"}};
         } else if (model == "RoomReservation") {
-            metadata = {{"folio", folio}, {"room", 100 + i % 9}, {"rate_plan", "BAR"}, {"note", QJsonValue()}};
+            metadata = {
+                {"folio", folio}, {"room", 100 + i % 9}, {"rate_plan", "BAR"}, {"note", QJsonValue()}};
         }
         events.append(QJsonObject{
             {"id", 5000 + i},
@@ -311,13 +332,14 @@ std::optional<ScriptedReply> answerAudit(const RecordedRequest& request) {
     if (request.path == "/api/audit/export/") {
         QString csv = QStringLiteral("created,action,staff,record,details\r\n");
         for (const QJsonObject& event : matching) {
-            csv += QStringLiteral("%1,\"%2\",%3,%4 #%5,\"%6\"\r\n")
-                       .arg(event.value("created").toString(), event.value("action_label").toString(),
-                            event.value("staff_name").toString(), event.value("model_name").toString(),
-                            event.value("object_id").toVariant().toString(),
-                            QString::fromUtf8(QJsonDocument(event.value("metadata").toObject())
-                                                  .toJson(QJsonDocument::Compact))
-                                .replace("\"", "\"\""));
+            csv +=
+                QStringLiteral("%1,\"%2\",%3,%4 #%5,\"%6\"\r\n")
+                    .arg(event.value("created").toString(), event.value("action_label").toString(),
+                         event.value("staff_name").toString(), event.value("model_name").toString(),
+                         event.value("object_id").toVariant().toString(),
+                         QString::fromUtf8(
+                             QJsonDocument(event.value("metadata").toObject()).toJson(QJsonDocument::Compact))
+                             .replace("\"", "\"\""));
         }
         ScriptedReply reply = ScriptedReply::text(200, csv.toUtf8());
         reply.contentType = "text/csv; charset=utf-8";

@@ -64,12 +64,14 @@ QJsonObject AuditActionOption::toJson() const {
 }
 
 AuditActor AuditActor::fromJson(const QJsonObject& json) {
-    return {json::requireTruncatedInt(json, QStringLiteral("id")), json::requireString(json, QStringLiteral("name")),
+    return {json::requireTruncatedInt(json, QStringLiteral("id")),
+            json::requireString(json, QStringLiteral("name")),
             json::requireBool(json, QStringLiteral("is_active"))};
 }
 
 QJsonObject AuditActor::toJson() const {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("is_active"), isActive}};
+    return {
+        {QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("is_active"), isActive}};
 }
 
 AuditFilterOptions AuditFilterOptions::fromJson(const QJsonObject& json) {

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 QList<NightAuditDayEntry> rowsWithGaps(const QList<NightAuditHistoryRow>& rows, QDate start, QDate end,
                                        QDate today) {
     QHash<QString, NightAuditHistoryRow> byDay;

@@ -92,12 +92,12 @@ NightAuditChecklist NightAuditChecklist::fromJson(const QJsonObject& json) {
     checklist.date = json::requireDate(json, QStringLiteral("date"));
     checklist.alreadyClosed = json::requireBool(json, QStringLiteral("already_closed"));
     checklist.previousDayClosed = json::requireBool(json, QStringLiteral("previous_day_closed"));
-    checklist.pendingArrivals =
-        json::requireList<ReservationRow>(json, QStringLiteral("pending_arrivals"), &ReservationRow::fromJson);
-    checklist.pendingDepartures =
-        json::requireList<ReservationRow>(json, QStringLiteral("pending_departures"), &ReservationRow::fromJson);
-    checklist.unfinishedFolios = json::requireList<UnfinishedFolioRow>(json, QStringLiteral("unfinished_folios"),
-                                                                       &UnfinishedFolioRow::fromJson);
+    checklist.pendingArrivals = json::requireList<ReservationRow>(json, QStringLiteral("pending_arrivals"),
+                                                                  &ReservationRow::fromJson);
+    checklist.pendingDepartures = json::requireList<ReservationRow>(
+        json, QStringLiteral("pending_departures"), &ReservationRow::fromJson);
+    checklist.unfinishedFolios = json::requireList<UnfinishedFolioRow>(
+        json, QStringLiteral("unfinished_folios"), &UnfinishedFolioRow::fromJson);
     checklist.unsettledInvoices = json::requireList<UnsettledInvoiceRow>(
         json, QStringLiteral("unsettled_invoices"), &UnsettledInvoiceRow::fromJson);
     checklist.missingNightlyPrices = json::requireList<ReservationRow>(
@@ -122,7 +122,8 @@ ChecklistLeftovers ChecklistLeftovers::fromJson(const QJsonObject& json) {
     leftovers.pendingDepartures = json::requireTruncatedInt(json, QStringLiteral("pending_departures"));
     leftovers.unfinishedFolios = json::requireTruncatedInt(json, QStringLiteral("unfinished_folios"));
     leftovers.unsettledInvoices = json::requireTruncatedInt(json, QStringLiteral("unsettled_invoices"));
-    leftovers.missingNightlyPrices = json::requireTruncatedInt(json, QStringLiteral("missing_nightly_prices"));
+    leftovers.missingNightlyPrices =
+        json::requireTruncatedInt(json, QStringLiteral("missing_nightly_prices"));
     return leftovers;
 }
 

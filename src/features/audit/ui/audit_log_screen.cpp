@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -241,8 +242,9 @@ void AuditLogScreen::rebuildFilterCard() {
         outer->setContentsMargins(16, 4, 16, 8);
         auto* panel = new QFrame;
         panel->setObjectName(QStringLiteral("audit_filter_panel"));
-        panel->setStyleSheet(QStringLiteral("QFrame#audit_filter_panel { background: %1; border-radius: 12px; }")
-                                 .arg(themeColorName(ColorRole::surfaceContainerLow)));
+        panel->setStyleSheet(
+            QStringLiteral("QFrame#audit_filter_panel { background: %1; border-radius: 12px; }")
+                .arg(themeColorName(ColorRole::surfaceContainerLow)));
         auto* flow = new FlowLayout(panel, 12, 12);
         flow->setContentsMargins(12, 12, 12, 12);
 
@@ -263,7 +265,8 @@ void AuditLogScreen::rebuildFilterCard() {
                 actionBox->addItem(option.label, option.value);
             }
             for (const AuditActor& actor : options_->staff) {
-                staffBox->addItem(actor.isActive ? actor.name : l10n.auditStaffInactive(actor.name), actor.id);
+                staffBox->addItem(actor.isActive ? actor.name : l10n.auditStaffInactive(actor.name),
+                                  actor.id);
             }
         }
         if (action_) {
@@ -366,7 +369,8 @@ std::pair<QWidget*, QWidget*> AuditLogScreen::titleAndBody(const AuditEvent& eve
         styleTextButton(only);
         const QString modelName = event.modelName;
         const qint64 objectId = event.objectId;
-        connect(only, &QPushButton::clicked, this, [this, modelName, objectId] { narrowTo(modelName, objectId); });
+        connect(only, &QPushButton::clicked, this,
+                [this, modelName, objectId] { narrowTo(modelName, objectId); });
         actions->addWidget(only);
     }
     column->addLayout(actions);
@@ -483,7 +487,8 @@ QCoro::Task<> AuditLogScreen::download() {
 
 void AuditLogScreen::openFolio(qint64 folioId) {
     if (AppRouter* router = AppRouter::instance()) {
-        detach(router->push(QStringLiteral("/room/bookings/%1/0").arg(folioId)), "Opening a folio from the audit log");
+        detach(router->push(QStringLiteral("/room/bookings/%1/0").arg(folioId)),
+               "Opening a folio from the audit log");
     }
 }
 

@@ -54,7 +54,8 @@ NightAuditHistoryScreen::NightAuditHistoryScreen(QWidget* parent) : QWidget(pare
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    rangeButton_ = new QPushButton(appIcon(AppIcon::editCalendar, themeColor(ColorRole::primary), 18), QString());
+    rangeButton_ =
+        new QPushButton(appIcon(AppIcon::editCalendar, themeColor(ColorRole::primary), 18), QString());
     rangeButton_->setObjectName(QStringLiteral("night_audit_history_range"));
     styleTextButton(rangeButton_);
     connect(rangeButton_, &QPushButton::clicked, this, [this] { selectRange(); });

@@ -135,7 +135,8 @@ NightAuditScreen::NightAuditScreen(QWidget* parent) : QWidget(parent) {
     refresh->setObjectName(QStringLiteral("night_audit_refresh"));
     connect(refresh, &QToolButton::clicked, this, [this] { fetchChecklist(date_, true); });
     frame_->addAction(refresh);
-    auto* changeDate = new ResponsiveButton(l10n.commonChangeDate(), appIcon(AppIcon::editCalendar, iconColor, 20));
+    auto* changeDate =
+        new ResponsiveButton(l10n.commonChangeDate(), appIcon(AppIcon::editCalendar, iconColor, 20));
     changeDate->setObjectName(QStringLiteral("night_audit_change_date"));
     connect(changeDate, &QToolButton::clicked, this, [this] { selectDate(); });
     frame_->addAction(changeDate);
@@ -201,7 +202,7 @@ void NightAuditScreen::render() {
     }
     frame_->setSubtitle(shortDateFmtWithYear.format(date_));
     int scrolled = 0;
-    if (auto* old = frame_->body()->findChild<QScrollArea*>(QStringLiteral("night_audit_scroll"))) {
+    if (auto* old = qobject_cast<QScrollArea*>(frame_->body())) {
         scrolled = old->verticalScrollBar()->value();
     }
     QWidget* body = nullptr;
@@ -222,7 +223,7 @@ void NightAuditScreen::render() {
     }
     frame_->setBody(body);
     frame_->setBottom(!loading_ && !error_ && checklist_ ? bottomAction() : nullptr);
-    if (auto* scroll = body->findChild<QScrollArea*>(QStringLiteral("night_audit_scroll")); scroll && scrolled) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(body); scroll && scrolled) {
         QPointer<QScrollArea> guard(scroll);
         QTimer::singleShot(0, scroll, [guard, scrolled] {
             if (guard) {
@@ -278,9 +279,10 @@ QWidget* NightAuditScreen::banner() {
         auto* tap = new TapArea(themeColor(ColorRole::surfaceContainerHigh), 6);
         auto* row = new QHBoxLayout(tap);
         row->setContentsMargins(0, 0, 0, 0);
-        QLabel* text = nightAuditText(
-            l10n.nightAuditClosedAtBy(dateTimeFmt.format(record_->closedAt.toLocalTime()), record_->closedByEmail),
-            TextRole::bodyMedium);
+        QLabel* text =
+            nightAuditText(l10n.nightAuditClosedAtBy(dateTimeFmt.format(record_->closedAt.toLocalTime()),
+                                                     record_->closedByEmail),
+                           TextRole::bodyMedium);
         text->setObjectName(QStringLiteral("night_audit_banner_text"));
         row->addWidget(text, 1);
         row->addWidget(nightAuditChevron(themeColor(ColorRole::onSurface)));
@@ -335,7 +337,8 @@ QWidget* NightAuditScreen::card(Section section) {
             title = l10n.nightAuditPendingDeparturesTitle();
             subtitle = l10n.nightAuditPendingDeparturesSubtitle();
             for (const ReservationRow& row : checklist.pendingDepartures) {
-                rows.append(reservationTile(row, [this, row] { openReservation(row); }, false));
+                rows.append(reservationTile(
+                    row, [this, row] { openReservation(row); }, false));
             }
             break;
         case folios:
@@ -360,15 +363,17 @@ QWidget* NightAuditScreen::card(Section section) {
             subtitle = l10n.nightAuditMissingNightlyPricesSubtitle();
             for (const ReservationRow& row : checklist.missingNightlyPrices) {
                 const qint64 folioId = row.folioId;
-                rows.append(reservationTile(row, [this, folioId] { openFolio(folioId, 0); }, false));
+                rows.append(reservationTile(
+                    row, [this, folioId] { openFolio(folioId, 0); }, false));
             }
             break;
     }
     const int count = int(rows.size());
     auto* cardFrame = new QFrame;
     cardFrame->setObjectName(QStringLiteral("night_audit_card_") + key);
-    cardFrame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
-                                 .arg(cardFrame->objectName(), themeColorName(ColorRole::surfaceContainerLow)));
+    cardFrame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
+            .arg(cardFrame->objectName(), themeColorName(ColorRole::surfaceContainerLow)));
     auto* cardColumn = new QVBoxLayout(cardFrame);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
@@ -633,7 +638,8 @@ void NightAuditScreen::openReservation(const ReservationRow& row) {
 
 void NightAuditScreen::openInvoice(qint64 invoiceId) {
     if (AppRouter* router = AppRouter::instance()) {
-        detach(router->push(QStringLiteral("/invoices/%1").arg(invoiceId)), "Opening an invoice from the night audit");
+        detach(router->push(QStringLiteral("/invoices/%1").arg(invoiceId)),
+               "Opening an invoice from the night audit");
     }
 }
 

@@ -24,8 +24,8 @@ using NightAuditFolioOpener =
 void setNightAuditFolioOpener(NightAuditFolioOpener opener);
 
 // The night audit of one business day: what is still open (arrivals, departures, folios, invoices, missing
-// prices), the bookings, folios and invoices behind each line, no-shows, the close with its notes and, for the
-// property admin, the reopen.
+// prices), the bookings, folios and invoices behind each line, no-shows, the close with its notes and, for
+// the property admin, the reopen.
 class NightAuditScreen : public QWidget {
     Q_OBJECT
 public:

@@ -24,7 +24,8 @@ QWidget* snapshotItem(const QString& caption, const QString& value, const QStrin
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel* captionLabel = nightAuditText(caption.toUpper(), TextRole::bodySmall, ColorRole::onSurfaceVariant);
+    QLabel* captionLabel =
+        nightAuditText(caption.toUpper(), TextRole::bodySmall, ColorRole::onSurfaceVariant);
     QFont small = captionLabel->font();
     small.setPointSizeF(12 * 0.75);
     captionLabel->setFont(small);
@@ -84,11 +85,13 @@ QWidget* NightAuditSnapshotScreen::closeDetails() {
     column->setSpacing(12);
     auto* halves = new QHBoxLayout;
     halves->setSpacing(24);
-    halves->addWidget(snapshotItem(l10n.nightAuditClosedAt(), dateTimeFmt.format(record_.closedAt.toLocalTime()),
-                                   QStringLiteral("snapshot_closed_at")),
-                      1);
     halves->addWidget(
-        snapshotItem(l10n.nightAuditClosedBy(), record_.closedByEmail, QStringLiteral("snapshot_closed_by")), 1);
+        snapshotItem(l10n.nightAuditClosedAt(), dateTimeFmt.format(record_.closedAt.toLocalTime()),
+                     QStringLiteral("snapshot_closed_at")),
+        1);
+    halves->addWidget(
+        snapshotItem(l10n.nightAuditClosedBy(), record_.closedByEmail, QStringLiteral("snapshot_closed_by")),
+        1);
     column->addLayout(halves);
     if (record_.notes && !record_.notes->trimmed().isEmpty()) {
         column->addWidget(snapshotItem(l10n.commonNotes(), *record_.notes, QStringLiteral("snapshot_notes")));
@@ -132,7 +135,8 @@ QWidget* NightAuditSnapshotScreen::leftoversCard() {
         ++shown;
     }
     if (shown == 0) {
-        QLabel* none = nightAuditText(l10n.nightAuditNoLeftovers(), TextRole::bodyMedium, ColorRole::onSurfaceVariant);
+        QLabel* none =
+            nightAuditText(l10n.nightAuditNoLeftovers(), TextRole::bodyMedium, ColorRole::onSurfaceVariant);
         none->setObjectName(QStringLiteral("snapshot_no_leftovers"));
         column->addWidget(none);
     }
