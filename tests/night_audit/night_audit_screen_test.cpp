@@ -66,7 +66,7 @@ protected:
     bool loaded() { return child("night_audit_scroll") != nullptr; }
     QString pillColor(const char* section) {
         auto* card = page->findChild<QWidget*>(QStringLiteral("night_audit_card_") + section);
-        return card->findChild<QWidget*>("night_audit_count_pill")->property("pillColor").toString();
+        return card->findChild<QWidget*>("night_audit_count")->property("pillColor").toString();
     }
 
     ScopedManualClock clock{QDateTime(QDate(2025, 3, 4), QTime(22, 0))};

@@ -391,8 +391,8 @@ QWidget* NightAuditScreen::card(Section section) {
     countText->setFont(bold);
     countText->setStyleSheet(QStringLiteral("color: white;"));
     auto* pill = new Label({count == 0 ? kCountZero : kCountOpen, countText});
-    pill->setObjectName(QStringLiteral("night_audit_count_pill"));
-    pill->setProperty("pillColor", (count == 0 ? kCountZero : kCountOpen).name());
+    // The pill's own name carries its style: the colour is noted on the count for checks.
+    countText->setProperty("pillColor", (count == 0 ? kCountZero : kCountOpen).name());
     headerRow->addWidget(pill, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
