@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "night_audit_fixtures.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
 
 #include <QLabel>
@@ -147,6 +148,8 @@ TEST_F(NightAuditScreenTest, LeftoversAreListedAndNoShowsSendTheSelectionInOrder
     EXPECT_EQ(dialogs.leftoverText, "• Pending arrivals: 2\n• Unsettled invoices: 1");
     EXPECT_TRUE(dialogs.sawWarning);
     EXPECT_EQ(backend.requests("POST", "/api/night-audit/close").first().json()["notes"], "  late ");
+    // The refused close clears the busy overlay before anything else can be sent.
+    ASSERT_TRUE(waitUntil([&] { return !page->findChild<FullScreenTransparentProgress*>()->isVisible(); }));
 
     QTest::mouseClick(child("night_audit_card_header"), Qt::LeftButton);
     child<QPushButton>("night_audit_select")->click();
