@@ -3,6 +3,7 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
+#include "features/audit/ui/audit_log_screen.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"
 #include "features/authentication/ui/email_login_screen.h"
@@ -28,6 +29,7 @@
 #include "features/housekeeping/ui/housekeeping_rooms_screen.h"
 #include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "features/inventory/ui/inventory_home.h"
+#include "features/night_audit/ui/night_audit_screen.h"
 #include "features/inventory/ui/inventory_scaffold_nav_bar.h"
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
@@ -172,12 +174,23 @@ QList<RouteDef> appRouteTable() {
                    return new ChangeOrgScreen(pathInteger(context.params, QStringLiteral("changeTo")));
                }),
         screen(QStringLiteral("/reports"), app, [](const RouteContext&) { return new ReportsHome; }),
-        placeholder(QStringLiteral("/night-audit"), app, fixed("Night audit")),
+        screen(QStringLiteral("/night-audit"), app, [](const RouteContext&) { return new NightAuditScreen; }),
         screen(QStringLiteral("/cashier-shift"), app,
                [](const RouteContext&) { return new CashierShiftScreen; }),
         screen(QStringLiteral("/shift-report"), app,
                [](const RouteContext&) { return new ShiftReportScreen; }),
-        placeholder(QStringLiteral("/audit-log"), app, fixed("Audit log")),
+        screen(QStringLiteral("/audit-log"), app,
+               [](const RouteContext& context) {
+                   // A record id that is not a whole number narrows nothing.
+                   std::optional<qint64> object;
+                   bool whole = false;
+                   const qint64 id =
+                       context.location.queryValue(QStringLiteral("object")).value_or(QString()).toLongLong(&whole);
+                   if (whole) {
+                       object = id;
+                   }
+                   return new AuditLogScreen(context.location.queryValue(QStringLiteral("model")), object);
+               }),
         screen(QStringLiteral("/housekeeping"), app,
                [](const RouteContext&) { return new HousekeepingRoomsScreen; }),
         screen(QStringLiteral("/housekeeping/tasks"), app,

@@ -1,0 +1,136 @@
+#include "features/night_audit/ui/night_audit_page_parts.h"
+
+#include "app_localizations.h"
+#include "core/currency.h"
+#include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
+#include "shared/ui/app_icons.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/frame_icons.h"
+#include "shared/ui/plain_label.h"
+#include "shared/ui/snack_bar_messenger.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+NightAuditFrame::NightAuditFrame(const QString& title, QWidget* parent) : QWidget(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("night_audit_app_bar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 8, 12, 8);
+    row->setSpacing(8);
+    back_ = new QToolButton(bar);
+    back_->setObjectName(QStringLiteral("night_audit_back"));
+    back_->setIcon(frameIcon(FrameIcon::arrowBack, themeColor(ColorRole::onSurface), 20));
+    back_->setToolTip(AppLocalizations::of(this).commonBack());
+    back_->setAutoRaise(true);
+    back_->hide();
+    connect(back_, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop()) {
+            navigator->pop();
+        }
+    });
+    row->addWidget(back_);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    title_ = plainLabel(title);
+    title_->setObjectName(QStringLiteral("night_audit_page_title"));
+    title_->setFont(themeFont(TextRole::titleLarge));
+    titles->addWidget(title_);
+    subtitle_ = plainLabel();
+    subtitle_->setObjectName(QStringLiteral("night_audit_page_subtitle"));
+    subtitle_->setFont(themeFont(TextRole::bodySmall));
+    subtitle_->hide();
+    titles->addWidget(subtitle_);
+    row->addLayout(titles, 1);
+    actions_ = new QHBoxLayout;
+    actions_->setSpacing(4);
+    row->addLayout(actions_);
+    column_->addWidget(bar);
+    body_ = new QWidget(this);
+    column_->addWidget(body_, 1);
+
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, this, [this] {
+        if (refresh_) {
+            refresh_();
+        }
+    });
+}
+
+void NightAuditFrame::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+}
+
+void NightAuditFrame::addAction(QWidget* action) {
+    actions_->addWidget(action);
+}
+
+void NightAuditFrame::setBody(QWidget* body) {
+    if (body == body_) {
+        return;
+    }
+    column_->replaceWidget(body_, body);
+    body_->hide();
+    body_->deleteLater();
+    body_ = body;
+    body_->show();
+}
+
+void NightAuditFrame::setBottom(QWidget* bottom) {
+    if (bottom_) {
+        column_->removeWidget(bottom_);
+        bottom_->hide();
+        bottom_->deleteLater();
+    }
+    bottom_ = bottom;
+    if (bottom_) {
+        column_->addWidget(bottom_);
+        bottom_->show();
+    }
+}
+
+void NightAuditFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Navigator* navigator = Navigator::of(this);
+    back_->setVisible(navigator && navigator->canPop() && navigator->top() &&
+                      (navigator->top() == this || navigator->top()->isAncestorOf(this)));
+}
+
+QLabel* nightAuditText(const QString& text, TextRole role, std::optional<ColorRole> color) {
+    QLabel* label = plainLabel(text);
+    label->setFont(themeFont(role));
+    label->setWordWrap(true);
+    if (color) {
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(*color)));
+    }
+    return label;
+}
+
+QString nightAuditMoney(const QWidget* context, Money amount) {
+    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
+    const QString country =
+        session && session->userConfig() ? session->userConfig()->orgCountry : QStringLiteral("US");
+    return formatCurrency(country.isEmpty() ? QStringLiteral("US") : country, true, 2, amount);
+}
+
+void showNightAuditSnack(QWidget* where, const QString& text, MessageType type) {
+    if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
+        messenger->showSnackBar(appSnackBar(text, type));
+    }
+}
+
+QLabel* nightAuditChevron(const QColor& color) {
+    auto* chevron = new QLabel;
+    chevron->setPixmap(appIconPixmap(AppIcon::chevronRight, color, 20));
+    return chevron;
+}
