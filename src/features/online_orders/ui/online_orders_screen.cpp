@@ -40,7 +40,7 @@ const AppLocalizations& ordersTexts() {
     return AppLocalizations::current();
 }
 
-QString twoDecimals(Money amount) {
+QString orderAmountText(Money amount) {
     return amount.toText();
 }
 
@@ -496,7 +496,7 @@ void OnlineOrdersScreen::renderTable() {
     DvColumn<OnlineRoomOrder> prepaid;
     prepaid.label = l10n.invoiceColPrepaid();
     prepaid.value = [](const OnlineRoomOrder& order) {
-        return order.advanceDeposit.cents() <= 0 ? QString() : twoDecimals(order.advanceDeposit);
+        return order.advanceDeposit.cents() <= 0 ? QString() : orderAmountText(order.advanceDeposit);
     };
     prepaid.sortKey = [](const OnlineRoomOrder& order) { return QVariant(order.advanceDeposit.cents()); };
     prepaid.numeric = true;
@@ -504,7 +504,7 @@ void OnlineOrdersScreen::renderTable() {
 
     DvColumn<OnlineRoomOrder> total;
     total.label = l10n.commonTotalColumn();
-    total.value = [](const OnlineRoomOrder& order) { return twoDecimals(order.total); };
+    total.value = [](const OnlineRoomOrder& order) { return orderAmountText(order.total); };
     total.sortKey = [](const OnlineRoomOrder& order) { return QVariant(order.total.cents()); };
     total.flex = 1.2;
     total.numeric = true;
