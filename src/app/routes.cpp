@@ -26,7 +26,12 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/org_settings_form.h"
+#include "features/settings/ui/org_users_settings_page.h"
 #include "features/settings/ui/rooms_configuration.h"
+#include "features/settings/ui/settings_home.h"
+#include "features/settings/ui/tags_admin_page.h"
+#include "features/settings/ui/tax_admin_page.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
@@ -167,7 +172,7 @@ QList<RouteDef> appRouteTable() {
                    pathInteger(context.params, QStringLiteral("reservationId"));
                    return new AreaPlaceholderPage(l10n().drawerRestaurant(), context.location.toString());
                }),
-        placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
+        screen(QStringLiteral("/settings"), app, [](const RouteContext&) { return new SettingsHome; }),
         withTabKey(screen(QStringLiteral("/settings/rooms"), app,
                           [](const RouteContext& context) {
                               return new RoomsConfiguration(RoomsConfiguration::tabFromQuery(
@@ -180,12 +185,15 @@ QList<RouteDef> appRouteTable() {
         withTabKey(placeholder(QStringLiteral("/settings/restaurant"), app,
                                [] { return l10n().drawerRestaurant(); }),
                    QStringLiteral("restaurant-settings-")),
-        placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
-        placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),
-        placeholder(QStringLiteral("/settings/users"), app, [] { return l10n().settingsTabTeam(); }),
+        screen(QStringLiteral("/settings/tags"), app, [](const RouteContext&) { return new TagsAdminPage; }),
+        screen(QStringLiteral("/settings/taxes"), app, [](const RouteContext&) { return new TaxAdminPage; }),
+        screen(QStringLiteral("/settings/users"), app, [](const RouteContext&) { return new OrgUsersSettingsPage; }),
         screen(QStringLiteral("/settings/staff"), app,
                [](const RouteContext&) { return new StaffSettingsPage; }),
-        placeholder(QStringLiteral("/settings/organization"), app, [] { return l10n().drawerSettings(); }),
+        screen(QStringLiteral("/settings/organization"), app,
+               [](const RouteContext& context) {
+                   return new OrgSettingsForm(context.location.queryValue(QStringLiteral("section")));
+               }),
         screen(QStringLiteral("/inventory/home"), shells::inventory,
                [](const RouteContext&) { return new InventoryHome; }),
         screen(QStringLiteral("/inventory/stock-items"), shells::inventory,

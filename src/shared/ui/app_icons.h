@@ -79,6 +79,13 @@ enum class AppIcon {
     noFood,
     roomService,
     stickyNote,
+    brokenImage,
+    star,
+    dragHandle,
+    deleteOutline,
+    percent,
+    sell,
+    badge,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.
