@@ -95,6 +95,18 @@ void showPhotoError(QWidget* host, const QString& text) {
     }
 }
 
+// Runs one upload; a failure is shown in an error snack bar of the field's window and gives none.
+QCoro::Task<std::optional<QString>> uploadOrReport(QWidget* field, PhotoUpload upload) {
+    QPointer<QWidget> host(field->window());
+    try {
+        auto running = upload(field);
+        co_return co_await running;
+    } catch (...) {
+        showPhotoError(host, photoUploadErrorText(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
 }  // namespace
 
 NetworkImage* photoThumbnail(const QString& url, int size, QWidget* parent) {
@@ -211,24 +223,13 @@ void PhotoGalleryField::addPhoto() {
 
 QCoro::Task<> PhotoGalleryField::runAdd() {
     QPointer<PhotoGalleryField> self(this);
-    QPointer<QWidget> host(window());
     setBusy(true);
-    std::optional<QString> url;
-    QString failure;
-    try {
-        auto upload = upload_(this);
-        url = co_await upload;
-    } catch (...) {
-        failure = photoUploadErrorText(std::current_exception());
-    }
+    auto uploading = uploadOrReport(this, upload_);
+    const std::optional<QString> url = co_await uploading;
     if (!self) {
         co_return;
     }
     setBusy(false);
-    if (!failure.isEmpty()) {
-        showPhotoError(host, failure);
-        co_return;
-    }
     if (url && !url->isEmpty()) {
         // Appended to the list as it is now: rows may have been removed or moved during the upload.
         QStringList next = photos_;
@@ -432,24 +433,13 @@ void SinglePhotoField::removePhoto() {
 
 QCoro::Task<> SinglePhotoField::runPick() {
     QPointer<SinglePhotoField> self(this);
-    QPointer<QWidget> host(window());
     setBusy(true);
-    std::optional<QString> url;
-    QString failure;
-    try {
-        auto upload = upload_(this);
-        url = co_await upload;
-    } catch (...) {
-        failure = photoUploadErrorText(std::current_exception());
-    }
+    auto uploading = uploadOrReport(this, upload_);
+    const std::optional<QString> url = co_await uploading;
     if (!self) {
         co_return;
     }
     setBusy(false);
-    if (!failure.isEmpty()) {
-        showPhotoError(host, failure);
-        co_return;
-    }
     if (url && !url->isEmpty()) {
         setUrl(url);
     }

@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "features/authentication/auth_utils.h"
 #include "features/settings/settings_services.h"
+#include "features/settings/ui/settings_form_parts.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/photo_upload_service.h"
@@ -48,20 +49,6 @@ QLabel* orgSmallText(const QString& text, TextRole role, bool muted) {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
     }
     return label;
-}
-
-// A field with its help text in small print under it.
-QWidget* orgWithHelp(QWidget* field, const QString& help) {
-    if (help.isEmpty()) {
-        return field;
-    }
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(field);
-    column->addWidget(orgSmallText(help, TextRole::bodySmall, true));
-    return box;
 }
 
 FormTextField* orgText(FormState* form, const QString& name, const QString& label, const QString& initial,
@@ -245,21 +232,21 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
     heading->addWidget(orgSmallText(l10n.settingsEssentialsHeading(), TextRole::titleSmall, false));
     heading->addWidget(orgSmallText(l10n.settingsEssentialsNote(), TextRole::bodySmall, true));
     essentialsColumn->addLayout(heading);
-    essentialsColumn->addWidget(
-        orgPair(orgWithHelp(orgText(form_, QStringLiteral("roomCheckin"), l10n.settingsCheckInTime(),
-                                    config.roomCheckinTime, required),
-                            l10n.settings24HourFormat()),
-                orgWithHelp(orgText(form_, QStringLiteral("roomCheckout"), l10n.settingsCheckOutTime(),
-                                    config.roomCheckoutTime, required),
-                            l10n.settings24HourFormat())));
+    essentialsColumn->addWidget(orgPair(
+        settings_form::withHelp(orgText(form_, QStringLiteral("roomCheckin"), l10n.settingsCheckInTime(),
+                                        config.roomCheckinTime, required),
+                                l10n.settings24HourFormat()),
+        settings_form::withHelp(orgText(form_, QStringLiteral("roomCheckout"), l10n.settingsCheckOutTime(),
+                                        config.roomCheckoutTime, required),
+                                l10n.settings24HourFormat())));
     auto* logo = new SinglePhotoField(form_, QStringLiteral("logo"), config.logo, l10n.settingsLogo(),
                                       l10n.settingsLogoHelp(), pickSquareLogoAndUpload);
     essentialsColumn->addWidget(logo);
     essentialsColumn->addWidget(new PhotoGalleryField(form_, QStringLiteral("photos"), config.photos));
     essentialsColumn->addWidget(
-        orgWithHelp(orgArea(form_, QStringLiteral("propertyDescription"), l10n.settingsPropertyDescription(),
-                            config.propertyDescription, 3, 6),
-                    l10n.settingsPropertyDescriptionHelp()));
+        settings_form::withHelp(orgArea(form_, QStringLiteral("propertyDescription"),
+                                        l10n.settingsPropertyDescription(), config.propertyDescription, 3, 6),
+                                l10n.settingsPropertyDescriptionHelp()));
     QList<FormFilterChipsField::Choice> starChoices;
     for (int stars = 1; stars <= 5; ++stars) {
         starChoices.append({stars, QString::number(stars) + QStringLiteral(" \u2605")});
@@ -272,7 +259,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
          .singleChoice = true,
          .showCheckmark = false});
     starRating->setObjectName(QStringLiteral("starRating"));
-    essentialsColumn->addWidget(orgWithHelp(starRating, l10n.settingsStarRatingHelp()));
+    essentialsColumn->addWidget(settings_form::withHelp(starRating, l10n.settingsStarRatingHelp()));
     column->addWidget(essentials);
 
     // 2. The heading over the rest.
@@ -307,7 +294,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
                                                    .singleChoice = true,
                                                    .showCheckmark = false});
         mealPlan->setObjectName(QStringLiteral("defaultMealPlan"));
-        property.append(orgWithHelp(mealPlan, l10n.settingsDefaultMealPlanHelp()));
+        property.append(settings_form::withHelp(mealPlan, l10n.settingsDefaultMealPlanHelp()));
     }
     property.append(orgArea(form_, QStringLiteral("invoiceHeadRoom"), l10n.settingsInvoiceHeader(),
                             config.invoiceHeadRoom, 2, 3, required));
@@ -344,16 +331,17 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
         });
         listing.append(facilities);
     }
-    listing.append(orgWithHelp(
+    listing.append(settings_form::withHelp(
         orgArea(form_, QStringLiteral("hotelPolicy"), l10n.settingsHotelPolicy(), config.hotelPolicy, 2, 5),
         l10n.settingsHotelPolicyHelp()));
-    listing.append(orgWithHelp(orgArea(form_, QStringLiteral("cancellationPolicy"),
-                                       l10n.settingsCancellationPolicy(), config.cancellationPolicy, 2, 5),
-                               l10n.settingsCancellationPolicyHelp()));
+    listing.append(
+        settings_form::withHelp(orgArea(form_, QStringLiteral("cancellationPolicy"),
+                                        l10n.settingsCancellationPolicy(), config.cancellationPolicy, 2, 5),
+                                l10n.settingsCancellationPolicyHelp()));
     auto* suffix = orgArea(form_, QStringLiteral("beMessageSuffix"), l10n.settingsBookingEngineFooter(),
                            config.bookingEngineMessageSuffix, 2, 3);
     suffix->setObjectName(QStringLiteral("field_org_be_message_suffix"));
-    listing.append(orgWithHelp(suffix, l10n.settingsBookingEngineFooterHelp()));
+    listing.append(settings_form::withHelp(suffix, l10n.settingsBookingEngineFooterHelp()));
     auto* listingSection = new FormExpansionTile(l10n.settingsSectionPropertyPolicies(),
                                                  l10n.settingsSectionPropertyPoliciesSubtitle(),
                                                  isOpen(QStringLiteral("listing")), listing);
@@ -391,7 +379,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
     direct.append(collectDeposit);
     auto* paypal = orgText(form_, QStringLiteral("paypal"), QStringLiteral("PayPal"), config.paypal);
     paypal->lineEdit()->setReadOnly(true);
-    direct.append(orgWithHelp(paypal, l10n.settingsPaypalHelp()));
+    direct.append(settings_form::withHelp(paypal, l10n.settingsPaypalHelp()));
     direct.append(orgPair(orgText(form_, QStringLiteral("beMinLengthOfStay"), l10n.settingsMinStayNights(),
                                   QString::number(config.bookingEngineMinLengthOfStay), required),
                           orgText(form_, QStringLiteral("beMaxLengthOfStay"), l10n.settingsMaxStayNights(),
@@ -416,10 +404,10 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
 
     // 6. Billing and tax.
     QList<QWidget*> billing;
-    billing.append(
-        orgWithHelp(orgText(form_, QStringLiteral("invoiceNumPrefix"), l10n.settingsInvoiceNumberPrefix(),
-                            config.orgInvoiceNumPrefix, required),
-                    l10n.settingsInvoiceNumberPrefixHelp()));
+    billing.append(settings_form::withHelp(
+        orgText(form_, QStringLiteral("invoiceNumPrefix"), l10n.settingsInvoiceNumberPrefix(),
+                config.orgInvoiceNumPrefix, required),
+        l10n.settingsInvoiceNumberPrefixHelp()));
     billing.append(orgSwitch(form_, QStringLiteral("invoiceAmountRoundOff"),
                              l10n.settingsAutoRoundInvoiceTotals(), config.invoiceAmountRoundOff,
                              l10n.settingsAutoRoundInvoiceTotalsSubtitle()));
@@ -470,7 +458,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
                    config.housekeepingArrivalTasks, l10n.settingsHousekeepingArrivalSubtitle()),
          orgSwitch(form_, QStringLiteral("housekeepingStayoverTasks"), l10n.settingsHousekeepingStayover(),
                    config.housekeepingStayoverTasks, l10n.settingsHousekeepingStayoverSubtitle()),
-         orgWithHelp(interval, l10n.settingsHousekeepingStayoverEveryHelp()),
+         settings_form::withHelp(interval, l10n.settingsHousekeepingStayoverEveryHelp()),
          orgSwitch(form_, QStringLiteral("housekeepingDepartureTasks"), l10n.settingsHousekeepingDeparture(),
                    config.housekeepingDepartureTasks, l10n.settingsHousekeepingDepartureSubtitle())});
     housekeepingSection->setObjectName(QStringLiteral("section_housekeeping"));

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "features/settings/settings_services.h"
 #include "features/settings/ui/room_form.h"
+#include "features/settings/ui/settings_form_parts.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/number_text.h"
@@ -218,26 +219,12 @@ QWidget* TaxForm::buildFields() {
     column->setSpacing(16);
     column->addWidget(buildPreview());
 
-    auto helped = [](QWidget* field, const QString& help) -> QWidget* {
-        auto* box = new QWidget;
-        auto* boxColumn = new QVBoxLayout(box);
-        boxColumn->setContentsMargins(0, 0, 0, 0);
-        boxColumn->setSpacing(2);
-        boxColumn->addWidget(field);
-        QLabel* text = plainLabel(help);
-        text->setWordWrap(true);
-        text->setFont(themeFont(TextRole::bodySmall));
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
-        boxColumn->addWidget(text);
-        return box;
-    };
-
     auto* title = new FormTextField(form_, QStringLiteral("title"),
                                     {.label = l10n.commonName(),
                                      .initialText = tax_ ? tax_->title : QString(),
                                      .validator = Validators::required()});
     title->setObjectName(QStringLiteral("field_tax_title"));
-    column->addWidget(helped(title, l10n.settingsTaxNameHelp()));
+    column->addWidget(settings_form::withHelp(title, l10n.settingsTaxNameHelp()));
 
     const QString names[] = {tax_ ? tax_->comp1 : QString(), tax_ ? tax_->comp2 : QString(),
                              tax_ ? tax_->comp3 : QString(), tax_ ? tax_->comp4 : QString(),
@@ -280,8 +267,8 @@ QWidget* TaxForm::buildFields() {
         blockColumn->setSpacing(8);
         auto* row = new QHBoxLayout;
         row->setSpacing(16);
-        row->addWidget(helped(name, l10n.settingsTaxComponentHelp()), 1, Qt::AlignTop);
-        row->addWidget(helped(rate, l10n.settingsTaxComponentRateHelp()), 1, Qt::AlignTop);
+        row->addWidget(settings_form::withHelp(name, l10n.settingsTaxComponentHelp()), 1, Qt::AlignTop);
+        row->addWidget(settings_form::withHelp(rate, l10n.settingsTaxComponentRateHelp()), 1, Qt::AlignTop);
         blockColumn->addLayout(row);
         connect(name, &FormField::valueChanged, this, &TaxForm::updatePreview);
         connect(rate, &FormField::valueChanged, this, &TaxForm::updatePreview);
