@@ -35,7 +35,12 @@
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
 #include "features/settings/ui/restaurant_settings.h"
+#include "features/settings/ui/org_settings_form.h"
+#include "features/settings/ui/org_users_settings_page.h"
 #include "features/settings/ui/rooms_configuration.h"
+#include "features/settings/ui/settings_home.h"
+#include "features/settings/ui/tags_admin_page.h"
+#include "features/settings/ui/tax_admin_page.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "features/housekeeping/ui/housekeeping_rooms_screen.h"
@@ -218,7 +223,7 @@ QList<RouteDef> appRouteTable() {
                [](const RouteContext&) { return new RestaurantAllOrders; }),
         screen(QStringLiteral("/restaurant/reservation/:reservationId"), shells::restaurant,
                [](const RouteContext& context) { return restaurantOrderRoute(context); }),
-        placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
+        screen(QStringLiteral("/settings"), app, [](const RouteContext&) { return new SettingsHome; }),
         withTabKey(screen(QStringLiteral("/settings/rooms"), app,
                           [](const RouteContext& context) {
                               return new RoomsConfiguration(RoomsConfiguration::tabFromQuery(
@@ -234,12 +239,15 @@ QList<RouteDef> appRouteTable() {
                                   context.location.queryValue(QStringLiteral("tab"))));
                           }),
                    QStringLiteral("restaurant-settings-")),
-        placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
-        placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),
-        placeholder(QStringLiteral("/settings/users"), app, [] { return l10n().settingsTabTeam(); }),
+        screen(QStringLiteral("/settings/tags"), app, [](const RouteContext&) { return new TagsAdminPage; }),
+        screen(QStringLiteral("/settings/taxes"), app, [](const RouteContext&) { return new TaxAdminPage; }),
+        screen(QStringLiteral("/settings/users"), app, [](const RouteContext&) { return new OrgUsersSettingsPage; }),
         screen(QStringLiteral("/settings/staff"), app,
                [](const RouteContext&) { return new StaffSettingsPage; }),
-        placeholder(QStringLiteral("/settings/organization"), app, [] { return l10n().drawerSettings(); }),
+        screen(QStringLiteral("/settings/organization"), app,
+               [](const RouteContext& context) {
+                   return new OrgSettingsForm(context.location.queryValue(QStringLiteral("section")));
+               }),
         screen(QStringLiteral("/inventory/home"), shells::inventory,
                [](const RouteContext&) { return new InventoryHome; }),
         screen(QStringLiteral("/inventory/stock-items"), shells::inventory,

@@ -318,6 +318,50 @@ TEST_F(RoomTypesAndAddonsTest, ABaseOccupancyThatIsNotWholeIsRefused) {
     EXPECT_FALSE(result->has_value());
 }
 
+TEST_F(RoomTypesAndAddonsTest, ReplacingOrRemovingThePhotoDeletesTheOldOneAfterTheWriteThenReloads) {
+    QJsonObject pictured = fixtures::roomType(1);
+    pictured.insert("photo_url", "http://127.0.0.1:1/old.jpg");
+    signInWithTaxes({pictured});
+    backend.on("PUT", "/api/rooms/types/1/", ScriptedReply::json(200, pictured));
+    backend.on("DELETE", "/api/user/photo/", ScriptedReply::json(200, QJsonObject{}));
+    backend.on("GET", "/api/rooms/types/", ScriptedReply::json(200, QJsonArray{pictured}));
+    backend.on("GET", "/api/rooms/", ScriptedReply::json(200, QJsonArray{fixtures::room(12)}));
+    struct Case {
+        QVariant newPhoto;
+        QString sent;
+    };
+    for (const Case& c : {Case{QString("http://127.0.0.1:1/new.jpg"), "http://127.0.0.1:1/new.jpg"},
+                          Case{QVariant(), ""}}) {
+        const RoomType type = session->roomTypes().first();
+        *result = std::nullopt;
+        auto* form = push<RoomTypeForm>([type] { return new RoomTypeForm(type); });
+        ASSERT_TRUE(form->findChild<QWidget*>("field_photo_url"));
+        form->form()->setValue("photo_url", c.newPhoto);
+        backend.clearRequests();
+        form->submit();
+        ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+        QStringList order;
+        for (const RecordedRequest& request : backend.requests()) {
+            if (request.path.startsWith("/api/rooms/") || request.path == "/api/user/photo/") {
+                order.append(request.method + " " + request.path);
+            }
+        }
+        EXPECT_EQ(order, (QStringList{"PUT /api/rooms/types/1/", "DELETE /api/user/photo/", "GET /api/rooms/types/",
+                                      "GET /api/rooms/"}));
+        EXPECT_EQ(lastBody("PUT", "/api/rooms/types/1/").value("photo_url").toString(), c.sent);
+        EXPECT_EQ(lastBody("DELETE", "/api/user/photo/").value("url").toString(), "http://127.0.0.1:1/old.jpg");
+    }
+    // Left as it is, the photo is sent back and nothing is deleted.
+    const RoomType type = session->roomTypes().first();
+    *result = std::nullopt;
+    auto* form = push<RoomTypeForm>([type] { return new RoomTypeForm(type); });
+    backend.clearRequests();
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+    EXPECT_EQ(lastBody("PUT", "/api/rooms/types/1/").value("photo_url").toString(), "http://127.0.0.1:1/old.jpg");
+    EXPECT_TRUE(backend.requests("DELETE", "/api/user/photo/").isEmpty());
+}
+
 TEST_F(RoomTypesAndAddonsTest, ANewAddonLeftAloneIsNotChargedByItselfAndClosesEvenWhenTheReloadFails) {
     signInWithTaxes({fixtures::roomType(1)});
     QJsonObject stored = fixtures::menuItem(40);

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+QJsonArray& storedDemoTags();
+
 namespace {
 
 struct Stored {
@@ -227,6 +229,30 @@ std::optional<ScriptedReply> tagAnswer(const RecordedRequest& request) {
     if (request.method == "GET" && request.path == "/api/tags/") {
         return ScriptedReply::json(200, demoTags());
     }
+    if (request.method == "POST" && request.path == "/api/tags/") {
+        QJsonObject tag = request.json().toObject();
+        int next = 1;
+        for (const QJsonValue& stored : storedDemoTags()) {
+            next = qMax(next, stored.toObject().value("id").toInt() + 1);
+        }
+        tag.insert("id", next);
+        storedDemoTags().append(tag);
+        return ScriptedReply::json(201, tag);
+    }
+    static const QRegularExpression tagPath(QStringLiteral("^/api/tags/(\\d+)/$"));
+    if (const QRegularExpressionMatch match = tagPath.match(request.path);
+        match.hasMatch() && request.method == "PUT") {
+        QJsonObject tag = request.json().toObject();
+        tag.insert("id", match.captured(1).toInt());
+        QJsonArray& tags = storedDemoTags();
+        for (int i = 0; i < tags.size(); ++i) {
+            if (tags.at(i).toObject().value("id").toInt() == match.captured(1).toInt()) {
+                tags[i] = tag;
+                return ScriptedReply::json(200, tag);
+            }
+        }
+        return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+    }
     static const QRegularExpression assignment(
         QStringLiteral("^/api/tags/(assign|unassign)/(\\w+)/(\\d+)/(\\d+)/$"));
     const QRegularExpressionMatch match = assignment.match(request.path);
@@ -314,12 +340,20 @@ const DemoArea guestsArea(&answer);
 
 }  // namespace
 
+// The tags in memory, so that the tags settings page can add and change them.
+QJsonArray& storedDemoTags() {
+    static QJsonArray tags = [] {
+        const auto tag = [](int id, const char* name, int category, int color) {
+            return QJsonObject{{"id", id}, {"name", name}, {"category", category}, {"color_code", color}};
+        };
+        return QJsonArray{tag(21, "VIP Guest", 20, 5),       tag(22, "Honeymoon", 20, 4),
+                          tag(23, "Early Check-in", 20, 1),  tag(31, "Corporate Invoice", 30, 3),
+                          tag(32, "Needs Follow-up", 30, 2), tag(41, "Regular", 40, 1),
+                          tag(42, "Vegetarian", 40, 3),      tag(43, "Prefers WhatsApp", 40, 5)};
+    }();
+    return tags;
+}
+
 QJsonArray demoTags() {
-    const auto tag = [](int id, const char* name, int category, int color) {
-        return QJsonObject{{"id", id}, {"name", name}, {"category", category}, {"color_code", color}};
-    };
-    return QJsonArray{tag(21, "VIP Guest", 20, 5),       tag(22, "Honeymoon", 20, 4),
-                      tag(23, "Early Check-in", 20, 1),  tag(31, "Corporate Invoice", 30, 3),
-                      tag(32, "Needs Follow-up", 30, 2), tag(41, "Regular", 40, 1),
-                      tag(42, "Vegetarian", 40, 3),      tag(43, "Prefers WhatsApp", 40, 5)};
+    return storedDemoTags();
 }

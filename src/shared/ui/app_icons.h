@@ -82,6 +82,13 @@ enum class AppIcon {
     filterList,
     wallet,
     person,
+    brokenImage,
+    star,
+    dragHandle,
+    deleteOutline,
+    percent,
+    sell,
+    badge,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

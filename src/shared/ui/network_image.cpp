@@ -2,6 +2,7 @@
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -75,6 +77,13 @@ void NetworkImage::setNetworkAccessManager(QNetworkAccessManager* manager) {
 
 void NetworkImage::setBoxSize(const QSize& boxSize) {
     setFixedSize(boxSize);
+}
+
+void NetworkImage::setCoverWithRadius(int cornerRadius) {
+    cover_ = true;
+    cornerRadius_ = cornerRadius;
+    scaled_ = QPixmap();
+    update();
 }
 
 void NetworkImage::start() {
@@ -146,12 +155,18 @@ void NetworkImage::resizeEvent(QResizeEvent* event) {
 
 void NetworkImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (cornerRadius_ > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        painter.setClipPath(clip);
+    }
     if (state_ == State::loaded) {
         const qreal ratio = devicePixelRatioF();
         const QSize target = (QSizeF(size()) * ratio).toSize();
-        if (scaled_.isNull() || scaled_.size() != image_.size().scaled(target, Qt::KeepAspectRatio)) {
-            scaled_ =
-                QPixmap::fromImage(image_.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const Qt::AspectRatioMode mode = cover_ ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+        if (scaled_.isNull() || scaled_.size() != image_.size().scaled(target, mode)) {
+            scaled_ = QPixmap::fromImage(image_.scaled(target, mode, Qt::SmoothTransformation));
             scaled_.setDevicePixelRatio(ratio);
         }
         const QSizeF shown = QSizeF(scaled_.size()) / ratio;
@@ -159,10 +174,11 @@ void NetworkImage::paintEvent(QPaintEvent*) {
         painter.drawPixmap(origin, scaled_);
         return;
     }
-    painter.fillRect(rect(), kBoxColor);
+    painter.fillRect(rect(), cover_ ? themeColor(ColorRole::surfaceContainerHighest) : kBoxColor);
     if (state_ == State::failed) {
-        const QPixmap icon =
-            appIconPixmap(AppIcon::image, kFailedIconColor, kFailedIconSize, devicePixelRatioF());
-        painter.drawPixmap((width() - kFailedIconSize) / 2, (height() - kFailedIconSize) / 2, icon);
+        const int iconSize = cover_ ? qMin(kFailedIconSize, qMax(16, width() / 2)) : kFailedIconSize;
+        const QPixmap icon = appIconPixmap(cover_ ? AppIcon::brokenImage : AppIcon::image, kFailedIconColor,
+                                           iconSize, devicePixelRatioF());
+        painter.drawPixmap((width() - iconSize) / 2, (height() - iconSize) / 2, icon);
     }
 }

@@ -27,6 +27,9 @@ public:
     QUrl url() const { return url_; }
     State state() const { return state_; }
     void setBoxSize(const QSize& boxSize);
+    // Fills the whole box instead, cutting what overflows, with rounded corners; an unloadable picture then
+    // shows a broken-picture sign.
+    void setCoverWithRadius(int cornerRadius);
 
     // Replaces the network client used by pictures created afterwards (tests point it at a local server);
     // nullptr restores the default one.
@@ -54,5 +57,7 @@ private:
     QPointer<QNetworkReply> reply_;
     QImage image_;
     QPixmap scaled_;  // the image fitted to the current box, made again when the box changes
+    bool cover_ = false;
+    int cornerRadius_ = 0;
     BaseProgressIndicator* spinner_;
 };

@@ -17,7 +17,9 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/image_picker.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/photo_fields.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -231,6 +233,11 @@ QWidget* RoomTypeForm::buildFields() {
         taxChips(form_, this, roomType_ ? std::optional(roomType_->tax.id) : std::nullopt, taxes_);
     column->addWidget(withHelp(taxField, l10n.settingsTaxesMissing()));
 
+    auto* photo = new SinglePhotoField(form_, QStringLiteral("photo_url"),
+                                       roomType_ ? roomType_->photoUrl : std::nullopt, l10n.settingsRoomTypePhoto(),
+                                       l10n.settingsRoomTypePhotoHelp(), pickCompressAndUpload);
+    column->addWidget(photo);
+
     auto* base = textField(
         form_, QStringLiteral("base_occupancy"), l10n.settingsBaseOccupancy(),
         roomType_ ? QString::number(roomType_->properties.beds) : QStringLiteral("2"),
@@ -285,8 +292,10 @@ void RoomTypeForm::submit() {
 
 QCoro::Task<> RoomTypeForm::save(QVariantMap values) {
     const Tax tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    // The photo is kept as it is until the form offers a photo field of its own.
-    const std::optional<QString> photo = roomType_ ? roomType_->photoUrl : std::nullopt;
+    // No photo (removed or never set) is sent as an empty text.
+    const QVariant photoValue = values.value(QStringLiteral("photo_url"));
+    const std::optional<QString> photo =
+        photoValue.isNull() ? std::optional(QString()) : std::optional(photoValue.toString());
     const RoomType type = roomTypeFromFormValues(values, tax, photo);
     QPointer<RoomTypeForm> self(this);
     if (roomType_) {

@@ -1,0 +1,140 @@
+#include "../folios/session_backend_test.h"
+#include "features/settings/ui/org_users_settings_page.h"
+#include "features/settings/ui/tags_admin_page.h"
+#include "router/ui/navigator.h"
+#include "screenshots.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/form_state.h"
+#include "shared/ui/snack_bar_messenger.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QCoro::Task<> keepTagResult(Completer<QVariant> closed, std::shared_ptr<std::optional<QVariant>> out) {
+    *out = co_await closed;
+}
+
+QJsonObject tagJson(int id, const char* name, int category, int color) {
+    return QJsonObject{{"id", id}, {"name", name}, {"category", category}, {"color_code", color}};
+}
+
+class TagsAndTeamTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        QJsonObject lists = fixtures::essentials();
+        lists.insert("tags", QJsonArray{tagJson(7, "VIP", 2, 5)});
+        fixtures::signedIn(backend, 100, lists);
+        ASSERT_TRUE(await(session->getUserInfo()));
+        navigator = std::make_unique<Navigator>("test");
+        navigator->setBase([] { return new QWidget; });
+        navigator->resize(900, 700);
+        navigator->show();
+    }
+    void TearDown() override {
+        navigator.reset();
+        SessionTest::TearDown();
+    }
+
+    std::unique_ptr<Navigator> navigator;
+    std::shared_ptr<std::optional<QVariant>> result = std::make_shared<std::optional<QVariant>>();
+};
+
+TEST_F(TagsAndTeamTest, ATagUpdateSendsIdZeroWithTheIdInThePathThenReloadsTheTags) {
+    backend.on("PUT", "/api/tags/7/", ScriptedReply::json(200, tagJson(7, "VIP guest", 2, 3)));
+    backend.on("GET", "/api/tags/", ScriptedReply::json(200, QJsonArray{tagJson(7, "VIP guest", 2, 3)}));
+    const Tag tag = session->tags().first();
+    auto running = keepTagResult(navigator->push([tag] { return new TagForm(tag); }), result);
+    auto* form = qobject_cast<TagForm*>(navigator->top());
+    ASSERT_TRUE(form);
+    form->form()->setValue("name", "VIP guest");
+    form->form()->setValue("color_code", qint64(3));
+    saveShot(*navigator, "tag_form_edit");
+    backend.clearRequests();
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+    QStringList order;
+    for (const RecordedRequest& request : backend.requests()) {
+        if (request.path.startsWith("/api/tags/")) {
+            order.append(request.method + " " + request.path);
+        }
+    }
+    EXPECT_EQ(order, (QStringList{"PUT /api/tags/7/", "GET /api/tags/"}));
+    EXPECT_EQ(backend.requests("PUT", "/api/tags/7/").first().json().toObject(),
+              (QJsonObject{{"id", 0}, {"name", "VIP guest"}, {"category", 2}, {"color_code", 3}}));
+    EXPECT_EQ(session->tags().first().name, "VIP guest");
+}
+
+TEST_F(TagsAndTeamTest, ANewTagStartsWithTheFirstColourAndNoCategory) {
+    auto running = keepTagResult(navigator->push([] { return new TagForm; }), result);
+    auto* form = qobject_cast<TagForm*>(navigator->top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->form()->value("color_code").toLongLong(), 1);
+    EXPECT_FALSE(form->form()->value("category").isValid());
+    form->form()->setValue("name", "Pets");
+    form->submit();
+    QTest::qWait(20);
+    EXPECT_TRUE(backend.requests("POST", "/api/tags/").isEmpty()) << "a category is required";
+}
+
+QJsonObject member(int id, const char* email, int role) {
+    return QJsonObject{
+        {"id", id},
+        {"email", email},
+        {"settings", QJsonObject{{"id", id + 100}, {"role", role}, {"login_history", QJsonArray{}}}}};
+}
+
+TEST_F(TagsAndTeamTest, RoleMenusChangeRolesAndAFailedChangeIsReportedAndReloaded) {
+    const QJsonArray members{member(1, "owner@example.com", 100), member(2, "desk@example.com", 20)};
+    backend.on("GET", "/api/user/org-users/", ScriptedReply::json(200, members));
+    backend.on("PUT", "/api/user/org-users/2/40/", ScriptedReply::json(200, QJsonObject{}));
+    navigator->push([] { return new OrgUsersSettingsPage; });
+    auto* page = qobject_cast<OrgUsersSettingsPage*>(navigator->top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QComboBox*>("org_user_role_2") != nullptr; }));
+    EXPECT_TRUE(backend.requests("GET", "/api/user/org-users/").first().query.isEmpty())
+        << "the stamp is not sent";
+    auto* owner = page->findChild<QComboBox*>("org_user_role_1");
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(owner->isEnabled());
+    auto* desk = page->findChild<QComboBox*>("org_user_role_2");
+    EXPECT_TRUE(desk->isEnabled());
+    EXPECT_EQ(desk->currentData().toLongLong(), 20);
+    auto* model = qobject_cast<QStandardItemModel*>(desk->model());
+    const int adminRow = desk->findData(qint64(100));
+    ASSERT_GE(adminRow, 0);
+    EXPECT_FALSE(model->item(adminRow)->isEnabled());
+    saveShot(*navigator, "team_members");
+
+    backend.clearRequests();
+    Q_EMIT desk->activated(desk->findData(qint64(40)));
+    ASSERT_TRUE(waitUntil([&] { return !backend.requests("GET", "/api/user/org-users/").isEmpty(); }));
+    QStringList order;
+    for (const RecordedRequest& request : backend.requests()) {
+        order.append(request.method + " " + request.path);
+    }
+    EXPECT_EQ(order, (QStringList{"PUT /api/user/org-users/2/40/", "GET /api/user/org-users/"}));
+    EXPECT_TRUE(backend.requests("PUT", "/api/user/org-users/2/40/").first().body.isEmpty());
+
+    // Refused: an error message, and the list is fetched again to show the stored role.
+    backend.on("PUT", "/api/user/org-users/2/50/",
+               ScriptedReply::json(403, QJsonObject{{"detail", "Not allowed."}}));
+    QTest::qWait(50);
+    desk = page->findChild<QComboBox*>("org_user_role_2");
+    ASSERT_TRUE(desk);
+    backend.clearRequests();
+    Q_EMIT desk->activated(desk->findData(qint64(50)));
+    ASSERT_TRUE(waitUntil([&] { return !backend.requests("GET", "/api/user/org-users/").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return SnackBarMessenger::of(page)->current() != nullptr; }));
+    EXPECT_EQ(SnackBarMessenger::of(page)->current()->type(), MessageType::error);
+}
+
+}  // namespace
