@@ -330,9 +330,10 @@ int RoomReservationsBoxView::cardColumns() const {
     constexpr int gap = 12;
     const double windowWidth = window() ? window()->width() : width();
     const int byWindow = GridConfiguration{1, 3, 4}.columnsFor(windowWidth);
-    // The list's own width less its side margins; before the first layout the window stands in for it.
-    const int viewport = listScroll_->viewport()->width();
-    const int content = (viewport > 100 ? viewport : static_cast<int>(windowWidth)) - 32;
+    // The view's own width less the list's side margins and scroll bar; before the first layout (a child
+    // starts 100 pixels wide) the window stands in for it.
+    const int own = width() > 100 ? width() : static_cast<int>(windowWidth);
+    const int content = own - 32 - 16;
     return std::clamp((content + gap) / (smallestCard + gap), 1, byWindow);
 }
 
