@@ -118,6 +118,23 @@ TEST(DvDataTable, TurnsRowsIntoCardsBelow700Pixels) {
     saveShot(table, "data_table_cards");
 }
 
+TEST(DvDataTable, CardsMakeRoomForATwoLinePrimaryText) {
+    DvTableInputs<Expense> in = inputs();
+    // A category over its vendor, as the expense list shows it.
+    in.columns[0].cell = [](const Expense& e) {
+        return DvCell{.text = e.id == 1 ? e.category + QStringLiteral("\nSpree Linen") : e.category};
+    };
+    DvDataTable table;
+    table.setInputs(std::move(in));
+    table.resize(699, 600);
+    table.show();
+    QApplication::processEvents();
+    auto* cards = table.findChild<QListView*>("dv_table_cards");
+    // One more line of text, about 19 pixels in the card font.
+    EXPECT_GT(cards->sizeHintForRow(0) - cards->sizeHintForRow(3), 12);
+    saveShot(table, "data_table_cards_two_line_primary");
+}
+
 TEST(DvDataTable, KeepsTheUsersSortOnReloadAndResetsWhenColumnsChange) {
     DvDataTable table;
     DvTableInputs<Expense> first = inputs();

@@ -3,6 +3,7 @@
 #include "features/housekeeping/housekeeping_service.h"
 #include "features/housekeeping/room_status.h"
 #include "features/housekeeping/ui/room_status_badge.h"
+#include "shared/ui/plain_label.h"
 
 #include <QJsonArray>
 
@@ -126,7 +127,7 @@ TEST_F(RoomStatusBadgeTest, CompactAndFullForms) {
     // The test property labels codes 1 to 3 only: code 1 is outside the table, code 10 has no label.
     const RoomStatusBadge compact(1, true);
     EXPECT_EQ(compact.text(), "?");
-    EXPECT_EQ(compact.toolTip(), "Vacant");
+    EXPECT_EQ(compact.toolTip(), plainToolTip("Vacant"));
     const RoomStatusBadge full(1, false);
     EXPECT_EQ(full.text(), "VACANT");
     const RoomStatusBadge unlabelled(10, false);

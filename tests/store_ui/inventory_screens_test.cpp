@@ -3,6 +3,7 @@
 #include "features/inventory/ui/inventory_scaffold_nav_bar.h"
 #include "features/inventory/ui/inventory_transaction_form.h"
 #include "features/inventory/ui/stock_item_form.h"
+#include "features/inventory/ui/transaction_title_and_body.h"
 #include "shared/ui/form_state.h"
 #include "store_fixtures.h"
 
@@ -166,6 +167,38 @@ TEST_F(StockItemFormTest, UpdateSendsIdZeroAndShowsTheParLevel) {
 
     StockItemForm fresh(std::nullopt);
     EXPECT_EQ(fresh.form()->value("threshold").toString(), "0.0");
+}
+
+TEST_F(InventoryHomeTest, TransactionCardShowsCodesItCannotName) {
+    struct Case {
+        qint64 item;
+        qint64 type;
+        std::optional<qint64> from;
+        std::optional<qint64> to;
+        QString itemText;
+        QString typeText;
+        QString placeText;
+    };
+    const QList<Case> cases{
+        {1, 50, std::nullopt, 5, "Towel", "Purchase", "Main store"},
+        {9, 33, std::nullopt, 77, "#9", "#33", "#77"},
+        {2, 60, 88, std::nullopt, "Soap", "Loss", "#88"},
+    };
+    QWidget context;
+    for (const Case& c : cases) {
+        InventoryTransaction transaction;
+        transaction.item = c.item;
+        transaction.transactionType = c.type;
+        transaction.fromLocation = c.from;
+        transaction.toLocation = c.to;
+        transaction.timestamp = QDateTime(QDate(2025, 3, 4), QTime(10, 0));
+        const auto [title, body] = transactionTitleAndBody(transaction, &context, false);
+        EXPECT_EQ(title->findChild<QLabel*>("transaction_item")->text(), c.itemText);
+        EXPECT_EQ(title->findChild<QLabel*>("transaction_type")->text(), c.typeText);
+        EXPECT_EQ(title->findChild<QLabel*>("transaction_locations")->text(), c.placeText);
+        delete title;
+        delete body;
+    }
 }
 
 TEST(ScaffoldNavBarTest, SelectionByLocation) {

@@ -416,6 +416,12 @@ public:
         QString secondary;
     };
 
+    // The primary text may hold line breaks (a name over its detail): the first line grows with them.
+    static int firstLineHeight(const Card& card, const QFont& font) {
+        const int lines = card.primary ? int(card.primary->text.count(QLatin1Char('\n'))) + 1 : 1;
+        return std::max(QFontMetrics(bodyMedium(font)).height() * lines, 24);
+    }
+
     static Card cardFor(const DvTableSpec& spec, int row) {
         Card card;
         bool havePrimary = false;
@@ -440,7 +446,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = static_cast<const DvTableModel*>(index.model());
         const Card card = cardFor(model->spec(), index.data(sourceRowRole).toInt());
-        int height = std::max(QFontMetrics(bodyMedium(option.font)).height(), 24) + 2 * 12 + 1;
+        int height = firstLineHeight(card, option.font) + 2 * 12 + 1;
         if (!card.secondary.isEmpty()) {
             height += 2 + QFontMetrics(bodySmall(option.font)).height();
         }
@@ -454,7 +460,7 @@ public:
         const Card card = cardFor(model->spec(), row);
         paintRowFrame(painter, option);
         const QRect content = option.rect.adjusted(rowPadding, 12, -rowPadding, -13);
-        const int firstHeight = std::max(QFontMetrics(bodyMedium(option.font)).height(), 24);
+        const int firstHeight = firstLineHeight(card, option.font);
         QRect first(content.left(), content.top(), content.width(), firstHeight);
         if (model->spec().trailing) {
             const QList<DvTrailing> items = model->spec().trailing(row, false);
@@ -491,7 +497,7 @@ public:
             const int row = index.data(sourceRowRole).toInt();
             const QRect content = option.rect.adjusted(rowPadding, 12, -rowPadding, -13);
             const QRect first(content.left(), content.top(), content.width(),
-                              std::max(QFontMetrics(bodyMedium(option.font)).height(), 24));
+                              firstLineHeight(cardFor(model->spec(), row), option.font));
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (tapTrailing(first, model->spec().trailing(row, false), bodySmall(option.font),
                             mouse->position().toPoint())) {

@@ -1,6 +1,7 @@
 #include "features/expense/ui/expense_form.h"
 
 #include "app/layout.h"
+#include "core/clock.h"
 #include "features/expense/expense_services.h"
 #include "features/expense/ui/vendor_form.h"
 #include "router/ui/navigator.h"
@@ -83,10 +84,11 @@ QWidget* ExpenseForm::buildFields() {
          .entries = entries(config ? config->expenseCategories : QList<PyTupleIntStr>{}),
          .initial = expense_ ? QVariant(expense_->category) : QVariant(),
          .validator = Validators::required()}));
-    column->addWidget(new FormDateField(form_, QStringLiteral("date"),
-                                        {.label = QStringLiteral("Bill / expense date"),
-                                         .initial = expense_ ? expense_->date : QDate::currentDate(),
-                                         .validator = Validators::required()}));
+    column->addWidget(new FormDateField(
+        form_, QStringLiteral("date"),
+        {.label = QStringLiteral("Bill / expense date"),
+         .initial = expense_ ? expense_->date : Clock::instance().now().toLocalTime().date(),
+         .validator = Validators::required()}));
     auto* amountRow = new QHBoxLayout;
     amountRow->setSpacing(16);
     amountRow->addWidget(

@@ -1,6 +1,7 @@
 #include "features/expense/ui/expenses.h"
 
 #include "app/layout.h"
+#include "core/clock.h"
 #include "core/currency.h"
 #include "core/utilities.h"
 #include "features/expense/expense_export.h"
@@ -60,7 +61,7 @@ void showSnack(QWidget* anchor, const QString& text, MessageType type) {
 ExpensesList::ExpensesList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("expenses_list"));
     // The default range counts calendar days, so a daylight-saving change cannot shift it.
-    end_ = QDate::currentDate();
+    end_ = Clock::instance().now().toLocalTime().date();
     start_ = end_.addDays(-7);
 
     title_ = new DateRangeTitle(QStringLiteral("Expenses"), atNow(start_), atNow(end_),
@@ -308,7 +309,7 @@ QCoro::Task<> ExpensesList::_loadVendors() {
 
 QCoro::Task<> ExpensesList::_selectDates() {
     QPointer<ExpensesList> self(this);
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::instance().now().toLocalTime().date();
     QCoro::Task<std::optional<DateRange>> picking =
         pickDateRange(this, {.helpText = {},
                              .firstDate = today.addDays(-kPickerDays),

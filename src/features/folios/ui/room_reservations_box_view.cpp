@@ -175,6 +175,13 @@ void clearLayout(QLayout* layout) {
     }
 }
 
+QWidget* responsiveGrid(const QList<QWidget*>& cells, double width, const GridConfiguration& grid);
+
+// Cards in rows of exactly `columns`.
+QWidget* cardRows(const QList<QWidget*>& cards, int columns) {
+    return responsiveGrid(cards, 0, GridConfiguration{columns, columns, columns});
+}
+
 // Cells laid out in rows of `columns`, each cell the same share of the width.
 QWidget* responsiveGrid(const QList<QWidget*>& cells, double width, const GridConfiguration& grid) {
     auto* holder = new QWidget;
@@ -187,7 +194,10 @@ QWidget* responsiveGrid(const QList<QWidget*>& cells, double width, const GridCo
         for (qsizetype c = 0; c < rows[r].size(); ++c) {
             layout->setColumnStretch(static_cast<int>(c), 1);
             if (rows[r][c] >= 0) {
-                layout->addWidget(cells[rows[r][c]], static_cast<int>(r), static_cast<int>(c));
+                QWidget* cell = cells[rows[r][c]];
+                // The width comes from the column's share alone, not from what the cell's text would like.
+                cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
+                layout->addWidget(cell, static_cast<int>(r), static_cast<int>(c));
             }
         }
     }
@@ -310,6 +320,18 @@ void RoomReservationsBoxView::storeToggle(const char* key, bool value) {
     QSettings().setValue(QLatin1String(key), value);
 }
 
+int RoomReservationsBoxView::cardColumns() const {
+    constexpr int smallestCard = 300;
+    constexpr int gap = 12;
+    const double windowWidth = window() ? window()->width() : width();
+    const int byWindow = GridConfiguration{1, 3, 4}.columnsFor(windowWidth);
+    // The view's own width less the list's side margins and scroll bar; before the first layout (a child
+    // starts 100 pixels wide) the window stands in for it.
+    const int own = width() > 100 ? width() : static_cast<int>(windowWidth);
+    const int content = own - 32 - 16;
+    return std::clamp((content + gap) / (smallestCard + gap), 1, byWindow);
+}
+
 bool RoomReservationsBoxView::narrow() const {
     const QWidget* top = window();
     return (top ? top->width() : width()) < 700;
@@ -350,6 +372,8 @@ void RoomReservationsBoxView::resizeEvent(QResizeEvent* event) {
     const bool isNarrow = narrow();
     if (hasInput_ && isNarrow != wasNarrow_) {
         rebuildAll();
+    } else if (hasInput_ && !input_.rowsMode && cardColumns() != shownCardColumns_) {
+        rebuildSections();
     }
 }
 
@@ -775,7 +799,7 @@ void RoomReservationsBoxView::rebuildSections() {
         addSection(QStringLiteral("section_holds"),
                    new BookingListSectionHeader(l10n.folioOtaBookings(static_cast<int>(holds.size())), {},
                                                 std::nullopt, std::nullopt, false, std::nullopt, {}),
-                   responsiveGrid(cards, window() ? window()->width() : width(), GridConfiguration{1, 3, 4}));
+                   cardRows(cards, cardColumns()));
     }
     const QList<RoomReservationRead> cancelled = shown(cancelled_);
     if (!cancelled.isEmpty()) {
@@ -817,7 +841,8 @@ QWidget* RoomReservationsBoxView::bookingsContent(const QList<RoomReservationRea
         connect(card, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
         cards.append(card);
     }
-    return responsiveGrid(cards, window() ? window()->width() : width(), GridConfiguration{1, 3, 4});
+    shownCardColumns_ = cardColumns();
+    return cardRows(cards, shownCardColumns_);
 }
 
 QWidget* RoomReservationsBoxView::actionFor(const RoomReservationRead& booking) {

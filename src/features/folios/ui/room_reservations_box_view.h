@@ -88,6 +88,8 @@ private:
     bool matches(const RoomReservationRead& booking) const;
     bool holdMatches(const OTABlock& hold) const;
     bool narrow() const;
+    // Cards per row: by window width, yet never so many that a card gets narrower than its content needs.
+    int cardColumns() const;
     void storeToggle(const char* key, bool value);
 
     QCoro::Task<> runAction(RoomReservationRead booking, BookingListAction action);
@@ -116,6 +118,7 @@ private:
     int allCount_ = 0;
     int toDoCount_ = 0;
     bool wasNarrow_ = false;
+    int shownCardColumns_ = 0;
 
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "shared/backend_error.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
@@ -20,6 +21,36 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+ElidedLine::ElidedLine(const QString& text, int minimumTextWidth, QWidget* parent)
+    : QLabel(parent), minimumTextWidth_(minimumTextWidth) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize ElidedLine::minimumSizeHint() const {
+    const int width = std::min(minimumTextWidth_, fontMetrics().horizontalAdvance(text()) + 1);
+    return {width, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLine::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
+void ElidedLine::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    const bool cut = fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+    // Only a cut text needs its tooltip; the tooltip shows the text as it stands, never as markup.
+    setToolTip(cut ? plainToolTip(text()) : QString());
+}
+
 QFont condensedFont(int pixelSize, QFont::Weight weight) {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("IBMPlexSansCondensedRegular"),
@@ -33,7 +64,7 @@ SummaryPill::SummaryPill(const QString& value, const QString& label, const QColo
                          bool dot, QWidget* parent)
     : QAbstractButton(parent), value_(value), color_(color), chosen_(chosen), dot_(dot) {
     setText(label);
-    setToolTip(label.toHtmlEscaped());
+    setToolTip(plainToolTip(label));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -96,7 +127,10 @@ QWidget* equalCellRows(const QList<QWidget*>& items, int columns, int columnSpac
         grid->setColumnMinimumWidth(column, 0);
     }
     for (int index = 0; index < items.size(); ++index) {
-        grid->addWidget(items[index], index / columns, index % columns);
+        // Equal shares: what a cell's text would like must not widen its column.
+        QWidget* item = items[index];
+        item->setSizePolicy(QSizePolicy::Ignored, item->sizePolicy().verticalPolicy());
+        grid->addWidget(item, index / columns, index % columns);
     }
     return holder;
 }

@@ -391,10 +391,9 @@ QWidget* HousekeepingRoomsScreen::buildTile(const RoomBoardRow& row) {
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    QLabel* name = plainLabel(row.roomName);
+    QLabel* name = new ElidedLine(row.roomName);
     name->setObjectName(QStringLiteral("housekeeping_room_name"));
     name->setFont(condensedFont(22, QFont::Bold));
-    name->setMinimumWidth(10);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (outOfOrder) {
         name->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::outline)));
@@ -419,12 +418,12 @@ QWidget* HousekeepingRoomsScreen::buildTile(const RoomBoardRow& row) {
     content->addLayout(badgeRow);
     const QString third =
         outOfOrder ? row.outOfOrderReason.value_or(QString()) : row.guestName.value_or(QString());
-    QLabel* who = plainLabel(third);
+    QLabel* who = new ElidedLine(third);
     who->setObjectName(QStringLiteral("housekeeping_room_line3"));
     who->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     who->setMinimumHeight(who->fontMetrics().height());
     content->addWidget(who);
-    QLabel* activity = plainLabel(activityLine(row, this));
+    QLabel* activity = new ElidedLine(activityLine(row, this));
     activity->setObjectName(QStringLiteral("housekeeping_room_line4"));
     activity->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     activity->setMinimumHeight(activity->fontMetrics().height());

@@ -119,11 +119,8 @@ QColor triggerColor(qint64 trigger) {
     }
 }
 
-QLabel* elidedLine(const QString& text) {
-    QLabel* label = plainLabel(text);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(10);
-    return label;
+QLabel* elidedLine(const QString& text, int minimumTextWidth = 10) {
+    return new ElidedLine(text, minimumTextWidth);
 }
 
 // A dialog's choice, remembered by the button that closed it.
@@ -205,11 +202,12 @@ HousekeepingTasksScreen::HousekeepingTasksScreen(QWidget* parent) : QWidget(pare
     download_ = new ResponsiveButton(l10n.commonDownload(), appIcon(AppIcon::upload, tasksPrimaryColor()));
     download_->setObjectName(QStringLiteral("housekeeping_download"));
     connect(download_, &QToolButton::clicked, this, [this] { auto running = download(); });
-    incomplete_ =
-        new ResponsiveButton(l10n.housekeepingAllIncomplete(), appIcon(AppIcon::schedule, tasksPrimaryColor()));
+    incomplete_ = new ResponsiveButton(l10n.housekeepingAllIncomplete(),
+                                       appIcon(AppIcon::schedule, tasksPrimaryColor()));
     incomplete_->setObjectName(QStringLiteral("housekeeping_incomplete"));
     connect(incomplete_, &QToolButton::clicked, this, &HousekeepingTasksScreen::toggleOpenOnly);
-    select_ = new ResponsiveButton(l10n.housekeepingSelectButton(), appIcon(AppIcon::check, tasksPrimaryColor()));
+    select_ =
+        new ResponsiveButton(l10n.housekeepingSelectButton(), appIcon(AppIcon::check, tasksPrimaryColor()));
     select_->setObjectName(QStringLiteral("housekeeping_select"));
     connect(select_, &QToolButton::clicked, this, &HousekeepingTasksScreen::toggleMultiSelect);
     more_ = new QToolButton;
@@ -717,10 +715,10 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    QLabel* location = elidedLine(lookups.locationName(task));
+    QLabel* location = elidedLine(lookups.locationName(task), 72);
     location->setObjectName(QStringLiteral("housekeeping_task_location"));
     location->setFont(themeFont(TextRole::titleSmall));
-    top->addWidget(location, 1);
+    top->addWidget(location);
     if (task.trigger != 1) {
         QString triggerText;
         if (const auto& config = UserConfigInheritedWidget::of(this).userConfig()) {
@@ -731,7 +729,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
                 }
             }
         }
-        QLabel* badge = plainLabel(triggerText);
+        QLabel* badge = elidedLine(triggerText);
         badge->setObjectName(QStringLiteral("housekeeping_task_trigger"));
         QFont font = badge->font();
         font.setPointSize(10);
@@ -740,6 +738,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
         badge->setStyleSheet(QStringLiteral("color: %1;").arg(triggerColor(task.trigger).name()));
         top->addWidget(badge);
     }
+    top->addStretch(1);
     const QString statusText = TaskBoardLookups::label(lookups.statuses, task.status);
     auto* status = new TapFrame([this, task] {
         if (multiSelect_) {
@@ -749,7 +748,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
         }
     });
     status->setObjectName(QStringLiteral("housekeeping_task_status"));
-    status->setToolTip(statusText.toHtmlEscaped());
+    status->setToolTip(plainToolTip(statusText));
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
     statusRow->setSpacing(4);
@@ -780,9 +779,8 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
         assignee.value_or(AppLocalizations::of(this).housekeepingSummaryUnassigned());
     auto* fact = new QWidget;
     fact->setObjectName(QStringLiteral("housekeeping_task_assignee"));
-    fact->setToolTip(
-        QString(AppLocalizations::of(this).housekeepingAssignedTo() + QStringLiteral(": ") + assigneeText)
-            .toHtmlEscaped());
+    fact->setToolTip(plainToolTip(
+        QString(AppLocalizations::of(this).housekeepingAssignedTo() + QStringLiteral(": ") + assigneeText)));
     auto* factRow = new QHBoxLayout(fact);
     factRow->setContentsMargins(0, 0, 0, 0);
     factRow->setSpacing(4);

@@ -3,6 +3,7 @@
 #include "features/housekeeping/room_status.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/plain_label.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     row->addWidget(text_);
     if (compact) {
         // Escaped: the label comes from the property's configuration.
-        setToolTip(label.toHtmlEscaped());
+        setToolTip(plainToolTip(label));
     }
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }

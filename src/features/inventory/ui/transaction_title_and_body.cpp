@@ -20,7 +20,8 @@ QString labelOf(const QList<PyTupleIntStr>& pairs, std::optional<qint64> code) {
             return pair.label;
         }
     }
-    return code ? QString::number(*code) : QString();
+    // A code the configuration lacks still shows which one it is.
+    return code ? QStringLiteral("#%1").arg(*code) : QString();
 }
 
 // The booking line of a card; a click opens the booking.
@@ -64,7 +65,7 @@ std::pair<QWidget*, QWidget*> transactionTitleAndBody(const InventoryTransaction
                                                       QWidget* context, bool showReservation) {
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(context);
     const UserConfig config = session.userConfig().value_or(UserConfig{});
-    QString itemName;
+    QString itemName = QStringLiteral("#%1").arg(transaction.item);
     QString unit;
     for (const StockItem& item : session.inventoryStockItems()) {
         if (item.id == transaction.item) {
