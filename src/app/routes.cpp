@@ -11,6 +11,10 @@
 #include "features/authentication/ui/update_required.h"
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
+#include "features/guests/ui/guest_list.h"
+#include "features/invoices/ui/invoice_detail_screen.h"
+#include "features/invoices/ui/invoice_list.h"
+#include "session/user_config_inherited_widget.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
 #include "features/expense/ui/expense_scaffold_navbar.h"
@@ -30,8 +34,17 @@
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
 #include "features/settings/ui/hall_configurations.h"
+#include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
+#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
+#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
+#include "app/layout.h"
+#include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
 
@@ -93,8 +106,14 @@ RouteDef guestsRoute(const QString& shell) {
     return route;
 }
 
-QWidget* plainShellFrame(Navigator* navigator) {
-    return navigator;
+// The order travels as the navigation's extra; an address alone (a restored location) loads it by id.
+QWidget* restaurantOrderRoute(const RouteContext& context) {
+    const qint64 id = pathInteger(context.params, QStringLiteral("reservationId"));
+    std::optional<RestaurantReservation> order;
+    if (context.extra.metaType() == QMetaType::fromType<RestaurantReservation>()) {
+        order = context.extra.value<RestaurantReservation>();
+    }
+    return new RestaurantReservationInheritedWidget(id, order);
 }
 
 }  // namespace
@@ -104,7 +123,8 @@ QList<ShellDef> appShells() {
         {shells::layout, QString(), [](Navigator* navigator) { return new AppLayout(navigator); }},
         {shells::hall, shells::layout,
          [](Navigator* navigator) { return new HallInheritedWidgetStateful(navigator); }},
-        {shells::restaurant, shells::layout, &plainShellFrame},
+        {shells::restaurant, shells::layout,
+         [](Navigator* navigator) { return new RestaurantScaffoldNavBar(navigator); }},
         {shells::inventory, shells::layout,
          [](Navigator* navigator) { return new InventoryScaffoldNavBar(navigator); }},
         {shells::expense, shells::layout,
@@ -119,16 +139,17 @@ QList<RouteDef> appRouteTable() {
     QList<RouteDef> table{
         placeholder(QStringLiteral("/search"), app, fixed("Search")),
         guestsRoute(app),
-        placeholder(QStringLiteral("/invoices"), app, [] { return l10n().drawerInvoices(); }),
+        screen(QStringLiteral("/invoices"), app, [](const RouteContext&) { return new InvoiceList; }),
         screen(QStringLiteral("/credit"), app, [](const RouteContext&) { return new CompaniesList; }),
         screen(QStringLiteral("/receivables"), app, [](const RouteContext&) { return new ArAgingReport; }),
         screen(QStringLiteral("/invoices/:invoiceId"), app,
                [](const RouteContext& context) {
-                   return new AreaPlaceholderPage(
-                       QStringLiteral("%1 #%2")
-                           .arg(l10n().drawerInvoices())
-                           .arg(pathInteger(context.params, QStringLiteral("invoiceId"))),
-                       context.location.toString());
+                   InvoiceDetailScreen::Options options;
+                   options.invoiceId = pathInteger(context.params, QStringLiteral("invoiceId"));
+                   if (context.extra.metaType() == QMetaType::fromType<Invoice>()) {
+                       options.invoice = context.extra.value<Invoice>();
+                   }
+                   return new InvoiceDetailScreen(std::move(options));
                }),
         screen(QStringLiteral("/logout"), app, [](const RouteContext&) { return new LogOutScreen; }),
         screen(QStringLiteral("/change-org/:changeTo"), app,
@@ -167,15 +188,12 @@ QList<RouteDef> appRouteTable() {
                    return new HallReservationDetail(
                        pathInteger(context.params, QStringLiteral("hallReservationId")), booking);
                }),
-        placeholder(QStringLiteral("/restaurant/home"), shells::restaurant,
-                    [] { return l10n().drawerRestaurant(); }),
-        placeholder(QStringLiteral("/restaurant/history"), shells::restaurant,
-                    [] { return l10n().drawerRestaurant(); }),
+        screen(QStringLiteral("/restaurant/home"), shells::restaurant,
+               [](const RouteContext&) { return new RestaurantOpenOrders; }),
+        screen(QStringLiteral("/restaurant/history"), shells::restaurant,
+               [](const RouteContext&) { return new RestaurantAllOrders; }),
         screen(QStringLiteral("/restaurant/reservation/:reservationId"), shells::restaurant,
-               [](const RouteContext& context) {
-                   pathInteger(context.params, QStringLiteral("reservationId"));
-                   return new AreaPlaceholderPage(l10n().drawerRestaurant(), context.location.toString());
-               }),
+               [](const RouteContext& context) { return restaurantOrderRoute(context); }),
         placeholder(QStringLiteral("/settings"), app, [] { return l10n().drawerSettings(); }),
         withTabKey(screen(QStringLiteral("/settings/rooms"), app,
                           [](const RouteContext& context) {
@@ -187,8 +205,11 @@ QList<RouteDef> appRouteTable() {
                    QStringLiteral("pricing-settings-")),
         screen(QStringLiteral("/settings/hall"), app,
                [](const RouteContext&) { return new HallConfigurations; }),
-        withTabKey(placeholder(QStringLiteral("/settings/restaurant"), app,
-                               [] { return l10n().drawerRestaurant(); }),
+        withTabKey(screen(QStringLiteral("/settings/restaurant"), app,
+                          [](const RouteContext& context) {
+                              return new RestaurantSettings(RestaurantSettings::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
                    QStringLiteral("restaurant-settings-")),
         placeholder(QStringLiteral("/settings/tags"), app, [] { return l10n().settingsTabTags(); }),
         placeholder(QStringLiteral("/settings/taxes"), app, [] { return l10n().settingsTabTaxes(); }),

@@ -55,6 +55,11 @@ PdfContent& PdfContent::divider(QColor color) {
     return *this;
 }
 
+PdfContent& PdfContent::dashedDivider(QColor color) {
+    blocks_.push_back(Divider{color, true});
+    return *this;
+}
+
 PdfContent& PdfContent::keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style) {
     blocks_.push_back(KeyValues{pairs, style});
     return *this;
@@ -227,7 +232,8 @@ private:
         QTextTable* table = insertTable(1, 1, format);
         QTextTableCellFormat cellFormat;
         cellFormat.setBottomBorder(1 * scale_);
-        cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setBottomBorderStyle(divider.dashed ? QTextFrameFormat::BorderStyle_Dashed
+                                                       : QTextFrameFormat::BorderStyle_Solid);
         cellFormat.setBottomBorderBrush(divider.color);
         QTextCursor inside = table->cellAt(0, 0).firstCursorPosition();
         QTextBlockFormat flat;
@@ -304,7 +310,8 @@ private:
             }
             for (int row = 0; row < table.rows.size(); ++row) {
                 const bool isTotal = row == totalRow;
-                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0);
+                const bool bold = table.emphasizedRows.contains(row) || (isTotal && column == 0) ||
+                                  table.boldCells.contains(QPair<int, int>(row, column));
                 std::optional<QTextTableCellFormat> cellFormat = plainCell;
                 if (isTotal) {
                     cellFormat = plainCell.value_or(QTextTableCellFormat());
@@ -320,9 +327,10 @@ private:
             }
             for (int row = 0; row < table.contentRows.size(); ++row) {
                 const auto& cells = table.contentRows.at(row);
-                const std::shared_ptr<const PdfContent> content = column < cells.size() ? cells.at(column) : nullptr;
-                writeCell(grid, headerRows + int(table.rows.size()) + row, column, content ? *content : PdfContent(),
-                          plainCell);
+                const std::shared_ptr<const PdfContent> content =
+                    column < cells.size() ? cells.at(column) : nullptr;
+                writeCell(grid, headerRows + int(table.rows.size()) + row, column,
+                          content ? *content : PdfContent(), plainCell);
             }
         }
         leaveTable(grid);
@@ -434,4 +442,16 @@ void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFo
     FlowWriter writer(cursor, fonts, scale);
     writer.write(content);
     cursor = writer.cursor();
+}
+
+PdfTable ruledGuestTable(QList<PdfTableColumn> columns, bool showHeader) {
+    PdfTable table;
+    table.columns = std::move(columns);
+    table.showHeader = showHeader;
+    table.headerBackground = QColor(255, 255, 255);
+    table.textSize = 12;
+    table.borderColor = QColor(0xEE, 0xEE, 0xEE);
+    table.cellPadding = 4;
+    table.horizontalCellPadding = 8;
+    return table;
 }

@@ -44,6 +44,8 @@ struct PdfTable {
     QList<PdfTableColumn> columns;
     QList<QStringList> rows;
     QList<int> emphasizedRows;
+    // Single cells of the text rows printed in bold, as (row, column).
+    QList<QPair<int, int>> boldCells;
     double textSize = 10;
     // The grid: every outer and inner line in this colour and width (0: no lines), this much space around
     // each cell's text, and the header row on its own background (or no header row at all).
@@ -59,6 +61,10 @@ struct PdfTable {
     // Rows after the text rows whose cells hold content of their own (several lines, styles of their own).
     QList<QList<std::shared_ptr<const PdfContent>>> contentRows;
 };
+
+// The light-ruled table of guest documents and receipts: #EEEEEE rules, 8 pt beside and 4 pt above and below
+// each cell's text, 12 pt text, and a bold header row on white when asked for.
+PdfTable ruledGuestTable(QList<PdfTableColumn> columns, bool showHeader);
 
 // One column of a row of content blocks: a fixed width in points, or a share of the width left.
 struct PdfColumn {
@@ -80,6 +86,7 @@ public:
     };
     struct Divider {
         QColor color;
+        bool dashed = false;
     };
     struct KeyValues {
         QList<QPair<QString, QString>> pairs;
@@ -105,6 +112,8 @@ public:
     PdfContent& link(const QString& text, const QString& href, const PdfTextStyle& style = {});
     PdfContent& spacer(double points);
     PdfContent& divider(QColor color = QColor(224, 224, 224));
+    // A dashed rule, as receipt printers draw them.
+    PdfContent& dashedDivider(QColor color = QColor(0, 0, 0));
     // Label and value pairs, labels in a narrow column, values in bold.
     PdfContent& keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style = {});
     PdfContent& table(const PdfTable& table);

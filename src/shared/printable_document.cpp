@@ -1,8 +1,8 @@
 #include "shared/printable_document.h"
 
 #include "build_settings.h"
-#include "core/http_client.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -208,17 +208,31 @@ QCoro::Task<std::optional<QImage>> pdfLogo(QString address) {
     co_return image;
 }
 
+PdfPageFormat PdfPageFormat::a4() {
+    return {QSizeF(595.275590551181, 841.8897637795275),
+            QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints)};
+}
+
+PdfPageFormat PdfPageFormat::roll80() {
+    constexpr double side = 5.669291338582678;  // 2 mm
+    return {QSizeF(226.7716535433071, 841.8897637795275), QMarginsF(side, 0, side, 0)};
+}
+
 int PrintableDocument::paint(QPagedPaintDevice& device) const {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints),
-                                     QPageLayout::Point));
+    const bool a4 = pageFormat.size == PdfPageFormat::a4().size;
+    const QPageSize pageSize = a4 ? QPageSize(QPageSize::A4)
+                                  // Whole points would round the roll's width; millimetres keep it exact.
+                                  : QPageSize(pageFormat.size * (25.4 / 72.0), QPageSize::Millimeter,
+                                              QString(), QPageSize::ExactMatch);
+    device.setPageLayout(
+        QPageLayout(pageSize, QPageLayout::Portrait, pageFormat.margins, QPageLayout::Point));
     QPainter painter(&device);
     const double width = device.width();
     const double height = device.height();
     const auto headerDocument = layoutDocument(header, fonts, device, width);
     const double headerHeight = header.isEmpty() ? 0 : headerDocument->size().height();
-    const auto footerProbe = layoutDocument(footer(999, 999), fonts, device, width);
-    const double footerHeight = footerProbe->size().height();
+    const auto footerProbe = layoutDocument(footer ? footer(999, 999) : PdfContent(), fonts, device, width);
+    const double footerHeight = footer ? footerProbe->size().height() : 0;
     const double gap = 8 * device.logicalDpiY() / 72.0;
     const double bodyHeight = height - headerHeight - footerHeight - 2 * gap;
 
@@ -235,8 +249,10 @@ int PrintableDocument::paint(QPagedPaintDevice& device) const {
         const double top = headerHeight + (header.isEmpty() ? 0 : gap);
         drawDocument(painter, *bodyDocument, QPointF(0, top - page * bodyHeight),
                      QRectF(0, page * bodyHeight, width, bodyHeight));
-        const auto footerDocument = layoutDocument(footer(page + 1, pages), fonts, device, width);
-        drawDocument(painter, *footerDocument, QPointF(0, height - footerDocument->size().height()));
+        if (footer) {
+            const auto footerDocument = layoutDocument(footer(page + 1, pages), fonts, device, width);
+            drawDocument(painter, *footerDocument, QPointF(0, height - footerDocument->size().height()));
+        }
     }
     return pages;
 }

@@ -6,6 +6,8 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QImage>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -62,6 +64,18 @@ QCoro::Task<std::optional<QImage>> pdfLogo(QString address);
 // The width of a page's text area in points: A4 portrait less its two 2 cm margins.
 inline constexpr double printableBodyWidth = 595.28 - 2 * 56.69;
 
+// The paper of a document and the margins of its text area, in points.
+struct PdfPageFormat {
+    QSizeF size;
+    QMarginsF margins;
+
+    // A4 portrait with 2 cm margins.
+    static PdfPageFormat a4();
+    // An 80 mm receipt roll, as tall as A4, with 2 mm at either side and no margin above or below; a long
+    // receipt continues on further pieces of roll.
+    static PdfPageFormat roll80();
+};
+
 // A laid-out document: A4 portrait with 2 cm margins, header and footer on every page, the body flowing over
 // as many pages as it needs. Painted onto a PDF writer or a printer.
 class PrintableDocument {
@@ -71,6 +85,7 @@ public:
     std::function<PdfContent(int page, int pageCount)> footer;
     PdfContent body;
     PdfFonts fonts;
+    PdfPageFormat pageFormat = PdfPageFormat::a4();
 
     // Sets the page layout on the device and paints every page; returns the number of pages.
     int paint(QPagedPaintDevice& device) const;

@@ -66,6 +66,7 @@ protected:
     void TearDown() override {
         navigator.reset();
         RoomReservationHomeContainer::setBookingFormOpener({});
+        RoomReservationHomeContainer::setQuickCheckOpener({});
         SoftUpdateCheck::setVersionFileUrl(QUrl());
         clock.reset();
         SessionBackendTest::TearDown();
@@ -200,6 +201,37 @@ TEST_F(BoardScreenTest, AFailedLoadShowsTheNoticeAndRefreshLoadsAgain) {
     QTest::mouseClick(board->findChild<QPushButton*>("full_page_notice_refresh"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !board->hasFailed() && !board->isLoading(); }));
     EXPECT_EQ(backend.count("GET", "/api/folio/reservations/"), 2);
+}
+
+TEST_F(BoardScreenTest, CheckRatesOpensTheFormWithTheQuoteAndReloadsAfter) {
+    auto asked = std::make_shared<int>(0);
+    RoomReservationHomeContainer::setQuickCheckOpener([asked](QWidget*)
+                                                          -> QCoro::Task<
+                                                              std::optional<QuickAvailabilityResult>> {
+        ++*asked;
+        RatePlan plan;
+        plan.id = 3;
+        co_return QuickAvailabilityResult{DateRange{QDate(2025, 3, 12), QDate(2025, 3, 14)}, {1, 4}, plan};
+    });
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    const int loads = backend.count("GET", "/api/folio/reservations/");
+    board->openQuickCheck();
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+    EXPECT_EQ(*asked, 1);
+    EXPECT_EQ(opened.first().stay->start, QDateTime(QDate(2025, 3, 12), QTime(0, 0)));
+    EXPECT_EQ(opened.first().stay->end, QDateTime(QDate(2025, 3, 14), QTime(0, 0)));
+    EXPECT_EQ(opened.first().roomTypeIds, (QList<qint64>{1, 4}));
+    EXPECT_EQ(opened.first().ratePlan, std::optional<qint64>(3));
+    EXPECT_FALSE(opened.first().room.has_value());
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/folio/reservations/") > loads; }));
+
+    // Closed without "Book": no form.
+    RoomReservationHomeContainer::setQuickCheckOpener(
+        [](QWidget*) -> QCoro::Task<std::optional<QuickAvailabilityResult>> { co_return std::nullopt; });
+    board->openQuickCheck();
+    QTest::qWait(50);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(BoardScreenTest, GridTapsOpenTheFormToggleGroupsAndSelectDays) {

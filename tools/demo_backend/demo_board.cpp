@@ -1,10 +1,16 @@
 #include "demo_areas.h"
+#include "demo_property.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <QMap>
+
 #include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
 
 // The reservation board of the demo property: bookings around today in every state, a blocker, an agency
 // hold and the stock issued to one booking (the rooms' housekeeping states are in demo_housekeeping.cpp).
@@ -49,15 +55,11 @@ struct Stay {
     int color;
     const char* ota;
     bool hourly;
-    int sharedFolio = 0;  // the stay whose folio this booking belongs to; 0: a folio of its own
+    int folio = 0;  // 0: a folio of its own, 700 + id
 };
 
-int folioIdOf(const Stay& stay) {
-    return 700 + (stay.sharedFolio ? stay.sharedFolio : stay.id);
-}
-
 // Days are counted from today. The day list's quick actions change them for the rest of the run.
-Stay stays[] = {
+std::vector<Stay> stays = {
     {1, "Lena Fischer", 1, 1, -3, 14, 2, 11, 1, 1, 1, "", false},
     {2, "Tom Becker", 2, 1, -1, 15, 3, 11, 1, 1, 2, "BDC", false},
     {3, "Mia Wagner", 3, 1, 0, 14, 4, 11, 1, 0, 3, "", false},
@@ -74,7 +76,7 @@ Stay stays[] = {
     {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
     {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
     // A second room on Mia Wagner's folio, not assigned yet.
-    {16, "Mia Wagner", 0, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 3},
+    {16, "Mia Wagner", 0, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 703},
 };
 
 // Housekeeping states by room; room 103 is still dirty for today's arrival.
@@ -82,6 +84,10 @@ const int roomCodes[] = {30, 40, 20, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30,
 
 int boardCode(int room) {
     return room >= 1 && room <= 20 ? roomCodes[room - 1] : 10;
+}
+
+int folioIdOf(const Stay& stay) {
+    return stay.folio ? stay.folio : 700 + stay.id;
 }
 
 QJsonObject booking(const Stay& stay) {
@@ -264,6 +270,160 @@ QList<int> roomsOfType(int type) {
     }
 }
 
+// The new-booking form's requests: availability with prices from the bookings, blockers and the hold, and
+// new folios or added bookings stored with the others for the rest of the run.
+const double demoPlanMultiplier = 1.2;  // the "Breakfast included" plan
+
+int dayOffsetOf(const QDateTime& moment) {
+    return int(QDate::currentDate().daysTo(moment.date()));
+}
+
+bool roomTaken(int room, int from, int to, bool ignoreHold, int ignoredStay = 0) {
+    for (const Stay& stay : stays) {
+        if (stay.id != ignoredStay && stay.room == room && stay.status != 3 && stay.status != 20 &&
+            stay.from < to && from < stay.to) {
+            return true;
+        }
+    }
+    if ((room == 8 || room == 9) && 2 < to && from < 5) {
+        return true;  // the blocker
+    }
+    return !ignoreHold && room == 12 && 1 < to && from < 4;  // the agency's hold
+}
+
+QJsonArray availabilityAnswer(const RecordedRequest& request) {
+    QMap<QString, QString> query;
+    for (const auto& entry : request.query) {
+        query.insert(entry.first, entry.second);
+    }
+    const QDateTime start = QDateTime::fromString(query.value("start"), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(query.value("end"), Qt::ISODate);
+    const int from = dayOffsetOf(start);
+    const int to = std::max(from + 1, dayOffsetOf(end));
+    const bool ignoreHold = query.value("ignore_ota_block") == QLatin1String("true");
+    const double multiplier = query.contains("rate_plan") ? demoPlanMultiplier : 1.0;
+    const QJsonObject essentials = demoEssentials();
+    QJsonArray answer;
+    for (const QJsonValue& typeValue : essentials.value("room_types").toArray()) {
+        const QJsonObject type = typeValue.toObject();
+        const int typeId = type.value("id").toInt();
+        QJsonArray free;
+        QJsonArray freeNames;
+        int total = 0;
+        for (const QJsonValue& roomValue : essentials.value("rooms").toArray()) {
+            const QJsonObject room = roomValue.toObject();
+            if (room.value("room_type").toObject().value("id").toInt() != typeId) {
+                continue;
+            }
+            ++total;
+            if (!roomTaken(room.value("id").toInt(), from, to, ignoreHold)) {
+                free.append(room.value("id").toInt());
+                freeNames.append(room.value("name").toString());
+            }
+        }
+        const double price = std::round(type.value("price").toString().toDouble() * multiplier * 100) / 100;
+        QJsonArray nights;
+        double sum = 0;
+        for (int day = 0; day < std::max(1, dayOffsetOf(end) - from); ++day) {
+            nights.append(QJsonObject{{"date", start.date().addDays(day).toString(Qt::ISODate)}, {"price", QString::number(price, 'f', 2)}});
+            sum += price;
+        }
+        answer.append(QJsonObject{{"desc", ""},
+                                  {"room_type_id", typeId},
+                                  {"room_type_name", type.value("name").toString()},
+                                  {"total", total},
+                                  {"available", free.size()},
+                                  {"available_room_ids_including_unassigned", free},
+                                  {"available_room_ids_including_unassigned_names", freeNames},
+                                  {"blocked", 0},
+                                  {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", QString::number(sum, 'f', 2)}}}});
+    }
+    return answer;
+}
+
+std::deque<QByteArray> demoTexts;  // the names and agencies of bookings made in this run
+
+const char* keptText(const QString& text) {
+    demoTexts.push_back(text.toUtf8());
+    return demoTexts.back().constData();
+}
+
+// Stores the bookings of a new-folio or add-bookings body in the folio and answers the folio.
+QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& guestName, const QString& ota) {
+    const QDateTime start = QDateTime::fromString(body.value("start").toString(), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(body.value("end").toString(), Qt::ISODate);
+    QList<int> rooms;
+    for (const QJsonValue& room : body.value("rooms").toArray()) {
+        rooms.append(room.toInt());
+    }
+    int nextId = 100;
+    for (const Stay& stay : stays) {
+        nextId = std::max(nextId, stay.id + 1);
+    }
+    const int firstId = nextId;
+    for (const QJsonValue& typeValue : body.value("room_types").toArray()) {
+        const QJsonObject type = typeValue.toObject();
+        const int typeId = type.value("room_type_id").toInt();
+        for (int i = 0; i < type.value("count").toInt(); ++i) {
+            int room = 0;
+            for (int candidate : roomsOfType(typeId)) {
+                if (rooms.contains(candidate)) {
+                    room = candidate;
+                    rooms.removeOne(candidate);
+                    break;
+                }
+            }
+            Stay stay{nextId++, keptText(guestName), room, typeId, dayOffsetOf(start), start.time().hour(),
+                      dayOffsetOf(end), end.time().hour(), 1, 0, body.value("color_code").toInt(1),
+                      keptText(ota), body.value("invoice_by_hour").toBool(), folioId ? folioId : 0};
+            stays.push_back(stay);
+        }
+    }
+    if (!folioId) {
+        for (Stay& stay : stays) {
+            if (stay.id >= firstId) {
+                stay.folio = 700 + firstId;
+            }
+        }
+    }
+    return folioDetail(stays.back());
+}
+
+std::optional<ScriptedReply> newBookingAnswer(const RecordedRequest& request) {
+    if (request.method == "GET" && request.path == "/api/rooms/availability/") {
+        return ScriptedReply::json(200, availabilityAnswer(request));
+    }
+    const QJsonObject body = request.json().toObject();
+    if (request.method == "POST" && request.path == "/api/folio/") {
+        const int guestId = body.value("lead_guest").toInt();
+        return ScriptedReply::json(201, storeBookings(body, 0, QStringLiteral("Guest %1").arg(guestId),
+                                                      body.value("ota").toString()));
+    }
+    const QStringList parts = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (request.method == "PATCH" && parts.size() == 4 && parts[1] == "folio" && parts[3] == "reservation") {
+        Stay* owner = stayOfFolio(parts[2].toInt());
+        if (!owner) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "No such folio."}});
+        }
+        const int folioId = folioIdOf(*owner);
+        return ScriptedReply::json(200, storeBookings(body, folioId, QString::fromUtf8(owner->guest),
+                                                      QString::fromUtf8(owner->ota)));
+    }
+    return std::nullopt;
+}
+
+// A rate plan beside the base rate, so the form's plan chips have a choice.
+const DemoEssentialsArea demoRatePlans([](QJsonObject& essentials) {
+    essentials.insert("rate_plans", QJsonArray{QJsonObject{{"id", 1},
+                                                           {"name", "Breakfast included"},
+                                                           {"active", true},
+                                                           {"price_multiplier", QString::number(demoPlanMultiplier, 'f', 2)},
+                                                           {"absolute_amount", QJsonValue()},
+                                                           {"meal_plan", 2},
+                                                           {"room_types", QJsonArray{}},
+                                                           {"sell_online", false}}});
+});
+
 // Check-in, check-out, confirmation, assignment and the folio reads behind the day list's quick actions.
 std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
     const QStringList parts = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -370,6 +530,9 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
 }
 
 std::optional<ScriptedReply> answer(const RecordedRequest& request) {
+    if (std::optional<ScriptedReply> booked = newBookingAnswer(request)) {
+        return booked;
+    }
     if (std::optional<ScriptedReply> folio = folioAnswer(request)) {
         return folio;
     }

@@ -1,4 +1,5 @@
 #include "demo_property.h"
+#include "demo_booking_money.h"
 #include "demo_guests.h"
 
 #include "demo_areas.h"
@@ -564,6 +565,7 @@ QJsonObject essentials() {
         answer.insert(QString::fromLatin1(key), QJsonArray());
     }
     answer.insert(QStringLiteral("tags"), demoTags());
+    answer.insert(QStringLiteral("room_addons"), demoRoomAddons());
     answer.insert(QStringLiteral("menu_items"),
                   QJsonArray{dish(501, "Masala Dosa", "6.50"), dish(502, "Club Sandwich", "9.00"),
                              dish(503, "Caesar Salad", "8.50"), dish(504, "Espresso", "2.80"),

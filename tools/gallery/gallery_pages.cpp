@@ -531,6 +531,9 @@ std::vector<GalleryPage> galleryPages() {
         {QStringLiteral("bottom_sheet"), {}, bottomSheet},
         {QStringLiteral("guest_picker"), {600, 260}, guestPickerPage},
         {QStringLiteral("guest_card"), {460, 620}, guestCardPage},
+        {QStringLiteral("booking_money_advances"), {1000, 520}, advancePaymentsPage},
+        {QStringLiteral("booking_money_deposits"), {1000, 620}, securityDepositsPage},
+        {QStringLiteral("booking_money_addons_locked"), {700, 560}, reservationAddonsPage},
     };
 }
 

@@ -19,5 +19,10 @@ std::vector<GalleryPage> galleryPages();
 QWidget* guestPickerPage();
 QWidget* guestCardPage();
 
+// The prepayments, security deposits and (locked) extras tabs with sample records.
+QWidget* advancePaymentsPage();
+QWidget* securityDepositsPage();
+QWidget* reservationAddonsPage();
+
 // The palette and font of the application's theme, for rendering outside the application.
 void applyGalleryTheme();

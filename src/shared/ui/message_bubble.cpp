@@ -101,6 +101,15 @@ QLabel* wrappedText(const QString& text) {
     return label;
 }
 
+// A fixed text with no data in it, so its bold lead may be markup.
+QLabel* lockedBookingText() {
+    QLabel* label =
+        wrappedText(QStringLiteral("<b>Booking Locked - </b>This booking has been either canceled or "
+                                   "invoiced, and is no longer editable."));
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
 }  // namespace
 
 MessageBubble::MessageBubble(Options options, QWidget* parent)
@@ -175,9 +184,7 @@ void MessageBubble::mousePressEvent(QMouseEvent* event) {
 
 BookingLockedMessageBubble::BookingLockedMessageBubble(QWidget* parent)
     : MessageBubble({.type = MessageType::warning,
-                     .child = wrappedText(
-                         QStringLiteral("<b>Booking Locked - </b>This booking has been either canceled or "
-                                        "invoiced, and is no longer editable.")),
+                     .child = lockedBookingText(),
                      .icon = appIconPixmap(AppIcon::lock, QColor(0x2E7D32), 16)},
                     parent) {
     setObjectName(QStringLiteral("booking_locked_bubble"));

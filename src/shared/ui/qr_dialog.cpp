@@ -29,6 +29,8 @@ QrDialog::QrDialog(const QString& data, const QString& title, QWidget* switcher,
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
+    titleLabel->setTextFormat(Qt::PlainText);
+    title_ = titleLabel;
     if (switcher) {
         layout->addWidget(switcher, 0, Qt::AlignHCenter);
     }
@@ -55,4 +57,9 @@ QString QrDialog::data() const {
 
 void QrDialog::setData(const QString& data) {
     code_->setData(data);
+}
+
+void QrDialog::setTitle(const QString& title) {
+    setWindowTitle(title);
+    title_->setText(title);
 }

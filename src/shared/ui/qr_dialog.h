@@ -16,9 +16,11 @@ public:
 
     QString data() const;
     void setData(const QString& data);
+    void setTitle(const QString& title);
 
     static constexpr int kMaxWidth = 400;
 
 private:
     QrCodeView* code_;
+    QLabel* title_;
 };

@@ -9,6 +9,7 @@
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/blocked_rooms_form.h"
 #include "features/folios/ui/booking_range_bar.h"
+#include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_reservations_box_view.h"
@@ -17,7 +18,6 @@
 #include "features/getting_started/ui/help_screens.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "router/ui/app_router.h"
-#include "router/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
@@ -70,23 +70,37 @@ QTime timeOf(const QString& text) {
     return QTime(parts[0].toInt(), parts[1].toInt());
 }
 
-QCoro::Task<> pushPlaceholderForm(QWidget* board, BookingFormPresets presets) {
-    Navigator* navigator = Navigator::of(board);
-    if (!navigator) {
-        co_return;
+QCoro::Task<> pushBookingForm(QWidget* board, BookingFormPresets presets) {
+    FolioAndBulkReservationFormInputs inputs;
+    inputs.checkIn = presets.checkIn;
+    inputs.checkOut = presets.checkOut;
+    inputs.hold = presets.hold;
+    inputs.initialStay = presets.stay;
+    inputs.preselectedRoom = presets.room;
+    inputs.preselectedRoomTypeIds = presets.roomTypeIds;
+    if (presets.ratePlan) {
+        for (const RatePlan& plan : UserConfigInheritedWidget::of(board).ratePlans()) {
+            if (plan.id == *presets.ratePlan) {
+                inputs.ratePlan = plan;
+            }
+        }
     }
-    QString summary = AppLocalizations::of(board).folioAddBookings();
-    if (presets.stay) {
-        summary += QStringLiteral(" ") + pythonDateFmt.format(presets.stay->start.toLocalTime().date()) +
-                   QStringLiteral(" – ") + pythonDateFmt.format(presets.stay->end.toLocalTime().date());
-    }
-    const Completer<QVariant> closed = navigator->push(
-        [summary] { return new AreaPlaceholderPage(summary, QStringLiteral("/room/bookings")); });
-    co_await closed;
+    auto opened = FolioAndBulkReservationForm::open(board, std::move(inputs));
+    co_await opened;
 }
 
 RoomReservationHomeContainer::BookingFormOpener& formOpener() {
-    static RoomReservationHomeContainer::BookingFormOpener opener = &pushPlaceholderForm;
+    static RoomReservationHomeContainer::BookingFormOpener opener = &pushBookingForm;
+    return opener;
+}
+
+QCoro::Task<std::optional<QuickAvailabilityResult>> askQuickAvailability(QWidget* board) {
+    auto asked = QuickAvailabilityDialog::ask(board);
+    co_return co_await asked;
+}
+
+RoomReservationHomeContainer::QuickCheckOpener& quickCheckOpener() {
+    static RoomReservationHomeContainer::QuickCheckOpener opener = &askQuickAvailability;
     return opener;
 }
 
@@ -146,8 +160,12 @@ BoardCsvContext csvContext(const UserConfigInheritedWidget& session) {
 
 }  // namespace
 
+void RoomReservationHomeContainer::setQuickCheckOpener(QuickCheckOpener opener) {
+    quickCheckOpener() = opener ? std::move(opener) : QuickCheckOpener(&askQuickAvailability);
+}
+
 void RoomReservationHomeContainer::setBookingFormOpener(BookingFormOpener opener) {
-    formOpener() = opener ? std::move(opener) : BookingFormOpener(&pushPlaceholderForm);
+    formOpener() = opener ? std::move(opener) : BookingFormOpener(&pushBookingForm);
 }
 
 std::optional<BookingRange>& RoomReservationHomeContainer::lastRange() {
@@ -724,8 +742,21 @@ QCoro::Task<> RoomReservationHomeContainer::openCreateBookingForm(BookingFormPre
 }
 
 QCoro::Task<> RoomReservationHomeContainer::openQuickCheck() {
-    // The quick availability check belongs to the booking form's work; until it exists the form opens bare.
-    co_await openCreateBookingForm(presetsFor({}, {}));
+    if (opening_) {
+        co_return;
+    }
+    QPointer<RoomReservationHomeContainer> self(this);
+    auto asked = quickCheckOpener()(this);
+    const std::optional<QuickAvailabilityResult> result = co_await asked;
+    if (!self || !result) {
+        co_return;
+    }
+    BookingFormPresets presets = presetsFor({}, {});
+    presets.stay =
+        BookingRange{QDateTime(result->stay.start, QTime(0, 0)), QDateTime(result->stay.end, QTime(0, 0))};
+    presets.roomTypeIds = result->roomTypeIds;
+    presets.ratePlan = result->ratePlan.id;
+    co_await openCreateBookingForm(std::move(presets));
 }
 
 QCoro::Task<> RoomReservationHomeContainer::openBooking(RoomReservationRead booking) {

@@ -3,6 +3,7 @@
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/board_window.h"
 #include "features/folios/ota_block.h"
+#include "features/folios/ui/quick_availability_dialog.h"
 #include "features/housekeeping/housekeeping_models.h"
 #include "features/settings/rooms_models.h"
 
@@ -45,10 +46,12 @@ class RoomReservationHomeContainer : public QWidget {
 public:
     explicit RoomReservationHomeContainer(QWidget* parent = nullptr);
 
-    // Opens the new-booking form with its presets and completes when it is closed. Until the booking form
-    // exists the default pushes a placeholder page; tests replace it.
+    // Opens the new-booking form with its presets and completes when it is closed; tests replace it.
     using BookingFormOpener = std::function<QCoro::Task<>(QWidget* board, BookingFormPresets presets)>;
     static void setBookingFormOpener(BookingFormOpener opener);
+    // Asks the quick availability quote; none when it closed without "Book". Tests replace it.
+    using QuickCheckOpener = std::function<QCoro::Task<std::optional<QuickAvailabilityResult>>(QWidget* board)>;
+    static void setQuickCheckOpener(QuickCheckOpener opener);
     // The window shown last in this run; none after "today" or at start.
     static std::optional<BookingRange>& lastRange();
 
@@ -81,6 +84,7 @@ public:
     QCoro::Task<> pickStart();
     QCoro::Task<> fetchReservations(BookingRange range, bool reselectToFirstBooking = false);
     QCoro::Task<> openCreateBookingForm(BookingFormPresets presets);
+    QCoro::Task<> openQuickCheck();
 
     // The three downloads of the menu, from loaded data.
     QCoro::Task<> downloadDaySummary();
@@ -110,7 +114,6 @@ private:
     QCoro::Task<> openHold(OTABlock hold);
     QCoro::Task<> openBlockedRoomsList();
     QCoro::Task<> openActionNeeded();
-    QCoro::Task<> openQuickCheck();
     BookingFormPresets presetsFor(const std::optional<QDate>& day, const std::optional<Room>& room) const;
     bool isWide() const;
 

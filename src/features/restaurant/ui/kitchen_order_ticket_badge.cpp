@@ -1,0 +1,75 @@
+#include "features/restaurant/ui/kitchen_order_ticket_badge.h"
+
+#include "features/restaurant/kot_status.h"
+#include "features/restaurant/restaurant_service.h"
+#include "shared/backend_error.h"
+#include "shared/ui/app_snack_bar.h"
+#include "shared/ui/flow_layout.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+KitchenOrderTicketBadge::KitchenOrderTicketBadge(KitchenOrderTicket ticket, std::function<void()> refresh,
+                                                 QWidget* parent)
+    : QToolButton(parent), ticket_(std::move(ticket)), refresh_(std::move(refresh)) {
+    setObjectName(QStringLiteral("kot_badge_%1").arg(ticket_.id));
+    setText(QStringLiteral("  %1  \u25BE").arg(ticket_.displayId));
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;border:none;border-radius:4px;"
+                                 "padding:3px 8px;font-weight:bold;}")
+                      .arg(kotStatusColor(ticket_.status).name(QColor::HexArgb)));
+    connect(this, &QToolButton::clicked, this, &KitchenOrderTicketBadge::onKotButtonPressed);
+}
+
+void KitchenOrderTicketBadge::onKotButtonPressed() {
+    auto* sheet = new QDialog(window());
+    sheet->setObjectName(QStringLiteral("kot_status_sheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowTitle(QStringLiteral("KOT #%1").arg(ticket_.displayId));
+    auto* flow = new FlowLayout(sheet, 16, 16);
+    for (const KotStatus& status : kotStatuses) {
+        auto* chip = new QToolButton;
+        chip->setObjectName(QStringLiteral("kot_status_%1").arg(status.code));
+        chip->setText(QString::fromLatin1(status.label));
+        chip->setCheckable(true);
+        chip->setChecked(status.code == ticket_.status);
+        chip->setMinimumWidth(80);
+        const qint64 code = status.code;
+        connect(chip, &QToolButton::clicked, sheet, [this, sheet, chip, code] {
+            chip->setChecked(code == ticket_.status);
+            if (changeKotStatus(code)) {
+                sheet->close();
+            }
+        });
+        flow->addWidget(chip);
+    }
+    sheet->open();
+}
+
+bool KitchenOrderTicketBadge::changeKotStatus(qint64 status) {
+    if (status == ticket_.status) {
+        return false;
+    }
+    auto sending = sendStatus(status);
+    return true;
+}
+
+QCoro::Task<> KitchenOrderTicketBadge::sendStatus(qint64 status) {
+    const std::function<void()> refresh = refresh_;
+    const qint64 id = ticket_.id;
+    try {
+        QCoro::Task<KitchenOrderTicket> sending =
+            RestaurantService::updateKitchenOrderTicketStatus(id, status);
+        co_await sending;
+    } catch (...) {
+        qDebug() << "KOT status update error";
+        appSnackBar(backendFormError(std::current_exception()), MessageType::error);
+        co_return;
+    }
+    if (refresh) {
+        refresh();
+    }
+}

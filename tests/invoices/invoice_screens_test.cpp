@@ -1,0 +1,214 @@
+#include "../folios/session_backend_test.h"
+#include "core/clock.h"
+#include "features/invoices/ui/invoice_detail_screen.h"
+#include "features/invoices/ui/invoice_draft_screen.h"
+#include "features/invoices/ui/invoice_list.h"
+#include "invoice_fixtures.h"
+#include "router/ui/navigator.h"
+#include "screenshots.h"
+#include "shared/data_table/dv_data_table.h"
+#include "shared/ui/full_page_notice.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace invoice_fixtures;
+
+class InvoiceScreenTest : public SessionBackendTest {
+protected:
+    void TearDown() override {
+        navigator.reset();
+        SessionBackendTest::TearDown();
+    }
+
+    template <typename Page>
+    Page* open(std::function<QWidget*()> factory, int width = 1100) {
+        navigator = std::make_unique<Navigator>("test");
+        navigator->setBase(std::move(factory));
+        navigator->resize(width, 900);
+        navigator->show();
+        return qobject_cast<Page*>(navigator->basePage());
+    }
+
+    QPushButton* refreshOf(QWidget* page) {
+        for (QPushButton* button : page->findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->text() == "Refresh") {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<Navigator> navigator;
+};
+
+QStringList texts(const QWidget* widget) {
+    QStringList found;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            found.append(label->text());
+        }
+    }
+    return found;
+}
+
+TEST_F(InvoiceScreenTest, AnInvoiceAtHandShowsWithoutARequest) {
+    QJsonObject json = invoiceJson(5, 2, true, "250.00", "250.00");
+    json.insert("payment_modes", QJsonArray{QJsonObject{{"method", 1}, {"amount", "150"}},
+                                            QJsonObject{{"method", 2}, {"amount", "100"}}});
+    const Invoice invoice = Invoice::fromJson(json);
+    auto* screen = open<InvoiceDetailScreen>(
+        [invoice] { return new InvoiceDetailScreen({.invoiceId = 5, .invoice = invoice}); });
+    EXPECT_TRUE(sent("GET", "/api/invoice/5/").isEmpty());
+    const QStringList shown = texts(screen);
+    EXPECT_TRUE(shown.contains("#5"));
+    EXPECT_TRUE(shown.contains("R/2025/5"));
+    EXPECT_TRUE(shown.contains("2x Club sandwich"));
+    EXPECT_TRUE(shown.contains("Total before taxes"));
+    EXPECT_TRUE(shown.contains("-0.00"));  // the prepayments row is always there
+    EXPECT_TRUE(shown.contains("Paid at checkout · Cash"));
+    EXPECT_TRUE(shown.contains("On account (credit)"));
+    EXPECT_TRUE(shown.contains("Total paid"));
+    EXPECT_NE(screen->findChild<QWidget*>("invoice_settled_using"), nullptr);
+    EXPECT_NE(screen->findChild<QWidget*>("invoice_type_label"), nullptr);
+    saveShot(*navigator, "invoice_detail");
+}
+
+TEST_F(InvoiceScreenTest, AFailedLoadOffersRefresh) {
+    backend.onOnce("GET", "/api/invoice/5/", ScriptedReply::json(500, QJsonObject{{"detail", "down"}}));
+    auto* screen = open<InvoiceDetailScreen>([] { return new InvoiceDetailScreen({.invoiceId = 5}); });
+    EXPECT_TRUE(texts(screen).contains("loading..."));
+    EXPECT_EQ(screen->findChild<QWidget*>("invoice_type_label"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return refreshOf(screen) != nullptr; }));
+    backend.onOnce("GET", "/api/invoice/5/", ScriptedReply::json(200, invoiceJson(5)));
+    QTest::mouseClick(refreshOf(screen), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->invoice().has_value(); }));
+    EXPECT_EQ(sent("GET", "/api/invoice/5/").size(), 2);
+    EXPECT_TRUE(texts(screen).contains("#5"));
+}
+
+TEST_F(InvoiceScreenTest, OverridesReachTheBuyer) {
+    const Invoice invoice = Invoice::fromJson(invoiceJson(5));
+    auto* screen = open<InvoiceDetailScreen>([invoice] {
+        return new InvoiceDetailScreen(
+            {.invoiceId = 5,
+             .invoice = invoice,
+             .showAppBar = false,
+             .contactNumber = InvoiceDetailScreen::contactNumberFromPhone("0912345"),
+             .buyerName = QStringLiteral("Walk-in")});
+    });
+    EXPECT_EQ(screen->invoice()->buyer.contactNumber, 912345);
+    EXPECT_EQ(screen->invoice()->buyer.name, "Walk-in");
+    EXPECT_EQ(InvoiceDetailScreen::contactNumberFromPhone("91 234"), std::nullopt);
+    EXPECT_EQ(InvoiceDetailScreen::contactNumberFromPhone("91-234"), std::nullopt);
+    EXPECT_EQ(InvoiceDetailScreen::contactNumberFromPhone(""), std::nullopt);
+}
+
+TEST_F(InvoiceScreenTest, GenerateSendsOnePostEvenOnADoubleClick) {
+    const QString url = "/api/invoice/kitchen/t/57/";
+    backend.on("GET", url, ScriptedReply::json(200, invoiceJson(QJsonValue())));
+    backend.on("POST", url, ScriptedReply::json(201, invoiceJson(9)).delayed(100));
+    int reloads = 0;
+    auto* draft = open<InvoiceDraftScreen>([url, &reloads] {
+        return new InvoiceDraftScreen(url, [&reloads]() -> QCoro::Task<> {
+            ++reloads;
+            throw std::runtime_error("reload failed");
+            co_return;
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return draft->generateButton() != nullptr; }));
+    EXPECT_TRUE(texts(draft).contains("- draft -"));
+    saveShot(*navigator, "invoice_draft");
+    QPushButton* generate = draft->generateButton();
+    ASSERT_TRUE(generate->isEnabled());
+    QTest::mouseClick(generate, Qt::LeftButton);
+    EXPECT_FALSE(generate->isEnabled());
+    QTest::mouseClick(generate, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    ASSERT_EQ(sent("POST", url).size(), 1);
+    EXPECT_TRUE(sent("POST", url).first().body.isEmpty());
+    // The reload failed, yet the generated invoice shows and nothing invites a second POST.
+    EXPECT_EQ(draft->draft()->id, 9);
+    ASSERT_NE(draft->generateButton(), nullptr);
+    EXPECT_FALSE(draft->generateButton()->isEnabled());
+    EXPECT_EQ(draft->findChild<QWidget*>("invoice_draft_notice"), nullptr);
+}
+
+TEST_F(InvoiceScreenTest, AFailedGenerationShowsTheErrorAndRefreshLoadsTheDraft) {
+    const QString url = "/api/invoice/folio/7/";
+    backend.on("GET", url, ScriptedReply::json(200, invoiceJson(QJsonValue())));
+    backend.onOnce("POST", url,
+                   ScriptedReply::json(400, QJsonObject{{"detail", "Folio has open bookings."}}));
+    auto* draft = open<InvoiceDraftScreen>([url] { return new InvoiceDraftScreen(url, {}); });
+    ASSERT_TRUE(waitUntil([&] { return draft->generateButton() != nullptr; }));
+    QTest::mouseClick(draft->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return draft->findChild<QWidget*>("invoice_draft_notice") != nullptr; }));
+    EXPECT_FALSE(draft->isGenerating());
+    EXPECT_TRUE(texts(draft).join("\n").contains("Folio has open bookings."));
+    QTest::mouseClick(refreshOf(draft), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return draft->generateButton() && draft->generateButton()->isEnabled(); }));
+    EXPECT_EQ(sent("GET", url).size(), 2);
+}
+
+TEST_F(InvoiceScreenTest, TheListLoadsYesterdayToTodayAndFilters) {
+    QJsonObject voided = invoiceJson(3, 1, false, "30.00", "30.00");
+    voided.insert("deleted", true);
+    backend.on("GET", "/api/invoice/",
+               ScriptedReply::json(200, QJsonArray{invoiceJson(150, 2, false, "10.00", "10.00"),
+                                                   invoiceJson(2, 1, true, "1150.00", "0"), voided}));
+    backend.on("GET", "/api/invoice/advance/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("GET", "/api/invoice/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+    auto* list = open<InvoiceList>([] { return new InvoiceList; });
+    ASSERT_TRUE(waitUntil([&] { return list->shownInvoices().size() == 3; }));
+    const QDate today = Clock::instance().now().date();
+    const RecordedRequest request = sent("GET", "/api/invoice/").first();
+    EXPECT_EQ(request.query, (QueryParams{{"start", today.addDays(-1).toString(Qt::ISODate)},
+                                          {"end", today.toString(Qt::ISODate)}}));
+    EXPECT_EQ(list->tabs()->tabText(0), "Invoices · 3");
+    auto* table = list->findChild<DvDataTable*>("invoices_table");
+    QStringList summary;
+    for (const DvTableSummary& entry : table->summary()) {
+        summary.append(entry.value);
+    }
+    EXPECT_EQ(summary, (QStringList{"30.00", "10.00", "1190.00"}));
+    saveShot(*navigator, "invoice_list");
+
+    list->setSearchText("150");
+    EXPECT_EQ(table->shownRowKeys(), (QStringList{"invoice_card_150", "invoice_card_2"}));
+    list->setCategory(2);
+    EXPECT_EQ(table->shownRowKeys(), (QStringList{"invoice_card_150"}));
+    EXPECT_EQ(list->tabs()->tabText(0), "Invoices · 1");
+}
+
+TEST_F(InvoiceScreenTest, TheListDropsAnswersOfASupersededRange) {
+    backend.onOnce("GET", "/api/invoice/", ScriptedReply::json(200, QJsonArray{invoiceJson(1)}).delayed(300));
+    backend.onOnce("GET", "/api/invoice/",
+                   ScriptedReply::json(200, QJsonArray{invoiceJson(2), invoiceJson(3)}));
+    backend.on("GET", "/api/invoice/advance/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("GET", "/api/invoice/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+    auto* list = open<InvoiceList>([] { return new InvoiceList; });
+    list->fetchInvoices({QDate(2025, 3, 1), QDate(2025, 3, 2)});
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/invoice/").size() == 2; }));
+    QTest::qWait(500);
+    EXPECT_EQ(list->shownInvoices().size(), 2);
+}
+
+TEST_F(InvoiceScreenTest, AFailedListLoadOffersRefresh) {
+    backend.onOnce("GET", "/api/invoice/", ScriptedReply::json(500, QJsonObject{}));
+    backend.on("GET", "/api/invoice/advance/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("GET", "/api/invoice/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+    auto* list = open<InvoiceList>([] { return new InvoiceList; });
+    ASSERT_TRUE(waitUntil([&] { return refreshOf(list) != nullptr; }));
+    backend.onOnce("GET", "/api/invoice/", ScriptedReply::json(200, QJsonArray{invoiceJson(4)}));
+    QTest::mouseClick(refreshOf(list), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return list->shownInvoices().size() == 1; }));
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "../restaurant/restaurant_fixtures.h"
+#include "features/restaurant/kot_slip.h"
+#include "features/restaurant/ui/kitchen_order_ticket_editor.h"
+#include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/restaurant/ui/restaurant_reservation_page.h"
+#include "pdf_tools.h"
+#include "router/ui/navigator.h"
+#include "test_helpers.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using namespace restaurant_fixtures;
+using RestaurantWidgetsTest = BackendTest;
+
+KitchenOrderTicket ticket31() {
+    return KitchenOrderTicket::fromJson(ticketJson(31, 5, QJsonArray{lineJson(4, 2), lineJson(5, 1)}));
+}
+
+TEST_F(RestaurantWidgetsTest, AnEditorLeftUnsavedLeavesTheGridsTicketAsItWas) {
+    Navigator navigator("restaurant");
+    KitchenOrderTicketsGrid* grid = nullptr;
+    navigator.setBase([&grid] {
+        grid = new KitchenOrderTicketsGrid({.kitchenOrderTickets = {ticket31()},
+                                            .reservationType = "t",
+                                            .reservationId = 57,
+                                            .slipMetadata = {"T1", ""},
+                                            .locked = false,
+                                            .refresh = [] {}});
+        return grid;
+    });
+    ASSERT_NE(grid, nullptr);
+    auto editing = grid->openEditor(grid->tickets().first());
+    auto* editor = qobject_cast<KitchenOrderTicketEditor*>(navigator.top());
+    ASSERT_NE(editor, nullptr);
+    editor->removeMenuItem(0);
+    editor->addOrIncrementMenuItem(5);
+    EXPECT_TRUE(editor->ticket().items[0].cancelled);
+    EXPECT_EQ(editor->ticket().items[1].quantity, 2);
+    navigator.pop();
+    const KitchenOrderTicket& shown = grid->tickets().first();
+    ASSERT_EQ(shown.items.size(), 2);
+    EXPECT_FALSE(shown.items[0].cancelled);
+    EXPECT_EQ(shown.items[1].quantity, 1);
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(RestaurantWidgetsTest, DeletingALineOfASavedTicketSendsItCancelled) {
+    backend.on("PUT", "/api/kitchen/kot/t/57/31/", ScriptedReply::json(200, ticketJson(31, 5, QJsonArray{})));
+    Navigator navigator("restaurant");
+    navigator.setBase([] { return new QWidget; });
+    navigator.push([] { return new KitchenOrderTicketEditor("t", 57, ticket31()); });
+    auto* editor = qobject_cast<KitchenOrderTicketEditor*>(navigator.top());
+    ASSERT_NE(editor, nullptr);
+    editor->removeMenuItem(0);
+    await(editor->saveOrUpdate());
+    ASSERT_EQ(backend.requests().size(), 1);
+    const QJsonObject sent = backend.requests().first().json().toObject();
+    const QJsonArray items = sent.value("items").toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0].toObject().value("cancelled").toBool());
+    EXPECT_FALSE(items[1].toObject().value("cancelled").toBool());
+    EXPECT_EQ(sent.value("id").toInteger(), 31);
+    EXPECT_FALSE(navigator.canPop());  // closed as saved
+}
+
+TEST_F(RestaurantWidgetsTest, EditorLineRulesOnANewTicket) {
+    KitchenOrderTicketEditor editor("r", 8, std::nullopt);
+    editor.addOrIncrementMenuItem(4);
+    editor.addOrIncrementMenuItem(4);
+    editor.addOrIncrementMenuItem(7);
+    ASSERT_EQ(editor.ticket().items.size(), 2);
+    EXPECT_EQ(editor.ticket().items[0].menuItem, 7);
+    EXPECT_EQ(editor.ticket().items[1].quantity, 2);
+    editor.removeOrDecrementMenuItemQuantity(7);
+    EXPECT_EQ(editor.ticket().items[0].quantity, 1);  // never below 1
+    editor.toggleComplimentaryAtIndex(1);
+    editor.addOrIncrementMenuItem(4);
+    EXPECT_TRUE(editor.ticket().items[1].complimentary);
+    EXPECT_EQ(editor.ticket().items[1].quantity, 3);
+    editor.removeMenuItem(0);  // a new ticket drops the line
+    ASSERT_EQ(editor.ticket().items.size(), 1);
+    const QJsonObject json = editor.ticket().toJson();
+    EXPECT_EQ(json.value("id").toInteger(), 0);
+    EXPECT_EQ(json.value("status").toInteger(), 0);
+    static const QRegularExpression localIso("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?$");
+    EXPECT_TRUE(localIso.match(json.value("created").toString()).hasMatch())
+        << json.value("created").toString().toStdString();
+}
+
+TEST_F(RestaurantWidgetsTest, SearchWaitsForTypingToPause) {
+    ScopedManualClock clock;
+    KitchenOrderTicketEditor editor("t", 57, std::nullopt);
+    auto* search = editor.findChild<QLineEdit*>("query");
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "sa");
+    EXPECT_TRUE(editor.categoryView());
+    clock->advance(std::chrono::milliseconds(199));
+    EXPECT_TRUE(editor.categoryView());
+    clock->advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(editor.categoryView());
+    QTest::keyClicks(search, " ");
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);  // at once, and blank brings the categories back
+    EXPECT_TRUE(editor.categoryView());
+}
+
+TEST_F(RestaurantWidgetsTest, ASixtyLineSlipPrintsEveryLineOnTheRollWidth) {
+    KotSlip slip;
+    slip.ticket = ticket31();
+    slip.ticket.items.clear();
+    for (int i = 1; i <= 60; ++i) {
+        KotItem item;
+        item.menuItem = i;
+        item.quantity = i;
+        slip.ticket.items.append(item);
+        MenuItem dish;
+        dish.id = i;
+        dish.name = QStringLiteral("Dish%1x").arg(i);
+        slip.dishes.append(dish);
+    }
+    KotItem cancelled;
+    cancelled.menuItem = 999;
+    cancelled.cancelled = true;
+    slip.ticket.items.append(cancelled);
+    KotItem unknown;
+    unknown.menuItem = 998;
+    slip.ticket.items.append(unknown);
+    slip.metadata = {"Terrace 1", "No nuts"};
+    slip.pageHeightPoints = 400;
+    const QByteArray pdf = slip.toPdf();
+    const QString text = poppler("pdftotext", pdf);
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Dish%1x").arg(i))) << i;
+    }
+    EXPECT_TRUE(text.contains("- deleted -"));
+    EXPECT_TRUE(text.contains("No nuts"));
+    EXPECT_TRUE(text.contains("#131"));
+    const QString info = poppler("pdfinfo", pdf);
+    EXPECT_TRUE(info.contains("dovrel-kot-131")) << info.toStdString();
+    static const QRegularExpression size("Page size:\\s+([\\d.]+) x ([\\d.]+) pts");
+    const QRegularExpressionMatch match = size.match(info);
+    ASSERT_TRUE(match.hasMatch()) << info.toStdString();
+    // Qt's PDF writer keeps page sizes in whole points: the roll width 206.77 pt comes out as 207.
+    EXPECT_NEAR(match.captured(1).toDouble(), 206.77, 0.5);
+    static const QRegularExpression pages("Pages:\\s+(\\d+)");
+    EXPECT_GT(pages.match(info).captured(1).toInt(), 1);
+}
+
+TEST_F(RestaurantWidgetsTest, AnOrderOpenedWithoutItsRecordLoadsItAndKeepsTheLatestAnswer) {
+    backend.on("GET", "/api/restaurant/reservations/5/", ScriptedReply::json(200, orderJson(5, 2, 2)));
+    RestaurantReservationInheritedWidget holder(5, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return holder.reservation().has_value() && !holder.loading(); }));
+    EXPECT_EQ(holder.reservation()->id, 5);
+    auto* tabs = holder.findChild<QTabWidget*>("restaurant_order_tabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(),
+              RestaurantReservationPage::invoiceTab);  // invoiced orders open on Invoice
+
+    // A slow reload overtaken by a replacement never overwrites it.
+    backend.on("GET", "/api/restaurant/reservations/5/",
+               ScriptedReply::json(200,
+                                   [] {
+                                       QJsonObject o = orderJson(5, 2, 1);
+                                       o.insert("display_id", 77);
+                                       return o;
+                                   }())
+                   .delayed(150));
+    holder.reload();
+    RestaurantReservation newer = *holder.reservation();
+    newer.displayId = 88;
+    holder.setReservation(newer);
+    QTest::qWait(300);
+    EXPECT_EQ(holder.reservation()->displayId, 88);
+    EXPECT_FALSE(holder.loading());
+}
+
+TEST_F(RestaurantWidgetsTest, AFailedReloadClearsLoading) {
+    backend.on("GET", "/api/restaurant/reservations/5/",
+               ScriptedReply::json(500, QJsonObject{{"detail", "down"}}));
+    RestaurantReservationInheritedWidget holder(5, RestaurantReservation::fromJson(orderJson(5)));
+    EXPECT_THROW(await(holder.fetchReservation()), HttpError);
+    EXPECT_FALSE(holder.loading());
+    EXPECT_EQ(holder.reservation()->id, 5);
+}
+
+}  // namespace

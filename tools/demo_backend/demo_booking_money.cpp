@@ -1,0 +1,276 @@
+#include "demo_booking_money.h"
+
+#include "demo_areas.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+// Prepayments, security deposits and extras of the demo folios, kept in memory: every folio starts with the
+// same few records, and what staff add or close stays until the demo backend stops.
+namespace {
+
+QString momentText(int dayOffset, int hour) {
+    return QDateTime(QDate::currentDate().addDays(dayOffset), QTime(hour, 15))
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+QJsonObject product(int id, const char* name, const char* price, bool deleted) {
+    return QJsonObject{{"id", id},
+                       {"name", QString::fromUtf8(name)},
+                       {"unit", "UNT"},
+                       {"stock_keeping_unit", 1},
+                       {"tax", QJsonObject{{"id", 1}, {"title", "VAT"}}},
+                       {"price", QString::fromLatin1(price)},
+                       {"price_mode2", "0"},
+                       {"price_mode3", "0"},
+                       {"apply_discount", false},
+                       {"deleted", deleted}};
+}
+
+struct FolioMoney {
+    QList<QJsonObject> advances;
+    QList<QJsonObject> deposits;
+    QHash<qint64, QList<QJsonObject>> addOns;  // by booking id
+};
+
+QHash<qint64, FolioMoney>& folios() {
+    static QHash<qint64, FolioMoney> all;
+    return all;
+}
+
+qint64& nextId() {
+    static qint64 id = 900;
+    return id;
+}
+
+QJsonObject advance(qint64 id, qint64 folioId, const char* amount, int mode, const char* reference,
+                    const QString& docNo, int dayOffset) {
+    return QJsonObject{{"id", id},
+                       {"created", momentText(dayOffset, 10)},
+                       {"amount", QString::fromLatin1(amount)},
+                       {"payment_mode", mode},
+                       {"reference", QString::fromUtf8(reference)},
+                       {"doc_no_string", docNo},
+                       {"folio_id", folioId},
+                       {"folio_display_id", 1000 + folioId},
+                       {"guest_name", "Lena Fischer"},
+                       {"status", "held"},
+                       {"recorded_by_name", "Front desk"}};
+}
+
+QJsonObject deposit(qint64 id, int kind, const char* amount, int mode, const char* reference,
+                    const char* status, const char* returned, const char* forfeited, int dayOffset) {
+    const bool closed = QLatin1String(status) != QLatin1String("held");
+    return QJsonObject{
+        {"id", id},
+        {"created", momentText(dayOffset, 14)},
+        {"kind", kind},
+        {"amount", QString::fromLatin1(amount)},
+        {"payment_mode", mode},
+        {"reference", QString::fromUtf8(reference)},
+        {"expires_on", kind == 2 ? QJsonValue(momentText(6, 0)) : QJsonValue()},
+        {"notes", ""},
+        {"doc_no_string", QStringLiteral("SD-%1").arg(id)},
+        {"status", QString::fromLatin1(status)},
+        {"returned_amount", QString::fromLatin1(returned)},
+        {"forfeited_amount", QString::fromLatin1(forfeited)},
+        {"closed_at", closed ? QJsonValue(momentText(0, 11)) : QJsonValue()},
+        {"forfeited_doc_no_string",
+         QLatin1String(forfeited) != QLatin1String("0.00") ? QStringLiteral("PP-%1").arg(id) : QString()},
+        {"guest_name", "Lena Fischer"},
+        {"recorded_by_name", "Front desk"},
+        {"closed_by_name", closed ? "Front desk" : ""}};
+}
+
+FolioMoney& folioMoney(qint64 folioId) {
+    auto found = folios().find(folioId);
+    if (found != folios().end()) {
+        return *found;
+    }
+    FolioMoney money;
+    const qint64 base = folioId * 10;
+    money.advances = {
+        advance(base + 1, folioId, "150.00", 1, "Cash at arrival", QStringLiteral("AR-%1").arg(base + 1), -2),
+        advance(base + 2, folioId, "80.50", 2, "Card ending 4242", QString(), -1)};
+    money.deposits = {deposit(base + 1, 1, "100.00", 1, "", "held", "0.00", "0.00", -2),
+                      deposit(base + 2, 2, "250.00", 2, "AUTH 884211 / 4242", "held", "0.00", "0.00", -1),
+                      deposit(base + 3, 1, "200.00", 1, "", "part_forfeited", "150.00", "50.00", -4)};
+    return folios().insert(folioId, money).value();
+}
+
+QList<QJsonObject>& bookingAddOns(qint64 folioId, qint64 bookingId) {
+    FolioMoney& money = folioMoney(folioId);
+    if (!money.addOns.contains(bookingId)) {
+        money.addOns.insert(bookingId, {QJsonObject{{"id", bookingId * 10 + 1},
+                                                    {"item", 701},
+                                                    {"price", "25.00"},
+                                                    {"quantity", 2},
+                                                    {"created", momentText(-1, 9)}},
+                                        QJsonObject{{"id", bookingId * 10 + 2},
+                                                    {"item", 703},
+                                                    {"price", "45.00"},
+                                                    {"quantity", 1},
+                                                    {"created", momentText(0, 8)}}});
+    }
+    return money.addOns[bookingId];
+}
+
+QJsonArray listOf(const QList<QJsonObject>& records) {
+    QJsonArray list;
+    for (const QJsonObject& record : records) {
+        list.append(record);
+    }
+    return list;
+}
+
+// The saved form of a posted record: a new id (unless it replaces one), a receipt number, amounts as texts.
+QJsonObject saved(QJsonObject body, qint64 id, const QString& receiptPrefix) {
+    body.insert("id", id);
+    if (!receiptPrefix.isEmpty()) {
+        body.insert("doc_no_string", QString(receiptPrefix + QString::number(id)));
+    }
+    for (const char* key : {"amount", "price"}) {
+        if (body.contains(QLatin1String(key))) {
+            body.insert(QLatin1String(key),
+                        QString::number(body.value(QLatin1String(key)).toDouble(), 'f', 2));
+        }
+    }
+    return body;
+}
+
+std::optional<ScriptedReply> upsert(QList<QJsonObject>& records, const RecordedRequest& request,
+                                    std::optional<qint64> id, const QString& receiptPrefix) {
+    const QJsonObject body = request.json().toObject();
+    if (!id) {
+        const QJsonObject record = saved(body, ++nextId(), receiptPrefix);
+        records.append(record);
+        return ScriptedReply::json(201, record);
+    }
+    for (QJsonObject& record : records) {
+        if (record.value("id").toInteger() == *id) {
+            const QString docNo = record.value("doc_no_string").toString();
+            record = saved(body, *id, QString());
+            if (!receiptPrefix.isEmpty()) {
+                record.insert("doc_no_string", docNo);
+            }
+            return ScriptedReply::json(200, record);
+        }
+    }
+    return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+}
+
+// The close request's two-decimal texts in whole cents, so the status follows the amounts exactly.
+qint64 demoCents(const QJsonValue& value) {
+    const QString text =
+        value.isString() ? value.toString().trimmed() : QString::number(value.toDouble(), 'f', 2);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringList parts = text.mid(negative ? 1 : 0).split(QLatin1Char('.'));
+    const qint64 units = parts.value(0).toLongLong();
+    const qint64 fraction = QString(parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
+    return (negative ? -1 : 1) * (units * 100 + fraction);
+}
+
+QString demoAmountText(qint64 cents) {
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return sign + QString::number(magnitude / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJsonObject& body) {
+    for (QJsonObject& record : money.deposits) {
+        if (record.value("id").toInteger() != id) {
+            continue;
+        }
+        if (record.value("status").toString() != QLatin1String("held")) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "This deposit is already closed."}});
+        }
+        const qint64 returned = demoCents(body.value("returned"));
+        const qint64 kept = demoCents(body.value("forfeited"));
+        const bool hold = record.value("kind").toInt() == 2;
+        QString status = hold ? QStringLiteral("released") : QStringLiteral("returned");
+        if (kept > 0) {
+            status = returned > 0 ? QStringLiteral("part_forfeited") : QStringLiteral("forfeited");
+        }
+        record.insert("status", status);
+        record.insert("returned_amount", demoAmountText(returned));
+        record.insert("forfeited_amount", demoAmountText(kept));
+        record.insert("closed_at", QDateTime::currentDateTime().toString(Qt::ISODate));
+        record.insert("closed_by_name", "Front desk");
+        if (kept > 0) {
+            record.insert("forfeited_doc_no_string", QStringLiteral("PP-%1").arg(id));
+            money.advances.append(
+                QJsonObject{{"id", ++nextId()},
+                            {"created", QDateTime::currentDateTime().toString(Qt::ISODate)},
+                            {"amount", demoAmountText(kept)},
+                            {"payment_mode", record.value("payment_mode")},
+                            {"reference", QStringLiteral("Retained from deposit %1").arg(id)},
+                            {"doc_no_string", QStringLiteral("PP-%1").arg(id)},
+                            {"folio_id", QJsonValue()},
+                            {"folio_display_id", QJsonValue()},
+                            {"status", "held"}});
+        }
+        return ScriptedReply::json(200, record);
+    }
+    return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+}
+
+std::optional<qint64> optionalId(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional<qint64>(text.toLongLong());
+}
+
+std::optional<ScriptedReply> answerMoney(const RecordedRequest& request) {
+    static const QRegularExpression advances(QStringLiteral("^/api/folio/(\\d+)/advance/(?:(\\d+)/)?$"));
+    static const QRegularExpression deposits(
+        QStringLiteral("^/api/folio/(\\d+)/security-deposit/(?:(\\d+)/)?(close/)?$"));
+    static const QRegularExpression addOns(
+        QStringLiteral("^/api/folio/(\\d+)/reservation/(\\d+)/addons/(?:(\\d+)/)?$"));
+    const QString& method = request.method;
+    if (const auto match = advances.match(request.path); match.hasMatch()) {
+        FolioMoney& money = folioMoney(match.captured(1).toLongLong());
+        if (method == QLatin1String("GET")) {
+            return ScriptedReply::json(200, listOf(money.advances));
+        }
+        return upsert(money.advances, request, optionalId(match.captured(2)), QStringLiteral("AR-"));
+    }
+    if (const auto match = deposits.match(request.path); match.hasMatch()) {
+        FolioMoney& money = folioMoney(match.captured(1).toLongLong());
+        const std::optional<qint64> id = optionalId(match.captured(2));
+        if (!match.captured(3).isEmpty() && id) {
+            return closeDeposit(money, *id, request.json().toObject());
+        }
+        if (method == QLatin1String("GET")) {
+            return ScriptedReply::json(200, listOf(money.deposits));
+        }
+        return upsert(money.deposits, request, id, QStringLiteral("SD-"));
+    }
+    if (const auto match = addOns.match(request.path); match.hasMatch()) {
+        QList<QJsonObject>& records =
+            bookingAddOns(match.captured(1).toLongLong(), match.captured(2).toLongLong());
+        const std::optional<qint64> id = optionalId(match.captured(3));
+        if (method == QLatin1String("GET")) {
+            return ScriptedReply::json(200, listOf(records));
+        }
+        if (method == QLatin1String("DELETE") && id) {
+            records.removeIf(
+                [id](const QJsonObject& record) { return record.value("id").toInteger() == *id; });
+            return ScriptedReply::json(200, QJsonObject{});
+        }
+        return upsert(records, request, id, QString());
+    }
+    return std::nullopt;
+}
+
+const DemoArea moneyArea(&answerMoney);
+
+}  // namespace
+
+QJsonArray demoRoomAddons() {
+    return QJsonArray{product(701, "Extra bed", "25.00", false), product(702, "Gym card", "10.00", false),
+                      product(703, "Airport pickup", "45.00", false),
+                      product(704, "Spa coupon", "60.00", false),
+                      product(705, "Late check-out", "30.00", true)};
+}

@@ -1,0 +1,385 @@
+// The demo property's invoices: one of every category (settled, unsettled, void; with and without payment
+// options), drafts of a folio and a table order, prepayments and deposits (one a card hold). Generating,
+// settling, changing and voiding change the stored invoices.
+
+#include "demo_areas.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+QString stamp(int daysAgo, int hour) {
+    return QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(hour, 30)).toString(Qt::ISODate);
+}
+
+QString money(qint64 cents) {
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = std::llabs(cents);
+    return sign + QStringLiteral("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QJsonObject partyJson(qint64 id, const char* name) {
+    return QJsonObject{{"id", id},
+                       {"name", name},
+                       {"email", "guest@example.com"},
+                       {"contact_number_country_code", 49},
+                       {"contact_number", 1701234567},
+                       {"address", "Unter den Linden 5"},
+                       {"city_district_town", "Berlin"},
+                       {"pincode", "10117"},
+                       {"state", "Berlin"},
+                       {"country", "DE"}};
+}
+
+QJsonObject taxJson() {
+    return QJsonObject{{"id", 1}, {"title", "VAT 7%"}};
+}
+
+QJsonObject lineJson(const char* name, const char* desc, int daysAgo, double qt, qint64 priceCents) {
+    const QJsonObject product{{"id", 3},
+                              {"name", name},
+                              {"unit", "pc"},
+                              {"stock_keeping_unit", 0},
+                              {"tax", taxJson()},
+                              {"price", money(priceCents)},
+                              {"price_mode2", money(priceCents)},
+                              {"price_mode3", money(priceCents)},
+                              {"apply_discount", true},
+                              {"deleted", false}};
+    return QJsonObject{{"product", product},
+                       {"desc", desc},
+                       {"tax", taxJson()},
+                       {"sl", 1},
+                       {"dt", stamp(daysAgo, 19)},
+                       {"stock_keeping_unit", 0},
+                       {"qt", qt},
+                       {"unit_price", money(priceCents)},
+                       {"total_amt", money(static_cast<qint64>(qt * priceCents))},
+                       {"discount", "0.00"},
+                       {"tax_summery", QJsonArray{}}};
+}
+
+struct DemoInvoice {
+    qint64 id;
+    int category;
+    QString guest;
+    QJsonArray lines;  // of lineJson
+    bool settled = false;
+    bool deleted = false;
+    QJsonArray payments;
+    bool paymentOptions = false;
+    int daysAgo = 0;
+    QString title;
+    double discountRate = 0;
+};
+
+qint64 linesCents(const QJsonArray& lines) {
+    qint64 cents = 0;
+    for (const QJsonValue& line : lines) {
+        cents += qRound64(line.toObject().value("total_amt").toString().toDouble() * 100);
+    }
+    return cents;
+}
+
+QJsonObject invoiceJson(const DemoInvoice& invoice) {
+    const qint64 gross = linesCents(invoice.lines);
+    const qint64 discount = qRound64(gross * invoice.discountRate / 100);
+    const qint64 net = gross - discount;
+    const qint64 tax = qRound64(net * 0.07);
+    const qint64 total = net + tax;
+    const qint64 whole = (total + 50) / 100 * 100;
+    const QString prefix = invoice.category == 1 || invoice.category == 3 ? "R" : "INV";
+    QJsonObject json{
+        {"lines", invoice.lines},
+        {"seller", partyJson(1, "Hotel Demo Berlin")},
+        {"buyer", partyJson(8, invoice.guest.toUtf8().constData())},
+        {"payment_modes", invoice.payments},
+        {"tax_summery", QJsonArray{QJsonObject{
+                            {"name", "VAT"}, {"rate", "7.00"}, {"on", money(net)}, {"amount", money(tax)}}}},
+        {"advance_adjustments", QJsonArray{}},
+        {"deleted", invoice.deleted},
+        {"title", invoice.title},
+        {"category", invoice.category},
+        {"doc_date", stamp(invoice.daysAgo, 20)},
+        {"doc_no", invoice.id},
+        {"settled", invoice.settled},
+        {"discount_rt", QString::number(invoice.discountRate, 'f', 2)},
+        {"val_tot_discount", money(discount)},
+        {"val_tot_tax", money(tax)},
+        {"val_round_off", money(whole - total)},
+        {"val_tot_invoice_amt", money(total)},
+        {"val_tot_invoice_amt_whole", money(whole)},
+        {"pay_paid", "0.00"},
+        {"pay_due", money(whole)},
+        {"share_invoice_url", QStringLiteral("/i/demo-%1").arg(invoice.id)}};
+    if (invoice.id > 0) {
+        json.insert("id", invoice.id);
+        json.insert("doc_no_string",
+                    QStringLiteral("%1/%2/%3").arg(prefix).arg(QDate::currentDate().year()).arg(invoice.id));
+    }
+    if (invoice.paymentOptions) {
+        json.insert(
+            "payment_options",
+            QJsonArray{
+                QJsonObject{{"label", "SEPA transfer"},
+                            {"payment", QJsonObject{{"qr_data", "https://example.com/pay/sepa/demo"},
+                                                    {"button_text", "Pay by bank"}}}},
+                QJsonObject{{"label", "PayPal"},
+                            {"payment", QJsonObject{{"qr_data", "https://example.com/pay/paypal/demo"}}}}});
+    }
+    return json;
+}
+
+struct Store {
+    QList<DemoInvoice> invoices;
+    QList<DemoInvoice> drafts;  // keyed by their title (the draft address)
+    qint64 nextId = 120;
+};
+
+Store& store() {
+    static Store data = [] {
+        Store s;
+        s.invoices = {
+            {101, 2, "Ana Silva", QJsonArray{lineJson("Deluxe room", "Deluxe room, 2 nights", 1, 2, 14900)},
+             true, false,
+             QJsonArray{QJsonObject{{"method", 1}, {"amount", "200.00"}},
+                        QJsonObject{{"method", 4}, {"amount", "119.00"}}},
+             false, 1, "Folio 7"},
+            {102, 1, "Table 4",
+             QJsonArray{lineJson("Club sandwich", "", 0, 2, 1250), lineJson("Lemonade", "", 0, 3, 450)},
+             false, false, QJsonArray{}, true, 0, "Table 4"},
+            {103, 3, "Jon Berg",
+             QJsonArray{lineJson("Breakfast", "", 2, 2, 1800), lineJson("Dinner", "", 1, 1, 3200)}, false,
+             false, QJsonArray{}, false, 1, "Room service, room 204"},
+            {104, 4, "Acme GmbH", QJsonArray{lineJson("Conference hall", "Full day", 0, 1, 90000)}, false,
+             false, QJsonArray{}, true, 0, "Hall booking 3"},
+            {105, 5, "Staff canteen", QJsonArray{lineJson("Towels", "", 1, 20, 500)}, false, true,
+             QJsonArray{}, false, 1, "Inventory sale"},
+        };
+        s.drafts = {
+            {0,
+             2,
+             "Ana Silva",
+             QJsonArray{lineJson("Standard room", "", 0, 3, 9900)},
+             false,
+             false,
+             {},
+             false,
+             0,
+             "/api/invoice/folio/7/"},
+            {0,
+             1,
+             "Table 2",
+             QJsonArray{lineJson("Pizza", "", 0, 2, 1400)},
+             false,
+             false,
+             {},
+             false,
+             0,
+             "/api/invoice/kitchen/t/57/"},
+        };
+        return s;
+    }();
+    return data;
+}
+
+DemoInvoice* invoiceOf(qint64 id) {
+    for (DemoInvoice& invoice : store().invoices) {
+        if (invoice.id == id) {
+            return &invoice;
+        }
+    }
+    return nullptr;
+}
+
+DemoInvoice* draftOf(const QString& path) {
+    for (DemoInvoice& draft : store().drafts) {
+        if (draft.title == path) {
+            return &draft;
+        }
+    }
+    return nullptr;
+}
+
+QJsonArray prepaymentsJson() {
+    return QJsonArray{QJsonObject{{"id", 1},
+                                  {"created", stamp(1, 10)},
+                                  {"amount", "100.00"},
+                                  {"payment_mode", 1},
+                                  {"reference", ""},
+                                  {"doc_no_string", "ADV/1"},
+                                  {"folio_display_id", 1007},
+                                  {"guest_name", "Ana Silva"},
+                                  {"status", "adjusted"}},
+                      QJsonObject{{"id", 2},
+                                  {"created", stamp(0, 9)},
+                                  {"amount", "50.00"},
+                                  {"payment_mode", 4},
+                                  {"reference", ""},
+                                  {"doc_no_string", "ADV/2"},
+                                  {"guest_name", "Jon Berg"},
+                                  {"status", "held"}}};
+}
+
+QJsonArray depositsJson(bool heldOnly) {
+    QJsonArray all{QJsonObject{{"id", 1},
+                               {"created", stamp(1, 15)},
+                               {"kind", 1},
+                               {"amount", "200.00"},
+                               {"payment_mode", 1},
+                               {"reference", ""},
+                               {"notes", ""},
+                               {"doc_no_string", "SD/1"},
+                               {"status", "held"},
+                               {"returned_amount", "0.00"},
+                               {"forfeited_amount", "0.00"},
+                               {"guest_name", "Ana Silva"}},
+                   QJsonObject{{"id", 2},
+                               {"created", stamp(0, 12)},
+                               {"kind", 2},
+                               {"amount", "300.00"},
+                               {"payment_mode", 4},
+                               {"reference", "Visa 4242"},
+                               {"notes", ""},
+                               {"doc_no_string", "SD/2"},
+                               {"status", "held"},
+                               {"returned_amount", "0.00"},
+                               {"forfeited_amount", "0.00"},
+                               {"guest_name", "Jon Berg"}},
+                   QJsonObject{{"id", 3},
+                               {"created", stamp(1, 8)},
+                               {"kind", 1},
+                               {"amount", "100.00"},
+                               {"payment_mode", 1},
+                               {"reference", ""},
+                               {"notes", ""},
+                               {"doc_no_string", "SD/3"},
+                               {"status", "part_forfeited"},
+                               {"returned_amount", "70.00"},
+                               {"forfeited_amount", "30.00"},
+                               {"guest_name", "Mia Weber"}}};
+    if (!heldOnly) {
+        return all;
+    }
+    QJsonArray held;
+    for (const QJsonValue& deposit : all) {
+        if (deposit.toObject().value("status") == "held") {
+            held.append(deposit);
+        }
+    }
+    return held;
+}
+
+std::optional<ScriptedReply> answer(const RecordedRequest& request) {
+    static const QRegularExpression onePath(QStringLiteral("^/api/invoice/(\\d+)/$"));
+    static const QRegularExpression settlePath(QStringLiteral("^/api/invoice/settle/(\\d+)/$"));
+    static const QRegularExpression updatePath(QStringLiteral("^/api/invoice/update/(\\d+)/$"));
+    static const QRegularExpression splitPath(
+        QStringLiteral("^/api/invoice/room-service-day-split/(\\d+)/$"));
+    static const QRegularExpression draftPath(
+        QStringLiteral("^/api/invoice/(folio|kitchen/r|kitchen/t|hall)/\\d+/$"));
+    const QString route = request.method + QLatin1Char(' ') + request.path;
+
+    if (route == QLatin1String("GET /api/invoice/")) {
+        QJsonArray list;
+        for (const DemoInvoice& invoice : store().invoices) {
+            list.append(invoiceJson(invoice));
+        }
+        return ScriptedReply::json(200, list);
+    }
+    if (route == QLatin1String("GET /api/invoice/advance/")) {
+        return ScriptedReply::json(200, prepaymentsJson());
+    }
+    if (route == QLatin1String("GET /api/invoice/security-deposit/")) {
+        bool held = false;
+        for (const auto& [key, value] : request.query) {
+            held = held || (key == "held" && value == "true");
+        }
+        return ScriptedReply::json(200, depositsJson(held));
+    }
+    if (request.path.contains(draftPath)) {
+        DemoInvoice* draft = draftOf(request.path);
+        if (!draft) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "Nothing to invoice yet."}});
+        }
+        if (request.method == QLatin1String("POST")) {
+            DemoInvoice generated = *draft;
+            generated.id = store().nextId++;
+            generated.title = QStringLiteral("Generated from %1").arg(request.path);
+            store().invoices.prepend(generated);
+            return ScriptedReply::json(201, invoiceJson(generated));
+        }
+        return ScriptedReply::json(200, invoiceJson(*draft));
+    }
+    if (const auto match = onePath.match(request.path); match.hasMatch()) {
+        DemoInvoice* invoice = invoiceOf(match.captured(1).toLongLong());
+        if (!invoice) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+        }
+        if (request.method == QLatin1String("DELETE")) {
+            invoice->deleted = true;
+            return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+        }
+        return ScriptedReply::json(200, invoiceJson(*invoice));
+    }
+    if (const auto match = settlePath.match(request.path); match.hasMatch() && request.method == "PUT") {
+        DemoInvoice* invoice = invoiceOf(match.captured(1).toLongLong());
+        if (!invoice) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+        }
+        const QJsonObject body = request.json().toObject();
+        invoice->settled = body.value("settled").toBool();
+        QJsonArray payments;
+        for (const QJsonValue& payment : body.value("payment_modes").toArray()) {
+            const qint64 cents = qRound64(payment.toObject().value("amount").toDouble() * 100);
+            payments.append(
+                QJsonObject{{"method", payment.toObject().value("method")}, {"amount", money(cents)}});
+        }
+        invoice->payments = payments;
+        return ScriptedReply::json(200, invoiceJson(*invoice));
+    }
+    if (const auto match = updatePath.match(request.path); match.hasMatch() && request.method == "PUT") {
+        DemoInvoice* invoice = invoiceOf(match.captured(1).toLongLong());
+        if (!invoice) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+        }
+        const QJsonObject body = request.json().toObject();
+        invoice->title = body.value("title").toString(invoice->title);
+        invoice->discountRate = body.value("discount_rt").toDouble(invoice->discountRate);
+        const QJsonArray lines = body.value("lines").toArray();
+        for (qsizetype i = 0; i < lines.size() && i < invoice->lines.size(); ++i) {
+            QJsonObject line = invoice->lines[i].toObject();
+            const double qt = lines[i].toObject().value("quantity").toDouble();
+            const double price = lines[i].toObject().value("unit_price").toDouble();
+            line.insert("qt", qt);
+            line.insert("unit_price", money(qRound64(price * 100)));
+            line.insert("total_amt", money(qRound64(qt * price * 100)));
+            invoice->lines[i] = line;
+        }
+        return ScriptedReply::json(200, invoiceJson(*invoice));
+    }
+    if (const auto match = splitPath.match(request.path); match.hasMatch()) {
+        DemoInvoice* invoice = invoiceOf(match.captured(1).toLongLong());
+        if (!invoice) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+        }
+        QJsonArray parts;
+        for (const QJsonValue& line : invoice->lines) {
+            DemoInvoice part = *invoice;
+            part.lines = QJsonArray{line};
+            parts.append(invoiceJson(part));
+        }
+        return ScriptedReply::json(200, parts);
+    }
+    return std::nullopt;
+}
+
+const DemoArea invoices(&answer);
+
+}  // namespace
