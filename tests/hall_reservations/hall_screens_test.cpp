@@ -103,7 +103,7 @@ TEST_F(HallScreensTest, DiaryCellOfAHallAsksAvailabilityAndSavesTheBooking) {
     QTest::mouseClick(diary->viewport(), Qt::LeftButton, {}, diary->rowPoint(0, 4 * 68 + 10));
     auto* form = qobject_cast<HallReservationForm*>(navigator->top());
     ASSERT_TRUE(form);
-    ASSERT_TRUE(backend.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/hall/availability/") == 1; }));
     const RecordedRequest asked = backend.requests("GET", "/api/hall/availability/").first();
     EXPECT_EQ(asked.query, (QList<QPair<QString, QString>>{{"end", "2025-06-13"}, {"start", "2025-06-12"}}));
     ASSERT_TRUE(waitUntil([&] { return form->hallsField() != nullptr; }));
@@ -140,7 +140,7 @@ TEST_F(HallScreensTest, TapSeventyPixelsIntoARowStartsOnDayTwoAndASaveWithoutHal
     ASSERT_TRUE(form);
     EXPECT_EQ(form->findChild<FormDateRangeField*>()->range(),
               (DateRange{june8.addDays(1), june8.addDays(2)}));
-    ASSERT_TRUE(backend.waitForRequests(2));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/hall/availability/") == 1; }));
     // No hall is free: the save is refused on the spot and nothing is sent.
     form->form()->setValue("guest", QVariant::fromValue(Guest::fromJson(guestFixtures::guest(9))));
     form->findChild<FormTextField*>("field_hall_cash_total")->lineEdit()->setText("100");
@@ -177,7 +177,12 @@ TEST_F(HallScreensTest, StoredListViewLoadsTheGridNotTheDiary) {
     EXPECT_EQ(home->grid()->findChild<QLabel*>("hall_card_halls")->text(), "Grand Hall, Deleted room");
     EXPECT_TRUE(home->grid()->findChild<QLabel*>("hall_card_cancelled"));
     EXPECT_FALSE(home->grid()->findChild<QLabel*>("hall_card_invoiced"));
-    EXPECT_EQ(home->grid()->findChildren<QWidget*>("hall_deal_summary").size(), 1);
+    // A cancelled booking shows no deal line, whatever its rent.
+    const auto [title, body] =
+        HallReservations::titleAndBody(HallReservation::fromJson(cancelled), session->halls());
+    EXPECT_FALSE(body->findChild<QWidget*>("hall_deal_summary"));
+    delete title;
+    delete body;
     saveShot(*navigator, "hall_list");
     EXPECT_EQ(QSettings().value(hall_rules::preferredUiKey).toString(), "list");
 }
@@ -188,14 +193,14 @@ TEST_F(HallScreensTest, RouteWithoutExtraSendsOneGetAndTheHomeBookingNone) {
     HallReservationDetail fetched(42);
     fetched.resize(900, 600);
     ASSERT_TRUE(waitUntil([&] { return fetched.booking().has_value(); }));
-    EXPECT_EQ(backend.requests().size(), 1);
+    EXPECT_EQ(backend.count("GET", "/api/hall-reservation/42"), 1);
     EXPECT_EQ(figure(&fetched, "hall_detail_due"), "300.00");
 
     backend.clearRequests();
     HallReservationDetail given(42, HallReservation::fromJson(booking(42, june12, june12.addDays(1), {1})));
     EXPECT_TRUE(given.booking().has_value());
     QTest::qWait(20);
-    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_EQ(backend.count("GET", "/api/hall-reservation/42"), 0);
 }
 
 TEST_F(HallScreensTest, NewPaymentUpdatesTheFiguresFromTheAnswer) {

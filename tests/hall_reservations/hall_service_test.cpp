@@ -1,4 +1,5 @@
 #include "features/hall_reservations/hall_service.h"
+#include "core/json_read.h"
 #include "hall_fixtures.h"
 #include "test_helpers.h"
 
@@ -11,10 +12,10 @@ namespace {
 
 class HallServiceTest : public BackendTest {};
 
-const QDate june12(2025, 6, 12);
+const QDate serviceDay(2025, 6, 12);
 
 TEST_F(HallServiceTest, EveryPathNamesTheBookingBeforeTheItem) {
-    const QJsonObject bookingAnswer = hallFixtures::booking(42, june12, june12.addDays(1), {3});
+    const QJsonObject bookingAnswer = hallFixtures::booking(42, serviceDay, serviceDay.addDays(1), {3});
     backend.setFallback(ScriptedReply::json(200, bookingAnswer));
     CashPayment payment;
     payment.amount = 10;
@@ -95,18 +96,20 @@ TEST_F(HallServiceTest, BookingsComeWithoutCountAndAPaymentAmountAsNumberFailsTh
     EXPECT_EQ(backend.requests().first().queryValue("end"), "2025-06-20");
 
     QJsonObject payment = hallFixtures::payment(7, "25.50");
-    backend.onOnce("GET", "/api/hall-reservation/",
-                   ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, june12, june12, {1}, "50.00",
-                                                                             "25.50", "24.50", {payment})}));
+    backend.onOnce(
+        "GET", "/api/hall-reservation/",
+        ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, serviceDay, serviceDay, {1}, "50.00",
+                                                                  "25.50", "24.50", {payment})}));
     const CrudPage<HallReservation> read = await(HallService::fetchHallReservations());
     ASSERT_EQ(read.items.first().cashPayments.size(), 1);
     EXPECT_EQ(read.items.first().cashPayments.first().amount, 25.5);
     EXPECT_TRUE(read.items.first().cashPayments.first().toJson().value("amount").isDouble());
 
     payment.insert("amount", 25.5);
-    backend.onOnce("GET", "/api/hall-reservation/",
-                   ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, june12, june12, {1}, "50.00",
-                                                                             "25.50", "24.50", {payment})}));
+    backend.onOnce(
+        "GET", "/api/hall-reservation/",
+        ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, serviceDay, serviceDay, {1}, "50.00",
+                                                                  "25.50", "24.50", {payment})}));
     EXPECT_THROW(await(HallService::fetchHallReservations()), JsonReadError);
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -321,7 +322,7 @@ std::optional<ScriptedReply> listWrite(QJsonArray& list, const RecordedRequest& 
             for (auto it = body.begin(); it != body.end(); ++it) {
                 if (it.key() != "id" && it.key() != "tax_id" && it.key() != "properties") {
                     record.insert(it.key(), it.key() == "price" ? QJsonValue(hallMoney(it.value().toDouble()))
-                                                                : it.value());
+                                                                : QJsonValue(it.value()));
                 }
             }
             list[i] = record;

@@ -8,17 +8,17 @@
 
 namespace {
 
-const QString reservationsPath = QStringLiteral("/api/hall-reservation/");
+const QString hallReservationsPath = QStringLiteral("/api/hall-reservation/");
 const QString hallsPath = QStringLiteral("/api/hall/");
 const QString hallAddonsPath = QStringLiteral("/api/hall/addons/");
 
 // "/api/hall-reservation/<booking>/<kind>/": the collection of one kind of item under a booking.
-QString underReservation(qint64 reservationId, const char* kind) {
-    return pathWithId(reservationsPath, reservationId) + QLatin1String(kind) + QLatin1Char('/');
+QString hallItemsPath(qint64 reservationId, const char* kind) {
+    return pathWithId(hallReservationsPath, reservationId) + QLatin1String(kind) + QLatin1Char('/');
 }
 
 // The availability answer: a list of hall ids; anything but numbers fails the read.
-QList<qint64> readHallIds(const QJsonArray& array) {
+QList<qint64> readAvailableHallIds(const QJsonArray& array) {
     QList<qint64> ids;
     ids.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -34,86 +34,88 @@ QList<qint64> readHallIds(const QJsonArray& array) {
 }  // namespace
 
 QCoro::Task<CrudPage<HallReservation>> HallService::fetchHallReservations(QVariantMap args) {
-    const HttpResponse response = co_await HttpClient::instance().get(reservationsPath, crudFetchQuery(args));
+    const HttpResponse response =
+        co_await HttpClient::instance().get(hallReservationsPath, crudFetchQuery(args));
     co_return CrudPage<HallReservation>{listAnswer<HallReservation>(response, HallReservation::fromJson),
                                         std::nullopt};
 }
 
 QCoro::Task<HallReservation> HallService::fetchHallReservation(qint64 id) {
     // The backend routes this one read without a closing slash.
-    const HttpResponse response = co_await HttpClient::instance().get(reservationsPath + QString::number(id));
+    const HttpResponse response =
+        co_await HttpClient::instance().get(hallReservationsPath + QString::number(id));
     co_return recordAnswer<HallReservation>(response, HallReservation::fromJson);
 }
 
 QCoro::Task<> HallService::createHallReservation(HallReservationFormData formData) {
-    co_await HttpClient::instance().post(reservationsPath, formData.toJson());
+    co_await HttpClient::instance().post(hallReservationsPath, formData.toJson());
 }
 
 QCoro::Task<> HallService::updateHallReservation(HallReservationFormData formData, qint64 id) {
-    co_await HttpClient::instance().put(pathWithId(reservationsPath, id), formData.toJson());
+    co_await HttpClient::instance().put(pathWithId(hallReservationsPath, id), formData.toJson());
 }
 
 QCoro::Task<HallReservation> HallService::cancelHallReservation(qint64 id) {
     const HttpResponse response =
-        co_await HttpClient::instance().del(pathWithId(reservationsPath, id) + QStringLiteral("cancel/"));
+        co_await HttpClient::instance().del(pathWithId(hallReservationsPath, id) + QStringLiteral("cancel/"));
     co_return recordAnswer<HallReservation>(response, HallReservation::fromJson);
 }
 
 QCoro::Task<HallReservation> HallService::createCashPayment(CashPayment payment, qint64 reservationId) {
-    const HttpResponse response = co_await HttpClient::instance().post(
-        underReservation(reservationId, "cash-payment"), payment.toJson());
+    const HttpResponse response =
+        co_await HttpClient::instance().post(hallItemsPath(reservationId, "cash-payment"), payment.toJson());
     co_return recordAnswer<HallReservation>(response, HallReservation::fromJson);
 }
 
 QCoro::Task<HallReservation> HallService::updateCashPayment(CashPayment payment, qint64 reservationId,
                                                             qint64 paymentId) {
     const HttpResponse response = co_await HttpClient::instance().put(
-        pathWithId(underReservation(reservationId, "cash-payment"), paymentId), payment.toJson());
+        pathWithId(hallItemsPath(reservationId, "cash-payment"), paymentId), payment.toJson());
     co_return recordAnswer<HallReservation>(response, HallReservation::fromJson);
 }
 
 QCoro::Task<QJsonObject> HallService::deleteCashPayment(qint64 paymentId, qint64 reservationId) {
     const HttpResponse response = co_await HttpClient::instance().del(
-        pathWithId(underReservation(reservationId, "cash-payment"), paymentId));
+        pathWithId(hallItemsPath(reservationId, "cash-payment"), paymentId));
     co_return mapAnswer(response);
 }
 
 QCoro::Task<AdvancePayment> HallService::createAdvancePayment(AdvancePayment payment, qint64 reservationId) {
     const HttpResponse response =
-        co_await HttpClient::instance().post(underReservation(reservationId, "advance"), payment.toJson());
+        co_await HttpClient::instance().post(hallItemsPath(reservationId, "advance"), payment.toJson());
     co_return recordAnswer<AdvancePayment>(response, AdvancePayment::fromJson);
 }
 
 QCoro::Task<AdvancePayment> HallService::updateAdvancePayment(AdvancePayment payment, qint64 paymentId,
                                                               qint64 reservationId) {
     const HttpResponse response = co_await HttpClient::instance().put(
-        pathWithId(underReservation(reservationId, "advance"), paymentId), payment.toJson());
+        pathWithId(hallItemsPath(reservationId, "advance"), paymentId), payment.toJson());
     co_return recordAnswer<AdvancePayment>(response, AdvancePayment::fromJson);
 }
 
 QCoro::Task<AddOn> HallService::createHallReservationAddon(AddOn addOn, qint64 reservationId) {
     const HttpResponse response =
-        co_await HttpClient::instance().post(underReservation(reservationId, "addon"), addOn.toJson());
+        co_await HttpClient::instance().post(hallItemsPath(reservationId, "addon"), addOn.toJson());
     co_return recordAnswer<AddOn>(response, AddOn::fromJson);
 }
 
 QCoro::Task<AddOn> HallService::updateHallReservationAddOn(AddOn addOn, qint64 addOnId,
                                                            qint64 reservationId) {
     const HttpResponse response = co_await HttpClient::instance().put(
-        pathWithId(underReservation(reservationId, "addon"), addOnId), addOn.toJson());
+        pathWithId(hallItemsPath(reservationId, "addon"), addOnId), addOn.toJson());
     co_return recordAnswer<AddOn>(response, AddOn::fromJson);
 }
 
 QCoro::Task<QJsonObject> HallService::deleteHallReservationAddon(qint64 addOnId, qint64 reservationId) {
     const HttpResponse response =
-        co_await HttpClient::instance().del(pathWithId(underReservation(reservationId, "addon"), addOnId));
+        co_await HttpClient::instance().del(pathWithId(hallItemsPath(reservationId, "addon"), addOnId));
     co_return mapAnswer(response);
 }
 
 QCoro::Task<QList<qint64>> HallService::fetchAvailableHalls(QVariantMap query) {
     const HttpResponse response =
         co_await HttpClient::instance().get(QStringLiteral("/api/hall/availability/"), crudFetchQuery(query));
-    co_return readHallIds(response.array());
+    co_return readAvailableHallIds(response.array());
 }
 
 QCoro::Task<QList<Hall>> HallService::fetchHalls() {

@@ -15,7 +15,7 @@ namespace {
 constexpr double rollTextSize = 11;
 constexpr double a4TextSize = 12;
 
-QString two(double amount) {
+QString invoicePdfTwoDecimals(double amount) {
     return invoiceMoney(amount).toText();
 }
 
@@ -58,8 +58,8 @@ PdfContent invoiceLines(const QList<Line>& lines, const PdfTextStyle& style) {
         }
         content.row(
             {PdfContent::flexible(description, 7),
-             PdfContent::flexible(textBlock(two(line.unitPrice), style.withAlign(PdfAlign::right)), 2),
-             PdfContent::flexible(textBlock(two(line.totalAmt), style.withAlign(PdfAlign::right)), 3)},
+             PdfContent::flexible(textBlock(invoicePdfTwoDecimals(line.unitPrice), style.withAlign(PdfAlign::right)), 2),
+             PdfContent::flexible(textBlock(invoicePdfTwoDecimals(line.totalAmt), style.withAlign(PdfAlign::right)), 3)},
             4);
     }
     return content;
@@ -73,7 +73,7 @@ PdfContent aboveTaxes(const Invoice& invoice, const PdfTextStyle& style) {
     if (!invoiceMoney(invoice.valTotDiscount).isZero()) {
         content.append(
             labelValue(QStringLiteral("Discount %1%").arg(QString::number(invoice.discountRt, 'f', 2)),
-                       QStringLiteral("-") + two(invoice.valTotDiscount), style));
+                       QStringLiteral("-") + invoicePdfTwoDecimals(invoice.valTotDiscount), style));
     }
     return content;
 }
@@ -82,8 +82,8 @@ PdfContent invoiceTaxes(const QList<TaxSummery>& taxes, const PdfTextStyle& styl
     PdfContent content;
     for (const TaxSummery& tax : taxes) {
         content.append(labelValue(
-            QStringLiteral("%1% %2 on %3").arg(QString::number(tax.rate, 'f', 2), tax.name, two(tax.on)),
-            two(tax.amount), style));
+            QStringLiteral("%1% %2 on %3").arg(QString::number(tax.rate, 'f', 2), tax.name, invoicePdfTwoDecimals(tax.on)),
+            invoicePdfTwoDecimals(tax.amount), style));
     }
     return content;
 }
@@ -117,12 +117,12 @@ PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, cons
         if (adjustment.date.isValid()) {
             label += QStringLiteral(" of ") + longDateFmt.format(adjustment.date.toLocalTime());
         }
-        content.append(labelValue(label, two(adjustment.amount), style.withSize(10)));
+        content.append(labelValue(label, invoicePdfTwoDecimals(adjustment.amount), style.withSize(10)));
     }
     if (!invoiceMoney(invoice.payPaid).isZero()) {
         content.append(labelValue(invoice.advanceAdjustments.isEmpty() ? QStringLiteral("Prepayments")
                                                                        : QStringLiteral("Total Prepayments"),
-                                  two(invoice.payPaid), style));
+                                  invoicePdfTwoDecimals(invoice.payPaid), style));
     }
     const InvoicePaymentSummary summary = paymentSummary(invoice, config.paymentModes);
     for (const InvoicePaymentRow& row : summary.rows) {

@@ -6,6 +6,7 @@
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "router/ui/navigator.h"
+#include "shared/ui/form_date_time_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
@@ -13,7 +14,6 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
-#include <QDateTimeEdit>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -26,44 +26,6 @@ const QString cashPaymentInvalidText = QStringLiteral(
     "There was a problem with the information you submitted. Please double-check what you entered and try "
     "again.");
 }  // namespace
-
-HallPaymentDateField::HallPaymentDateField(FormState* form, const QString& name, const QString& label,
-                                           std::optional<QDateTime> initial, QWidget* parent)
-    : FormField(form, name, parent), edit_(new QDateTimeEdit) {
-    edit_->setCalendarPopup(true);
-    edit_->setDisplayFormat(QStringLiteral("MMM d, yyyy HH:mm"));
-    edit_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    edit_->setTimeSpec(Qt::LocalTime);
-    // A new payment starts at the current time, which staff usually keep.
-    edit_->setDateTime(initial ? initial->toLocalTime() : Clock::instance().now().toLocalTime());
-    picked_ = true;
-    connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        picked_ = true;
-        onEdited();
-    });
-    setInput(edit_, label);
-}
-
-QVariant HallPaymentDateField::rawValue() const {
-    return picked_ ? QVariant(edit_->dateTime()) : QVariant();
-}
-
-void HallPaymentDateField::setRawValue(const QVariant& value) {
-    if (value.isValid()) {
-        edit_->setDateTime(value.toDateTime().toLocalTime());
-        picked_ = true;
-    }
-}
-
-void HallPaymentDateField::focusInput() {
-    edit_->setFocus();
-}
-
-void HallPaymentDateField::showErrorState(bool hasError) {
-    edit_->setStyleSheet(
-        hasError ? QStringLiteral("border: 1px solid %1;").arg(cssColor(themeColor(ColorRole::error)))
-                 : QString());
-}
 
 CashPaymentForm::CashPaymentForm(qint64 reservationId, std::optional<CashPayment> payment,
                                  std::function<void(HallReservation)> onSaved, QWidget* parent)
@@ -104,10 +66,13 @@ QWidget* CashPaymentForm::buildFields() {
                                                .validator = Validators::required()});
     description->setObjectName(QStringLiteral("field_cash_payment_description"));
     column->addWidget(description);
-    // The stored date shows in local time, as on the payment's card.
-    auto* date = new HallPaymentDateField(form_, QStringLiteral("date"), l10n.hallCashPaymentDate(),
-                                          payment_ ? std::optional(payment_->date) : std::nullopt);
-    date->setValidator(Validators::required());
+    // The stored date shows in local time, as on the payment's card; a new payment starts at the current
+    // time, which staff usually keep.
+    auto* date = new FormDateTimeField(
+        form_, QStringLiteral("date"),
+        {.label = l10n.hallCashPaymentDate(),
+         .initial = payment_ ? payment_->date.toLocalTime() : Clock::instance().now().toLocalTime(),
+         .validator = Validators::required()});
     date->setObjectName(QStringLiteral("field_cash_payment_date"));
     column->addWidget(date);
     column->addStretch(1);

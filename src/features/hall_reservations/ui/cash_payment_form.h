@@ -2,7 +2,6 @@
 
 #include "shared/models/cash_payment.h"
 #include "shared/models/hall_reservation.h"
-#include "shared/ui/form_field.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -14,27 +13,6 @@
 
 class FormState;
 class FullPageForm;
-class QDateTimeEdit;
-
-// A date and time picked in a calendar pop-up, shown in local time.
-class HallPaymentDateField : public FormField {
-    Q_OBJECT
-public:
-    HallPaymentDateField(FormState* form, const QString& name, const QString& label,
-                         std::optional<QDateTime> initial, QWidget* parent = nullptr);
-
-    QDateTimeEdit* editor() const { return edit_; }
-    QVariant rawValue() const override;
-    void setRawValue(const QVariant& value) override;
-    void focusInput() override;
-
-protected:
-    void showErrorState(bool hasError) override;
-
-private:
-    QDateTimeEdit* edit_;
-    bool picked_ = false;
-};
 
 // Records an offline payment against a hall booking (none given) or changes one. The backend answers the
 // whole booking, which onSaved receives so the booking page shows it without another request.

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace hall_rules::diary;
+namespace hallDiary = hall_rules::diary;
 
 namespace {
 
@@ -42,8 +42,8 @@ QFont diaryPointFont(int points, QFont::Weight weight = QFont::Normal) {
 HallDiaryView::HallDiaryView(Inputs inputs, QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("hall_diary_view"));
     horizontalScrollBar()->setObjectName(QStringLiteral("diary_horizontal_scroll"));
-    horizontalScrollBar()->setSingleStep(dayWidth);
-    verticalScrollBar()->setSingleStep(rowHeight);
+    horizontalScrollBar()->setSingleStep(hallDiary::dayWidth);
+    verticalScrollBar()->setSingleStep(hallDiary::rowHeight);
     setFrameShape(QFrame::NoFrame);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
@@ -86,16 +86,18 @@ void HallDiaryView::layoutBars() {
 }
 
 QSize HallDiaryView::sizeHint() const {
-    return {nameWidth + 7 * dayWidth, headerHeight + 4 * rowHeight};
+    return {hallDiary::nameWidth + 7 * hallDiary::dayWidth,
+            hallDiary::headerHeight + 4 * hallDiary::rowHeight};
 }
 
 void HallDiaryView::updateScrollRanges() {
-    const int visibleWidth = std::max(0, viewport()->width() - nameWidth);
-    const int visibleHeight = std::max(0, viewport()->height() - headerHeight);
+    const int visibleWidth = std::max(0, viewport()->width() - hallDiary::nameWidth);
+    const int visibleHeight = std::max(0, viewport()->height() - hallDiary::headerHeight);
     horizontalScrollBar()->setPageStep(visibleWidth);
-    horizontalScrollBar()->setRange(0, std::max(0, int(days_.size()) * dayWidth - visibleWidth));
+    horizontalScrollBar()->setRange(0, std::max(0, int(days_.size()) * hallDiary::dayWidth - visibleWidth));
     verticalScrollBar()->setPageStep(visibleHeight);
-    verticalScrollBar()->setRange(0, std::max(0, int(inputs_.halls.size()) * rowHeight - visibleHeight));
+    verticalScrollBar()->setRange(
+        0, std::max(0, int(inputs_.halls.size()) * hallDiary::rowHeight - visibleHeight));
 }
 
 void HallDiaryView::resizeEvent(QResizeEvent* event) {
@@ -121,17 +123,19 @@ void HallDiaryView::_scrollToToday() {
 }
 
 QRectF HallDiaryView::barGeometry(const Bar& bar) const {
-    const double x = nameWidth + bar.placement.left - horizontalScrollBar()->value();
-    const double y = headerHeight + bar.row * rowHeight - verticalScrollBar()->value() + barInset;
-    return {x, y, bar.placement.width, double(rowHeight - 2 * barInset)};
+    const double x = hallDiary::nameWidth + bar.placement.left - horizontalScrollBar()->value();
+    const double y = hallDiary::headerHeight + bar.row * hallDiary::rowHeight - verticalScrollBar()->value() +
+                     hallDiary::barInset;
+    return {x, y, bar.placement.width, double(hallDiary::rowHeight - 2 * hallDiary::barInset)};
 }
 
 std::optional<QRectF> HallDiaryView::barRect(const QString& key) const {
     for (const Bar& bar : bars_) {
         if (bar.key == key) {
             const QRectF rect = barGeometry(bar);
-            const QRectF area(nameWidth, headerHeight, viewport()->width() - nameWidth,
-                              viewport()->height() - headerHeight);
+            const QRectF area(hallDiary::nameWidth, hallDiary::headerHeight,
+                              viewport()->width() - hallDiary::nameWidth,
+                              viewport()->height() - hallDiary::headerHeight);
             if (!rect.intersects(area)) {
                 return std::nullopt;
             }
@@ -142,15 +146,17 @@ std::optional<QRectF> HallDiaryView::barRect(const QString& key) const {
 }
 
 QPoint HallDiaryView::rowPoint(int row, double x) const {
-    return QPoint(int(std::floor(nameWidth + x - horizontalScrollBar()->value())),
-                  headerHeight + row * rowHeight + rowHeight / 2 - verticalScrollBar()->value());
+    return QPoint(int(std::floor(hallDiary::nameWidth + x - horizontalScrollBar()->value())),
+                  hallDiary::headerHeight + row * hallDiary::rowHeight + hallDiary::rowHeight / 2 -
+                      verticalScrollBar()->value());
 }
 
 const HallDiaryView::Bar* HallDiaryView::barAt(const QPointF& point) const {
-    if (point.x() < nameWidth || point.y() < headerHeight) {
+    if (point.x() < hallDiary::nameWidth || point.y() < hallDiary::headerHeight) {
         return nullptr;
     }
-    const int row = int((point.y() - headerHeight + verticalScrollBar()->value()) / rowHeight);
+    const int row =
+        int((point.y() - hallDiary::headerHeight + verticalScrollBar()->value()) / hallDiary::rowHeight);
     if (row < 0 || row >= barsByRow_.size()) {
         return nullptr;
     }
@@ -166,16 +172,16 @@ const HallDiaryView::Bar* HallDiaryView::barAt(const QPointF& point) const {
 }
 
 std::optional<std::pair<int, int>> HallDiaryView::cellAt(const QPointF& point) const {
-    if (point.x() < nameWidth || point.y() < headerHeight) {
+    if (point.x() < hallDiary::nameWidth || point.y() < hallDiary::headerHeight) {
         return std::nullopt;
     }
-    const double yInRows = point.y() - headerHeight + verticalScrollBar()->value();
-    const int row = int(yInRows / rowHeight);
+    const double yInRows = point.y() - hallDiary::headerHeight + verticalScrollBar()->value();
+    const int row = int(yInRows / hallDiary::rowHeight);
     if (row < 0 || row >= inputs_.halls.size()) {
         return std::nullopt;
     }
-    const auto column =
-        hall_rules::columnAt(point.x() - nameWidth + horizontalScrollBar()->value(), int(days_.size()));
+    const auto column = hall_rules::columnAt(
+        point.x() - hallDiary::nameWidth + horizontalScrollBar()->value(), int(days_.size()));
     if (!column) {
         return std::nullopt;
     }
@@ -233,21 +239,24 @@ void HallDiaryView::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), themeColor(ColorRole::surface));
     const int scrollX = horizontalScrollBar()->value();
     const int scrollY = verticalScrollBar()->value();
-    const int firstColumn = std::max(0, scrollX / dayWidth);
-    const int lastColumn = std::min(int(days_.size()) - 1, (scrollX + width - nameWidth) / dayWidth);
-    const int firstRow = std::max(0, scrollY / rowHeight);
-    const int lastRow =
-        std::min(int(inputs_.halls.size()) - 1, (scrollY + height - headerHeight) / rowHeight);
+    const int firstColumn = std::max(0, scrollX / hallDiary::dayWidth);
+    const int lastColumn =
+        std::min(int(days_.size()) - 1, (scrollX + width - hallDiary::nameWidth) / hallDiary::dayWidth);
+    const int firstRow = std::max(0, scrollY / hallDiary::rowHeight);
+    const int lastRow = std::min(int(inputs_.halls.size()) - 1,
+                                 (scrollY + height - hallDiary::headerHeight) / hallDiary::rowHeight);
 
     // The rows: only those and the columns in sight.
-    const QRectF rowsArea(nameWidth, headerHeight, width - nameWidth, height - headerHeight);
+    const QRectF rowsArea(hallDiary::nameWidth, hallDiary::headerHeight, width - hallDiary::nameWidth,
+                          height - hallDiary::headerHeight);
     painter.save();
     painter.setClipRect(rowsArea);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const double y = headerHeight + row * rowHeight - scrollY;
+        const double y = hallDiary::headerHeight + row * hallDiary::rowHeight - scrollY;
         painter.save();
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const QRectF cell(nameWidth + column * dayWidth - scrollX, y, dayWidth, rowHeight);
+            const QRectF cell(hallDiary::nameWidth + column * hallDiary::dayWidth - scrollX, y,
+                              hallDiary::dayWidth, hallDiary::rowHeight);
             if (days_.at(column) == today_) {
                 painter.fillRect(cell, diaryTodayColor);
             }
@@ -264,24 +273,31 @@ void HallDiaryView::paintEvent(QPaintEvent*) {
 
     // The date header, fixed above the rows.
     painter.save();
-    painter.setClipRect(QRectF(nameWidth, 0, width - nameWidth, headerHeight));
-    painter.fillRect(QRectF(nameWidth, 0, width - nameWidth, headerHeight), themeColor(ColorRole::surface));
+    painter.setClipRect(
+        QRectF(hallDiary::nameWidth, 0, width - hallDiary::nameWidth, hallDiary::headerHeight));
+    painter.fillRect(QRectF(hallDiary::nameWidth, 0, width - hallDiary::nameWidth, hallDiary::headerHeight),
+                     themeColor(ColorRole::surface));
     for (int column = firstColumn; column <= lastColumn; ++column) {
         _dateHeaderCell(painter, column,
-                        QRectF(nameWidth + column * dayWidth - scrollX, 0, dayWidth, headerHeight));
+                        QRectF(hallDiary::nameWidth + column * hallDiary::dayWidth - scrollX, 0,
+                               hallDiary::dayWidth, hallDiary::headerHeight));
     }
     painter.restore();
 
     // The names column, fixed at the left.
     painter.save();
-    painter.setClipRect(QRectF(0, headerHeight, nameWidth, height - headerHeight));
-    painter.fillRect(QRectF(0, headerHeight, nameWidth, height - headerHeight),
-                     themeColor(ColorRole::surface));
+    painter.setClipRect(
+        QRectF(0, hallDiary::headerHeight, hallDiary::nameWidth, height - hallDiary::headerHeight));
+    painter.fillRect(
+        QRectF(0, hallDiary::headerHeight, hallDiary::nameWidth, height - hallDiary::headerHeight),
+        themeColor(ColorRole::surface));
     for (int row = firstRow; row <= lastRow; ++row) {
-        _nameCell(painter, row, QRectF(0, headerHeight + row * rowHeight - scrollY, nameWidth, rowHeight));
+        _nameCell(painter, row,
+                  QRectF(0, hallDiary::headerHeight + row * hallDiary::rowHeight - scrollY,
+                         hallDiary::nameWidth, hallDiary::rowHeight));
     }
     painter.restore();
-    const QRectF corner(0, 0, nameWidth, headerHeight);
+    const QRectF corner(0, 0, hallDiary::nameWidth, hallDiary::headerHeight);
     painter.fillRect(corner, themeColor(ColorRole::surface));
     drawDiaryGridLine(painter, corner.topRight(), corner.bottomRight());
     drawDiaryGridLine(painter, corner.bottomLeft(), corner.bottomRight());
@@ -343,7 +359,8 @@ void HallDiaryView::_nameCell(QPainter& painter, int row, const QRectF& rect) co
 }
 
 void HallDiaryView::_hallRow(QPainter& painter, int row, double y, const QRectF& area) const {
-    drawDiaryGridLine(painter, QPointF(area.left(), y + rowHeight), QPointF(area.right(), y + rowHeight));
+    drawDiaryGridLine(painter, QPointF(area.left(), y + hallDiary::rowHeight),
+                      QPointF(area.right(), y + hallDiary::rowHeight));
     for (int index : barsByRow_.at(row)) {
         const Bar& bar = bars_.at(index);
         const QRectF rect = barGeometry(bar);
@@ -359,19 +376,19 @@ void HallDiaryView::_bookingBar(QPainter& painter, const Bar& bar, const QRectF&
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = themeColor(booking.invoice ? ColorRole::tertiary : ColorRole::primary);
     QPainterPath path;
-    path.addRoundedRect(rect, barRadius, barRadius);
+    path.addRoundedRect(rect, hallDiary::barRadius, hallDiary::barRadius);
     if (bar.placement.squareLeft) {
-        path.addRect(
-            QRectF(rect.left(), rect.top(), std::min<double>(barRadius, rect.width()), rect.height()));
+        path.addRect(QRectF(rect.left(), rect.top(), std::min<double>(hallDiary::barRadius, rect.width()),
+                            rect.height()));
     }
     if (bar.placement.squareRight) {
-        const double w = std::min<double>(barRadius, rect.width());
+        const double w = std::min<double>(hallDiary::barRadius, rect.width());
         path.addRect(QRectF(rect.right() - w, rect.top(), w, rect.height()));
     }
     path.setFillRule(Qt::WindingFill);
     painter.fillPath(path, color);
 
-    const QRectF content = rect.adjusted(barMargin, 0, -barMargin, 0);
+    const QRectF content = rect.adjusted(hallDiary::barMargin, 0, -hallDiary::barMargin, 0);
     painter.setClipRect(content.intersected(rect));
     double x = content.left();
     if (hall_rules::isAboveZero(booking.cashPaymentDue)) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class GridHorizontalScrollbar;
+class QPainter;
 
 // The event-space diary: one row per hall, one 68-pixel column per day, each booking a bar across its days
 // on the row of every hall it uses. The names column and the date header stay in place while the days
@@ -68,7 +69,7 @@ private:
     std::optional<std::pair<int, int>> cellAt(const QPointF& point) const;
     QString _tooltip(const HallReservation& booking) const;
 
-    void _dateHeaderCell(class QPainter& painter, int column, const QRectF& rect) const;
+    void _dateHeaderCell(QPainter& painter, int column, const QRectF& rect) const;
     void _nameCell(QPainter& painter, int row, const QRectF& rect) const;
     void _hallRow(QPainter& painter, int row, double y, const QRectF& area) const;
     void _bookingBar(QPainter& painter, const Bar& bar, const QRectF& rect) const;

@@ -327,7 +327,10 @@ HallReservationDetail::HallReservationDetail(qint64 hallReservationId,
     body_->addWidget(progress_);
     body_->addWidget(failure_);
     body_->addWidget(tabs_);
-    connect(tabBar_, &QTabBar::currentChanged, tabs_, &QStackedWidget::setCurrentIndex);
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        buildMoneyTab(index);
+        tabs_->setCurrentIndex(index);
+    });
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -418,20 +421,44 @@ void HallReservationDetail::render() {
     } else {
         payments_->setBooking(booking);
     }
-    // The money tabs keep their own lists; they are built anew only when the invoice state changes.
+    // The money tabs keep their own lists and read them when first shown; they are built anew only when the
+    // invoice state changes.
     if (!tabsInvoice_ || *tabsInvoice_ != booking.invoice) {
         tabsInvoice_ = booking.invoice;
-        const HallInheritedWidget* shell = HallInheritedWidget::maybeOf(this);
-        const QList<Product> products = shell ? shell->addons : QList<Product>();
-        const hall_money_tabs::Reload startReload = [reload] {
-            detach(reload(std::nullopt), "Reloading the hall booking");
-        };
-        replaceTab(2, hall_money_tabs::makeAddonsTab(booking, products, startReload));
-        replaceTab(3, hall_money_tabs::makePrepaymentsTab(booking, startReload));
-        replaceTab(4, hall_money_tabs::makeInvoiceTab(booking, startReload));
+        for (int index = 2; index < 5; ++index) {
+            replaceTab(index, new QWidget);
+            moneyTabBuilt_[index - 2] = false;
+        }
     }
+    buildMoneyTab(selected);
     tabs_->setCurrentIndex(selected);
     body_->setCurrentWidget(tabs_);
+}
+
+void HallReservationDetail::buildMoneyTab(int index) {
+    if (!booking_ || index < 2 || index > 4 || moneyTabBuilt_[index - 2]) {
+        return;
+    }
+    moneyTabBuilt_[index - 2] = true;
+    const HallReload reload = reloadOperation();
+    const hall_money_tabs::Reload startReload = [reload] {
+        detach(reload(std::nullopt), "Reloading the hall booking");
+    };
+    QWidget* view = nullptr;
+    if (index == 2) {
+        const HallInheritedWidget* shell = HallInheritedWidget::maybeOf(this);
+        view =
+            hall_money_tabs::makeAddonsTab(*booking_, shell ? shell->addons : QList<Product>(), startReload);
+    } else if (index == 3) {
+        view = hall_money_tabs::makePrepaymentsTab(*booking_, startReload);
+    } else {
+        view = hall_money_tabs::makeInvoiceTab(*booking_, startReload);
+    }
+    QWidget* old = tabs_->widget(index);
+    tabs_->insertWidget(index, view);
+    tabs_->removeWidget(old);
+    old->deleteLater();
+    tabs_->setCurrentIndex(tabBar_->currentIndex());
 }
 
 QCoro::Task<> HallReservationDetail::openUpdateForm() {

@@ -97,6 +97,7 @@ public:
 
 private:
     void render();
+    void buildMoneyTab(int index);
     HallReload reloadOperation();
     static QCoro::Task<> reloadVia(QPointer<HallReservationDetail> self,
                                    std::optional<HallReservation> already);
@@ -106,6 +107,7 @@ private:
     qint64 hallReservationId_;
     std::optional<HallReservation> booking_;
     std::optional<std::optional<qint64>> tabsInvoice_;  // the invoice state the money tabs were built for
+    bool moneyTabBuilt_[3] = {false, false, false};
     bool loadFailed_ = false;
     int loadRequest_ = 0;
     QPushButton* update_;

@@ -228,7 +228,9 @@ void HallReservationForm::showHallChoices() {
 QCoro::Task<> HallReservationForm::setGuestDropdownValue(qint64 guestId) {
     QPointer<HallReservationForm> self(this);
     try {
-        const GuestPage page = co_await GuestService::fetchGuests({{QStringLiteral("include"), guestId}});
+        const QVariantMap query{{QStringLiteral("include"), guestId}};
+        QCoro::Task<GuestPage> fetching = GuestService::fetchGuests(query);
+        const GuestPage page = co_await fetching;
         if (!self) {
             co_return;
         }

@@ -38,7 +38,7 @@ namespace {
 
 const QColor hallRedColor(0xDD, 0x03, 0x03);
 
-QList<Hall> sessionHalls(const QWidget* widget) {
+QList<Hall> homeSessionHalls(const QWidget* widget) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(widget);
     return session ? session->halls() : QList<Hall>();
 }
@@ -218,7 +218,7 @@ QVariantMap HallReservations::rangeArgs() const {
 
 QList<Hall> HallReservations::diaryHalls() const {
     QList<Hall> halls;
-    for (const Hall& hall : sessionHalls(this)) {
+    for (const Hall& hall : homeSessionHalls(this)) {
         if (!hall.deleted) {
             halls.append(hall);
         }
@@ -321,7 +321,7 @@ QCoro::Task<> HallReservations::_selectDates() {
 
 void HallReservations::buildListPage() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QList<Hall> allHalls = sessionHalls(this);
+    const QList<Hall> allHalls = homeSessionHalls(this);
     CrudGridView::Chrome chrome;
     chrome.emptyTitle = l10n.hallNoBookingsTitle();
     chrome.emptySubtitle = allHalls.isEmpty() ? l10n.hallNoBookingsBody() + QStringLiteral("\n\n") +
@@ -336,7 +336,7 @@ void HallReservations::buildListPage() {
     inputs.fetch = [](QVariantMap args) { return HallService::fetchHallReservations(std::move(args)); };
     inputs.fetchArgs = rangeArgs();
     inputs.titleAndBody = [this](const HallReservation& booking) {
-        return titleAndBody(booking, sessionHalls(this));
+        return titleAndBody(booking, homeSessionHalls(this));
     };
     inputs.itemForm = [this](std::optional<HallReservation> booking) -> QCoro::Task<QVariant> {
         if (booking) {
@@ -350,7 +350,7 @@ void HallReservations::buildListPage() {
             if (!navigator) {
                 co_return QVariant();
             }
-            const QList<Hall> halls = sessionHalls(this);
+            const QList<Hall> halls = homeSessionHalls(this);
             auto closed = navigator->push([halls] { return new HallReservationForm({.halls = halls}); });
             co_return co_await closed;
         };
@@ -414,7 +414,7 @@ QCoro::Task<> HallReservations::_openNewBookingForm(std::optional<DateRange> ini
         co_return;
     }
     QPointer<HallReservations> self(this);
-    const QList<Hall> halls = sessionHalls(this);
+    const QList<Hall> halls = homeSessionHalls(this);
     auto closed = navigator->push([halls, initialDates, initialHall] {
         return new HallReservationForm(
             {.halls = halls, .initialDates = initialDates, .initialHall = initialHall});
