@@ -26,6 +26,9 @@
 #include "features/folios/ui/room_reservation_detail.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "features/guests/ui/guest_list.h"
+#include "features/hall_reservations/ui/hall_inherited_widget.h"
+#include "features/hall_reservations/ui/hall_reservation_detail.h"
+#include "features/hall_reservations/ui/hall_reservations_home.h"
 #include "features/housekeeping/ui/housekeeping_rooms_screen.h"
 #include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "features/inventory/ui/inventory_home.h"
@@ -34,6 +37,7 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/hall_configurations.h"
 #include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/org_settings_form.h"
 #include "features/settings/ui/org_users_settings_page.h"
@@ -135,16 +139,13 @@ RouteDef searchRoute(const QString& shell) {
     return route;
 }
 
-QWidget* plainShellFrame(Navigator* navigator) {
-    return navigator;
-}
-
 }  // namespace
 
 QList<ShellDef> appShells() {
     return {
         {shells::layout, QString(), [](Navigator* navigator) { return new AppLayout(navigator); }},
-        {shells::hall, shells::layout, &plainShellFrame},
+        {shells::hall, shells::layout,
+         [](Navigator* navigator) { return new HallInheritedWidgetStateful(navigator); }},
         {shells::restaurant, shells::layout,
          [](Navigator* navigator) { return new RestaurantScaffoldNavBar(navigator); }},
         {shells::inventory, shells::layout,
@@ -210,12 +211,16 @@ QList<RouteDef> appRouteTable() {
                        pathInteger(context.params, QStringLiteral("folioId")),
                        pathInteger(context.params, QStringLiteral("roomReservationId")));
                }),
-        placeholder(QStringLiteral("/hall/bookings"), shells::hall,
-                    [] { return l10n().drawerHallBookings(); }),
+        screen(QStringLiteral("/hall/bookings"), shells::hall,
+               [](const RouteContext&) { return new HallReservations; }),
         screen(QStringLiteral("/hall/bookings/:hallReservationId"), shells::hall,
                [](const RouteContext& context) {
-                   pathInteger(context.params, QStringLiteral("hallReservationId"));
-                   return new AreaPlaceholderPage(l10n().drawerHallBookings(), context.location.toString());
+                   std::optional<HallReservation> booking;
+                   if (context.extra.metaType() == QMetaType::fromType<HallReservation>()) {
+                       booking = context.extra.value<HallReservation>();
+                   }
+                   return new HallReservationDetail(
+                       pathInteger(context.params, QStringLiteral("hallReservationId")), booking);
                }),
         screen(QStringLiteral("/restaurant/home"), shells::restaurant,
                [](const RouteContext&) { return new RestaurantOpenOrders; }),
@@ -232,7 +237,8 @@ QList<RouteDef> appRouteTable() {
                    QStringLiteral("rooms-settings-")),
         withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
                    QStringLiteral("pricing-settings-")),
-        placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),
+        screen(QStringLiteral("/settings/hall"), app,
+               [](const RouteContext&) { return new HallConfigurations; }),
         withTabKey(screen(QStringLiteral("/settings/restaurant"), app,
                           [](const RouteContext& context) {
                               return new RestaurantSettings(RestaurantSettings::tabFromQuery(

@@ -163,8 +163,9 @@ QWidget* FolioAndBulkReservationForm::buildFields() {
     const QTime nowTime = Clock::instance().now().toLocalTime().time();
     hourlyStart_ = new FormDateTimeField(
         form_, QStringLiteral("hourly_booking_start"),
-        {l10n.folioBookingFrom(), QDateTime(bookingStart_.date(), QTime(nowTime.hour(), nowTime.minute())),
-         Validators::required()});
+        {.label = l10n.folioBookingFrom(),
+         .initial = QDateTime(bookingStart_.date(), QTime(nowTime.hour(), nowTime.minute())),
+         .validator = Validators::required()});
     connect(hourlyStart_, &FormDateTimeField::picked, this,
             &FolioAndBulkReservationForm::onHourlyStartPicked);
     const QString rangeMessage = l10n.folioDurationRange();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shared/models/hall_reservation.h"
+#include "shared/models/product.h"
+
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+// The booking-money and invoice tabs of a hall booking. Each factory builds the shared tab wired to the hall
+// booking's operations; reload asks the booking page to read the booking again.
+namespace hall_money_tabs {
+
+using Reload = std::function<void()>;
+
+// The extras ("Invoice Items"): locked once the booking is invoiced; products are the hall add-ons.
+QWidget* makeAddonsTab(const HallReservation& booking, const QList<Product>& products, Reload reload);
+// The prepayments: locked once the booking is invoiced.
+QWidget* makePrepaymentsTab(const HallReservation& booking, Reload reload);
+// The draft invoice of a booking without invoice, else its invoice.
+QWidget* makeInvoiceTab(const HallReservation& booking, Reload reload);
+
+}  // namespace hall_money_tabs
