@@ -26,6 +26,7 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/settings/ui/pricing_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "router/ui/area_placeholder_page.h"
@@ -174,7 +175,11 @@ QList<RouteDef> appRouteTable() {
                                   context.location.queryValue(QStringLiteral("tab"))));
                           }),
                    QStringLiteral("rooms-settings-")),
-        withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
+        withTabKey(screen(QStringLiteral("/settings/pricing"), app,
+                          [](const RouteContext& context) {
+                              return new PricingSettings(PricingSettings::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
                    QStringLiteral("pricing-settings-")),
         placeholder(QStringLiteral("/settings/hall"), app, [] { return l10n().settingsTabEventSpaces(); }),
         withTabKey(placeholder(QStringLiteral("/settings/restaurant"), app,
