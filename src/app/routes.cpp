@@ -26,6 +26,7 @@
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/channel_manager/ui/channel_manager_home.h"
 #include "features/settings/ui/pricing_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/staff/ui/staff_settings_page.h"
@@ -142,7 +143,7 @@ QList<RouteDef> appRouteTable() {
                [](const RouteContext&) { return new HousekeepingRoomsScreen; }),
         screen(QStringLiteral("/housekeeping/tasks"), app,
                [](const RouteContext&) { return new HousekeepingTasksScreen; }),
-        placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
+        screen(QStringLiteral("/channel-manager"), app, [](const RouteContext&) { return new ChannelManagerHome; }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),
         placeholder(QStringLiteral("/online-orders"), app, [] { return l10n().drawerOnlineOrders(); }),

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr int kFreeBelow = 24;
-const QColor kPendingColor = QColor::fromRgba(0xFDF5AA01);
+constexpr int kCalendarFreeBelow = 24;
+const QColor kCalendarPendingColor = QColor::fromRgba(0xFDF5AA01);
 
 bool isWeekendNight(QDate date) {
     return date.dayOfWeek() >= Qt::Saturday;
 }
 
-QColor withAlpha(QColor color, qreal alpha) {
+QColor calendarAlpha(QColor color, qreal alpha) {
     color.setAlphaF(alpha);
     return color;
 }
@@ -78,7 +78,7 @@ void PriceCalendarGrid::updateScrollBars() {
     const int visibleWidth = viewport()->width() - nameColumnWidth();
     horizontalScrollBar()->setRange(0, std::max(0, contentWidth - visibleWidth));
     horizontalScrollBar()->setPageStep(std::max(1, visibleWidth));
-    const int contentHeight = static_cast<int>(rows_.size()) * rowHeight() + kFreeBelow;
+    const int contentHeight = static_cast<int>(rows_.size()) * rowHeight() + kCalendarFreeBelow;
     const int visibleHeight = viewport()->height() - kHeaderHeight;
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - visibleHeight));
     verticalScrollBar()->setPageStep(std::max(1, visibleHeight));
@@ -207,7 +207,7 @@ void PriceCalendarGrid::paintRows(QPainter& painter, int xOffset, int yOffset) {
     const int columnWidth = dateColumnWidth();
     const int height = rowHeight();
     const QColor divider = themeColor(ColorRole::outlineVariant);
-    const QColor faintDivider = withAlpha(divider, 0.45);
+    const QColor faintDivider = calendarAlpha(divider, 0.45);
     QFont nameFont = themeFont(wide ? TextRole::bodyMedium : TextRole::bodySmall);
     QFont priceFont = themeFont(TextRole::bodyMedium);
     const int firstVisible = std::max(0, yOffset / height);
@@ -231,7 +231,7 @@ void PriceCalendarGrid::paintRows(QPainter& painter, int xOffset, int yOffset) {
             const bool pending = edits_.contains(key);
             const bool overridden = edits_.shownOverridden(key, night);
             if (pending) {
-                painter.fillRect(cell, withAlpha(kPendingColor, 0.18));
+                painter.fillRect(cell, calendarAlpha(kCalendarPendingColor, 0.18));
             } else if (isWeekendNight(night.date)) {
                 painter.fillRect(cell, themeColor(ColorRole::surfaceContainerLow));
             }

@@ -34,16 +34,16 @@
 namespace {
 
 constexpr int kResetToRule = 2;
-const QColor kPendingDot = QColor::fromRgba(0xFDF5AA01);
+const QColor kCalendarPendingDot = QColor::fromRgba(0xFDF5AA01);
 
-QFrame* horizontalDivider() {
+QFrame* calendarDivider() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(themeColorName(ColorRole::outlineVariant)));
     return line;
 }
 
-QString englishDate(QDate date, const QString& pattern) {
+QString calendarEnglishDate(QDate date, const QString& pattern) {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, pattern);
 }
 
@@ -102,7 +102,7 @@ PriceCalendarPage::PriceCalendarPage(QWidget* parent) : QWidget(parent), start_(
     auto* toolbar = new QWidget;
     buildToolbar(toolbar);
     column->addWidget(toolbar);
-    column->addWidget(horizontalDivider());
+    column->addWidget(calendarDivider());
 
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("price_calendar_progress"));
@@ -131,7 +131,7 @@ PriceCalendarPage::PriceCalendarPage(QWidget* parent) : QWidget(parent), start_(
     grid_ = new PriceCalendarGrid;
     body_->addWidget(grid_);
     column->addWidget(body_, 1);
-    column->addWidget(horizontalDivider());
+    column->addWidget(calendarDivider());
     connect(grid_, &PriceCalendarGrid::cellClicked, this,
             [this](int roomType, int row, int night) { auto editing = editCell(roomType, row, night); });
 
@@ -145,7 +145,7 @@ PriceCalendarPage::PriceCalendarPage(QWidget* parent) : QWidget(parent), start_(
     bar->setContentsMargins(16, 8, 16, 8);
     auto* dot = new QLabel;
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(kPendingDot)));
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(kCalendarPendingDot)));
     bar->addWidget(dot);
     pendingCount_ = new QLabel;
     pendingCount_->setObjectName(QStringLiteral("price_calendar_pending_count"));
@@ -221,8 +221,8 @@ void PriceCalendarPage::refresh() {
     const QDate now = today();
     back_->setEnabled(start_ > now);
     today_->setVisible(start_ > now);
-    range_->setText(englishDate(start_, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
-                    englishDate(start_.addDays(price_calendar::kWindowNights - 1), QStringLiteral("MMM d")));
+    range_->setText(calendarEnglishDate(start_, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
+                    calendarEnglishDate(start_.addDays(price_calendar::kWindowNights - 1), QStringLiteral("MMM d")));
     setForDates_->setVisible(calendar_.has_value());
     setForDates_->setEnabled(!saving_);
     progress_->setVisible(loading_ && calendar_.has_value());
@@ -362,7 +362,7 @@ QCoro::Task<> PriceCalendarPage::editCell(int roomType, int row, int night) {
     const PriceCalendarNight stored = priceRow.nights.at(night);
     const QString key = price_calendar::editKey(type.roomTypeId, priceRow.ratePlanId, stored.date);
     const QString title =
-        priceRow.name + QStringLiteral(" · ") + englishDate(stored.date, QStringLiteral("ddd, MMM d"));
+        priceRow.name + QStringLiteral(" · ") + calendarEnglishDate(stored.date, QStringLiteral("ddd, MMM d"));
     auto confirmed = std::make_shared<std::optional<Money>>();
     QDialog* dialog = priceEditDialog(title, edits_.shownPrice(key, stored), stored.rulePrice,
                                       stored.overridden || edits_.contains(key), this, confirmed);

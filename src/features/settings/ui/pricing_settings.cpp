@@ -16,7 +16,7 @@
 namespace {
 
 // A tab whose content stands centred, no wider than the application's forms.
-QWidget* centredTab(QWidget* content) {
+QWidget* pricingCentredTab(QWidget* content) {
     auto* tab = new QWidget;
     auto* row = new QHBoxLayout(tab);
     row->setContentsMargins(0, 0, 0, 0);
@@ -35,9 +35,9 @@ PricingSettings::PricingSettings(std::optional<int> tab, QWidget* parent)
     tabs_->setDocumentMode(true);
     tabs_->setUsesScrollButtons(true);
     tabs_->addTab(new PriceCalendarPage, l10n.settingsTabPriceCalendar());
-    tabs_->addTab(centredTab(new RatePlansPage), l10n.settingsTabRatePlans());
-    tabs_->addTab(centredTab(new SeasonalOverridesList), l10n.settingsTabSeasonalOverrides());
-    tabs_->addTab(centredTab(new WeekdayPriceModifierForm), l10n.settingsTabWeekdayOverrides());
+    tabs_->addTab(pricingCentredTab(new RatePlansPage), l10n.settingsTabRatePlans());
+    tabs_->addTab(pricingCentredTab(new SeasonalOverridesList), l10n.settingsTabSeasonalOverrides());
+    tabs_->addTab(pricingCentredTab(new WeekdayPriceModifierForm), l10n.settingsTabWeekdayOverrides());
     const int start = tab.value_or(0);
     tabs_->setCurrentIndex(start >= 0 && start < tabCount ? start : 0);
     auto* layout = new QVBoxLayout(this);

@@ -32,23 +32,23 @@ using namespace settings_form;
 
 namespace {
 
-const QColor kInactivePill(0xFF, 0xEE, 0xEE, 0xEE);
-const QColor kPreviewBackground(0xEE, 0xEE, 0xEE);
+const QColor kRatePlanInactivePill(0xFF, 0xEE, 0xEE, 0xEE);
+const QColor kRatePlanPreviewBackground(0xEE, 0xEE, 0xEE);
 
 QList<RatePlan> sessionRatePlans(const UserConfigInheritedWidget* session) {
     return session ? session->ratePlans() : QList<RatePlan>();
 }
 
-QCoro::Task<> refetchRatePlans(UserConfigInheritedWidget& session) {
+QCoro::Task<> refetchSessionRatePlans(UserConfigInheritedWidget& session) {
     co_await session.fetchRatePlans();
 }
 
-QList<PyTupleIntStr> mealPlansOf(const QWidget* context) {
+QList<PyTupleIntStr> ratePlanMealPlans(const QWidget* context) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
     return session && session->userConfig() ? session->userConfig()->mealPlans : QList<PyTupleIntStr>();
 }
 
-QWidget* pill(const QString& text, const QColor& color, const QString& objectName) {
+QWidget* ratePlanPill(const QString& text, const QColor& color, const QString& objectName) {
     QLabel* label = plainLabel(text);
     label->setFont(themeFont(TextRole::bodySmall));
     auto* box = new Label({.color = color, .child = label, .radius = 10, .padding = {8, 2, 8, 2}});
@@ -57,7 +57,7 @@ QWidget* pill(const QString& text, const QColor& color, const QString& objectNam
 }
 
 // A number field that may stay blank; anything typed must be a number.
-Validator blankOrNumber() {
+Validator ratePlanBlankOrNumber() {
     return [](const QVariant& value) {
         return rate_plan_rules::isBlankOrNumber(value.toString())
                    ? QString()
@@ -65,12 +65,12 @@ Validator blankOrNumber() {
     };
 }
 
-QString initialDecimals(std::optional<double> value) {
+QString ratePlanDecimals(std::optional<double> value) {
     return value ? QString::number(*value, 'f', 2) : QString();
 }
 
 // The room types as chips: the enabled ones first, then the disabled ones struck through.
-FormFilterChipsField* roomTypeChips(FormState* form, const QList<RoomType>& roomTypes,
+FormFilterChipsField* ratePlanRoomTypeChips(FormState* form, const QList<RoomType>& roomTypes,
                                     const QList<qint64>& chosen) {
     QList<RoomType> ordered;
     for (const bool deleted : {false, true}) {
@@ -123,7 +123,7 @@ RatePlansPage::RatePlansPage(QWidget* parent) : QWidget(parent) {
     GenericCrudGridPagination<RatePlan>::Inputs inputs;
     inputs.items = sessionRatePlans(session);
     inputs.fetch = [guardedSession](QVariantMap) {
-        return sessionReloadStarted<RatePlan>(guardedSession, &refetchRatePlans);
+        return sessionReloadStarted<RatePlan>(guardedSession, &refetchSessionRatePlans);
     };
     inputs.titleAndBody = [this](const RatePlan& plan) { return card(plan); };
     inputs.itemText = [](const RatePlan& plan) { return plan.name; };
@@ -151,7 +151,7 @@ std::pair<QWidget*, QWidget*> RatePlansPage::card(const RatePlan& plan) const {
     name->setFont(themeFont(TextRole::titleMedium));
     row->addWidget(name, 1);
     if (!plan.active) {
-        row->addWidget(pill(AppLocalizations::current().commonInactive(), kInactivePill,
+        row->addWidget(ratePlanPill(AppLocalizations::current().commonInactive(), kRatePlanInactivePill,
                             QStringLiteral("rate_plan_inactive_pill")),
                        0, Qt::AlignRight);
     }
@@ -173,9 +173,9 @@ QWidget* RatePlansPage::body(const RatePlan& plan) const {
     auto* pills = new QWidget;
     auto* flow = new FlowLayout(pills, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const PyTupleIntStr& pair : mealPlansOf(this)) {
+    for (const PyTupleIntStr& pair : ratePlanMealPlans(this)) {
         if (pair.code == plan.mealPlan) {
-            flow->addWidget(pill(pair.label, themeColor(ColorRole::secondaryContainer),
+            flow->addWidget(ratePlanPill(pair.label, themeColor(ColorRole::secondaryContainer),
                                  QStringLiteral("rate_plan_meal_plan_pill")));
             break;
         }
@@ -183,7 +183,7 @@ QWidget* RatePlansPage::body(const RatePlan& plan) const {
     if (plan.sellOnline) {
         QColor tertiary = themeColor(ColorRole::tertiary);
         tertiary.setAlphaF(0.2F);
-        flow->addWidget(pill(l10n.drawerBookingEngine(), tertiary, QStringLiteral("rate_plan_online_pill")));
+        flow->addWidget(ratePlanPill(l10n.drawerBookingEngine(), tertiary, QStringLiteral("rate_plan_online_pill")));
     }
     column->addWidget(pills);
 
@@ -253,7 +253,7 @@ QWidget* RatePlanForm::buildFields() {
     column->addWidget(new MessageBubble({.type = MessageType::info,
                                          .child = preview_,
                                          .title = l10n.settingsCalculationPreview(),
-                                         .bgColor = kPreviewBackground}));
+                                         .bgColor = kRatePlanPreviewBackground}));
 
     auto* name = new FormTextField(form_, QStringLiteral("name"),
                                    {.label = l10n.commonName(),
@@ -262,11 +262,11 @@ QWidget* RatePlanForm::buildFields() {
     name->setObjectName(QStringLiteral("field_rate_plan_name"));
     column->addWidget(withHelp(name, l10n.settingsRatePlanNameHelp()));
 
-    multiplierText_ = plan_ ? initialDecimals(plan_->priceMultiplier) : QString();
+    multiplierText_ = plan_ ? ratePlanDecimals(plan_->priceMultiplier) : QString();
     auto* multiplier = new FormTextField(form_, QStringLiteral("price_multiplier"),
                                          {.label = l10n.settingsPriceMultiplier(),
                                           .initialText = multiplierText_,
-                                          .validator = blankOrNumber()});
+                                          .validator = ratePlanBlankOrNumber()});
     multiplier->setObjectName(QStringLiteral("field_rate_plan_multiplier"));
     connect(multiplier->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         multiplierText_ = text;
@@ -277,7 +277,7 @@ QWidget* RatePlanForm::buildFields() {
     amountText_ = plan_ && plan_->absoluteAmount ? plan_->absoluteAmount->toText() : QString();
     auto* amount = new FormTextField(
         form_, QStringLiteral("absolute_amount"),
-        {.label = l10n.settingsFixedAmount(), .initialText = amountText_, .validator = blankOrNumber()});
+        {.label = l10n.settingsFixedAmount(), .initialText = amountText_, .validator = ratePlanBlankOrNumber()});
     amount->setObjectName(QStringLiteral("field_rate_plan_amount"));
     connect(amount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         amountText_ = text;
@@ -285,7 +285,7 @@ QWidget* RatePlanForm::buildFields() {
     });
     column->addWidget(withHelp(amount, l10n.settingsFixedAmountHelp()));
 
-    const QList<PyTupleIntStr> mealPlans = mealPlansOf(this);
+    const QList<PyTupleIntStr> mealPlans = ratePlanMealPlans(this);
     if (!mealPlans.isEmpty()) {
         const qint64 wanted = plan_ ? plan_->mealPlan : 5;
         qint64 initial = mealPlans.first().code;
@@ -306,7 +306,7 @@ QWidget* RatePlanForm::buildFields() {
         column->addWidget(withHelp(meal, l10n.settingsRatePlanMealPlanHelp()));
     }
 
-    column->addWidget(withHelp(roomTypeChips(form_, session ? session->roomTypes() : QList<RoomType>(),
+    column->addWidget(withHelp(ratePlanRoomTypeChips(form_, session ? session->roomTypes() : QList<RoomType>(),
                                              plan_ ? plan_->roomTypes : QList<qint64>()),
                                l10n.settingsRatePlanRoomTypesHelp()));
     auto* online =
@@ -377,7 +377,7 @@ QCoro::Task<> RatePlanForm::save(QVariantMap values) {
     if (!self) {
         co_return;
     }
-    co_await refetchAfterSave(this, &refetchRatePlans);
+    co_await refetchAfterSave(this, &refetchSessionRatePlans);
     if (self) {
         if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this) {
             navigator->pop(QVariant(true));
