@@ -28,7 +28,8 @@ TEST_F(PricingRulesTest, RatePlanPreviewTexts) {
     };
     const Case cases[] = {
         {"1.2", "",
-         "If your base room rate is 100 per night, this rate plan will multiply it by 1.20, changing the nightly "
+         "If your base room rate is 100 per night, this rate plan will multiply it by 1.20, changing the "
+         "nightly "
          "rate to 120.00."},
         {"", "20",
          "If your base room rate is 100 per night, this rate plan will add a flat fee of 20.0, changing the "
@@ -39,8 +40,10 @@ TEST_F(PricingRulesTest, RatePlanPreviewTexts) {
         {"", "12.25",
          "If your base room rate is 100 per night, this rate plan will add a flat fee of 12.25, changing the "
          "nightly rate to 112.25."},
-        {"  ", "", "Add a Price Multiplier or Fixed amount. If you have added both, Fixed amount gets priority."},
-        {"abc", "", "Add a Price Multiplier or Fixed amount. If you have added both, Fixed amount gets priority."},
+        {"  ", "",
+         "Add a Price Multiplier or Fixed amount. If you have added both, Fixed amount gets priority."},
+        {"abc", "",
+         "Add a Price Multiplier or Fixed amount. If you have added both, Fixed amount gets priority."},
     };
     for (const Case& c : cases) {
         const rate_plan_rules::Preview preview = rate_plan_rules::ratePlanPreview(
@@ -72,8 +75,12 @@ TEST_F(PricingRulesTest, CalendarPriceFormatAndEditText) {
         const char* edit;
     };
     const Case cases[] = {
-        {123450, "1,234.5", "1234.5"}, {12000, "120", "120"},       {99, "0.99", "0.99"},
-        {123456789, "1,234,567.89", "1234567.89"}, {0, "0", "0"}, {100010, "1,000.1", "1000.1"},
+        {123450, "1,234.5", "1234.5"},
+        {12000, "120", "120"},
+        {99, "0.99", "0.99"},
+        {123456789, "1,234,567.89", "1234567.89"},
+        {0, "0", "0"},
+        {100010, "1,000.1", "1000.1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(price_calendar::priceText(Money::fromCents(c.cents)), c.shown);
@@ -124,8 +131,8 @@ TEST_F(PricingRulesTest, CalendarEditRules) {
         }
         ASSERT_EQ(edits.contains(key), c.pending) << c.overridden << " " << c.typedCents.value_or(-1);
         if (c.pending) {
-            EXPECT_EQ(edits.value(key), c.pendingCents ? std::optional(Money::fromCents(*c.pendingCents))
-                                                       : std::nullopt);
+            EXPECT_EQ(edits.value(key),
+                      c.pendingCents ? std::optional(Money::fromCents(*c.pendingCents)) : std::nullopt);
         }
         EXPECT_EQ(edits.shownPrice(key, night).cents(), c.shownCents);
         EXPECT_EQ(edits.shownOverridden(key, night), c.shownOverridden);
@@ -150,7 +157,8 @@ TEST_F(PricingRulesTest, PendingEditsBecomeOneChangePerNightInFirstEditOrder) {
         {"room_type_id": 7, "rate_plan_id": 12, "date_from": "2026-03-20", "date_to": "2026-03-20", "price": "91.00"},
         {"room_type_id": 7, "rate_plan_id": null, "date_from": "2026-03-02", "date_to": "2026-03-02", "price": "80.00"},
         {"room_type_id": 8, "rate_plan_id": null, "date_from": "2026-03-03", "date_to": "2026-03-03", "price": null}
-    ])").array());
+    ])")
+                        .array());
 }
 
 TEST_F(PricingRulesTest, RestrictionRecordAndCardTexts) {
@@ -185,7 +193,8 @@ TEST_F(PricingRulesTest, RestrictionRecordAndCardTexts) {
     EXPECT_TRUE(RestrictionsList::ruleChipTexts(RoomTypeRestriction{}).isEmpty());
     EXPECT_EQ(RestrictionForm::datesHint(std::pair(QDate(2025, 3, 5), QDate(2025, 3, 5))),
               "1 night, both dates included. Tap the same date twice for one night.");
-    EXPECT_EQ(RestrictionForm::datesHint(std::nullopt), "Both dates included. Tap the same date twice for one night.");
+    EXPECT_EQ(RestrictionForm::datesHint(std::nullopt),
+              "Both dates included. Tap the same date twice for one night.");
     EXPECT_EQ(RestrictionForm::asInt(QVariant(QStringLiteral("3"))), 3);
     EXPECT_EQ(RestrictionForm::asInt(QVariant(QStringLiteral(""))), 0);
     EXPECT_EQ(RestrictionForm::asInt(QVariant(2.9)), 2);
@@ -196,7 +205,8 @@ TEST_F(PricingRulesTest, ChannelReadersAreLenient) {
     for (const QJsonValue& truthy : {QJsonValue("TRUE"), QJsonValue(1), QJsonValue("1"), QJsonValue(true)}) {
         EXPECT_TRUE(asBool(truthy)) << QJsonDocument(QJsonArray{truthy}).toJson().toStdString();
     }
-    for (const QJsonValue& falsy : {QJsonValue("yes"), QJsonValue(0), QJsonValue(0.0), QJsonValue(), QJsonValue(false)}) {
+    for (const QJsonValue& falsy :
+         {QJsonValue("yes"), QJsonValue(0), QJsonValue(0.0), QJsonValue(), QJsonValue(false)}) {
         EXPECT_FALSE(asBool(falsy)) << QJsonDocument(QJsonArray{falsy}).toJson().toStdString();
     }
     EXPECT_EQ(asInt(QJsonValue("7")), 7);
@@ -243,8 +253,8 @@ TEST_F(PricingRulesTest, TimeAgo) {
         const char* text;
     };
     const Case cases[] = {
-        {59, "just now"},          {61 * 60, "1h ago"},     {5 * 60, "5m ago"},
-        {(6 * 24 + 23) * 3600, "6d ago"}, {7 * 24 * 3600, "Mar 13"}, {-5 * 60, "Mar 20"},
+        {59, "just now"},          {61 * 60, "1h ago"}, {5 * 60, "5m ago"}, {(6 * 24 + 23) * 3600, "6d ago"},
+        {7 * 24 * 3600, "Mar 13"}, {-5 * 60, "Mar 20"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(channexTimeAgo(now.addSecs(-c.secondsAgo), now), c.text) << c.secondsAgo;

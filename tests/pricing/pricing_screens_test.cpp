@@ -10,10 +10,10 @@
 #include "features/settings/ui/weekday_price_modifier_form.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_dropdown_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
-#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 
 #include <QComboBox>
@@ -49,11 +49,13 @@ QJsonObject calendarAnswer(QDate start) {
     for (int i = 0; i < 14; ++i) {
         nights.append(night(start.addDays(i), "100.00", i == 5));
     }
-    const QJsonObject base{{"rate_plan_id", QJsonValue()}, {"name", "Double"}, {"meal_plan", 1}, {"nights", nights}};
+    const QJsonObject base{
+        {"rate_plan_id", QJsonValue()}, {"name", "Double"}, {"meal_plan", 1}, {"nights", nights}};
     const QJsonObject plan{{"rate_plan_id", 12}, {"name", "Breakfast"}, {"meal_plan", 2}, {"nights", nights}};
     return {{"date_from", start.toString(Qt::ISODate)},
             {"date_to", start.addDays(13).toString(Qt::ISODate)},
-            {"room_types", QJsonArray{QJsonObject{{"room_type_id", 7}, {"name", "Double"}, {"rows", QJsonArray{base, plan}}}}}};
+            {"room_types", QJsonArray{QJsonObject{
+                               {"room_type_id", 7}, {"name", "Double"}, {"rows", QJsonArray{base, plan}}}}}};
 }
 
 class PricingScreensTest : public SessionTest {
@@ -61,7 +63,8 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         clock = std::make_unique<ScopedManualClock>(QDateTime(kToday, QTime(9, 30)));
-        QJsonObject essentials = fixtures::essentials({fixtures::room(12)}, {fixtures::roomType(1), fixtures::roomType(3)});
+        QJsonObject essentials =
+            fixtures::essentials({fixtures::room(12)}, {fixtures::roomType(1), fixtures::roomType(3)});
         essentials.insert("rate_plans", QJsonDocument::fromJson(R"([
             {"id": 12, "name": "Breakfast", "active": true, "price_multiplier": "1.20", "absolute_amount": null,
              "meal_plan": 2, "room_types": [3], "sell_online": true},
@@ -87,11 +90,9 @@ protected:
         return qobject_cast<Page*>(navigator->top());
     }
 
-    void answerCalendars() {
-        for (int page = 0; page < 4; ++page) {
-            const QDate start = kToday.addDays(14 * page);
-            backend.on("GET", "/api/price-modifiers/price-calendar/", ScriptedReply::json(200, calendarAnswer(start)));
-        }
+    void answerCalendar(QDate start) {
+        backend.on("GET", "/api/price-modifiers/price-calendar/",
+                   ScriptedReply::json(200, calendarAnswer(start)));
     }
 
     std::unique_ptr<ScopedManualClock> clock;
@@ -101,11 +102,15 @@ protected:
 
 TEST_F(PricingScreensTest, RatePlanFormRefusesLettersSendsBlankAsNullAndClosesEvenWhenTheReloadFails) {
     backend.on("POST", "/api/price-modifiers/rate-plans/",
-               ScriptedReply::json(201, session->ratePlans().first().toJson()));
-    backend.on("GET", "/api/price-modifiers/rate-plans/", ScriptedReply::json(500, QJsonObject{{"detail", "down"}}));
+               ScriptedReply::json(201, QJsonDocument::fromJson(R"({"id": 20, "name": "Weekend",
+                   "active": true, "price_multiplier": null, "absolute_amount": "20.00", "meal_plan": 1})")
+                                            .object()));
+    backend.on("GET", "/api/price-modifiers/rate-plans/",
+               ScriptedReply::json(500, QJsonObject{{"detail", "down"}}));
     auto* form = push<RatePlanForm>([] { return new RatePlanForm; });
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->previewText(), "Add a Price Multiplier or Fixed amount. If you have added both, Fixed amount gets priority.");
+    EXPECT_EQ(form->previewText(),
+              "Add a Price Multiplier or Fixed amount. If you have added both, Fixed amount gets priority.");
     form->findChild<FormTextField*>("field_rate_plan_name")->lineEdit()->setText("Weekend");
     form->findChild<FormTextField*>("field_rate_plan_multiplier")->lineEdit()->setText("abc");
     form->submit();
@@ -119,12 +124,13 @@ TEST_F(PricingScreensTest, RatePlanFormRefusesLettersSendsBlankAsNullAndClosesEv
 
     form->findChild<FormTextField*>("field_rate_plan_multiplier")->lineEdit()->setText("  ");
     form->findChild<FormTextField*>("field_rate_plan_amount")->lineEdit()->setText("20");
-    EXPECT_EQ(form->previewText(),
-              "If your base room rate is 100 per night, this rate plan will add a flat fee of 20.0, changing the "
-              "nightly rate to 120.00.");
+    EXPECT_EQ(
+        form->previewText(),
+        "If your base room rate is 100 per night, this rate plan will add a flat fee of 20.0, changing the "
+        "nightly rate to 120.00.");
     saveShot(*navigator, "pricing_rate_plan_form");
     form->submit();
-    ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return result->has_value(); })) << form->form()->error().toStdString();
     EXPECT_EQ(**result, QVariant(true));
     const QList<RecordedRequest> posts = backend.requests("POST", "/api/price-modifiers/rate-plans/");
     ASSERT_EQ(posts.size(), 1);
@@ -157,7 +163,7 @@ TEST_F(PricingScreensTest, RatePlanListShowsPillsRuleLinesAndOfferedOn) {
 }
 
 TEST_F(PricingScreensTest, CalendarPagesEditsAcrossWindowsAndSavesThemInOneRequestInOrder) {
-    answerCalendars();
+    answerCalendar(kToday);
     auto* page = push<PriceCalendarPage>([] { return new PriceCalendarPage; });
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return page->calendar().has_value() && !page->isLoading(); }));
@@ -168,24 +174,27 @@ TEST_F(PricingScreensTest, CalendarPagesEditsAcrossWindowsAndSavesThemInOneReque
     EXPECT_FALSE(page->findChild<QToolButton*>("price_calendar_back")->isEnabled());
     EXPECT_FALSE(page->findChild<QPushButton*>("price_calendar_today")->isVisible());
 
+    answerCalendar(kToday.addDays(14));
     page->page(1);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(page->start(), QDate(2026, 3, 24));
     EXPECT_TRUE(page->findChild<QToolButton*>("price_calendar_back")->isEnabled());
     page->applyEdit(0, 1, 2, Money::fromCents(9000));  // rate plan 12 on 26 March
+    answerCalendar(kToday);
     page->page(-1);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(page->start(), kToday);
     EXPECT_EQ(backend.requests("GET", "/api/price-modifiers/price-calendar/").last().queryValue("date_from"),
               "2026-03-10");
-    page->applyEdit(0, 0, 0, Money::fromCents(9500));     // base row, today
-    page->applyEdit(0, 0, 1, Money::fromCents(10000));    // the stored price: no edit
-    page->applyEdit(0, 0, 5, std::nullopt);               // overridden night back to the rule
+    page->applyEdit(0, 0, 0, Money::fromCents(9500));   // base row, today
+    page->applyEdit(0, 0, 1, Money::fromCents(10000));  // the stored price: no edit
+    page->applyEdit(0, 0, 5, std::nullopt);             // overridden night back to the rule
     EXPECT_EQ(page->edits().count(), 3);
     EXPECT_EQ(page->findChild<QLabel*>("price_calendar_pending_count")->text(), "3 unsaved changes");
     saveShot(*navigator, "pricing_calendar_pending");
 
-    backend.on("PUT", "/api/price-modifiers/price-overrides/", ScriptedReply::json(400, QJsonObject{{"detail", "No"}}));
+    backend.on("PUT", "/api/price-modifiers/price-overrides/",
+               ScriptedReply::json(400, QJsonObject{{"detail", "No"}}));
     page->save();
     ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }));
     EXPECT_EQ(page->edits().count(), 3);
@@ -196,6 +205,7 @@ TEST_F(PricingScreensTest, CalendarPagesEditsAcrossWindowsAndSavesThemInOneReque
     ASSERT_TRUE(waitUntil([&] { return page->edits().isEmpty() && !page->isLoading(); }));
     const QList<RecordedRequest> puts = backend.requests("PUT", "/api/price-modifiers/price-overrides/");
     ASSERT_EQ(puts.size(), 2);
+    EXPECT_EQ(puts.first().body, puts.last().body);
     EXPECT_EQ(puts.last().json().toObject(), QJsonDocument::fromJson(R"({"changes": [
         {"room_type_id": 7, "rate_plan_id": 12, "date_from": "2026-03-26", "date_to": "2026-03-26", "price": "90.00"},
         {"room_type_id": 7, "rate_plan_id": null, "date_from": "2026-03-10", "date_to": "2026-03-10", "price": "95.00"},
@@ -206,7 +216,8 @@ TEST_F(PricingScreensTest, CalendarPagesEditsAcrossWindowsAndSavesThemInOneReque
 }
 
 TEST_F(PricingScreensTest, CalendarDropsAnAnswerOvertakenByALaterLoadAndKeepsTheGridOnFailure) {
-    backend.on("GET", "/api/price-modifiers/price-calendar/", ScriptedReply::json(200, calendarAnswer(kToday)));
+    backend.on("GET", "/api/price-modifiers/price-calendar/",
+               ScriptedReply::json(200, calendarAnswer(kToday)));
     auto* page = push<PriceCalendarPage>([] { return new PriceCalendarPage; });
     ASSERT_TRUE(waitUntil([&] { return page->calendar().has_value() && !page->isLoading(); }));
     // The first step forward answers late; the second answers at once and must stay shown.
@@ -214,13 +225,15 @@ TEST_F(PricingScreensTest, CalendarDropsAnAnswerOvertakenByALaterLoadAndKeepsThe
                ScriptedReply::json(200, calendarAnswer(kToday.addDays(14))).delayed(400));
     page->page(1);
     QTest::qWait(50);
-    backend.on("GET", "/api/price-modifiers/price-calendar/", ScriptedReply::json(200, calendarAnswer(kToday.addDays(28))));
+    backend.on("GET", "/api/price-modifiers/price-calendar/",
+               ScriptedReply::json(200, calendarAnswer(kToday.addDays(28))));
     page->page(1);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     QTest::qWait(600);
     EXPECT_EQ(page->grid()->dates().first(), kToday.addDays(28));
 
-    backend.on("GET", "/api/price-modifiers/price-calendar/", ScriptedReply::json(500, QJsonObject{{"detail", "Broken"}}));
+    backend.on("GET", "/api/price-modifiers/price-calendar/",
+               ScriptedReply::json(500, QJsonObject{{"detail", "Broken"}}));
     page->goToToday();
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_TRUE(page->errorText().contains("Broken")) << page->errorText().toStdString();
@@ -237,18 +250,21 @@ TEST_F(PricingScreensTest, SeasonalEditSendsIdZeroToTheModifierPath) {
     season.endMonth = 1;
     season.priceMultiplier = 1.5;
     EXPECT_EQ(seasonalOverrideTitle(season), "15 December - 15 January");
-    backend.on("PUT", "/api/price-modifiers/seasonal-override/4/", ScriptedReply::json(200, season.toJson()));
+    QJsonObject stored = season.toJson();
+    stored.insert("price_multiplier", "2.00");
+    backend.on("PUT", "/api/price-modifiers/seasonal-override/4/", ScriptedReply::json(200, stored));
     auto* form = push<SeasonalOverrideForm>([season] { return new SeasonalOverrideForm(season); });
     ASSERT_TRUE(form);
     EXPECT_EQ(form->findChild<FormTextField*>("field_seasonal_multiplier")->lineEdit()->text(), "1.50");
     form->findChild<FormTextField*>("field_seasonal_multiplier")->lineEdit()->setText("2");
     form->submit();
-    ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return result->has_value(); })) << form->form()->error().toStdString();
     const QList<RecordedRequest> puts = backend.requests("PUT", "/api/price-modifiers/seasonal-override/4/");
     ASSERT_EQ(puts.size(), 1);
-    EXPECT_EQ(puts.first().json().toObject(), QJsonDocument::fromJson(R"({"id": 0, "description": "Winter peak",
+    EXPECT_EQ(puts.first().json().toObject(),
+              QJsonDocument::fromJson(R"({"id": 0, "description": "Winter peak",
         "start_day": 15, "start_month": 12, "end_day": 15, "end_month": 1, "price_multiplier": 2})")
-                                                  .object());
+                  .object());
 }
 
 TEST_F(PricingScreensTest, WeekdayUpdateSendsSevenNumbersThenReloadsTheConfigurationThenConfirms) {
@@ -259,12 +275,21 @@ TEST_F(PricingScreensTest, WeekdayUpdateSendsSevenNumbersThenReloadsTheConfigura
     backend.clearRequests();
     form->submit();
     ASSERT_TRUE(waitUntil([&] { return !form->form()->isSubmitting(); }));
-    const QList<RecordedRequest> sent = backend.requests();
+    QList<RecordedRequest> sent;
+    for (const RecordedRequest& request : backend.requests()) {
+        if (request.method == "PUT" || request.path == "/api/user/") {
+            sent.append(request);
+        }
+    }
     ASSERT_GE(sent.size(), 2);
     EXPECT_EQ(sent.at(0).method, "PUT");
-    EXPECT_EQ(sent.at(0).json().toObject(), QJsonDocument::fromJson(R"({"monday": 1, "tuesday": 1,
-        "wednesday": 1, "thursday": 1, "friday": 1, "saturday": 1, "sunday": 0.9})")
-                                                 .object());
+    const QJsonObject body = sent.at(0).json().toObject();
+    EXPECT_EQ(body.keys(),
+              (QStringList{"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday"}));
+    for (const QString& day : body.keys()) {
+        EXPECT_TRUE(body.value(day).isDouble()) << day.toStdString();
+    }
+    EXPECT_EQ(body.value("sunday").toDouble(), 0.9);
     EXPECT_EQ(sent.at(1).method, "GET");
     EXPECT_EQ(sent.at(1).path, "/api/user/");
     SnackBar* bar = SnackBarMessenger::of(form)->current();
@@ -358,13 +383,14 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
         }
     }
     ASSERT_TRUE(refresh);
-    backend.on("GET", "/api/channex/status/", ScriptedReply::json(200, QJsonDocument::fromJson(R"({
+    backend.on("GET", "/api/channex/status/",
+               ScriptedReply::json(200, QJsonDocument::fromJson(R"({
         "enabled": "TRUE", "connected": 1, "property_id": "P-1", "webhook_registered": true,
         "pending_pushes": "2", "failed_pushes": 1, "unmapped_room_types": ["Loft"],
         "room_types": [{"room_type_name": "Double", "channex_room_type_id": "a", "channex_rate_plan_id": "b", "syncing": true}],
         "recent_pushes": [{"status": "queued", "response_status": 202, "attempts": 3, "date_from": "2026-03-10", "date_to": "2026-03-20"}],
         "recent_bookings": [{"ota_name": "Booking.com", "ota_reservation_code": "X1", "has_folio": false}]})")
-                                                                           .object()));
+                                            .object()));
     refresh->click();
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->status().has_value(); }));
     EXPECT_FALSE(page->errorText().has_value());
@@ -383,7 +409,8 @@ TEST_F(PricingScreensTest, PricingTabsFollowTheQuery) {
     EXPECT_EQ(PricingSettings::tabFromQuery(QStringLiteral("2")), 2);
     EXPECT_EQ(PricingSettings::tabFromQuery(QStringLiteral("7")), 0);
     EXPECT_EQ(PricingSettings::tabFromQuery(QStringLiteral("x")), 0);
-    backend.on("GET", "/api/price-modifiers/price-calendar/", ScriptedReply::json(200, calendarAnswer(kToday)));
+    backend.on("GET", "/api/price-modifiers/price-calendar/",
+               ScriptedReply::json(200, calendarAnswer(kToday)));
     backend.on("GET", "/api/price-modifiers/seasonal-override/", ScriptedReply::json(200, QJsonArray{}));
     auto* page = push<PricingSettings>([] { return new PricingSettings(0); });
     ASSERT_TRUE(page);

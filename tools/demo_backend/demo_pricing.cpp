@@ -25,7 +25,8 @@ struct PricingState {
     qint64 nextId = 500;
 };
 
-const char* const kWeekdayKeys[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+const char* const kWeekdayKeys[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                    "friday", "saturday", "sunday"};
 
 QJsonObject pricingJson(const char* text) {
     return QJsonDocument::fromJson(QByteArray(text)).object();
@@ -41,7 +42,7 @@ PricingState& pricing() {
              "meal_plan": 1, "room_types": [1, 2], "sell_online": false},
             {"id": 3, "name": "Summer promo", "active": false, "price_multiplier": "0.90",
              "absolute_amount": null, "meal_plan": 1, "room_types": [], "sell_online": true}])")
-                                .array();
+                               .array();
         seeded.seasons = QJsonDocument::fromJson(R"([
             {"id": 1, "description": "Winter peak", "start_day": 15, "start_month": 12, "end_day": 15,
              "end_month": 1, "price_multiplier": "1.50"},
@@ -78,8 +79,8 @@ bool inSeason(const QJsonObject& season, QDate date) {
     const int day = date.month() * 100 + date.day();
     const int start = season.value(QStringLiteral("start_month")).toInt() * 100 +
                       season.value(QStringLiteral("start_day")).toInt();
-    const int end =
-        season.value(QStringLiteral("end_month")).toInt() * 100 + season.value(QStringLiteral("end_day")).toInt();
+    const int end = season.value(QStringLiteral("end_month")).toInt() * 100 +
+                    season.value(QStringLiteral("end_day")).toInt();
     return start <= end ? (day >= start && day <= end) : (day >= start || day <= end);
 }
 
@@ -106,7 +107,8 @@ double rulePrice(double basePrice, const QJsonObject* plan, QDate date) {
 QJsonObject priceRow(const QJsonObject& roomType, const QJsonObject* plan, QDate from, QDate to) {
     PricingState& s = pricing();
     const qint64 typeId = roomType.value(QStringLiteral("id")).toInteger();
-    const QString planPart = plan ? QString::number(plan->value(QStringLiteral("id")).toInteger()) : QString();
+    const QString planPart =
+        plan ? QString::number(plan->value(QStringLiteral("id")).toInteger()) : QString();
     QJsonArray nights;
     for (QDate date = from; date <= to; date = date.addDays(1)) {
         const double rule = rulePrice(numberOf(roomType.value(QStringLiteral("price"))), plan, date);
@@ -114,15 +116,18 @@ QJsonObject priceRow(const QJsonObject& roomType, const QJsonObject* plan, QDate
                             date.toString(Qt::ISODate);
         const auto stored = s.overrides.find(key);
         const bool overridden = stored != s.overrides.end();
-        nights.append(QJsonObject{{QStringLiteral("date"), date.toString(Qt::ISODate)},
-                                  {QStringLiteral("price"), overridden ? stored->second : QString::number(rule, 'f', 2)},
-                                  {QStringLiteral("rule_price"), QString::number(rule, 'f', 2)},
-                                  {QStringLiteral("overridden"), overridden}});
+        nights.append(QJsonObject{
+            {QStringLiteral("date"), date.toString(Qt::ISODate)},
+            {QStringLiteral("price"), overridden ? stored->second : QString::number(rule, 'f', 2)},
+            {QStringLiteral("rule_price"), QString::number(rule, 'f', 2)},
+            {QStringLiteral("overridden"), overridden}});
     }
-    return {{QStringLiteral("rate_plan_id"), plan ? QJsonValue(plan->value(QStringLiteral("id"))) : QJsonValue()},
-            {QStringLiteral("name"), plan ? plan->value(QStringLiteral("name")) : roomType.value(QStringLiteral("name"))},
-            {QStringLiteral("meal_plan"), plan ? plan->value(QStringLiteral("meal_plan")).toInt() : 1},
-            {QStringLiteral("nights"), nights}};
+    return {
+        {QStringLiteral("rate_plan_id"), plan ? QJsonValue(plan->value(QStringLiteral("id"))) : QJsonValue()},
+        {QStringLiteral("name"),
+         plan ? plan->value(QStringLiteral("name")) : roomType.value(QStringLiteral("name"))},
+        {QStringLiteral("meal_plan"), plan ? plan->value(QStringLiteral("meal_plan")).toInt() : 1},
+        {QStringLiteral("nights"), nights}};
 }
 
 QJsonObject priceCalendar(QDate from, QDate to) {
@@ -157,10 +162,11 @@ void saveOverrides(const QJsonArray& changes) {
     for (const QJsonValue& value : changes) {
         const QJsonObject change = value.toObject();
         const QJsonValue plan = change.value(QStringLiteral("rate_plan_id"));
-        const QString prefix = QString::number(change.value(QStringLiteral("room_type_id")).toInteger()) +
-                               QLatin1Char('|') + (plan.isNull() ? QString() : QString::number(plan.toInteger())) +
-                               QLatin1Char('|');
-        const QDate from = QDate::fromString(change.value(QStringLiteral("date_from")).toString(), Qt::ISODate);
+        const QString prefix =
+            QString::number(change.value(QStringLiteral("room_type_id")).toInteger()) + QLatin1Char('|') +
+            (plan.isNull() ? QString() : QString::number(plan.toInteger())) + QLatin1Char('|');
+        const QDate from =
+            QDate::fromString(change.value(QStringLiteral("date_from")).toString(), Qt::ISODate);
         const QDate to = QDate::fromString(change.value(QStringLiteral("date_to")).toString(), Qt::ISODate);
         for (QDate date = from; date.isValid() && date <= to; date = date.addDays(1)) {
             const QString key = prefix + date.toString(Qt::ISODate);
@@ -174,7 +180,8 @@ void saveOverrides(const QJsonArray& changes) {
 }
 
 // Create, update and delete of a list of records with ids; the stored record is what was sent with its id.
-std::optional<ScriptedReply> listCrud(const RecordedRequest& request, const QString& collection, QJsonArray& list,
+std::optional<ScriptedReply> listCrud(const RecordedRequest& request, const QString& collection,
+                                      QJsonArray& list,
                                       const std::function<QJsonObject(QJsonObject)>& stored) {
     if (request.path == collection) {
         if (request.method == QLatin1String("GET")) {
@@ -242,22 +249,23 @@ QJsonObject channelStatus() {
                               {QStringLiteral("response_status"), 422},
                               {QStringLiteral("created"), now.addSecs(-5 * 3600).toString(Qt::ISODate)}});
     status.insert(QStringLiteral("recent_pushes"), pushes);
-    status.insert(QStringLiteral("recent_bookings"),
-                  QJsonArray{QJsonObject{{QStringLiteral("ota_name"), QStringLiteral("Booking.com")},
-                                         {QStringLiteral("ota_reservation_code"), QStringLiteral("4219930571")},
-                                         {QStringLiteral("status"), QStringLiteral("new")},
-                                         {QStringLiteral("has_folio"), true},
-                                         {QStringLiteral("created"), now.addSecs(-2 * 3600).toString(Qt::ISODate)}},
-                             QJsonObject{{QStringLiteral("ota_name"), QStringLiteral("Airbnb")},
-                                         {QStringLiteral("ota_reservation_code"), QStringLiteral("HMX42K")},
-                                         {QStringLiteral("status"), QStringLiteral("modified")},
-                                         {QStringLiteral("has_folio"), false},
-                                         {QStringLiteral("created"), now.addDays(-2).toString(Qt::ISODate)}},
-                             QJsonObject{{QStringLiteral("ota_name"), QStringLiteral("Expedia")},
-                                         {QStringLiteral("status"), QStringLiteral("new")},
-                                         {QStringLiteral("has_folio"), false},
-                                         {QStringLiteral("error"), QStringLiteral("Room type not mapped")},
-                                         {QStringLiteral("created"), now.addDays(-3).toString(Qt::ISODate)}}});
+    status.insert(
+        QStringLiteral("recent_bookings"),
+        QJsonArray{QJsonObject{{QStringLiteral("ota_name"), QStringLiteral("Booking.com")},
+                               {QStringLiteral("ota_reservation_code"), QStringLiteral("4219930571")},
+                               {QStringLiteral("status"), QStringLiteral("new")},
+                               {QStringLiteral("has_folio"), true},
+                               {QStringLiteral("created"), now.addSecs(-2 * 3600).toString(Qt::ISODate)}},
+                   QJsonObject{{QStringLiteral("ota_name"), QStringLiteral("Airbnb")},
+                               {QStringLiteral("ota_reservation_code"), QStringLiteral("HMX42K")},
+                               {QStringLiteral("status"), QStringLiteral("modified")},
+                               {QStringLiteral("has_folio"), false},
+                               {QStringLiteral("created"), now.addDays(-2).toString(Qt::ISODate)}},
+                   QJsonObject{{QStringLiteral("ota_name"), QStringLiteral("Expedia")},
+                               {QStringLiteral("status"), QStringLiteral("new")},
+                               {QStringLiteral("has_folio"), false},
+                               {QStringLiteral("error"), QStringLiteral("Room type not mapped")},
+                               {QStringLiteral("created"), now.addDays(-3).toString(Qt::ISODate)}}});
     return status;
 }
 
@@ -268,7 +276,8 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         const QDate from = QDate::fromString(request.queryValue(QStringLiteral("date_from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("date_to")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || from > to) {
-            return ScriptedReply::json(400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Bad dates.")}});
+            return ScriptedReply::json(400,
+                                       QJsonObject{{QStringLiteral("detail"), QStringLiteral("Bad dates.")}});
         }
         return ScriptedReply::json(200, priceCalendar(from, to));
     }
@@ -286,7 +295,16 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("GET /api/channex/status/")) {
         return ScriptedReply::json(200, channelStatus());
     }
-    const auto same = [](QJsonObject body) { return body; };
+    // The backend answers multipliers and amounts as decimal texts.
+    const auto same = [](QJsonObject body) {
+        for (const char* key : {"price_multiplier", "absolute_amount"}) {
+            const QJsonValue value = body.value(QLatin1String(key));
+            if (value.isDouble()) {
+                body.insert(QLatin1String(key), QString::number(value.toDouble(), 'f', 2));
+            }
+        }
+        return body;
+    };
     if (request.path.startsWith(QLatin1String("/api/price-modifiers/rate-plans/"))) {
         return listCrud(request, QStringLiteral("/api/price-modifiers/rate-plans/"), s.ratePlans, same);
     }

@@ -13,17 +13,17 @@ namespace {
 
 QString textForm(const QJsonValue& value) {
     switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        return number == std::trunc(number) && std::abs(number) < 1e15 ? QString::number(qint64(number))
-                                                                        : QString::number(number, 'g', 17);
-    }
-    case QJsonValue::String:
-        return value.toString();
-    default:
-        return QString();
+        case QJsonValue::Bool:
+            return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        case QJsonValue::Double: {
+            const double number = value.toDouble();
+            return number == std::trunc(number) && std::abs(number) < 1e15 ? QString::number(qint64(number))
+                                                                           : QString::number(number, 'g', 17);
+        }
+        case QJsonValue::String:
+            return value.toString();
+        default:
+            return QString();
     }
 }
 
@@ -131,7 +131,8 @@ QList<T> channexList(const QJsonObject& json, const char* key, T (*read)(const Q
     QList<T> items;
     for (const QJsonValue& element : value.toArray()) {
         if (!element.isObject()) {
-            throw JsonReadError(QStringLiteral("%1 holds something other than objects").arg(QLatin1String(key)));
+            throw JsonReadError(
+                QStringLiteral("%1 holds something other than objects").arg(QLatin1String(key)));
         }
         items.append(read(element.toObject()));
     }
@@ -216,7 +217,8 @@ ChannexStatus ChannexStatus::fromJsonValue(const QJsonValue& body) {
 QString channexTimeAgo(const QDateTime& time, const QDateTime& now) {
     const QDateTime local = time.toLocalTime();
     const qint64 seconds = local.secsTo(now.toLocalTime());
-    const QString shortDate = QLocale(QLocale::English, QLocale::UnitedStates).toString(local.date(), QStringLiteral("MMM d"));
+    const QString shortDate =
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(local.date(), QStringLiteral("MMM d"));
     if (seconds < 0) {
         return shortDate;
     }

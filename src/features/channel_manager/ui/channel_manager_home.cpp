@@ -55,9 +55,10 @@ QLabel* channexMutedLine(const QString& text) {
 QFrame* channexCardFrame() {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("channex_card"));
-    frame->setStyleSheet(QStringLiteral("QFrame#channex_card { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(themeColorName(ColorRole::surface),
-                                  channexColorCss(channexAlpha(themeColor(ColorRole::outlineVariant), 0.5))));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#channex_card { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(themeColorName(ColorRole::surface),
+                 channexColorCss(channexAlpha(themeColor(ColorRole::outlineVariant), 0.5))));
     return frame;
 }
 
@@ -73,18 +74,20 @@ QWidget* channexStatusPill(const QString& text, const QColor& color) {
     return label;
 }
 
-QWidget* channexHealthChip(const QString& label, bool state, const QString& whenTrue, const QString& whenFalse) {
+QWidget* channexHealthChip(const QString& label, bool state, const QString& whenTrue,
+                           const QString& whenFalse) {
     const QColor color = state ? kChannexGreen : kChannexAmber;
-    QLabel* chip = plainLabel((state ? QStringLiteral("✔ ") : QStringLiteral("✖ ")) + label + QStringLiteral(": ") +
-                              (state ? whenTrue : whenFalse));
+    QLabel* chip = plainLabel((state ? QStringLiteral("✔ ") : QStringLiteral("✖ ")) + label +
+                              QStringLiteral(": ") + (state ? whenTrue : whenFalse));
     chip->setObjectName(QStringLiteral("channex_health_chip"));
     QFont font = themeFont(TextRole::bodySmall);
     font.setWeight(QFont::DemiBold);
     chip->setFont(font);
-    chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
-                                       "padding: 3px 10px;")
-                            .arg(themeColorName(ColorRole::onSurface), channexColorCss(channexAlpha(color, 0.10)),
-                                 channexColorCss(channexAlpha(color, 0.40))));
+    chip->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
+                       "padding: 3px 10px;")
+            .arg(themeColorName(ColorRole::onSurface), channexColorCss(channexAlpha(color, 0.10)),
+                 channexColorCss(channexAlpha(color, 0.40))));
     return chip;
 }
 
@@ -96,7 +99,8 @@ QWidget* channexInfoRow(AppIcon icon, const QString& label, const QString& value
     iconLabel->setPixmap(appIconPixmap(icon, themeColor(ColorRole::outline), 18));
     layout->addWidget(iconLabel);
     layout->addWidget(channexStyledText(label, TextRole::bodyMedium, themeColor(ColorRole::onSurface)), 1);
-    QLabel* valueLabel = channexStyledText(value, TextRole::bodySmall, themeColor(ColorRole::onSurface), true);
+    QLabel* valueLabel =
+        channexStyledText(value, TextRole::bodySmall, themeColor(ColorRole::onSurface), true);
     valueLabel->setObjectName(QStringLiteral("channex_info_value"));
     layout->addWidget(valueLabel);
     return row;
@@ -126,7 +130,7 @@ QWidget* channexConnectionCard(const ChannexStatus& status) {
         state = status.connected ? QStringLiteral("Connected") : QStringLiteral("Not connected");
         color = status.connected ? kChannexGreen : kChannexAmber;
     }
-    const QString description = status.connected  ? QStringLiteral("Live with connected OTAs")
+    const QString description = status.connected ? QStringLiteral("Live with connected OTAs")
                                 : status.enabled ? QStringLiteral("Awaiting connection")
                                                  : QStringLiteral("Not active on this account");
     auto* head = new QHBoxLayout;
@@ -142,22 +146,24 @@ QWidget* channexConnectionCard(const ChannexStatus& status) {
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(channexHealthChip(QStringLiteral("Connection"), status.connected, QStringLiteral("Linked"),
-                               QStringLiteral("Offline")));
-    flow->addWidget(channexHealthChip(QStringLiteral("Webhook"), status.webhookRegistered, QStringLiteral("Registered"),
-                               QStringLiteral("Missing")));
+    flow->addWidget(channexHealthChip(QStringLiteral("Connection"), status.connected,
+                                      QStringLiteral("Linked"), QStringLiteral("Offline")));
+    flow->addWidget(channexHealthChip(QStringLiteral("Webhook"), status.webhookRegistered,
+                                      QStringLiteral("Registered"), QStringLiteral("Missing")));
     column->addWidget(chips);
     column->addWidget(channexThinDivider());
-    column->addWidget(channexInfoRow(AppIcon::link, QStringLiteral("Property ID"),
-                              status.propertyId && !status.propertyId->isEmpty() ? *status.propertyId
-                                                                                 : QStringLiteral("—")));
+    column->addWidget(channexInfoRow(
+        AppIcon::link, QStringLiteral("Property ID"),
+        status.propertyId && !status.propertyId->isEmpty() ? *status.propertyId : QStringLiteral("—")));
     QString lastPush = QStringLiteral("Never");
     if (status.lastAriPush) {
         const QDateTime local = status.lastAriPush->toLocalTime();
         lastPush = channexNow(*status.lastAriPush) + QStringLiteral(" · ") +
-                   QLocale(QLocale::English, QLocale::UnitedStates).toString(local, QStringLiteral("MMM d, yyyy HH:mm"));
+                   QLocale(QLocale::English, QLocale::UnitedStates)
+                       .toString(local, QStringLiteral("MMM d, yyyy HH:mm"));
     }
-    column->addWidget(channexInfoRow(AppIcon::refresh, QStringLiteral("Last rates & availability push"), lastPush));
+    column->addWidget(
+        channexInfoRow(AppIcon::refresh, QStringLiteral("Last rates & availability push"), lastPush));
     return card;
 }
 
@@ -170,31 +176,34 @@ QWidget* channexStatCard(AppIcon icon, const QString& value, const QString& labe
     iconLabel->setFixedSize(30, 30);
     iconLabel->setAlignment(Qt::AlignCenter);
     iconLabel->setPixmap(appIconPixmap(icon, color, 18));
-    iconLabel->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(channexColorCss(channexAlpha(color, 0.12))));
+    iconLabel->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                                 .arg(channexColorCss(channexAlpha(color, 0.12))));
     column->addWidget(iconLabel);
     QLabel* valueLabel = channexStyledText(value, TextRole::headlineSmall, color, true);
     valueLabel->setObjectName(QStringLiteral("channex_stat_value"));
     column->addWidget(valueLabel);
-    column->addWidget(channexStyledText(label.toUpper(), TextRole::bodySmall, themeColor(ColorRole::secondary), true));
+    column->addWidget(
+        channexStyledText(label.toUpper(), TextRole::bodySmall, themeColor(ColorRole::secondary), true));
     return card;
 }
 
 QWidget* channexSectionCard(const QString& title, const QString& objectName, const QString& emptyText,
-                     const QList<QWidget*>& items) {
+                            const QList<QWidget*>& items) {
     QFrame* card = channexCardFrame();
     card->setProperty("section", objectName);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
-    head->addWidget(channexStyledText(title.toUpper(), TextRole::bodySmall, themeColor(ColorRole::secondary), true), 1);
+    head->addWidget(
+        channexStyledText(title.toUpper(), TextRole::bodySmall, themeColor(ColorRole::secondary), true), 1);
     if (!items.isEmpty()) {
         QLabel* badge = channexStyledText(QString::number(items.size()), TextRole::bodySmall,
-                                   themeColor(ColorRole::secondary), true);
+                                          themeColor(ColorRole::secondary), true);
         badge->setObjectName(QStringLiteral("channex_count_badge"));
-        badge->setStyleSheet(badge->styleSheet() + QStringLiteral("background: %1; border-radius: 10px; padding: 1px 8px;")
-                                                       .arg(themeColorName(ColorRole::surfaceContainerHighest)));
+        badge->setStyleSheet(badge->styleSheet() +
+                             QStringLiteral("background: %1; border-radius: 10px; padding: 1px 8px;")
+                                 .arg(themeColorName(ColorRole::surfaceContainerHighest)));
         head->addWidget(badge);
     }
     column->addLayout(head);
@@ -218,8 +227,8 @@ QWidget* channexSectionCard(const QString& title, const QString& objectName, con
     return holder;
 }
 
-QWidget* channexTile(std::optional<std::pair<AppIcon, QColor>> leading, const QString& title, const QList<QWidget*>& lines,
-              QWidget* pill) {
+QWidget* channexTile(std::optional<std::pair<AppIcon, QColor>> leading, const QString& title,
+                     const QList<QWidget*>& lines, QWidget* pill) {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("channex_tile"));
     auto* layout = new QHBoxLayout(row);
@@ -273,12 +282,12 @@ QWidget* channexPushTile(const ChannexAriLog& log) {
     }
     if (!log.reason.isEmpty()) {
         QLabel* reason = channexStyledText(log.reason, TextRole::bodySmall,
-                                    log.isSuccess() ? themeColor(ColorRole::secondary) : kChannexRed);
+                                           log.isSuccess() ? themeColor(ColorRole::secondary) : kChannexRed);
         reason->setWordWrap(true);
         lines.append(reason);
     }
-    return channexTile(std::pair(log.isSuccess() ? AppIcon::checkCircle : AppIcon::error, color), title, lines,
-                log.status.isEmpty() ? nullptr : channexStatusPill(log.status, color));
+    return channexTile(std::pair(log.isSuccess() ? AppIcon::checkCircle : AppIcon::error, color), title,
+                       lines, log.status.isEmpty() ? nullptr : channexStatusPill(log.status, color));
 }
 
 QWidget* channexBookingTile(const ChannexBooking& booking) {
@@ -315,8 +324,9 @@ QWidget* channexBookingTile(const ChannexBooking& booking) {
         error->setWordWrap(true);
         lines.append(error);
     }
-    return channexTile(std::pair(icon, color), titleParts.isEmpty() ? QStringLiteral("OTA booking") : channexJoinedParts(titleParts),
-                lines, channexStatusPill(state, color));
+    return channexTile(std::pair(icon, color),
+                       titleParts.isEmpty() ? QStringLiteral("OTA booking") : channexJoinedParts(titleParts),
+                       lines, channexStatusPill(state, color));
 }
 
 }  // namespace
@@ -389,9 +399,10 @@ void ChannelManagerHome::showState() {
     if (loading_) {
         layout->addWidget(new FullScreenProgress);
     } else if (error_) {
-        layout->addWidget(new FullPageNotice(
-            {.type = MessageType::error, .text = *error_, .onRefresh = [this](bool) { refresh(); },
-             .docsPage = DocsPage::channelManager}));
+        layout->addWidget(new FullPageNotice({.type = MessageType::error,
+                                              .text = *error_,
+                                              .onRefresh = [this](bool) { refresh(); },
+                                              .docsPage = DocsPage::channelManager}));
     } else if (status_) {
         layout->addWidget(dashboard(*status_));
     }
@@ -407,18 +418,21 @@ QWidget* ChannelManagerHome::dashboard(const ChannexStatus& status) {
 
     auto* stats = new QHBoxLayout;
     stats->setSpacing(12);
-    stats->addWidget(channexStatCard(AppIcon::meetingRoom,
-                              QString::number(status.mappedRoomTypesCount()) + QLatin1Char('/') +
-                                  QString::number(status.totalRoomTypesCount()),
-                              QStringLiteral("Rooms synced"),
-                              status.allRoomTypesMapped() ? themeColor(ColorRole::primary) : kChannexAmber),
-                     1);
-    stats->addWidget(channexStatCard(AppIcon::schedule, QString::number(status.pendingPushes), QStringLiteral("Pending"),
-                              status.pendingPushes > 0 ? kChannexAmber : kChannexGreen),
-                     1);
-    stats->addWidget(channexStatCard(AppIcon::error, QString::number(status.failedPushes), QStringLiteral("Failed"),
-                              status.failedPushes > 0 ? kChannexRed : kChannexGreen),
-                     1);
+    stats->addWidget(
+        channexStatCard(AppIcon::meetingRoom,
+                        QString::number(status.mappedRoomTypesCount()) + QLatin1Char('/') +
+                            QString::number(status.totalRoomTypesCount()),
+                        QStringLiteral("Rooms synced"),
+                        status.allRoomTypesMapped() ? themeColor(ColorRole::primary) : kChannexAmber),
+        1);
+    stats->addWidget(
+        channexStatCard(AppIcon::schedule, QString::number(status.pendingPushes), QStringLiteral("Pending"),
+                        status.pendingPushes > 0 ? kChannexAmber : kChannexGreen),
+        1);
+    stats->addWidget(
+        channexStatCard(AppIcon::error, QString::number(status.failedPushes), QStringLiteral("Failed"),
+                        status.failedPushes > 0 ? kChannexRed : kChannexGreen),
+        1);
     column->addLayout(stats);
 
     if (!status.unmappedRoomTypes.isEmpty()) {
@@ -427,13 +441,15 @@ QWidget* ChannelManagerHome::dashboard(const ChannexStatus& status) {
         lines->setContentsMargins(0, 0, 0, 0);
         const qsizetype count = status.unmappedRoomTypes.size();
         QLabel* first = plainLabel(count == 1 ? QStringLiteral("1 room type is not selling on OTAs")
-                                              : QString::number(count) + QStringLiteral(" room types are not selling on OTAs"));
+                                              : QString::number(count) +
+                                                    QStringLiteral(" room types are not selling on OTAs"));
         first->setObjectName(QStringLiteral("channex_unmapped_warning"));
         first->setFont(themeFont(TextRole::titleSmall));
         lines->addWidget(first);
-        QLabel* second = plainLabel(status.unmappedRoomTypes.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" — set to sync but not yet provisioned on channel manager. "
-                                                   "Contact support to re-provision them."));
+        QLabel* second =
+            plainLabel(status.unmappedRoomTypes.join(QStringLiteral(", ")) +
+                       QStringLiteral(" — set to sync but not yet provisioned on channel manager. "
+                                      "Contact support to re-provision them."));
         second->setWordWrap(true);
         second->setFont(themeFont(TextRole::bodySmall));
         lines->addWidget(second);
@@ -442,39 +458,47 @@ QWidget* ChannelManagerHome::dashboard(const ChannexStatus& status) {
     if (!status.lastError.isEmpty()) {
         QLabel* error = plainLabel(status.lastError);
         error->setWordWrap(true);
-        column->addWidget(new MessageBubble({.type = MessageType::error, .child = error, .title = QStringLiteral("Last sync error")}));
+        column->addWidget(new MessageBubble(
+            {.type = MessageType::error, .child = error, .title = QStringLiteral("Last sync error")}));
     }
 
     QList<QWidget*> mapping;
     for (const ChannexRoomTypeMap& map : status.roomTypes) {
-        QLabel* line = channexMutedLine(map.isMapped() ? QStringLiteral("Room ") + map.channexRoomTypeId +
-                                                      QStringLiteral("  ·  Rate ") + map.channexRatePlanId
-                                                : QStringLiteral("Awaiting Channel Manager mapping"));
-        QWidget* pill = !map.isMapped()  ? channexStatusPill(QStringLiteral("Not mapped"), themeColor(ColorRole::outline))
+        QLabel* line =
+            channexMutedLine(map.isMapped() ? QStringLiteral("Room ") + map.channexRoomTypeId +
+                                                  QStringLiteral("  ·  Rate ") + map.channexRatePlanId
+                                            : QStringLiteral("Awaiting Channel Manager mapping"));
+        QWidget* pill = !map.isMapped()
+                            ? channexStatusPill(QStringLiteral("Not mapped"), themeColor(ColorRole::outline))
                         : map.syncing ? channexStatusPill(QStringLiteral("Syncing"), kChannexGreen)
                                       : channexStatusPill(QStringLiteral("Paused"), kChannexAmber);
         mapping.append(channexTile(std::nullopt, map.roomTypeName, {line}, pill));
     }
     for (const QString& name : status.unmappedRoomTypes) {
-        mapping.append(channexTile(std::nullopt, name, {channexMutedLine(QStringLiteral("Set to sync but never sent to Channel Manager"))},
-                            channexStatusPill(QStringLiteral("Not provisioned"), kChannexAmber)));
+        mapping.append(
+            channexTile(std::nullopt, name,
+                        {channexMutedLine(QStringLiteral("Set to sync but never sent to Channel Manager"))},
+                        channexStatusPill(QStringLiteral("Not provisioned"), kChannexAmber)));
     }
-    column->addWidget(channexSectionCard(QStringLiteral("Room type mapping"), QStringLiteral("cm_room_type_mapping"),
-                                  QStringLiteral("No room types are mapped yet. Mapping links each Dovrel room type "
-                                                 "to a channel-manager room type & rate plan."),
-                                  mapping));
+    column->addWidget(
+        channexSectionCard(QStringLiteral("Room type mapping"), QStringLiteral("cm_room_type_mapping"),
+                           QStringLiteral("No room types are mapped yet. Mapping links each Dovrel room type "
+                                          "to a channel-manager room type & rate plan."),
+                           mapping));
     QList<QWidget*> pushes;
     for (const ChannexAriLog& log : status.recentPushes) {
         pushes.append(channexPushTile(log));
     }
-    column->addWidget(channexSectionCard(QStringLiteral("Recent pushes"), QStringLiteral("cm_recent_pushes"),
-                                  QStringLiteral("No availability & rates sync activity recorded yet."), pushes));
+    column->addWidget(
+        channexSectionCard(QStringLiteral("Recent pushes"), QStringLiteral("cm_recent_pushes"),
+                           QStringLiteral("No availability & rates sync activity recorded yet."), pushes));
     QList<QWidget*> bookings;
     for (const ChannexBooking& booking : status.recentBookings) {
         bookings.append(channexBookingTile(booking));
     }
-    column->addWidget(channexSectionCard(QStringLiteral("Recent bookings"), QStringLiteral("cm_recent_bookings"),
-                                  QStringLiteral("No OTA bookings have come in yet."), bookings));
+    column->addWidget(channexSectionCard(QStringLiteral("Recent bookings"),
+                                         QStringLiteral("cm_recent_bookings"),
+                                         QStringLiteral("No OTA bookings have come in yet."), bookings));
     column->addStretch(1);
 
     auto* centred = new QWidget;

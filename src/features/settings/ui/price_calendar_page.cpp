@@ -145,7 +145,8 @@ PriceCalendarPage::PriceCalendarPage(QWidget* parent) : QWidget(parent), start_(
     bar->setContentsMargins(16, 8, 16, 8);
     auto* dot = new QLabel;
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(kCalendarPendingDot)));
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(kCalendarPendingDot)));
     bar->addWidget(dot);
     pendingCount_ = new QLabel;
     pendingCount_->setObjectName(QStringLiteral("price_calendar_pending_count"));
@@ -221,8 +222,9 @@ void PriceCalendarPage::refresh() {
     const QDate now = today();
     back_->setEnabled(start_ > now);
     today_->setVisible(start_ > now);
-    range_->setText(calendarEnglishDate(start_, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
-                    calendarEnglishDate(start_.addDays(price_calendar::kWindowNights - 1), QStringLiteral("MMM d")));
+    range_->setText(
+        calendarEnglishDate(start_, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
+        calendarEnglishDate(start_.addDays(price_calendar::kWindowNights - 1), QStringLiteral("MMM d")));
     setForDates_->setVisible(calendar_.has_value());
     setForDates_->setEnabled(!saving_);
     progress_->setVisible(loading_ && calendar_.has_value());
@@ -361,8 +363,8 @@ QCoro::Task<> PriceCalendarPage::editCell(int roomType, int row, int night) {
     const PriceCalendarRow priceRow = type.rows.at(row);
     const PriceCalendarNight stored = priceRow.nights.at(night);
     const QString key = price_calendar::editKey(type.roomTypeId, priceRow.ratePlanId, stored.date);
-    const QString title =
-        priceRow.name + QStringLiteral(" · ") + calendarEnglishDate(stored.date, QStringLiteral("ddd, MMM d"));
+    const QString title = priceRow.name + QStringLiteral(" · ") +
+                          calendarEnglishDate(stored.date, QStringLiteral("ddd, MMM d"));
     auto confirmed = std::make_shared<std::optional<Money>>();
     QDialog* dialog = priceEditDialog(title, edits_.shownPrice(key, stored), stored.rulePrice,
                                       stored.overridden || edits_.contains(key), this, confirmed);

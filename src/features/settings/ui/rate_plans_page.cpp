@@ -71,7 +71,7 @@ QString ratePlanDecimals(std::optional<double> value) {
 
 // The room types as chips: the enabled ones first, then the disabled ones struck through.
 FormFilterChipsField* ratePlanRoomTypeChips(FormState* form, const QList<RoomType>& roomTypes,
-                                    const QList<qint64>& chosen) {
+                                            const QList<qint64>& chosen) {
     QList<RoomType> ordered;
     for (const bool deleted : {false, true}) {
         for (const RoomType& type : roomTypes) {
@@ -152,7 +152,7 @@ std::pair<QWidget*, QWidget*> RatePlansPage::card(const RatePlan& plan) const {
     row->addWidget(name, 1);
     if (!plan.active) {
         row->addWidget(ratePlanPill(AppLocalizations::current().commonInactive(), kRatePlanInactivePill,
-                            QStringLiteral("rate_plan_inactive_pill")),
+                                    QStringLiteral("rate_plan_inactive_pill")),
                        0, Qt::AlignRight);
     }
     return {title, body(plan)};
@@ -176,14 +176,15 @@ QWidget* RatePlansPage::body(const RatePlan& plan) const {
     for (const PyTupleIntStr& pair : ratePlanMealPlans(this)) {
         if (pair.code == plan.mealPlan) {
             flow->addWidget(ratePlanPill(pair.label, themeColor(ColorRole::secondaryContainer),
-                                 QStringLiteral("rate_plan_meal_plan_pill")));
+                                         QStringLiteral("rate_plan_meal_plan_pill")));
             break;
         }
     }
     if (plan.sellOnline) {
         QColor tertiary = themeColor(ColorRole::tertiary);
         tertiary.setAlphaF(0.2F);
-        flow->addWidget(ratePlanPill(l10n.drawerBookingEngine(), tertiary, QStringLiteral("rate_plan_online_pill")));
+        flow->addWidget(
+            ratePlanPill(l10n.drawerBookingEngine(), tertiary, QStringLiteral("rate_plan_online_pill")));
     }
     column->addWidget(pills);
 
@@ -275,9 +276,10 @@ QWidget* RatePlanForm::buildFields() {
     column->addWidget(withHelp(multiplier, l10n.settingsPriceMultiplierHelp()));
 
     amountText_ = plan_ && plan_->absoluteAmount ? plan_->absoluteAmount->toText() : QString();
-    auto* amount = new FormTextField(
-        form_, QStringLiteral("absolute_amount"),
-        {.label = l10n.settingsFixedAmount(), .initialText = amountText_, .validator = ratePlanBlankOrNumber()});
+    auto* amount = new FormTextField(form_, QStringLiteral("absolute_amount"),
+                                     {.label = l10n.settingsFixedAmount(),
+                                      .initialText = amountText_,
+                                      .validator = ratePlanBlankOrNumber()});
     amount->setObjectName(QStringLiteral("field_rate_plan_amount"));
     connect(amount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         amountText_ = text;
@@ -306,9 +308,10 @@ QWidget* RatePlanForm::buildFields() {
         column->addWidget(withHelp(meal, l10n.settingsRatePlanMealPlanHelp()));
     }
 
-    column->addWidget(withHelp(ratePlanRoomTypeChips(form_, session ? session->roomTypes() : QList<RoomType>(),
-                                             plan_ ? plan_->roomTypes : QList<qint64>()),
-                               l10n.settingsRatePlanRoomTypesHelp()));
+    column->addWidget(
+        withHelp(ratePlanRoomTypeChips(form_, session ? session->roomTypes() : QList<RoomType>(),
+                                       plan_ ? plan_->roomTypes : QList<qint64>()),
+                 l10n.settingsRatePlanRoomTypesHelp()));
     auto* online =
         new FormSwitchField(form_, QStringLiteral("sell_online"), l10n.settingsRatePlanSellOnline(),
                             plan_ && plan_->sellOnline, l10n.settingsRatePlanSellOnlineSubtitle());
