@@ -143,14 +143,14 @@ QWidget* channexConnectionCard(const ChannexStatus& status) {
     head->addWidget(title, 1);
     head->addWidget(channexStatusPill(state, color));
     column->addLayout(head);
-    auto* chips = new QWidget;
-    auto* flow = new FlowLayout(chips, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(channexHealthChip(QStringLiteral("Connection"), status.connected,
-                                      QStringLiteral("Linked"), QStringLiteral("Offline")));
-    flow->addWidget(channexHealthChip(QStringLiteral("Webhook"), status.webhookRegistered,
-                                      QStringLiteral("Registered"), QStringLiteral("Missing")));
-    column->addWidget(chips);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addWidget(channexHealthChip(QStringLiteral("Connection"), status.connected,
+                                       QStringLiteral("Linked"), QStringLiteral("Offline")));
+    chips->addWidget(channexHealthChip(QStringLiteral("Webhook"), status.webhookRegistered,
+                                       QStringLiteral("Registered"), QStringLiteral("Missing")));
+    chips->addStretch(1);
+    column->addLayout(chips);
     column->addWidget(channexThinDivider());
     column->addWidget(channexInfoRow(
         AppIcon::link, QStringLiteral("Property ID"),
@@ -505,7 +505,9 @@ QWidget* ChannelManagerHome::dashboard(const ChannexStatus& status) {
     auto* row = new QHBoxLayout(centred);
     row->setContentsMargins(0, 0, 0, 0);
     page->setMaximumWidth(700);
-    row->addWidget(page, 1, Qt::AlignHCenter | Qt::AlignTop);
+    row->addStretch(1);
+    row->addWidget(page, 100);
+    row->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -56,7 +56,8 @@ RestrictionsList::RestrictionsList(QWidget* parent) : QWidget(parent) {
     GenericCrudGridPagination<RoomTypeRestriction>::Inputs inputs;
     inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<RoomTypeRestriction>> {
         auto task = RestrictionService::fetchRestrictions();
-        co_return CrudPage<RoomTypeRestriction>{co_await task, std::nullopt};
+        QList<RoomTypeRestriction> loaded = co_await task;
+        co_return CrudPage<RoomTypeRestriction>{loaded, std::nullopt};
     };
     inputs.titleAndBody = [this](const RoomTypeRestriction& rule) { return card(rule); };
     inputs.itemText = [](const RoomTypeRestriction& rule) { return rule.toString(); };

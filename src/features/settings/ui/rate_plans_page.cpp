@@ -251,10 +251,12 @@ QWidget* RatePlanForm::buildFields() {
     condensed.setFamily(QStringLiteral("IBMPlexSansCondensedRegular"));
     preview_->setFont(condensed);
     preview_->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurface)));
-    column->addWidget(new MessageBubble({.type = MessageType::info,
-                                         .child = preview_,
-                                         .title = l10n.settingsCalculationPreview(),
-                                         .bgColor = kRatePlanPreviewBackground}));
+    auto* previewBubble = new MessageBubble({.type = MessageType::info,
+                                             .child = preview_,
+                                             .title = l10n.settingsCalculationPreview(),
+                                             .bgColor = kRatePlanPreviewBackground});
+    previewBubble->setOpen(true);
+    column->addWidget(previewBubble);
 
     auto* name = new FormTextField(form_, QStringLiteral("name"),
                                    {.label = l10n.commonName(),

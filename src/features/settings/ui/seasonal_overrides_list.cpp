@@ -65,7 +65,8 @@ SeasonalOverridesList::SeasonalOverridesList(QWidget* parent) : QWidget(parent) 
     GenericCrudGridPagination<SeasonalOverride>::Inputs inputs;
     inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<SeasonalOverride>> {
         auto task = RoomService::fetchSeasonalOverrides();
-        co_return CrudPage<SeasonalOverride>{co_await task, std::nullopt};
+        QList<SeasonalOverride> loaded = co_await task;
+        co_return CrudPage<SeasonalOverride>{loaded, std::nullopt};
     };
     inputs.titleAndBody = [this](const SeasonalOverride& season) { return card(season); };
     inputs.itemText = [](const SeasonalOverride& season) { return seasonalOverrideTitle(season); };

@@ -141,9 +141,9 @@ std::optional<PriceOverrideChange> SetForDatesDialog::change(std::optional<Money
 
 QCoro::Task<> SetForDatesDialog::pickRange() {
     QPointer<SetForDatesDialog> self(this);
-    auto picking = pickDateRange(
-        this,
-        {.firstDate = today_, .lastDate = today_.addDays(price_calendar::kPickerDays), .initial = range_});
+    const DateRangePickerDialog::Options options{
+        .firstDate = today_, .lastDate = today_.addDays(price_calendar::kPickerDays), .initial = range_};
+    auto picking = pickDateRange(this, options);
     const std::optional<DateRange> picked = co_await picking;
     if (self && picked) {
         setRange(picked);
