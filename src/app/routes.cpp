@@ -41,6 +41,8 @@
 #include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/org_settings_form.h"
 #include "features/settings/ui/org_users_settings_page.h"
+#include "features/channel_manager/ui/channel_manager_home.h"
+#include "features/settings/ui/pricing_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/settings/ui/settings_home.h"
 #include "features/settings/ui/tags_admin_page.h"
@@ -201,7 +203,7 @@ QList<RouteDef> appRouteTable() {
                [](const RouteContext&) { return new HousekeepingRoomsScreen; }),
         screen(QStringLiteral("/housekeeping/tasks"), app,
                [](const RouteContext&) { return new HousekeepingTasksScreen; }),
-        placeholder(QStringLiteral("/channel-manager"), app, [] { return l10n().drawerChannelManager(); }),
+        screen(QStringLiteral("/channel-manager"), app, [](const RouteContext&) { return new ChannelManagerHome; }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),
         screen(QStringLiteral("/online-orders"), app, [](const RouteContext&) { return new OnlineOrdersScreen; }),
@@ -235,7 +237,11 @@ QList<RouteDef> appRouteTable() {
                                   context.location.queryValue(QStringLiteral("tab"))));
                           }),
                    QStringLiteral("rooms-settings-")),
-        withTabKey(placeholder(QStringLiteral("/settings/pricing"), app, fixed("Pricing")),
+        withTabKey(screen(QStringLiteral("/settings/pricing"), app,
+                          [](const RouteContext& context) {
+                              return new PricingSettings(PricingSettings::tabFromQuery(
+                                  context.location.queryValue(QStringLiteral("tab"))));
+                          }),
                    QStringLiteral("pricing-settings-")),
         screen(QStringLiteral("/settings/hall"), app,
                [](const RouteContext&) { return new HallConfigurations; }),

@@ -43,7 +43,7 @@ TEST(RoomsModelsTest, CompleteExamplesReadAndWriteBack) {
     QJsonObject planWritten = edited(ratePlanJson(), "price_multiplier", 0.8);
     planWritten = edited(planWritten, "absolute_amount", 70.0);
     const RatePlan plan = RatePlan::fromJson(ratePlanJson());
-    EXPECT_EQ(plan.absoluteAmount, 70.0);
+    EXPECT_EQ(plan.absoluteAmount, Money::fromCents(7000));
     EXPECT_EQ(plan.priceMultiplier, 0.8);
     EXPECT_EQ(plan.toJson(), planWritten);
 

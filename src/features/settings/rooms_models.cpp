@@ -129,7 +129,8 @@ RatePlan RatePlan::fromJson(const QJsonObject& json) {
     plan.name = json::requireString(json, QStringLiteral("name"));
     plan.active = json::requireBool(json, QStringLiteral("active"));
     plan.priceMultiplier = json::optionalDecimal(json, QStringLiteral("price_multiplier"));
-    plan.absoluteAmount = json::optionalDecimal(json, QStringLiteral("absolute_amount"));
+    plan.absoluteAmount = Money::optionalFromJson(json.value(QStringLiteral("absolute_amount")),
+                                                  QStringLiteral("absolute_amount"));
     plan.mealPlan = json::optionalTruncatedInt(json, QStringLiteral("meal_plan")).value_or(5);
     plan.roomTypes =
         json::optionalTruncatedIntList(json, QStringLiteral("room_types")).value_or(QList<qint64>());
@@ -143,7 +144,9 @@ QJsonObject RatePlan::toJson() const {
         {QStringLiteral("name"), name},
         {QStringLiteral("active"), active},
         {QStringLiteral("price_multiplier"), json::valueOrNull(priceMultiplier)},
-        {QStringLiteral("absolute_amount"), json::valueOrNull(absoluteAmount)},
+        // The backend takes the plan's multiplier and amount as JSON numbers.
+        {QStringLiteral("absolute_amount"),
+         absoluteAmount ? QJsonValue(absoluteAmount->toDouble()) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("meal_plan"), mealPlan},
         {QStringLiteral("room_types"), json::integerListJson(roomTypes)},
         {QStringLiteral("sell_online"), sellOnline},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/models/product.h"
 
 #include <QHash>
@@ -111,9 +112,9 @@ public:
     QString name;
     bool active = false;
     std::optional<double> priceMultiplier;
-    std::optional<double> absoluteAmount;
-    qint64 mealPlan = 5;      // a code of the configuration's meal plans
-    QList<qint64> roomTypes;  // empty: offered on every room type
+    std::optional<Money> absoluteAmount;  // added to the nightly base rate
+    qint64 mealPlan = 5;                  // a code of the configuration's meal plans
+    QList<qint64> roomTypes;              // empty: offered on every room type
     bool sellOnline = false;
 
     static RatePlan fromJson(const QJsonObject& json);

@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
+#include "features/channel_manager/ui/restrictions_list.h"
 #include "features/settings/room_services.h"
 #include "features/settings/ui/room_addons_page.h"
 #include "features/settings/ui/room_form.h"
@@ -18,17 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// A tab whose screen is not part of this page yet.
-QWidget* emptyTab() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("rooms_settings_empty_tab"));
-    return page;
-}
-
-}  // namespace
-
 RoomsConfiguration::RoomsConfiguration(std::optional<int> initialTab, QWidget* parent)
     : QWidget(parent), tabs_(new QTabWidget) {
     setObjectName(QStringLiteral("rooms_configuration"));
@@ -38,7 +28,7 @@ RoomsConfiguration::RoomsConfiguration(std::optional<int> initialTab, QWidget* p
     tabs_->addTab(new RoomListPage, l10n.settingsTabRooms());
     tabs_->addTab(new RoomTypesPage, l10n.settingsTabRoomTypes());
     tabs_->addTab(new RoomAddonsPage, l10n.settingsTabAddOns());
-    tabs_->addTab(emptyTab(), l10n.settingsTabRestrictions());
+    tabs_->addTab(new RestrictionsList, l10n.settingsTabRestrictions());
     const int start = initialTab.value_or(0);
     tabs_->setCurrentIndex(start >= 0 && start < tabCount ? start : 0);
 
