@@ -56,33 +56,11 @@
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
-#include "router/ui/area_placeholder_page.h"
 #include "session/user_config_inherited_widget.h"
 
 #include <QBoxLayout>
 
 namespace {
-
-using Title = std::function<QString()>;
-
-const AppLocalizations& l10n() {
-    return AppLocalizations::current();
-}
-
-Title fixed(const char* text) {
-    return [text] { return QString::fromUtf8(text); };
-}
-
-// Routes whose screens later versions add share one placeholder page naming the area.
-RouteDef placeholder(QString path, QString shell, Title area) {
-    RouteDef route;
-    route.path = std::move(path);
-    route.shell = std::move(shell);
-    route.builder = [area](const RouteContext& context) {
-        return new AreaPlaceholderPage(area(), context.location.toString());
-    };
-    return route;
-}
 
 RouteDef screen(QString path, QString shell, std::function<QWidget*(const RouteContext&)> builder,
                 QString name = {}) {

@@ -34,7 +34,7 @@
 
 namespace {
 
-QDate today() {
+QDate invoiceListToday() {
     return Clock::instance().now().date();
 }
 
@@ -84,7 +84,7 @@ DvColumn<T> amountColumn(const QString& label, std::function<Money(const T&)> am
 
 InvoiceList::InvoiceList(QWidget* parent)
     : QWidget(parent),
-      range_{today().addDays(-1), today()},
+      range_{invoiceListToday().addDays(-1), invoiceListToday()},
       invoicesRange_(range_),
       advancesRange_(range_),
       depositsRange_(range_) {
@@ -285,7 +285,7 @@ void InvoiceList::setHeldOnly(bool heldOnly) {
 
 QCoro::Task<> InvoiceList::selectDates() {
     QPointer<InvoiceList> self(this);
-    const QDate now = today();
+    const QDate now = invoiceListToday();
     auto picking = pickDateRange(this, {.firstDate = now.addDays(-365), .lastDate = now, .initial = range_});
     const std::optional<DateRange> chosen = co_await picking;
     if (self && chosen) {
