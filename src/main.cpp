@@ -1,4 +1,5 @@
 #include "app/app_drawer.h"
+#include "app/feature_connections.h"
 #include "app/layout.h"
 #include "app/root_view.h"
 #include "app/theme.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
     ShiftBanner::registerInBannerArea();
     installSideMenu();
+    installFeatureConnections();
 
     Dovrel window;
     window.resize(1280, 800);

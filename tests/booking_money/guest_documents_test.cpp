@@ -148,7 +148,7 @@ TEST(GuestDocumentsTest, CodesMissingFromTheSessionShowAsThemselves) {
             .contains("Your booking of 0 room(s) at Seaside Inn is confirmed.\n\nReference ID: *1045*\n\n"
                       "Please carry a valid photo ID."));
     const GuestNoticeDocument document =
-        folioGuestDocument(cancelledOnly, context, GuestNoticeKind::confirmation);
+        folioGuestDocument(cancelledOnly, context, GuestDocumentKind::confirmation);
     EXPECT_TRUE(tableTexts(document.content).isEmpty());
 }
 
@@ -156,13 +156,13 @@ TEST(GuestDocumentsTest, DocumentsByKindListTheRightBookings) {
     const GuestDocumentContext context = seasideContext();
     const FolioDetailRead folio = twoBookingFolio();
     struct Case {
-        GuestNoticeKind kind;
+        GuestDocumentKind kind;
         const char* name;
         int rows;
     };
-    for (const Case& c : {Case{GuestNoticeKind::confirmation, "confirmation-1045", 2},
-                          Case{GuestNoticeKind::updated, "updated-1045", 2},
-                          Case{GuestNoticeKind::registration, "registration-1045", 1}}) {
+    for (const Case& c : {Case{GuestDocumentKind::confirmation, "confirmation-1045", 2},
+                          Case{GuestDocumentKind::updated, "updated-1045", 2},
+                          Case{GuestDocumentKind::registration, "registration-1045", 1}}) {
         SCOPED_TRACE(c.name);
         const GuestNoticeDocument document = folioGuestDocument(folio, context, c.kind);
         EXPECT_EQ(document.name, c.name);

@@ -55,15 +55,15 @@ void guestDocumentOpening(PdfContent& content, const Guest& guest, const QString
     content.text(sentence + QStringLiteral("\n\n"));
 }
 
-QString guestOpeningSentence(GuestNoticeKind kind, const QString& propertyName, bool oneBooking) {
+QString guestOpeningSentence(GuestDocumentKind kind, const QString& propertyName, bool oneBooking) {
     switch (kind) {
-        case GuestNoticeKind::confirmation:
+        case GuestDocumentKind::confirmation:
             return QStringLiteral("Your booking at ") + propertyName +
                    QStringLiteral(" is confirmed. We look forward to welcoming you.");
-        case GuestNoticeKind::updated:
+        case GuestDocumentKind::updated:
             return QStringLiteral("Your booking at ") + propertyName +
                    QStringLiteral(" has been updated. Please find the revised details below.");
-        case GuestNoticeKind::registration:
+        case GuestDocumentKind::registration:
             return QStringLiteral("Thank you for checking in to ") + propertyName +
                    (oneBooking ? QStringLiteral(". This email serves as your registration record.")
                                : QStringLiteral(". This document serves as your registration record."));
@@ -72,17 +72,17 @@ QString guestOpeningSentence(GuestNoticeKind kind, const QString& propertyName, 
 }
 
 // The line feed paragraph and the closing lines after the table.
-void guestDocumentClosing(PdfContent& content, GuestNoticeKind kind) {
+void guestDocumentClosing(PdfContent& content, GuestDocumentKind kind) {
     content.text(QStringLiteral("\n"));
     switch (kind) {
-        case GuestNoticeKind::confirmation:
+        case GuestDocumentKind::confirmation:
             content.text(QStringLiteral("Please carry a valid photo ID at check-in."));
             break;
-        case GuestNoticeKind::updated:
+        case GuestDocumentKind::updated:
             content.text(QStringLiteral(
                 "If you did not request this change or have any questions, please contact us immediately."));
             break;
-        case GuestNoticeKind::registration:
+        case GuestDocumentKind::registration:
             content.text(QStringLiteral("Please retain this for your records. A copy is also held with us."));
             content.text(QStringLiteral(
                 "If any of the above details are incorrect, please inform reception immediately."));
@@ -90,13 +90,13 @@ void guestDocumentClosing(PdfContent& content, GuestNoticeKind kind) {
     }
 }
 
-QString folioDocumentPrefix(GuestNoticeKind kind) {
+QString folioDocumentPrefix(GuestDocumentKind kind) {
     switch (kind) {
-        case GuestNoticeKind::confirmation:
+        case GuestDocumentKind::confirmation:
             return QStringLiteral("confirmation-");
-        case GuestNoticeKind::updated:
+        case GuestDocumentKind::updated:
             return QStringLiteral("updated-");
-        case GuestNoticeKind::registration:
+        case GuestDocumentKind::registration:
             return QStringLiteral("registration-");
     }
     return QString();
@@ -271,7 +271,7 @@ PdfTable bookingDetailTable(const RoomReservationRead& booking, const GuestDocum
 }
 
 GuestNoticeDocument folioGuestDocument(const FolioDetailRead& folio, const GuestDocumentContext& context,
-                                       GuestNoticeKind kind) {
+                                       GuestDocumentKind kind) {
     GuestNoticeDocument document{folioDocumentPrefix(kind) + QString::number(folio.displayId), PdfContent()};
     guestDocumentOpening(document.content, folio.leadGuest,
                          guestOpeningSentence(kind, context.config.orgNameHotel, false));
@@ -279,14 +279,14 @@ GuestNoticeDocument folioGuestDocument(const FolioDetailRead& folio, const Guest
         QStringLiteral("Reference: ") + QString::number(folio.displayId) + QLatin1Char('\n'),
         PdfTextStyle().withBold());
     const QList<RoomReservationInsideFolioDetail> bookings =
-        kind == GuestNoticeKind::registration ? checkedInReservations(folio) : notifiableReservations(folio);
+        kind == GuestDocumentKind::registration ? checkedInReservations(folio) : notifiableReservations(folio);
     document.content.table(bookingsTable(bookings, context));
     guestDocumentClosing(document.content, kind);
     return document;
 }
 
 GuestNoticeDocument bookingGuestDocument(const RoomReservationRead& booking,
-                                         const GuestDocumentContext& context, GuestNoticeKind kind) {
+                                         const GuestDocumentContext& context, GuestDocumentKind kind) {
     GuestNoticeDocument document{QStringLiteral("confirmation-") + QString::number(booking.id), PdfContent()};
     guestDocumentOpening(document.content, booking.guest,
                          guestOpeningSentence(kind, context.config.orgNameHotel, true));
@@ -297,36 +297,36 @@ GuestNoticeDocument bookingGuestDocument(const RoomReservationRead& booking,
 
 QCoro::Task<PrintableDocument> printableBookingConfirmation(FolioDetailRead folio,
                                                             GuestDocumentContext context) {
-    GuestNoticeDocument document = folioGuestDocument(folio, context, GuestNoticeKind::confirmation);
+    GuestNoticeDocument document = folioGuestDocument(folio, context, GuestDocumentKind::confirmation);
     co_return co_await printGuestDocument(std::move(context), std::move(document));
 }
 
 QCoro::Task<PrintableDocument> printableBookingUpdatedDocument(FolioDetailRead folio,
                                                                GuestDocumentContext context) {
-    GuestNoticeDocument document = folioGuestDocument(folio, context, GuestNoticeKind::updated);
+    GuestNoticeDocument document = folioGuestDocument(folio, context, GuestDocumentKind::updated);
     co_return co_await printGuestDocument(std::move(context), std::move(document));
 }
 
 QCoro::Task<PrintableDocument> printableRegistrationCard(FolioDetailRead folio,
                                                          GuestDocumentContext context) {
-    GuestNoticeDocument document = folioGuestDocument(folio, context, GuestNoticeKind::registration);
+    GuestNoticeDocument document = folioGuestDocument(folio, context, GuestDocumentKind::registration);
     co_return co_await printGuestDocument(std::move(context), std::move(document));
 }
 
 QCoro::Task<PrintableDocument> printableBookingConfirmation(RoomReservationRead booking,
                                                             GuestDocumentContext context) {
-    GuestNoticeDocument document = bookingGuestDocument(booking, context, GuestNoticeKind::confirmation);
+    GuestNoticeDocument document = bookingGuestDocument(booking, context, GuestDocumentKind::confirmation);
     co_return co_await printGuestDocument(std::move(context), std::move(document));
 }
 
 QCoro::Task<PrintableDocument> printableBookingUpdatedDocument(RoomReservationRead booking,
                                                                GuestDocumentContext context) {
-    GuestNoticeDocument document = bookingGuestDocument(booking, context, GuestNoticeKind::updated);
+    GuestNoticeDocument document = bookingGuestDocument(booking, context, GuestDocumentKind::updated);
     co_return co_await printGuestDocument(std::move(context), std::move(document));
 }
 
 QCoro::Task<PrintableDocument> printableRegistrationCard(RoomReservationRead booking,
                                                          GuestDocumentContext context) {
-    GuestNoticeDocument document = bookingGuestDocument(booking, context, GuestNoticeKind::registration);
+    GuestNoticeDocument document = bookingGuestDocument(booking, context, GuestDocumentKind::registration);
     co_return co_await printGuestDocument(std::move(context), std::move(document));
 }

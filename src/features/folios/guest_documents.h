@@ -53,13 +53,13 @@ struct GuestNoticeDocument {
     PdfContent content;
 };
 
-enum class GuestNoticeKind { confirmation, updated, registration };
+enum class GuestDocumentKind { confirmation, updated, registration };
 
 // Folio documents are named by the folio's display id; every one-booking document is "confirmation-<id>".
 GuestNoticeDocument folioGuestDocument(const FolioDetailRead& folio, const GuestDocumentContext& context,
-                                       GuestNoticeKind kind);
+                                       GuestDocumentKind kind);
 GuestNoticeDocument bookingGuestDocument(const RoomReservationRead& booking,
-                                         const GuestDocumentContext& context, GuestNoticeKind kind);
+                                         const GuestDocumentContext& context, GuestDocumentKind kind);
 
 // Room, Check-in, Check-out, Meal Plan, Guests: one row per booking under a bold header row.
 PdfTable bookingsTable(const QList<RoomReservationInsideFolioDetail>& bookings,

@@ -176,7 +176,7 @@ QWidget* FolioBalanceTable::statusIcon(const FolioBalance& balance,
 FolioQuickView::FolioQuickView(FolioDetailRead folio, std::optional<FolioBalance> balance,
                                qint64 currentReservationId, std::function<void(qint64)> onSelectReservation,
                                RefreshOperation onRefresh, std::function<void()> onOpenBilling,
-                               QWidget* parent)
+                               QWidget* parent, std::optional<QString> balanceError)
     : QFrame(parent), folio_(std::move(folio)), balance_(balance), onRefresh_(std::move(onRefresh)) {
     setObjectName(QStringLiteral("folio_quick_view"));
     const AppLocalizations& l10n = AppLocalizations::current();
@@ -239,7 +239,7 @@ FolioQuickView::FolioQuickView(FolioDetailRead folio, std::optional<FolioBalance
     layout->addWidget(chips);
 
     auto* table = new FolioBalanceTable(
-        balance_, std::nullopt,
+        balance_, std::move(balanceError),
         [this] {
             if (onRefresh_) {
                 auto running = onRefresh_(folio_, std::nullopt);

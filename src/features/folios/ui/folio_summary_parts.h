@@ -53,13 +53,14 @@ class FolioQuickView : public QFrame {
     Q_OBJECT
 public:
     // fdr: a folio to show as it is (only the balance is fetched again); currentRsvId: the booking to switch
-    // to.
+    // to. balanceError: why the balance is missing; the totals then offer Refresh in their place.
     using RefreshOperation =
         std::function<QCoro::Task<>(std::optional<FolioDetailRead> fdr, std::optional<qint64> currentRsvId)>;
 
     FolioQuickView(FolioDetailRead folio, std::optional<FolioBalance> balance, qint64 currentReservationId,
                    std::function<void(qint64)> onSelectReservation, RefreshOperation onRefresh,
-                   std::function<void()> onOpenBilling, QWidget* parent = nullptr);
+                   std::function<void()> onOpenBilling, QWidget* parent = nullptr,
+                   std::optional<QString> balanceError = std::nullopt);
 
     QCoro::Task<> manageFolio();
 

@@ -38,7 +38,7 @@
 
 namespace {
 
-const AppLocalizations& texts() {
+const AppLocalizations& searchTexts() {
     return AppLocalizations::current();
 }
 
@@ -59,16 +59,16 @@ QColor searchStatusColor(std::optional<qint64> status) {
 
 QString matchBadge(const QString& matchField) {
     if (matchField == QLatin1String("phone") || matchField == QLatin1String("customer_phone")) {
-        return texts().searchMatchedPhone();
+        return searchTexts().searchMatchedPhone();
     }
     if (matchField == QLatin1String("id_card_number")) {
-        return texts().searchMatchedIdCard();
+        return searchTexts().searchMatchedIdCard();
     }
     if (matchField == QLatin1String("ota_reservation_code")) {
-        return texts().searchMatchedOta();
+        return searchTexts().searchMatchedOta();
     }
     if (matchField == QLatin1String("occupant_name")) {
-        return texts().searchMatchedOccupant();
+        return searchTexts().searchMatchedOccupant();
     }
     return {};
 }
@@ -101,7 +101,7 @@ QWidget* restrictedNote() {
     icon->setPixmap(
         appIconPixmap(AppIcon::lock, themeColor(ColorRole::primary), 18, note->devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* text = plainLabel(texts().searchRestrictedMoney());
+    QLabel* text = plainLabel(searchTexts().searchRestrictedMoney());
     text->setWordWrap(true);
     row->addWidget(text, 1);
     return note;
@@ -126,7 +126,7 @@ SearchScreen::SearchScreen(std::optional<QString> q, QWidget* parent) : QWidget(
     boxRow->addWidget(icon);
     field_ = new QLineEdit;
     field_->setObjectName(QStringLiteral("search_field"));
-    field_->setPlaceholderText(texts().searchHint());
+    field_->setPlaceholderText(searchTexts().searchHint());
     field_->setMinimumHeight(36);
     field_->setText(q.value_or(QString()));
     boxRow->addWidget(field_, 1);
@@ -186,7 +186,7 @@ SearchScreen::SearchScreen(std::optional<QString> q, QWidget* parent) : QWidget(
     noteRow->addWidget(restrictedNote_);
     resultsColumn->addLayout(noteRow);
     resultsView_ = new SearchResultsView;
-    resultsView_->setShowMoreText(texts().searchShowMore());
+    resultsView_->setShowMoreText(searchTexts().searchShowMore());
     resultsView_->setShowMore([this](const QString& key) { detach(showMore(key), "search show more"); });
     resultsColumn->addWidget(resultsView_, 1);
     body_->addWidget(resultsPage_);
@@ -203,7 +203,7 @@ SearchScreen::SearchScreen(std::optional<QString> q, QWidget* parent) : QWidget(
     connect(f5, &QShortcut::activated, this, [this] { submit(); });
 
     AppScaffold::Options frame;
-    frame.title = texts().searchTitle();
+    frame.title = searchTexts().searchTitle();
     frame.body = content;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -411,19 +411,19 @@ QString SearchScreen::money(Money amount) const {
 
 QString SearchScreen::sectionLabel(const QString& key) const {
     if (key == searchkeys::bookings) {
-        return texts().searchSectionBookings();
+        return searchTexts().searchSectionBookings();
     }
     if (key == searchkeys::tables) {
-        return texts().searchSectionTables();
+        return searchTexts().searchSectionTables();
     }
     if (key == searchkeys::invoices) {
-        return texts().searchSectionInvoices();
+        return searchTexts().searchSectionInvoices();
     }
     if (key == searchkeys::receipts) {
-        return texts().searchSectionReceipts();
+        return searchTexts().searchSectionReceipts();
     }
     if (key == searchkeys::guests) {
-        return texts().searchSectionGuests();
+        return searchTexts().searchSectionGuests();
     }
     return key;
 }
@@ -500,13 +500,13 @@ QList<SearchTile> SearchScreen::tilesOf(const QString& key) const {
             tile.detail = searchDate(hit.docDate) + QStringLiteral(" · ") + hit.guestName;
             tile.trailingText = money(hit.total);
             if (hit.voided) {
-                tile.badgeText = texts().searchVoided();
+                tile.badgeText = searchTexts().searchVoided();
                 tile.badgeColor = redColor;
             } else if (!hit.settled) {
                 tile.badgeText = matchBadge(hit.matchField);
                 tile.badgeColor = themeColor(ColorRole::primary);
             } else {
-                tile.badgeText = texts().searchSettled();
+                tile.badgeText = searchTexts().searchSettled();
                 tile.badgeColor = statusGreen;
             }
             const qint64 id = hit.invoiceId;
@@ -525,7 +525,7 @@ QList<SearchTile> SearchScreen::tilesOf(const QString& key) const {
             tile.icon = appIcon(hit.isAdvance() ? AppIcon::payments : AppIcon::wallet, accent, 22);
             tile.accent = accent;
             tile.title = hit.docNoString;
-            tile.subtitle = hit.isAdvance() ? texts().searchAdvance() : texts().searchSecurityDeposit();
+            tile.subtitle = hit.isAdvance() ? searchTexts().searchAdvance() : searchTexts().searchSecurityDeposit();
             tile.detail =
                 joinDetail({searchDate(hit.created), hit.guestName,
                             hit.folioDisplayId ? QStringLiteral("#%1").arg(*hit.folioDisplayId) : QString()});
@@ -597,7 +597,7 @@ void SearchScreen::renderChips() {
         delete chipRow_->takeAt(0);
     }
     const bool anyHits = results_ && !results_->isEmpty();
-    QToolButton* all = makeChoiceChip(texts().searchFilterAll(), QStringLiteral("search_filter_all"));
+    QToolButton* all = makeChoiceChip(searchTexts().searchFilterAll(), QStringLiteral("search_filter_all"));
     all->setChecked(!filter_);
     all->setEnabled(anyHits);
     connect(all, &QToolButton::clicked, this, [this] { setFilter(std::nullopt); });
@@ -653,14 +653,14 @@ void SearchScreen::render() {
     }
     if (text.isEmpty()) {
         FullPageNotice::Options options;
-        options.message = new TitleSubtitleMessage(texts().searchTitle(), texts().searchStartPrompt());
+        options.message = new TitleSubtitleMessage(searchTexts().searchTitle(), searchTexts().searchStartPrompt());
         body_->setCurrentWidget(
             noticePage(new FullPageNotice(std::move(options)), QStringLiteral("search_start")));
         return;
     }
     if (text.size() == 1) {
         FullPageNotice::Options options;
-        options.text = texts().searchTooShort();
+        options.text = searchTexts().searchTooShort();
         body_->setCurrentWidget(
             noticePage(new FullPageNotice(std::move(options)), QStringLiteral("search_too_short")));
         return;
@@ -675,7 +675,7 @@ void SearchScreen::render() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
         column->addWidget(
-            new TitleSubtitleMessage(texts().searchNoResults(results_->query), texts().searchStartPrompt()));
+            new TitleSubtitleMessage(searchTexts().searchNoResults(results_->query), searchTexts().searchStartPrompt()));
         if (!results_->restricted.isEmpty()) {
             column->addWidget(restrictedNote());
         }

@@ -1,0 +1,243 @@
+#include "app/feature_connections.h"
+
+#include "core/detached_task.h"
+#include "features/booking_money/folio_money_bindings.h"
+#include "features/booking_money/ui/advance_payments_widget.h"
+#include "features/booking_money/ui/reservation_addons.h"
+#include "features/booking_money/ui/security_deposits_widget.h"
+#include "features/folios/ui/folio_and_bulk_reservation_form.h"
+#include "features/folios/ui/folio_detail_screen.h"
+#include "features/folios/ui/folio_summary_parts.h"
+#include "features/folios/ui/guest_document_notice_writer.h"
+#include "features/folios/ui/guest_notify_dialogs.h"
+#include "features/folios/ui/reservation_detail_block.h"
+#include "features/folios/ui/room_reservation_detail.h"
+#include "features/folios/ui/room_reservation_form.h"
+#include "features/invoices/invoice_service.h"
+#include "features/invoices/ui/invoice_detail_screen.h"
+#include "features/invoices/ui/invoice_draft_screen.h"
+#include "features/night_audit/ui/night_audit_screen.h"
+#include "features/restaurant/restaurant_service.h"
+#include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_reservation_page.h"
+#include "features/search/table_order_opening.h"
+#include "session/user_config_inherited_widget.h"
+#include "shared/ui/dialog_provider.h"
+
+#include <QPointer>
+
+namespace {
+
+// An invoice tab: the invoice once it exists, else the draft the backend would generate now. Both reload
+// their owner after a change, which builds the tab anew.
+QWidget* invoiceOrDraft(std::optional<qint64> invoiceId, const QString& draftUrl,
+                        std::function<QCoro::Task<>()> reload,
+                        std::optional<qint64> contactNumber = std::nullopt,
+                        std::optional<QString> buyerName = std::nullopt) {
+    if (invoiceId) {
+        InvoiceDetailScreen::Options options;
+        options.invoiceId = *invoiceId;
+        options.showAppBar = false;
+        options.contactNumber = contactNumber;
+        options.buyerName = std::move(buyerName);
+        options.onChanged = [reload] { detach(reload(), "invoice owner reload"); };
+        return new InvoiceDetailScreen(std::move(options));
+    }
+    return new InvoiceDraftScreen(draftUrl, std::move(reload));
+}
+
+// Runs in its own frame: the tab holding the reload is rebuilt (and deleted) while the reload runs.
+QCoro::Task<> reloadFolioScreen(QPointer<FolioDetailScreen> screen) {
+    if (screen) {
+        auto reload = screen->_refreshFolioFromBackend();
+        co_await reload;
+    }
+}
+
+std::function<QCoro::Task<>()> folioScreenReload(FolioDetailScreen* screen) {
+    QPointer<FolioDetailScreen> guarded(screen);
+    return [guarded] { return reloadFolioScreen(guarded); };
+}
+
+QWidget* folioMoneyTab(FolioDetailScreen* screen, FolioDetailScreen::Tab tab) {
+    const FolioDetailRead& folio = screen->folio();
+    if (tab == FolioDetailScreen::depositsTab) {
+        SecurityDepositsWidget::Inputs inputs;
+        inputs.folioId = folio.id;
+        inputs.guest = folio.leadGuest;
+        inputs.operations = folioSecurityDepositOperations(folio.id);
+        inputs.afterClose = folioScreenReload(screen);
+        return new SecurityDepositsWidget(std::move(inputs));
+    }
+    AdvancePaymentsWidget::Inputs inputs;
+    inputs.ownerId = folio.id;
+    inputs.locked = folioPrepaymentsLocked(folio);
+    inputs.guest = folio.leadGuest;
+    inputs.operations = folioAdvancePaymentOperations(folio.id);
+    return new AdvancePaymentsWidget(std::move(inputs));
+}
+
+QWidget* folioInvoiceTab(FolioDetailScreen* screen, FolioDetailScreen::Tab tab) {
+    const FolioDetailRead& folio = screen->folio();
+    if (tab == FolioDetailScreen::foodInvoiceTab) {
+        return invoiceOrDraft(folio.invoiceFoodFolio, InvoiceService::folioFoodDraftUrl(folio.id),
+                              folioScreenReload(screen));
+    }
+    return invoiceOrDraft(folio.invoiceRoomFolio, InvoiceService::folioDraftUrl(folio.id),
+                          folioScreenReload(screen));
+}
+
+RatePlan ratePlanById(qint64 id) {
+    if (const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
+        for (const RatePlan& plan : session->ratePlans()) {
+            if (plan.id == id) {
+                return plan;
+            }
+        }
+    }
+    return defaultRatePlan();
+}
+
+QCoro::Task<std::optional<FolioDetailRead>> addBookingsToFolio(QWidget* from, FolioBookingsPatch patch) {
+    FolioAndBulkReservationFormInputs inputs;
+    inputs.checkIn = patch.checkinTime;
+    inputs.checkOut = patch.checkoutTime;
+    inputs.existingFolio = PatchingAFolio{patch.folioId, patch.leadGuest, patch.start, patch.end,
+                                          ratePlanById(patch.ratePlanId)};
+    auto opened = FolioAndBulkReservationForm::open(from, std::move(inputs));
+    const QVariant result = co_await opened;
+    if (result.metaType() != QMetaType::fromType<FolioDetailRead>()) {
+        co_return std::nullopt;
+    }
+    co_return result.value<FolioDetailRead>();
+}
+
+void notifyFolioGuest(QWidget* from, FolioDetailRead folio) {
+    auto* dialog = new FolioNotifyDialog(folio, from ? from->window() : nullptr);
+    detach(DialogProvider::instance().run(dialog), "folio notify dialog");
+}
+
+QWidget* bookingQuickView(RoomReservationDetail::QuickViewInput input) {
+    auto openBilling = input.onOpenBilling;
+    std::optional<QString> error;
+    if (!input.balanceError.isEmpty()) {
+        error = input.balanceError;
+    }
+    return new FolioQuickView(
+        std::move(input.folio), std::move(input.balance), input.currentReservationId,
+        std::move(input.onSelectReservation), std::move(input.onRefresh),
+        [openBilling] {
+            if (openBilling) {
+                detach(openBilling(), "booking open billing");
+            }
+        },
+        nullptr, std::move(error));
+}
+
+QWidget* bookingExtrasTab(RoomReservationDetail::TabInput input) {
+    ReservationAddons::Inputs inputs;
+    inputs.reservationId = input.reservation.id;
+    inputs.locked = input.readOnly;
+    inputs.operations = bookingAddOnOperations(input.folio.id, input.reservation.id);
+    if (const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
+        inputs.products = session->roomAddons();
+    }
+    return new ReservationAddons(std::move(inputs));
+}
+
+// The restaurant's tickets charged to the booking; a new ticket or a change reloads the whole booking.
+QWidget* bookingRoomServiceTab(RoomReservationDetail::TabInput input) {
+    QList<KitchenOrderTicket> tickets;
+    for (const RoomReservationInsideFolioDetail& booking : input.folio.reservations) {
+        if (booking.id == input.reservation.id) {
+            tickets = booking.kitchenOrderTickets;
+            break;
+        }
+    }
+    KitchenOrderTicketsGrid::Inputs inputs;
+    inputs.kitchenOrderTickets = std::move(tickets);
+    inputs.reservationType = QStringLiteral("r");
+    inputs.reservationId = input.reservation.id;
+    inputs.slipMetadata = KotSlipMetadata{input.slipLabel, input.reservation.kitchenNotes};
+    inputs.locked = input.readOnly;
+    auto refresh = input.onRefresh;
+    inputs.refresh = [refresh] {
+        if (refresh) {
+            detach(refresh(), "booking room service reload");
+        }
+    };
+    return new KitchenOrderTicketsGrid(std::move(inputs));
+}
+
+QCoro::Task<> reloadTableOrder(std::function<void()> refresh) {
+    if (refresh) {
+        refresh();
+    }
+    co_return;
+}
+
+QWidget* tableOrderInvoiceTab(const RestaurantReservation& order, std::function<void()> refresh) {
+    return invoiceOrDraft(
+        order.invoiceFood, InvoiceService::tableOrderDraftUrl(order.id),
+        [refresh] { return reloadTableOrder(refresh); },
+        InvoiceDetailScreen::contactNumberFromPhone(order.customerPhone),
+        order.customerName.isEmpty() ? std::nullopt : std::optional<QString>(order.customerName));
+}
+
+QCoro::Task<QVariant> fetchTableOrder(qint64 orderId) {
+    auto fetching = RestaurantService::fetchReservation(orderId);
+    RestaurantReservation order = co_await fetching;
+    co_return QVariant::fromValue(order);
+}
+
+QCoro::Task<> openFolioFromNightAudit(QWidget* context, FolioDetailRead folio, FolioBalance balance,
+                                      int tab) {
+    auto opened = FolioDetailScreen::open(context, std::move(folio), balance, tab);
+    co_await opened;
+}
+
+// The folio screen's own stand-ins, kept before the first install replaces them.
+const FolioDetailScreen::Parts& folioStandIns() {
+    static const FolioDetailScreen::Parts standIns = FolioDetailScreen::parts();
+    return standIns;
+}
+
+GuestDocumentNoticeWriter& noticeWriter() {
+    static GuestDocumentNoticeWriter writer;
+    return writer;
+}
+
+}  // namespace
+
+void installFeatureConnections() {
+    RoomReservationDetail::setFolioScreenOpener(&FolioDetailScreen::open);
+    RoomReservationDetail::setQuickViewFactory(&bookingQuickView);
+    RoomReservationDetail::setExtrasTabFactory(&bookingExtrasTab);
+    RoomReservationDetail::setRoomServiceTabFactory(&bookingRoomServiceTab);
+    ReservationDetailBlock::setBookingFormOpener(&RoomReservationForm::open);
+    GuestNoticeWriter::setInstance(&noticeWriter());
+
+    folioStandIns();
+    FolioDetailScreen::Parts& parts = FolioDetailScreen::parts();
+    parts.moneyTab = &folioMoneyTab;
+    parts.invoiceTab = &folioInvoiceTab;
+    parts.addBookings = &addBookingsToFolio;
+    parts.notifyGuest = &notifyFolioGuest;
+
+    setRestaurantInvoiceTabBuilder(&tableOrderInvoiceTab);
+    setTableOrderFetch(&fetchTableOrder);
+    setNightAuditFolioOpener(&openFolioFromNightAudit);
+}
+
+void uninstallFeatureConnections() {
+    RoomReservationDetail::setFolioScreenOpener({});
+    RoomReservationDetail::setQuickViewFactory({});
+    RoomReservationDetail::setExtrasTabFactory({});
+    RoomReservationDetail::setRoomServiceTabFactory({});
+    ReservationDetailBlock::setBookingFormOpener({});
+    GuestNoticeWriter::setInstance(nullptr);
+    FolioDetailScreen::parts() = folioStandIns();
+    setRestaurantInvoiceTabBuilder({});
+    setTableOrderFetch({});
+    setNightAuditFolioOpener({});
+}

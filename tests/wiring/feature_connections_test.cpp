@@ -1,0 +1,133 @@
+#include "app/feature_connections.h"
+#include "../folios/folio_fixtures.h"
+#include "../folios/session_backend_test.h"
+#include "../restaurant/restaurant_fixtures.h"
+#include "features/booking_money/ui/advance_payments_widget.h"
+#include "features/booking_money/ui/reservation_addons.h"
+#include "features/booking_money/ui/security_deposits_widget.h"
+#include "features/folios/guest_documents.h"
+#include "features/folios/ui/folio_detail_screen.h"
+#include "features/folios/ui/folio_summary_parts.h"
+#include "features/folios/ui/guest_notify_dialogs.h"
+#include "features/folios/ui/room_reservation_detail.h"
+#include "features/invoices/ui/invoice_detail_screen.h"
+#include "features/invoices/ui/invoice_draft_screen.h"
+#include "features/restaurant/restaurant_reservation.h"
+#include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/search/table_order_opening.h"
+#include "shared/ui/dialog_provider.h"
+
+#include <QDialog>
+#include <QTabWidget>
+
+namespace {
+
+// Records the dialogs asked for and closes them at once.
+class RecordingDialogs : public DialogProvider {
+public:
+    RecordingDialogs() { DialogProvider::setInstance(this); }
+    ~RecordingDialogs() override { DialogProvider::setInstance(nullptr); }
+    QCoro::Task<int> run(QDialog* dialog) override {
+        names.append(dialog->objectName());
+        dialog->deleteLater();
+        co_return QDialog::Rejected;
+    }
+    QStringList names;
+};
+
+class FeatureConnectionsTest : public SessionBackendTest {
+protected:
+    void SetUp() override {
+        SessionBackendTest::SetUp();
+        installFeatureConnections();
+        backend.on("GET", "/api/invoice/folio/7/",
+                   ScriptedReply::json(
+                       200, fixtures::invoiceJson(QJsonValue::Undefined, "120.50", "0.00", "120.50", false)));
+        backend.on("GET", "/api/invoice/kitchen/r/7/",
+                   ScriptedReply::json(200, fixtures::invoiceJson(55, "0.00", "0.00", "0.00", true)));
+    }
+    void TearDown() override {
+        uninstallFeatureConnections();
+        SessionBackendTest::TearDown();
+    }
+};
+
+FolioDetailRead folioOf(const QJsonObject& json) {
+    return FolioDetailRead::fromJson(json);
+}
+
+}  // namespace
+
+TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasAndRoomService) {
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, fixtures::folioDetailJson()));
+    RoomReservationDetail screen(7, 42);
+    screen.resize(1400, 900);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.isReady() && !screen.isBusy() && screen.balance(); }));
+    EXPECT_NE(screen.findChild<FolioQuickView*>(), nullptr);
+    auto* tabs = screen.findChild<QTabWidget*>("booking_tabs");
+    ASSERT_NE(tabs, nullptr);
+    auto* roomService = qobject_cast<KitchenOrderTicketsGrid*>(tabs->widget(0));
+    ASSERT_NE(roomService, nullptr);
+    // the booking's own tickets, from its folio
+    EXPECT_EQ(roomService->tickets().size(), screen.folio()->reservations.first().kitchenOrderTickets.size());
+    EXPECT_NE(qobject_cast<ReservationAddons*>(tabs->widget(1)), nullptr);
+}
+
+TEST_F(FeatureConnectionsTest, TheFolioScreenShowsMoneyAndInvoiceTabsAndNotifiesTheFolio) {
+    FolioDetailScreen screen(folioOf(fixtures::folioDetailJson()), std::nullopt, FolioDetailScreen::ratesTab);
+    QTabWidget* tabs = screen.tabs();
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_NE(qobject_cast<AdvancePaymentsWidget*>(tabs->widget(FolioDetailScreen::prepaymentsTab)), nullptr);
+    EXPECT_NE(qobject_cast<SecurityDepositsWidget*>(tabs->widget(FolioDetailScreen::depositsTab)), nullptr);
+    // no room invoice yet: its draft; the food bill is invoice 55
+    EXPECT_NE(qobject_cast<InvoiceDraftScreen*>(tabs->widget(FolioDetailScreen::roomInvoiceTab)), nullptr);
+    EXPECT_NE(qobject_cast<InvoiceDetailScreen*>(tabs->widget(FolioDetailScreen::foodInvoiceTab)), nullptr);
+
+    QJsonObject invoiced = fixtures::folioDetailJson();
+    invoiced.insert("invoice_room_folio", 91);
+    FolioDetailScreen withInvoice(folioOf(invoiced), std::nullopt, FolioDetailScreen::roomInvoiceTab);
+    auto* invoice =
+        qobject_cast<InvoiceDetailScreen*>(withInvoice.tabs()->widget(FolioDetailScreen::roomInvoiceTab));
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !backend.requests("GET", "/api/invoice/91/").isEmpty(); }));
+
+    RecordingDialogs dialogs;
+    FolioDetailScreen::parts().notifyGuest(&screen, screen.folio());
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.names.isEmpty(); }));
+    EXPECT_EQ(dialogs.names, QStringList{"folio_notify_dialog"});
+}
+
+TEST_F(FeatureConnectionsTest, NoticesAreWrittenWithTheGuestMessagesOfTheSession) {
+    const FolioDetailRead folio = folioOf(fixtures::folioDetailJson());
+    GuestDocumentContext context;
+    context.config = *session->userConfig();
+    context.roomTypes = session->roomTypes();
+    context.rooms = session->rooms();
+    const GuestNoticeWriter& writer = GuestNoticeWriter::instance();
+    EXPECT_EQ(writer.folioChat(GuestNoticeKind::confirmation, folio, "Lakeview"),
+              waMessageBookingConfirmation(folio, context, "Lakeview"));
+    EXPECT_EQ(writer.folioChat(GuestNoticeKind::custom, folio, "Lakeview"),
+              waMessageCustom(folio, "Lakeview"));
+    // plain lines: the chat link encodes them once
+    EXPECT_FALSE(writer.folioChat(GuestNoticeKind::confirmation, folio, "Lakeview").contains("%0A"));
+}
+
+TEST_F(FeatureConnectionsTest, TableOrdersOpenWithTheOrderAndShowTheirInvoice) {
+    backend.on("GET", "/api/restaurant/reservations/5/",
+               ScriptedReply::json(200, restaurant_fixtures::orderJson(5, 2, 1)));
+    const QVariant fetched = await(tableOrderFetch()(5));
+    ASSERT_EQ(fetched.metaType(), QMetaType::fromType<RestaurantReservation>());
+    const RestaurantReservation order = fetched.value<RestaurantReservation>();
+    EXPECT_EQ(order.id, 5);
+
+    RestaurantReservationInheritedWidget current(5, order);
+    EXPECT_NE(current.findChild<InvoiceDraftScreen*>(), nullptr);
+
+    RestaurantReservation invoiced = order;
+    invoiced.invoiceFood = 64;
+    invoiced.statusFood = RestaurantReservation::invoicedStatus;
+    RestaurantReservationInheritedWidget closed(5, invoiced);
+    EXPECT_NE(closed.findChild<InvoiceDetailScreen*>(), nullptr);
+}
