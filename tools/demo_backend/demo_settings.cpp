@@ -339,7 +339,7 @@ std::optional<ScriptedReply> demoBookingChannelsAnswer(const RecordedRequest& re
             {QStringLiteral("label"), gateway == QLatin1String("stripe") ? QStringLiteral("Stripe")
                                                                          : QStringLiteral("PayPal")},
             {QStringLiteral("active"), true},
-            {QStringLiteral("masked"), QJsonObject{{QStringLiteral("key"), QStringLiteral("••••") + firstKey.right(4)}}},
+            {QStringLiteral("masked"), QJsonObject{{QStringLiteral("key"), QString(QStringLiteral("••••") + firstKey.right(4))}}},
             {QStringLiteral("last_error"), QString()}};
         return ScriptedReply::json(200, demoPaymentsState(demo.account));
     }
