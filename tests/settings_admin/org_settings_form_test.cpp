@@ -65,7 +65,8 @@ protected:
     QStringList order() const {
         QStringList paths;
         for (const RecordedRequest& request : backend.requests()) {
-            if (request.path != "/api/user/checklist/" && request.path != "/api/online-orders/summary/") {
+            if (request.path != "/api/user/checklist/" && request.path != "/api/online-orders/summary/" &&
+                request.path != "/api/online-payments/" && request.path != "/api/google/status/") {
                 paths.append(request.method + " " + request.path);
             }
         }

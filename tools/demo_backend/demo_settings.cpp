@@ -235,3 +235,117 @@ const DemoEssentialsArea demoSettingsLists([](QJsonObject& essentials) {
 });
 
 }  // namespace
+
+// The payment gateway account (two gateways that take the property's currency, one that does not; the
+// connected account kept in memory, never the keys themselves) and the booking link on Google, switched on
+// but blocked.
+namespace {
+
+struct DemoGatewayAccount {
+    QMutex mutex;
+    QJsonObject account;  // empty while nothing is connected
+};
+
+DemoGatewayAccount& demoGatewayAccount() {
+    static DemoGatewayAccount account;
+    return account;
+}
+
+QJsonObject demoGatewayField(const char* key, const char* label, const char* type, const char* hint = "",
+                             const char* prefix = "", bool required = true) {
+    return QJsonObject{{QStringLiteral("key"), QString::fromUtf8(key)},
+                       {QStringLiteral("label"), QString::fromUtf8(label)},
+                       {QStringLiteral("type"), QString::fromUtf8(type)},
+                       {QStringLiteral("hint"), QString::fromUtf8(hint)},
+                       {QStringLiteral("prefix"), QString::fromUtf8(prefix)},
+                       {QStringLiteral("required"), required}};
+}
+
+QJsonObject demoPaymentsState(const QJsonObject& account) {
+    QJsonObject mode = demoGatewayField("mode", "Mode", "select", "Use test mode until your first real booking.");
+    mode.insert(QStringLiteral("choices"),
+                QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("live")},
+                                       {QStringLiteral("label"), QStringLiteral("Live")}},
+                           QJsonObject{{QStringLiteral("value"), QStringLiteral("test")},
+                                       {QStringLiteral("label"), QStringLiteral("Test")}}});
+    const QJsonArray gateways{
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("stripe")},
+                    {QStringLiteral("label"), QStringLiteral("Stripe")},
+                    {QStringLiteral("help_url"), QStringLiteral("https://dashboard.stripe.com/apikeys")},
+                    {QStringLiteral("supported"), true},
+                    {QStringLiteral("fields"),
+                     QJsonArray{demoGatewayField("publishable_key", "Publishable key", "text", "", "pk_"),
+                                demoGatewayField("secret_key", "Secret key", "secret",
+                                                 "Found under Developers, API keys.", "sk_"),
+                                demoGatewayField("statement_descriptor", "Show my name on card statements",
+                                                 "toggle", "", "", false)}}},
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("paypal")},
+                    {QStringLiteral("label"), QStringLiteral("PayPal")},
+                    {QStringLiteral("supported"), true},
+                    {QStringLiteral("fields"),
+                     QJsonArray{demoGatewayField("client_id", "Client ID", "text"),
+                                demoGatewayField("client_secret", "Client secret", "secret"), mode}}},
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("razorpay")},
+                    {QStringLiteral("label"), QStringLiteral("Razorpay")},
+                    {QStringLiteral("supported"), false},
+                    {QStringLiteral("fields"),
+                     QJsonArray{demoGatewayField("key_id", "Key ID", "text", "", "rzp_"),
+                                demoGatewayField("key_secret", "Key secret", "secret")}}}};
+    QJsonObject state{{QStringLiteral("currency"), QStringLiteral("EUR")}, {QStringLiteral("gateways"), gateways}};
+    if (!account.isEmpty()) {
+        state.insert(QStringLiteral("account"), account);
+    }
+    return state;
+}
+
+std::optional<ScriptedReply> demoBookingChannelsAnswer(const RecordedRequest& request) {
+    const QString route = request.method + QLatin1Char(' ') + request.path;
+    if (route == QLatin1String("GET /api/google/status/")) {
+        return ScriptedReply::json(
+            200, QJsonObject{{QStringLiteral("enabled"), true},
+                             {QStringLiteral("active"), false},
+                             {QStringLiteral("live"), false},
+                             {QStringLiteral("listed"), false},
+                             {QStringLiteral("reason_codes"),
+                              QJsonArray{QStringLiteral("no_pin"), QStringLiteral("not_listed")}}});
+    }
+    if (!request.path.startsWith(QLatin1String("/api/online-payments/"))) {
+        return std::nullopt;
+    }
+    DemoGatewayAccount& demo = demoGatewayAccount();
+    QMutexLocker lock(&demo.mutex);
+    if (route == QLatin1String("GET /api/online-payments/")) {
+        return ScriptedReply::json(200, demoPaymentsState(demo.account));
+    }
+    if (route == QLatin1String("DELETE /api/online-payments/")) {
+        if (!demo.account.isEmpty()) {
+            demo.account.insert(QStringLiteral("active"), false);
+        }
+        return ScriptedReply::json(200, demoPaymentsState(demo.account));
+    }
+    if (route == QLatin1String("POST /api/online-payments/")) {
+        const QJsonObject body = request.json().toObject();
+        const QString gateway = body.value(QStringLiteral("gateway")).toString();
+        const QJsonObject credentials = body.value(QStringLiteral("credentials")).toObject();
+        if (gateway != QLatin1String("stripe") && gateway != QLatin1String("paypal")) {
+            return ScriptedReply::json(
+                400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("This gateway is not available.")}});
+        }
+        // Only the last four characters of the first key are kept, as the real service shows them.
+        const QString firstKey = gateway == QLatin1String("stripe")
+                                     ? credentials.value(QStringLiteral("publishable_key")).toString()
+                                     : credentials.value(QStringLiteral("client_id")).toString();
+        demo.account = QJsonObject{
+            {QStringLiteral("label"), gateway == QLatin1String("stripe") ? QStringLiteral("Stripe")
+                                                                         : QStringLiteral("PayPal")},
+            {QStringLiteral("active"), true},
+            {QStringLiteral("masked"), QJsonObject{{QStringLiteral("key"), QString(QStringLiteral("••••") + firstKey.right(4))}}},
+            {QStringLiteral("last_error"), QString()}};
+        return ScriptedReply::json(200, demoPaymentsState(demo.account));
+    }
+    return std::nullopt;
+}
+
+const DemoArea demoBookingChannelsArea(demoBookingChannelsAnswer);
+
+}  // namespace

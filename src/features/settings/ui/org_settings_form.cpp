@@ -1,5 +1,8 @@
 #include "features/settings/ui/org_settings_form.h"
 
+#include "features/settings/ui/google_links_status_tile.h"
+#include "features/settings/ui/online_payments_tile.h"
+
 #include "app/layout.h"
 #include "app_localizations.h"
 #include "build_settings.h"
@@ -396,6 +399,8 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
                 orgText(form_, QStringLiteral("beMaxBookingWindow"), l10n.settingsMaxBookingWindowDays(),
                         QString::number(config.bookingEngineMaxBookingWindow), required),
                 QStringLiteral("deposit-and-window")));
+    direct.append(new OnlinePaymentsTile);
+    direct.append(new GoogleLinksStatusTile);
     auto* directSection = new FormExpansionTile(l10n.settingsSectionDirectBookings(),
                                                 l10n.settingsSectionDirectBookingsSubtitle(),
                                                 isOpen(QStringLiteral("direct-bookings")), direct);
