@@ -376,13 +376,16 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_TRUE(page->errorText().has_value());
+    // The error page is shown once the event loop has laid it out.
     QPushButton* refresh = nullptr;
-    for (QPushButton* button : page->findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text() == "Refresh") {
-            refresh = button;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton* button : page->findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->text() == "Refresh") {
+                refresh = button;
+            }
         }
-    }
-    ASSERT_TRUE(refresh);
+        return refresh != nullptr;
+    }));
     backend.on("GET", "/api/channex/status/",
                ScriptedReply::json(200, QJsonDocument::fromJson(R"({
         "enabled": "TRUE", "connected": 1, "property_id": "P-1", "webhook_registered": true,

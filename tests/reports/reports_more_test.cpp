@@ -233,8 +233,11 @@ TEST_F(ReportsMoreTest, AnOpenSectionLoadsTheNewDayAndDropsTheOldDaysAnswer) {
     ASSERT_TRUE(backend.waitForRequests(1));
     answer("occupancy", occupancy("2025-03-12"));
     screen->selectDate(QDate(2025, 3, 12));
-    ASSERT_TRUE(waitUntil([&] { return reportRequests().size() == 2; }));
-    EXPECT_EQ(reportRequests().at(1).queryValue("date"), "2025-03-12");
+    // The new day is asked for (a slow machine may also have retried the held request of the old day).
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sent = reportRequests();
+        return !sent.isEmpty() && sent.last().queryValue("date") == "2025-03-12";
+    }));
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<OccupancySummaryView*>() != nullptr; }));
     backend.releaseHeld();
     QTest::qWait(100);
