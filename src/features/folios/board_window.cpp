@@ -1,14 +1,11 @@
 #include "features/folios/board_window.h"
+#include "core/local_today.h"
 
 #include "core/clock.h"
 #include "core/utilities.h"
 #include "features/folios/booking_status.h"
 
 namespace {
-
-QDate today() {
-    return Clock::instance().now().toLocalTime().date();
-}
 
 }  // namespace
 
@@ -22,7 +19,7 @@ BookingRange bookingRangeFrom(const QDateTime& start, int days) {
 }
 
 BookingRange defaultBookingRange(int days) {
-    return bookingRangeFrom(today().addDays(-4).startOfDay(), days);
+    return bookingRangeFrom(localToday().addDays(-4).startOfDay(), days);
 }
 
 BookingRange clampBookingRange(const BookingRange& range) {
@@ -38,7 +35,7 @@ BookingRange shiftBookingRange(const BookingRange& range, int days) {
 }
 
 bool bookingRangeIncludesToday(const BookingRange& range) {
-    const QDate day = today();
+    const QDate day = localToday();
     return day >= range.start.toLocalTime().date() && day <= range.end.toLocalTime().date();
 }
 
@@ -79,7 +76,7 @@ QDate resolveSelectedDate(const BookingRange& range, const QList<RoomReservation
     if (const std::optional<QDate> day = firstDateWithBooking(range, bookings)) {
         return *day;
     }
-    const QDate now = today();
+    const QDate now = localToday();
     if (now >= range.start.toLocalTime().date() && now < range.end.toLocalTime().date()) {
         return now;
     }

@@ -1,4 +1,5 @@
 #include "features/folios/ui/room_reservations_box_view.h"
+#include "core/local_today.h"
 
 #include "app_localizations.h"
 #include "core/clock.h"
@@ -65,10 +66,6 @@ constexpr int stripMargin = 16;
 constexpr int dayPitch = 72;
 constexpr int dayButtonWidth = 64;
 const QColor selectedFill = QColor::fromRgba(0xFF22304A);
-
-QDate todayDate() {
-    return Clock::instance().now().toLocalTime().date();
-}
 
 void showSnack(QWidget* where, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
@@ -489,7 +486,7 @@ void RoomReservationsBoxView::rebuildAll() {
     allCount_ = 0;
     toDoCount_ = 0;
     const int role = session.userConfig() ? session.userConfig()->effectiveRole() : 0;
-    const QDate today = todayDate();
+    const QDate today = localToday();
     if (day_) {
         QSet<qint64> listed;
         for (const RoomReservationRead& booking : day_->bookings) {
@@ -599,7 +596,7 @@ void RoomReservationsBoxView::rebuildSummary() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(10);
-    const bool isToday = input_.selectedDate == todayDate();
+    const bool isToday = input_.selectedDate == localToday();
     const bool hasRightNow = isToday && !input_.roomBoard.isEmpty();
     const bool isNarrow = narrow();
     const GridConfiguration tiles{2, 4, 4};

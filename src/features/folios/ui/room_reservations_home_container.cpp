@@ -1,4 +1,5 @@
 #include "features/folios/ui/room_reservations_home_container.h"
+#include "core/local_today.h"
 
 #include "app/layout.h"
 #include "app_localizations.h"
@@ -57,10 +58,6 @@ const QString preferredUiKey = QStringLiteral("preferredUiNew");
 const QString zoomKey = QStringLiteral("calendarZoomedIn");
 const QString listRowsKey = QStringLiteral("bookingsListRows");
 const QString hintKey = QStringLiteral("firstBookingHintDismissed");
-
-QDate today() {
-    return Clock::instance().now().toLocalTime().date();
-}
 
 QTime timeOf(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(':'));
@@ -124,7 +121,7 @@ QCoro::Task<std::optional<QDate>> pickStartDate(QWidget* parent, QDate initial) 
     column->addWidget(help);
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("board_start_calendar"));
-    const QDate now = today();
+    const QDate now = localToday();
     calendar->setDateRange(now.addDays(-1825), now.addDays(730));
     calendar->setSelectedDate(initial);
     column->addWidget(calendar);
@@ -176,7 +173,7 @@ std::optional<BookingRange>& RoomReservationHomeContainer::lastRange() {
 RoomReservationHomeContainer::RoomReservationHomeContainer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("room_reservations_home"));
     range_ = lastRange().value_or(defaultBookingRange());
-    selectedDate_ = today();
+    selectedDate_ = localToday();
     buildFrame();
     asyncInit();
     QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
@@ -584,7 +581,7 @@ void RoomReservationHomeContainer::setWindowDays(int days) {
 void RoomReservationHomeContainer::goToToday() {
     range_ = defaultBookingRange(windowDays_);
     lastRange().reset();
-    selectedDate_ = today();
+    selectedDate_ = localToday();
     rebuild();
     fetchReservations(range_);
 }

@@ -1,4 +1,5 @@
 #include "features/housekeeping/ui/housekeeping_tasks_screen.h"
+#include "core/local_today.h"
 
 #include "app/layout.h"
 #include "app_localizations.h"
@@ -44,10 +45,6 @@
 #include <memory>
 
 namespace {
-
-QDate today() {
-    return Clock::instance().now().toLocalTime().date();
-}
 
 QColor tasksPrimaryColor() {
     return themeColor(ColorRole::primary);
@@ -182,7 +179,7 @@ void HousekeepingTasksScreen::setTaskFormOpener(TaskFormOpener opener) {
 HousekeepingTasksScreen::HousekeepingTasksScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("housekeeping_tasks"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const auto [start, end] = defaultTaskRange(today());
+    const auto [start, end] = defaultTaskRange(localToday());
     start_ = start;
     end_ = end;
 
@@ -327,7 +324,7 @@ void HousekeepingTasksScreen::setRange(QDate start, QDate end) {
 
 QCoro::Task<> HousekeepingTasksScreen::selectDates() {
     QPointer<HousekeepingTasksScreen> self(this);
-    const QDate now = today();
+    const QDate now = localToday();
     auto picking = pickDateRange(this, {.helpText = AppLocalizations::of(this).housekeepingTitle(),
                                         .firstDate = now.addDays(-365),
                                         .lastDate = now,
@@ -670,7 +667,7 @@ QWidget* HousekeepingTasksScreen::buildDayHeader(const TaskDayGroup& group, cons
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 8, 0, 0);
     row->setSpacing(8);
-    QLabel* label = plainLabel(taskDayLabel(group.first, today(), l10n));
+    QLabel* label = plainLabel(taskDayLabel(group.first, localToday(), l10n));
     label->setObjectName(QStringLiteral("housekeeping_day_label"));
     label->setFont(themeFont(TextRole::titleMedium));
     QLabel* count = plainLabel(QStringLiteral("(%1)").arg(group.second.size()));
