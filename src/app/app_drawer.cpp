@@ -704,6 +704,10 @@ void RootAppMenu::rebuild() {
     }
 
     content_->layout()->activate();
+    // The scroll area would fit its content to the new entries only on a later event; until then the entries
+    // would be laid out in the old height, squeezed over each other, for a frame or a screenshot.
+    QEvent fit(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll_, &fit);
     restoreScroll(scrollValue);
     if (!focusedName.isEmpty()) {
         if (auto* again = body_->findChild<QWidget*>(focusedName)) {

@@ -35,6 +35,16 @@ TEST_F(HallDemoTest, TheDiaryShowsTheDemoBookingsAndOpensOne) {
     // Three halls in use; the cancelled booking has no bar, the one over two halls has two.
     EXPECT_EQ(diary->days().size(), 123);
     EXPECT_GE(diary->bars().size(), 8);
+    // The page change rebuilt the side menu: its entries stand at full height at once, not squeezed over each
+    // other for a frame.
+    int entries = 0;
+    for (QWidget* entry : window->findChildren<QWidget*>()) {
+        if (entry->isVisible() && entry->objectName().startsWith(QStringLiteral("menu_entry:"))) {
+            ++entries;
+            EXPECT_EQ(entry->height(), entry->sizeHint().height()) << entry->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(entries, 5);
     saveShot(*window, "hall_demo_diary");
 
     const HallDiaryView::Bar first = diary->bars().first();
