@@ -703,9 +703,11 @@ void RootAppMenu::rebuild() {
         QWidget::setTabOrder(buttons.last(), collapseButton_);
     }
 
+    // Shown now rather than by the layout's queued show, and the scroll area fitted to them now rather than
+    // on a later event: until then the entries would be laid out in the old height, squeezed over each other,
+    // for a frame or a screenshot.
+    body_->show();
     content_->layout()->activate();
-    // The scroll area would fit its content to the new entries only on a later event; until then the entries
-    // would be laid out in the old height, squeezed over each other, for a frame or a screenshot.
     QEvent fit(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(scroll_, &fit);
     restoreScroll(scrollValue);

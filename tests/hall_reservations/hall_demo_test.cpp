@@ -37,14 +37,20 @@ TEST_F(HallDemoTest, TheDiaryShowsTheDemoBookingsAndOpensOne) {
     EXPECT_GE(diary->bars().size(), 8);
     // The page change rebuilt the side menu: its entries stand at full height at once, not squeezed over each
     // other for a frame.
-    int entries = 0;
-    for (QWidget* entry : window->findChildren<QWidget*>()) {
-        if (entry->isVisible() && entry->objectName().startsWith(QStringLiteral("menu_entry:"))) {
-            ++entries;
-            EXPECT_EQ(entry->height(), entry->sizeHint().height()) << entry->objectName().toStdString();
+    const auto menuEntries = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* entry : window->findChildren<QWidget*>()) {
+            if (entry->isVisible() && entry->objectName().startsWith(QStringLiteral("menu_entry:"))) {
+                shown.append(entry);
+            }
         }
+        return shown;
+    };
+    // Checked at once: the rebuild shows and fits its entries before it returns.
+    EXPECT_GT(menuEntries().size(), 5);
+    for (QWidget* entry : menuEntries()) {
+        EXPECT_EQ(entry->height(), entry->sizeHint().height()) << entry->objectName().toStdString();
     }
-    EXPECT_GT(entries, 5);
     saveShot(*window, "hall_demo_diary");
 
     const HallDiaryView::Bar first = diary->bars().first();

@@ -145,9 +145,9 @@ TEST_F(HallScreensTest, TapSeventyPixelsIntoARowStartsOnDayTwoAndASaveWithoutHal
     form->form()->setValue("guest", QVariant::fromValue(Guest::fromJson(guestFixtures::guest(9))));
     form->findChild<FormTextField*>("field_hall_cash_total")->lineEdit()->setText("100");
     form->submit();
-    QTest::qWait(50);
+    EXPECT_TRUE(waitUntil(
+        [&] { return !form->findChild<QLabel*>("hall_select_dates_first")->styleSheet().isEmpty(); }));
     EXPECT_EQ(backend.count("POST", "/api/hall-reservation/"), 0);
-    EXPECT_FALSE(form->findChild<QLabel*>("hall_select_dates_first")->styleSheet().isEmpty());
 }
 
 TEST_F(HallScreensTest, StaleDiaryAnswerIsDroppedAndAFailureShowsTheNotice) {
