@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests into build/ (or $DOVREL_BUILD_DIR) and runs every test offscreen;
-# then compiles the optimised client users run, so that a change breaking it fails here too.
-#   DOVREL_SANITIZE=1 scripts/run_tests.sh   the same under AddressSanitizer and UBSan, in build-asan/
+# Installs what is missing, builds the tests under AddressSanitizer and UBSan into build-asan/ (or
+# $DOVREL_BUILD_DIR) and runs every test offscreen; then compiles the optimised client users run, so that a change
+# breaking it fails here too.
+#   DOVREL_SANITIZE=0 scripts/run_tests.sh   the same without the sanitizers, in build/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
-if [ "${DOVREL_SANITIZE:-0}" = "1" ]; then
+if [ "${DOVREL_SANITIZE:-1}" = "1" ]; then
     BUILD_DIR="${DOVREL_BUILD_DIR:-build-asan}"
     DOVREL_BUILD_DIR="$BUILD_DIR" scripts/build.sh -DDOVREL_SANITIZE=ON
 else

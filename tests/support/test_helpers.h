@@ -66,8 +66,16 @@ HttpError awaitHttpError(QCoro::Task<T>&& task) {
 }
 
 // Processes events until the predicate holds or the time runs out.
+// Under the sanitizers, or on a loaded machine, everything runs several times slower: waits for something that
+// must happen stretch by DOVREL_TEST_WAIT_SCALE (a whole number, 1 when unset). Waits that check that something
+// does not happen are not stretched.
+inline int testWaitScale() {
+    static const int scale = qMax(1, qEnvironmentVariableIntValue("DOVREL_TEST_WAIT_SCALE"));
+    return scale;
+}
+
 inline bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * testWaitScale());
     while (!predicate()) {
         if (deadline.hasExpired()) {
             return false;
