@@ -358,6 +358,7 @@ TEST_F(LoginFlowTest, LanguagePickerIsAsWideAsAComboBoxOfItsLatinNames) {
     ASSERT_TRUE(waitUntil([&] {
         return (picker = find<QComboBox>(QStringLiteral("login_language_selector"))) && picker->isVisible();
     }));
+    saveShot(*window, QStringLiteral("login_form"));
     // A plain combo box beside it, with the same look and only the names written in Latin letters.
     QComboBox plain(picker->parentWidget());
     plain.setStyleSheet(picker->styleSheet());
