@@ -7,12 +7,13 @@
 #include "core/detached_task.h"
 #include "core/http_client.h"
 #include "core/request_dedup.h"
+#include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/staff/staff_interceptor.h"
 #include "features/staff/ui/shift_banner.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "localization_controller.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/bundled_image.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
     LocalizationController::instance().reloadQtTranslations();
     Theme::apply(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/app-icon.png")));
+    QApplication::setWindowIcon(QIcon(bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png")));
 
     HttpClient& client = HttpClient::instance();
     installDedupInterceptor(client);

@@ -1,5 +1,6 @@
 #include "app/app_drawer.h"
 #include "core/detached_task.h"
+#include "shared/ui/bundled_image.h"
 #include "shared/ui/plain_label.h"
 
 #include "app/layout.h"
@@ -12,10 +13,10 @@
 #include "router/ui/app_router.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
-#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
@@ -507,7 +508,7 @@ RootAppMenu::RootAppMenu(QWidget* parent)
     headerColumn->setSpacing(8);
     auto* logo = plainLabel({}, header_);
     logo->setObjectName(QStringLiteral("menu_logo"));
-    const QPixmap picture(QStringLiteral(":/assets/images/logo-white.png"));
+    const QPixmap picture = bundledPixmap(QStringLiteral(":/assets/images/logo-white.png"), "png");
     if (!picture.isNull()) {
         logo->setPixmap(picture.scaledToWidth(120, Qt::SmoothTransformation));
     } else {

@@ -1,5 +1,6 @@
 #include "app/layout.h"
 #include "core/detached_task.h"
+#include "shared/ui/bundled_image.h"
 #include "shared/ui/plain_label.h"
 
 #include "app/theme.h"
@@ -7,15 +8,14 @@
 #include "features/app_update/ui/app_version_text.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
-#include "shared/ui/frame_icons.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/frame_icons.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
 
 #include <QBoxLayout>
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,16 +78,8 @@ protected:
 private:
     // The picture scaled to cover the whole area, keeping its proportions, and cut to its centre.
     static QPixmap loadCover(const QSize& area) {
-        QImageReader reader(QStringLiteral(":/assets/images/accounts-bg.jpg"));
-        const QSize source = reader.size();
-        if (area.isEmpty() || source.isEmpty()) {
-            return {};
-        }
-        const QSize scaled = source.scaled(area, Qt::KeepAspectRatioByExpanding);
-        reader.setScaledSize(scaled);
-        reader.setScaledClipRect(
-            QRect(QPoint((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2), area));
-        return QPixmap::fromImage(reader.read());
+        return QPixmap::fromImage(
+            readBundledImageCovering(QStringLiteral(":/assets/images/accounts-bg.jpg"), "jpg", area));
     }
 
     QSize coverSize_;
@@ -135,7 +127,7 @@ QWidget* logo(QWidget* parent) {
     auto* label = plainLabel({}, parent);
     label->setObjectName(QStringLiteral("unauthenticated_logo"));
     label->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(QStringLiteral(":/assets/images/logo-black.png"));
+    const QPixmap picture = bundledPixmap(QStringLiteral(":/assets/images/logo-black.png"), "png");
     if (!picture.isNull()) {
         label->setPixmap(picture.scaledToWidth(127, Qt::SmoothTransformation));
     } else {

@@ -2,9 +2,13 @@
 
 #include "app/routes.h"
 #include "app/theme.h"
+#include "core/detached_task.h"
 #include "router/auth_redirection.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/after_first_frame.h"
 #include "shared/ui/desktop_conventions.h"
+
+#include <QPointer>
 
 Dovrel::Dovrel(AppRouter* router, QWidget* parent)
     : QMainWindow(parent),
@@ -26,7 +30,14 @@ Dovrel::Dovrel(AppRouter* router, QWidget* parent)
 }
 
 void Dovrel::start() {
-    session_->start();
+    // The first frame shows the configuration being loaded in the stored language; the credential store is
+    // read and the configuration asked for once that frame is on screen.
+    session_->prepare();
+    afterFirstFrame(this, [session = QPointer<UserConfigInheritedWidget>(session_)] {
+        if (session) {
+            detach(session->start(), "Starting the session");
+        }
+    });
 }
 
 QColor Dovrel::stateColor(bool selected) {

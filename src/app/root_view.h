@@ -18,7 +18,8 @@ public:
     UserConfigInheritedWidget* session() const { return session_; }
     AppRouter* router() const { return router_; }
 
-    // Starts the session state: stored language, session interceptor, configuration.
+    // Starts the session state: stored language and session interceptor at once, the configuration once the
+    // window's first frame is on screen.
     void start();
 
     // The colour of a navigation-bar label or icon: white when selected, otherwise white at 38 %.

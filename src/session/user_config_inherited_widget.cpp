@@ -147,10 +147,18 @@ void UserConfigInheritedWidget::change(const std::function<void()>& apply) {
 }
 
 QCoro::Task<> UserConfigInheritedWidget::start() {
+    prepare();
+    co_await getUserInfo();
+}
+
+void UserConfigInheritedWidget::prepare() {
+    if (prepared_) {
+        return;
+    }
+    prepared_ = true;
     loadLocale();
     qCDebug(lcSessionState) << "Setting session_token interceptor for app";
     installInterceptor();
-    co_await getUserInfo();
 }
 
 void UserConfigInheritedWidget::loadLocale() {

@@ -52,6 +52,9 @@ public:
 
     // Loads the stored language, appends the session interceptor to the client, then loads the configuration.
     QCoro::Task<> start();
+    // The part of start() that needs no credentials and no network (the stored language and the interceptor),
+    // so that a first frame drawn before start() is in the chosen language. Runs once.
+    void prepare();
 
     const std::optional<UserConfig>& userConfig() const { return userConfig_; }
     bool networkError() const { return networkError_; }
@@ -156,6 +159,7 @@ private:
     bool authError_ = false;
     AuthStatus authStatus_ = AuthStatus::unknown;
     bool loadingUser_ = true;
+    bool prepared_ = false;
     bool loadingEssentials_ = true;
     QList<ChecklistStep> checklist_;
     Essentials essentials_;

@@ -1,21 +1,23 @@
+#include "app/root_view.h"
+#include "app/routes.h"
 #include "app_localizations.h"
 #include "app_window_test.h"
 #include "features/app_update/app_update.h"
-#include "session/session_token_store.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
 #include "features/authentication/ui/email_login_screen.h"
-#include "session/user_config_inherited_widget.h"
 #include "log_capture.h"
-#include "app/root_view.h"
-#include "app/routes.h"
 #include "screenshots.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "session_fixtures.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -297,4 +299,78 @@ TEST_F(LoginFlowTest, DeleteCacheForgetsOnlyTheToken) {
     EXPECT_EQ(store.token(), std::nullopt);
     EXPECT_EQ(QSettings().value(QStringLiteral("app_locale")).toString(), QStringLiteral("fr"));
     window->session()->setLocale(std::nullopt);
+}
+
+namespace {
+
+// Notes whether the window was on screen when the session token was first read.
+class FirstReadNotingStore : public MemorySessionTokenStore {
+public:
+    QCoro::Task<std::optional<QString>> read() override {
+        if (++reads == 1) {
+            exposedAtFirstRead = window && window->windowHandle() && window->windowHandle()->isExposed();
+        }
+        return MemorySessionTokenStore::read();
+    }
+    QWidget* window = nullptr;
+    int reads = 0;
+    std::optional<bool> exposedAtFirstRead;
+};
+
+}  // namespace
+
+TEST_F(LoginFlowTest, CredentialsAreReadOnceTheFirstFrameIsOnScreenShowingTheProgress) {
+    scriptLogin();
+    FirstReadNotingStore noting;
+    SessionTokenStore::setInstance(&noting);
+    // The window goes before the store it reads from.
+    struct CloseWindowFirst {
+        std::unique_ptr<Dovrel>& window;
+        ~CloseWindowFirst() { window.reset(); }
+    } closeWindowFirst{window};
+    QSettings().setValue(UserConfigInheritedWidget::localeKey, QStringLiteral("de"));
+    open();
+    noting.window = window.get();
+    EXPECT_EQ(window->session()->locale(), QStringLiteral("de"))
+        << "the first frame is in the stored language";
+    auto* screen = find<EmailLoginScreen>(QStringLiteral("email_login_screen"));
+    ASSERT_TRUE(screen);
+    auto* progress = find<QWidget>(QStringLiteral("login_progress"));
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible()) << "the first frame shows the configuration being loaded";
+    EXPECT_EQ(find<QWidget>(QStringLiteral("login_server_unavailable")), nullptr)
+        << "the notice is built when first needed";
+    EXPECT_EQ(noting.reads, 0) << "nothing is read before the event loop runs";
+
+    ASSERT_TRUE(waitUntil([&] { return noting.exposedAtFirstRead.has_value(); }));
+    EXPECT_TRUE(*noting.exposedAtFirstRead);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* edit = find<QLineEdit>(QStringLiteral("login_email_input"));
+        return edit && edit->isVisible();
+    }));
+    EXPECT_EQ(backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/")), 1);
+}
+
+TEST_F(LoginFlowTest, LanguagePickerIsAsWideAsAComboBoxOfItsLatinNames) {
+    scriptLogin();
+    open();
+    QComboBox* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (picker = find<QComboBox>(QStringLiteral("login_language_selector"))) && picker->isVisible();
+    }));
+    saveShot(*window, QStringLiteral("login_form"));
+    // A plain combo box beside it, with the same look and only the names written in Latin letters.
+    QComboBox plain(picker->parentWidget());
+    plain.setStyleSheet(picker->styleSheet());
+    for (int i = 0; i < picker->count(); ++i) {
+        const QString code = picker->itemData(i).toString();
+        if (code != QLatin1String("th") && code != QLatin1String("ja")) {
+            plain.addItem(picker->itemIcon(i), picker->itemText(i), code);
+        }
+    }
+    plain.ensurePolished();
+    EXPECT_EQ(picker->sizeHint(), plain.sizeHint());
+    EXPECT_EQ(picker->minimumSizeHint(), plain.minimumSizeHint());
+    EXPECT_GT(picker->sizeHint().width(),
+              picker->fontMetrics().horizontalAdvance(QStringLiteral("Bahasa Melayu")));
 }

@@ -6,7 +6,11 @@ Runs both programs alternately N times on one X server (Xvfb through xvfb-run un
 reads the peak resident memory after a settling time. Prints the median, minimum and maximum of each, and
 the client's medians as multiples of the bare window's.
 
-    tools/startup_bench/run_startup_bench.py --build build-rel [--runs 21] [--settle 500] [-- CLIENT ARGS]
+    tools/startup_bench/run_startup_bench.py --build build-rel [--runs 21] [--settle 500] [--baseline DIR]
+        [-- CLIENT ARGS]
+
+--baseline DIR adds the client of another build folder (an earlier commit) to the same alternating runs, so
+that a change is compared with what it replaces under the same load.
 
 The client runs with an empty home folder (no stored session or language) against the demo backend of the
 same build folder, which refuses the missing session: the first window is the login page.
@@ -48,6 +52,7 @@ def main():
     parser.add_argument('--runs', type=int, default=21)
     parser.add_argument('--settle', type=int, default=500, help='ms the programs run on after the map')
     parser.add_argument('--no-xvfb', action='store_true', help='use the X server of DISPLAY')
+    parser.add_argument('--baseline', help='build folder of an earlier client to measure alongside')
     parser.add_argument('client_args', nargs='*')
     args = parser.parse_args()
 
@@ -62,12 +67,13 @@ def main():
     probe_path = os.path.join(build, 'tools/startup_bench/dovrel-startup-probe')
     bare = [os.path.join(build, 'tools/startup_bench/dovrel-bare-window')]
     client = [os.path.join(build, 'dovrel')] + args.client_args
+    baseline = [os.path.join(os.path.abspath(args.baseline), 'dovrel')] + args.client_args if args.baseline else None
     port = free_port()
     backend = subprocess.Popen([os.path.join(build, 'tools/demo_backend/dovrel-demo-backend'), '--port', str(port)],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_for_port(port)
-        run_all(args, probe_path, bare, client, port)
+        run_all(args, probe_path, bare, client, baseline, port)
     finally:
         backend.terminate()
         backend.wait()
@@ -89,28 +95,32 @@ def wait_for_port(port):
     sys.exit('the demo backend did not start')
 
 
-def run_all(args, probe_path, bare, client, port):
+def run_all(args, probe_path, bare, client, baseline, port):
+    programs = [('bare', bare), ('client', client)] + ([('baseline', baseline)] if baseline else [])
     with tempfile.TemporaryDirectory(prefix='dovrel-bench-') as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, 'config'),
                    XDG_DATA_HOME=os.path.join(home, 'data'), XDG_CACHE_HOME=os.path.join(home, 'cache'),
                    QT_QPA_PLATFORM='xcb', DOVREL_API_ORIGIN=f'http://127.0.0.1:{port}')
         env.pop('DOVREL_BENCH_IN_XVFB', None)
-        # One run each first, so that both start from a warm disk cache.
-        probe(probe_path, bare, args.settle, env)
-        probe(probe_path, client, args.settle, env)
-        results = {'bare': [], 'client': []}
+        # One run each first, so that all start from a warm disk cache.
+        for _, program in programs:
+            probe(probe_path, program, args.settle, env)
+        results = {name: [] for name, _ in programs}
         for run in range(args.runs):
-            order = [('bare', bare), ('client', client)]
+            order = list(programs)
             if run % 2:
                 order.reverse()
             for name, program in order:
                 results[name].append(probe(probe_path, program, args.settle, env))
     print(f'{args.runs} runs each, alternating, settle {args.settle} ms')
-    print(describe('bare', results['bare']))
-    print(describe('client', results['client']))
-    time_ratio = statistics.median(t for t, _ in results['client']) / statistics.median(t for t, _ in results['bare'])
-    rss_ratio = statistics.median(r for _, r in results['client']) / statistics.median(r for _, r in results['bare'])
-    print(f'client / bare: time {time_ratio:.2f}x, peak RSS {rss_ratio:.2f}x')
+    for name, _ in programs:
+        print(describe(name, results[name]))
+    bare_time = statistics.median(t for t, _ in results['bare'])
+    bare_rss = statistics.median(r for _, r in results['bare'])
+    for name, _ in programs[1:]:
+        time_ratio = statistics.median(t for t, _ in results[name]) / bare_time
+        rss_ratio = statistics.median(r for _, r in results[name]) / bare_rss
+        print(f'{name} / bare: time {time_ratio:.2f}x, peak RSS {rss_ratio:.2f}x')
 
 
 if __name__ == '__main__':

@@ -1,5 +1,6 @@
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "core/detached_task.h"
+#include "shared/ui/bundled_image.h"
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
@@ -256,7 +257,7 @@ QCoro::Task<> openOnlineMenu(QPointer<QWidget> from, QString address) {
 
 QPixmap roundedAppIcon() {
     registerAppAssets();
-    const QPixmap source(QStringLiteral(":/assets/images/app-icon.png"));
+    const QPixmap source = bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png");
     if (source.isNull()) {
         return {};
     }

@@ -14,6 +14,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/customer_support_ticket.h"
+#include "shared/ui/after_first_frame.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/form_error.h"
 #include "shared/ui/form_state.h"
@@ -28,12 +29,18 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QtMath>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLogin, "dovrel.login")
 
@@ -60,6 +67,52 @@ QWidget* serverUnavailableNotice(QObject* context) {
     return notice;
 }
 
+// The language picker, as wide as its widest name like any combo box, measuring only the names in Latin
+// letters: the Thai and Japanese names are far narrower, and measuring them would load the system's Thai and
+// CJK fonts at start for a page that does not show them.
+class LoginLanguageComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override { return latinSizeHint(); }
+    QSize minimumSizeHint() const override { return latinSizeHint(); }
+
+private:
+    static bool writtenInLatin(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            const QChar::Script script = c.script();
+            return script == QChar::Script_Latin || script == QChar::Script_Common ||
+                   script == QChar::Script_Inherited;
+        });
+    }
+
+    // QComboBox's own measure (text, icon and spacing, then the style's frame and arrow) over those names.
+    QSize latinSizeHint() const {
+        const QFontMetrics& metrics = fontMetrics();
+        bool hasIcon = false;
+        QSize contents;
+        for (int i = 0; i < count(); ++i) {
+            const QString text = itemText(i);
+            if (!writtenInLatin(text)) {
+                continue;
+            }
+            int width = metrics.boundingRect(text).width();
+            if (!itemIcon(i).isNull()) {
+                hasIcon = true;
+                width += iconSize().width() + 4;
+            }
+            contents.setWidth(std::max(contents.width(), width));
+        }
+        contents.setHeight(std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        if (hasIcon) {
+            contents.setHeight(std::max(contents.height(), iconSize().height() + 2));
+        }
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    }
+};
+
 }  // namespace
 
 const QList<QPair<QString, QString>>& EmailLoginScreen::languages() {
@@ -76,11 +129,9 @@ const QList<QPair<QString, QString>>& EmailLoginScreen::languages() {
 EmailLoginScreen::EmailLoginScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("email_login_screen"));
     pages_ = new QStackedLayout(this);
-    notice_ = serverUnavailableNotice(this);
     progress_ = new FullScreenProgress;
     progress_->setObjectName(QStringLiteral("login_progress"));
     formPage_ = buildForm();
-    pages_->addWidget(notice_);
     pages_->addWidget(progress_);
     pages_->addWidget(formPage_);
     connect(&session(this), &UserConfigInheritedWidget::changed, this, &EmailLoginScreen::updateFromSession);
@@ -147,7 +198,7 @@ QWidget* EmailLoginScreen::buildForm() {
 }
 
 QWidget* EmailLoginScreen::buildLanguagePicker() {
-    language_ = new QComboBox;
+    language_ = new LoginLanguageComboBox;
     language_->setObjectName(QStringLiteral("login_language_selector"));
     const QIcon globe = frameIcon(FrameIcon::language, themeColor(ColorRole::onSurfaceVariant), 16);
     for (const auto& [code, name] : languages()) {
@@ -180,6 +231,11 @@ QWidget* EmailLoginScreen::buildLanguagePicker() {
 void EmailLoginScreen::updateFromSession() {
     const UserConfigInheritedWidget& state = session(this);
     if (state.networkError()) {
+        // Built when first needed: most starts never show it.
+        if (!notice_) {
+            notice_ = serverUnavailableNotice(this);
+            pages_->addWidget(notice_);
+        }
         pages_->setCurrentWidget(notice_);
     } else if (state.loadingUser() || (state.userConfig() && state.loadingEssentials())) {
         pages_->setCurrentWidget(progress_);
@@ -196,8 +252,9 @@ void EmailLoginScreen::showEvent(QShowEvent* event) {
     }
     if (!versionChecked_) {
         versionChecked_ = true;
-        QTimer::singleShot(
-            0, this, [this] { detach(VersionCheck::newerSoftVersionCheck(this), "newerSoftVersionCheck"); });
+        // The check loads the TLS library and the system's certificates: not before the page is on screen.
+        afterFirstFrame(
+            this, [this] { detach(VersionCheck::newerSoftVersionCheck(this), "newerSoftVersionCheck"); });
     }
 }
 

@@ -38,7 +38,7 @@ private:
     void openCodePage();
 
     QStackedLayout* pages_;
-    QWidget* notice_;
+    QWidget* notice_ = nullptr;
     QWidget* progress_;
     QWidget* formPage_;
     FormState* form_ = nullptr;

@@ -1,0 +1,72 @@
+#include "shared/ui/after_first_frame.h"
+#include "test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Notes whether it had been painted when the action ran.
+class PaintedWidget : public QWidget {
+public:
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), Qt::white);
+        painted = true;
+    }
+};
+
+TEST(AfterFirstFrame, RunsOnceTheShownWindowHasPaintedItsFirstFrame) {
+    PaintedWidget window;
+    window.resize(300, 200);
+    window.show();
+    int runs = 0;
+    bool exposedAndPainted = false;
+    afterFirstFrame(&window, [&] {
+        ++runs;
+        exposedAndPainted = window.windowHandle()->isExposed() && window.painted;
+    });
+    EXPECT_EQ(runs, 0) << "never synchronously";
+    ASSERT_TRUE(waitUntil([&] { return runs > 0; }));
+    EXPECT_TRUE(exposedAndPainted);
+    // Later exposes (the window hidden and shown again) do not run it again.
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(AfterFirstFrame, RunsOnTheNextTurnForHiddenOrAlreadyExposedWindowsAndNeverForAGoneWidget) {
+    QWidget hidden;
+    int hiddenRuns = 0;
+    afterFirstFrame(&hidden, [&] { ++hiddenRuns; });
+    EXPECT_EQ(hiddenRuns, 0);
+    ASSERT_TRUE(waitUntil([&] { return hiddenRuns == 1; }));
+
+    QWidget shown;
+    shown.show();
+    ASSERT_TRUE(waitUntil([&] { return shown.windowHandle()->isExposed(); }));
+    int shownRuns = 0;
+    afterFirstFrame(&shown, [&] { ++shownRuns; });
+    ASSERT_TRUE(waitUntil([&] { return shownRuns == 1; }));
+
+    int goneRuns = 0;
+    auto* window = new QWidget;
+    window->show();
+    auto* child = new QWidget(window);
+    afterFirstFrame(child, [&] { ++goneRuns; });
+    delete child;
+    QTest::qWait(100);
+    EXPECT_EQ(goneRuns, 0) << "the action belongs to the widget that asked for it";
+    delete window;
+}
+
+}  // namespace
