@@ -2,9 +2,11 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "core/utilities.h"
 #include "features/folios/ui/booking_action_bar.h"
 #include "features/folios/ui/booking_engine_payment_dialog.h"
 #include "features/folios/ui/booking_list_parts.h"
+#include "features/folios/ui/booking_list_rows.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "screenshots.h"
@@ -104,6 +106,15 @@ protected:
         auto* holder = view->findChild<BookingListActionButton*>(QStringLiteral("list_action_%1").arg(id));
         return holder ? holder->findChild<QPushButton*>("list_action_button") : nullptr;
     }
+    // What the painted rows show under a key, with the block that paints it.
+    std::pair<BookingListRows*, std::optional<BookingListRows::Item>> listItem(const QString& key) const {
+        for (BookingListRows* rows : view->shownRows()) {
+            if (std::optional<BookingListRows::Item> found = rows->item(key)) {
+                return {rows, found};
+            }
+        }
+        return {nullptr, std::nullopt};
+    }
     QStringList snackTexts() const {
         QStringList texts;
         for (SnackBar* bar : view->window()->findChildren<SnackBar*>()) {
@@ -201,19 +212,20 @@ TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {
     open(1400, QDate(2025, 3, 10), true);
     ASSERT_TRUE(view->findChild<QWidget*>("summary_right_now"));
     EXPECT_EQ(view->findChild<QWidget*>("summary_ooo")->toolTip(), "Out of order");
-    auto* row = view->findChild<BookingListRow*>("list_row_4");
+    const auto row = listItem("list_row_4").second;
     ASSERT_TRUE(row);
-    EXPECT_FALSE(row->stripeColor().has_value());
-    EXPECT_EQ(row->currentLayout(), BookingListRow::Layout::full);
-    QPushButton* amber = actionButton(2);
-    ASSERT_TRUE(amber);
-    EXPECT_TRUE(amber->property("roomNotReady").toBool());
-    EXPECT_TRUE(amber->toolTip().startsWith("Room 14 is"));
+    EXPECT_FALSE(row->stripe.has_value());
+    EXPECT_EQ(row->layout, BookingListRow::Layout::full);
+    EXPECT_EQ(listItem("list_row_3").second->stripe, bookingFolioColor(1));
+    const auto amber = listItem("list_action_2").second;
+    ASSERT_TRUE(amber && amber->action);
+    EXPECT_EQ(amber->action->form, BookingListActionLook::Form::notReady);
+    EXPECT_TRUE(amber->action->toolTip.startsWith("Room 14 is"));
+    EXPECT_FALSE(listItem("list_action_1").second);  // a continuing stay has no step
     saveShot(*view, "day_list_rows_today");
 
     open(640, QDate(2025, 3, 10), true);
-    EXPECT_EQ(view->findChild<BookingListRow*>("list_row_2")->currentLayout(),
-              BookingListRow::Layout::narrow);
+    EXPECT_EQ(listItem("list_row_2").second->layout, BookingListRow::Layout::narrow);
     saveShot(*view, "day_list_rows_narrow");
 
     open(1400, QDate(2025, 3, 20));
@@ -244,6 +256,51 @@ TEST_F(DayListTest, DoubleClickedCheckInSendsOnePutThenReloads) {
     EXPECT_TRUE(backend.requests("PUT", "/api/folio/102/reservation/2/check-in/").first().body.isEmpty());
     EXPECT_FALSE(view->busyReservations().contains(2));
     EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-in successfully."));
+}
+
+TEST_F(DayListTest, PaintedRowsAnswerTheMouseAndTheKeyboard) {
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(104)).heldBack());
+    backend.on("PUT", "/api/folio/103/reservation/3/check-out/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(103)));
+    open(1400, QDate(2025, 3, 10), true);
+    EXPECT_FALSE(listItem("list_row_5").first);  // the collapsed cancelled section paints nothing
+    auto [checkIns, button] = listItem("list_action_2");
+    ASSERT_TRUE(checkIns && button);
+    EXPECT_FALSE(checkIns->spinning());
+    // a double click as the window system delivers it: press, release, double click, release
+    QTest::mouseClick(checkIns, Qt::LeftButton, {}, button->rect.center());
+    QTest::mouseDClick(checkIns, Qt::LeftButton, {}, button->rect.center());
+    QTest::mouseRelease(checkIns, Qt::LeftButton, {}, button->rect.center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listItem("list_action_2").second->busy);
+    EXPECT_TRUE(checkIns->spinning());
+    QTest::mouseClick(checkIns, Qt::LeftButton, {}, button->rect.center());
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    EXPECT_EQ(backend.count("PUT", "/api/folio/102/reservation/2/check-in/"), 1);
+    EXPECT_FALSE(listItem("list_action_2").second->busy);
+    EXPECT_FALSE(checkIns->spinning());
+
+    // Down from the last check-in reaches the first check-out; Right moves onto its button, Space presses it.
+    checkIns->focusEdge(false);
+    QTest::keyClick(checkIns, Qt::Key_Down);
+    BookingListRows* checkOuts = listItem("list_row_3").first;
+    ASSERT_TRUE(checkOuts && checkOuts != checkIns);
+    EXPECT_TRUE(checkOuts->hasFocus());
+    EXPECT_EQ(checkOuts->rows().value(checkOuts->focusedRow()).id, 3);
+    QTest::keyClick(checkOuts, Qt::Key_Right);
+    EXPECT_TRUE(checkOuts->actionFocused());
+    QTest::keyClick(checkOuts, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return reloads == 2; }));
+    EXPECT_EQ(backend.count("PUT", "/api/folio/103/reservation/3/check-out/"), 1);
+
+    // A search keystroke hands the same blocks new rows.
+    view->findChild<QLineEdit*>("list_search")->setText("unassigned");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listItem("list_row_4").first, checkIns);
+    EXPECT_FALSE(listItem("list_row_2").first);
 }
 
 TEST_F(DayListTest, CheckOutWarnsAboutHeldDepositsBeforeSuccess) {
