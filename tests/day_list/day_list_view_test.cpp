@@ -13,6 +13,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace board;
@@ -222,6 +224,16 @@ TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {
     EXPECT_EQ(amber->action->form, BookingListActionLook::Form::notReady);
     EXPECT_TRUE(amber->action->toolTip.startsWith("Room 14 is"));
     EXPECT_FALSE(listItem("list_action_1").second);  // a continuing stay has no step
+    // The painted button answers the pointer as a widget would: its tooltip and the hand over it.
+    BookingListRows* checkIns = listItem("list_action_2").first;
+    const QPoint onButton = amber->rect.center();
+    QHelpEvent help(QEvent::ToolTip, onButton, checkIns->mapToGlobal(onButton));
+    QCoreApplication::sendEvent(checkIns, &help);
+    EXPECT_TRUE(QToolTip::text().startsWith("Room 14 is"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(onButton), QPointF(checkIns->mapToGlobal(onButton)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(checkIns, &move);
+    EXPECT_EQ(checkIns->cursor().shape(), Qt::PointingHandCursor);
     saveShot(*view, "day_list_rows_today");
 
     open(640, QDate(2025, 3, 10), true);
@@ -301,6 +313,25 @@ TEST_F(DayListTest, PaintedRowsAnswerTheMouseAndTheKeyboard) {
     QCoreApplication::processEvents();
     EXPECT_EQ(listItem("list_row_4").first, checkIns);
     EXPECT_FALSE(listItem("list_row_2").first);
+}
+
+TEST_F(DayListTest, LongCardSectionsBuildTheCardsInView) {
+    QList<RoomReservationRead> arrivals;
+    for (qint64 id = 1; id <= 120; ++id) {
+        arrivals.append(booking(id, 12, at(3, 10, 14), at(3, 12, 11)));
+    }
+    open(1400, QDate(2025, 3, 10), false, arrivals);
+    const auto built = [this] { return view->findChildren<ReservationMiniView*>().size(); };
+    EXPECT_GT(built(), 0);
+    EXPECT_LT(built(), 60);
+    EXPECT_FALSE(actionButton(120));
+    auto* scroll = view->findChild<QScrollArea*>("day_list_scroll");
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 2000; }));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(actionButton(120));
+    EXPECT_EQ(actionButton(120)->text(), "Check In");
+    EXPECT_LT(built(), 120);
 }
 
 TEST_F(DayListTest, CheckOutWarnsAboutHeldDepositsBeforeSuccess) {
