@@ -104,8 +104,17 @@ protected:
         QWidget* header = section(key);
         return header ? header->findChild<QLabel*>("section_title")->text() : QString();
     }
+    // The shown button of a booking's step; cards kept for reuse wait hidden.
+    BookingListActionButton* shownAction(const QString& key) const {
+        for (auto* holder : view->findChildren<BookingListActionButton*>(key)) {
+            if (holder->isVisibleTo(view.get())) {
+                return holder;
+            }
+        }
+        return nullptr;
+    }
     QPushButton* actionButton(qint64 id) const {
-        auto* holder = view->findChild<BookingListActionButton*>(QStringLiteral("list_action_%1").arg(id));
+        auto* holder = shownAction(QStringLiteral("list_action_%1").arg(id));
         return holder ? holder->findChild<QPushButton*>("list_action_button") : nullptr;
     }
     // What the painted rows show under a key, with the block that paints it.
@@ -152,18 +161,19 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
     EXPECT_EQ(section("section_check_outs")->findChild<QLabel*>("section_progress")->text(), "0 of 2 left");
     EXPECT_TRUE(sectionTitle("section_continuing").endsWith(" · 1"));
     EXPECT_EQ(sectionTitle("section_cancelled"), "1 Cancelled");
-    EXPECT_TRUE(view->findChild<QWidget*>("list_action_7"));  // both check-in and check-out
-    EXPECT_FALSE(view->findChild<QWidget*>("list_action_5"));
+    EXPECT_TRUE(shownAction("list_action_7"));  // both check-in and check-out
+    EXPECT_FALSE(shownAction("list_action_5"));
     EXPECT_TRUE(view->findChild<QWidget*>("summary_right_now") == nullptr);  // no room board
     // the stay ending exactly at midnight still counts as staying the night
     EXPECT_EQ(view->findChild<QWidget*>("summary_sold")->findChild<QLabel*>("summary_value")->text(), "4");
     saveShot(*view, "day_list_cards");
+    BookingListActionButton* leaving = shownAction("list_action_3");
 
     view->findChild<QLineEdit*>("list_search")->setText(" Unassigned ");
     QCoreApplication::processEvents();
     EXPECT_EQ(view->allCount(), 7);
-    EXPECT_TRUE(view->findChild<QWidget*>("list_action_4"));
-    EXPECT_FALSE(view->findChild<QWidget*>("list_action_2"));
+    EXPECT_TRUE(shownAction("list_action_4"));
+    EXPECT_FALSE(shownAction("list_action_2"));
     EXPECT_FALSE(section("section_hourly"));
     EXPECT_EQ(view->findChild<QToolButton*>("list_filter_all")->text(), "All (7)");
 
@@ -172,6 +182,8 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
     EXPECT_TRUE(view->findChild<QLabel*>("day_list_no_matches"));
 
     view->findChild<QLineEdit*>("list_search")->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownAction("list_action_3"), leaving);  // keystrokes reuse the cards already built
     view->findChild<QToolButton*>("list_filter_todo")->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(section("section_continuing"));
@@ -181,7 +193,7 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
 
 TEST_F(DayListTest, TogglesAreStoredAndTheStripScrollsToTheSelectedDay) {
     open();
-    EXPECT_TRUE(view->findChild<QWidget*>("list_action_1") == nullptr);
+    EXPECT_FALSE(shownAction("list_action_1"));
     // continuing open, cancelled closed by default
     EXPECT_TRUE(view->findChild<QWidget*>("section_continuing"));
     EXPECT_FALSE(view->findChild<ReservationMiniView*>() == nullptr);

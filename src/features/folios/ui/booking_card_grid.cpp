@@ -21,6 +21,17 @@ int BookingCardGrid::builtCount() const {
         std::count_if(cards_.cbegin(), cards_.cend(), [](QWidget* card) { return card; }));
 }
 
+QList<QWidget*> BookingCardGrid::releaseCards() {
+    QList<QWidget*> built;
+    for (QWidget*& card : cards_) {
+        if (card) {
+            built.append(card);
+            card = nullptr;
+        }
+    }
+    return built;
+}
+
 int BookingCardGrid::heightForWidth(int) const {
     const int rows = (count_ + columns_ - 1) / columns_;
     return rows == 0 ? 0 : rows * cardHeight_ + (rows - 1) * gap;
@@ -78,14 +89,14 @@ void BookingCardGrid::buildShown() {
     if (count_ == 0 || !factory_ || width() <= 0) {
         return;
     }
-    // The part of the grid inside the scrolled view, with half a view more on either side so that a short
-    // scroll finds its cards ready.
+    // The part of the grid inside the scrolled view, with a quarter of a view more on either side so that a
+    // short scroll finds its cards ready.
     QRect shown = rect();
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
             QWidget* viewport = scroll->viewport();
             const QRect view(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-            shown = view.adjusted(0, -view.height() / 2, 0, view.height() / 2).intersected(rect());
+            shown = view.adjusted(0, -view.height() / 4, 0, view.height() / 4).intersected(rect());
             break;
         }
     }

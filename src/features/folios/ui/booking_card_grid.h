@@ -15,6 +15,8 @@ public:
     BookingCardGrid(int count, int columns, int cardHeight, Factory factory, QWidget* parent = nullptr);
 
     int builtCount() const;
+    // Hands the built cards over to the caller; the grid keeps none.
+    QList<QWidget*> releaseCards();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

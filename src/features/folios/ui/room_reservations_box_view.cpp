@@ -101,6 +101,14 @@ public:
         setToolTip(QStringLiteral("%1%").arg(occupancyPercent(day.occupancyRate())));
     }
 
+    QDate date() const { return date_; }
+    void setSelected(bool selected) {
+        if (selected != selected_) {
+            selected_ = selected;
+            update();
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -469,8 +477,20 @@ void RoomReservationsBoxView::rebuildAll() {
     for (const Room& room : session.rooms()) {
         roomsById_.insert(room.id, room);
     }
-    days_ = prepareDayBookings(input_.blockers, input_.window.end, input_.holds, input_.reservations,
-                               session.rooms(), input_.window.start);
+    // A day change hands the same lists again (the board shares them): the window's days stand as they were.
+    const bool sameData = daysComputed_ && input_.reservations.isSharedWith(daysFrom_.reservations) &&
+                          input_.blockers.isSharedWith(daysFrom_.blockers) &&
+                          input_.holds.isSharedWith(daysFrom_.holds) && input_.window == daysFrom_.window &&
+                          session.rooms().isSharedWith(daysRooms_);
+    if (!sameData) {
+        days_ = prepareDayBookings(input_.blockers, input_.window.end, input_.holds, input_.reservations,
+                                   session.rooms(), input_.window.start);
+        daysFrom_ = input_;
+        daysRooms_ = session.rooms();
+        daysComputed_ = true;
+        stripDirty_ = true;
+        clearCardPool();
+    }
     day_.reset();
     for (const DayBookings& day : days_) {
         if (day.date() == input_.selectedDate) {
@@ -574,6 +594,14 @@ void RoomReservationsBoxView::rebuildAll() {
 }
 
 void RoomReservationsBoxView::rebuildStrip() {
+    if (!stripDirty_) {
+        // The same days: only the selection moves.
+        for (auto* button : stripContent_->findChildren<DayButton*>(Qt::FindDirectChildrenOnly)) {
+            button->setSelected(button->date() == input_.selectedDate);
+        }
+        return;
+    }
+    stripDirty_ = false;
     // Deleted later: the pressed day's own click may be what rebuilds the strip.
     for (QWidget* old : stripContent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         old->hide();
@@ -725,6 +753,19 @@ void RoomReservationsBoxView::rebuildSections() {
         rows->hide();
     }
     shownRows_.clear();
+    // Built cards wait in the pool for the next sections rather than being built again.
+    for (auto* grid : sectionsHolder_->findChildren<BookingCardGrid*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* card : grid->releaseCards()) {
+            card->hide();
+            card->setParent(this);
+            const QString key = card->property("cardKey").toString();
+            if (key.isEmpty() || cardPool_.contains(key)) {
+                card->deleteLater();
+            } else {
+                cardPool_.insert(key, card);
+            }
+        }
+    }
     clearLayout(column);
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const bool isNarrow = narrow();
@@ -856,7 +897,21 @@ QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
     shownCardColumns_ = cardColumns();
     const BookingCardGrid::Factory card = [this, bookings](int index) -> QWidget* {
         const RoomReservationRead& booking = bookings[index];
+        const BookingListAction action = actions_.value(booking.id);
+        const QString key = QStringLiteral("%1/%2/%3")
+                                .arg(booking.id)
+                                .arg(static_cast<int>(action.action))
+                                .arg(action.locked() ? 1 : 0);
+        // A card shown before with the same step (the same data, another section or search) is reused.
+        if (QWidget* pooled = cardPool_.take(key)) {
+            if (auto* button = pooled->findChild<BookingListActionButton*>()) {
+                buttons_.insert(booking.id, button);
+                button->setBusy(busy_.contains(booking.id));
+            }
+            return pooled;
+        }
         auto* built = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking));
+        built->setProperty("cardKey", key);
         built->setCursor(Qt::PointingHandCursor);
         connect(built, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
         return built;
@@ -875,6 +930,19 @@ int RoomReservationsBoxView::cardHeight() {
         cardHeight_ = probe.sizeHint().height();
     }
     return std::max(cardHeight_, 60);
+}
+
+void RoomReservationsBoxView::clearCardPool() {
+    // New data: no card built from the old one may be shown again, pooled or still in its grid.
+    QList<QWidget*> stale = cardPool_.values();
+    for (auto* grid : sectionsHolder_->findChildren<BookingCardGrid*>(Qt::FindDirectChildrenOnly)) {
+        stale.append(grid->releaseCards());
+    }
+    for (QWidget* card : std::as_const(stale)) {
+        card->hide();
+        card->deleteLater();
+    }
+    cardPool_.clear();
 }
 
 BookingListRows* RoomReservationsBoxView::rowsOf(const QString& section) {

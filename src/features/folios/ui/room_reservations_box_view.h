@@ -87,6 +87,7 @@ private:
     QWidget* bookingsContent(const QString& section, const QList<RoomReservationRead>& bookings);
     BookingListRows* rowsOf(const QString& section);
     int cardHeight();
+    void clearCardPool();
     void runActionOf(qint64 id);
     QWidget* actionFor(const RoomReservationRead& booking);
     QWidget* holdCard(const OTABlock& hold);
@@ -126,6 +127,12 @@ private:
     bool wasNarrow_ = false;
     int shownCardColumns_ = 0;
     int cardHeight_ = 0;
+    // What the window's days were worked out from; a new selected date alone keeps them.
+    BoxViewInput daysFrom_;
+    QList<Room> daysRooms_;
+    bool daysComputed_ = false;
+    bool stripDirty_ = true;
+    QHash<QString, QWidget*> cardPool_;
 
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;
