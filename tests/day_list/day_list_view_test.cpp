@@ -2,15 +2,18 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "core/utilities.h"
 #include "features/folios/ui/booking_action_bar.h"
 #include "features/folios/ui/booking_engine_payment_dialog.h"
 #include "features/folios/ui/booking_list_parts.h"
+#include "features/folios/ui/booking_list_rows.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace board;
@@ -100,9 +104,27 @@ protected:
         QWidget* header = section(key);
         return header ? header->findChild<QLabel*>("section_title")->text() : QString();
     }
+    // The shown button of a booking's step; cards kept for reuse wait hidden.
+    BookingListActionButton* shownAction(const QString& key) const {
+        for (auto* holder : view->findChildren<BookingListActionButton*>(key)) {
+            if (holder->isVisibleTo(view.get())) {
+                return holder;
+            }
+        }
+        return nullptr;
+    }
     QPushButton* actionButton(qint64 id) const {
-        auto* holder = view->findChild<BookingListActionButton*>(QStringLiteral("list_action_%1").arg(id));
+        auto* holder = shownAction(QStringLiteral("list_action_%1").arg(id));
         return holder ? holder->findChild<QPushButton*>("list_action_button") : nullptr;
+    }
+    // What the painted rows show under a key, with the block that paints it.
+    std::pair<BookingListRows*, std::optional<BookingListRows::Item>> listItem(const QString& key) const {
+        for (BookingListRows* rows : view->shownRows()) {
+            if (std::optional<BookingListRows::Item> found = rows->item(key)) {
+                return {rows, found};
+            }
+        }
+        return {nullptr, std::nullopt};
     }
     QStringList snackTexts() const {
         QStringList texts;
@@ -139,18 +161,19 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
     EXPECT_EQ(section("section_check_outs")->findChild<QLabel*>("section_progress")->text(), "0 of 2 left");
     EXPECT_TRUE(sectionTitle("section_continuing").endsWith(" · 1"));
     EXPECT_EQ(sectionTitle("section_cancelled"), "1 Cancelled");
-    EXPECT_TRUE(view->findChild<QWidget*>("list_action_7"));  // both check-in and check-out
-    EXPECT_FALSE(view->findChild<QWidget*>("list_action_5"));
+    EXPECT_TRUE(shownAction("list_action_7"));  // both check-in and check-out
+    EXPECT_FALSE(shownAction("list_action_5"));
     EXPECT_TRUE(view->findChild<QWidget*>("summary_right_now") == nullptr);  // no room board
     // the stay ending exactly at midnight still counts as staying the night
     EXPECT_EQ(view->findChild<QWidget*>("summary_sold")->findChild<QLabel*>("summary_value")->text(), "4");
     saveShot(*view, "day_list_cards");
+    BookingListActionButton* leaving = shownAction("list_action_3");
 
     view->findChild<QLineEdit*>("list_search")->setText(" Unassigned ");
     QCoreApplication::processEvents();
     EXPECT_EQ(view->allCount(), 7);
-    EXPECT_TRUE(view->findChild<QWidget*>("list_action_4"));
-    EXPECT_FALSE(view->findChild<QWidget*>("list_action_2"));
+    EXPECT_TRUE(shownAction("list_action_4"));
+    EXPECT_FALSE(shownAction("list_action_2"));
     EXPECT_FALSE(section("section_hourly"));
     EXPECT_EQ(view->findChild<QToolButton*>("list_filter_all")->text(), "All (7)");
 
@@ -159,6 +182,8 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
     EXPECT_TRUE(view->findChild<QLabel*>("day_list_no_matches"));
 
     view->findChild<QLineEdit*>("list_search")->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownAction("list_action_3"), leaving);  // keystrokes reuse the cards already built
     view->findChild<QToolButton*>("list_filter_todo")->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(section("section_continuing"));
@@ -168,7 +193,7 @@ TEST_F(DayListTest, SectionsCountsAndSearch) {
 
 TEST_F(DayListTest, TogglesAreStoredAndTheStripScrollsToTheSelectedDay) {
     open();
-    EXPECT_TRUE(view->findChild<QWidget*>("list_action_1") == nullptr);
+    EXPECT_FALSE(shownAction("list_action_1"));
     // continuing open, cancelled closed by default
     EXPECT_TRUE(view->findChild<QWidget*>("section_continuing"));
     EXPECT_FALSE(view->findChild<ReservationMiniView*>() == nullptr);
@@ -201,19 +226,30 @@ TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {
     open(1400, QDate(2025, 3, 10), true);
     ASSERT_TRUE(view->findChild<QWidget*>("summary_right_now"));
     EXPECT_EQ(view->findChild<QWidget*>("summary_ooo")->toolTip(), "Out of order");
-    auto* row = view->findChild<BookingListRow*>("list_row_4");
+    const auto row = listItem("list_row_4").second;
     ASSERT_TRUE(row);
-    EXPECT_FALSE(row->stripeColor().has_value());
-    EXPECT_EQ(row->currentLayout(), BookingListRow::Layout::full);
-    QPushButton* amber = actionButton(2);
-    ASSERT_TRUE(amber);
-    EXPECT_TRUE(amber->property("roomNotReady").toBool());
-    EXPECT_TRUE(amber->toolTip().startsWith("Room 14 is"));
+    EXPECT_FALSE(row->stripe.has_value());
+    EXPECT_EQ(row->layout, BookingListRow::Layout::full);
+    EXPECT_EQ(listItem("list_row_3").second->stripe, bookingFolioColor(1));
+    const auto amber = listItem("list_action_2").second;
+    ASSERT_TRUE(amber && amber->action);
+    EXPECT_EQ(amber->action->form, BookingListActionLook::Form::notReady);
+    EXPECT_TRUE(amber->action->toolTip.startsWith("Room 14 is"));
+    EXPECT_FALSE(listItem("list_action_1").second);  // a continuing stay has no step
+    // The painted button answers the pointer as a widget would: its tooltip and the hand over it.
+    BookingListRows* checkIns = listItem("list_action_2").first;
+    const QPoint onButton = amber->rect.center();
+    QHelpEvent help(QEvent::ToolTip, onButton, checkIns->mapToGlobal(onButton));
+    QCoreApplication::sendEvent(checkIns, &help);
+    EXPECT_TRUE(QToolTip::text().startsWith("Room 14 is"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(onButton), QPointF(checkIns->mapToGlobal(onButton)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(checkIns, &move);
+    EXPECT_EQ(checkIns->cursor().shape(), Qt::PointingHandCursor);
     saveShot(*view, "day_list_rows_today");
 
     open(640, QDate(2025, 3, 10), true);
-    EXPECT_EQ(view->findChild<BookingListRow*>("list_row_2")->currentLayout(),
-              BookingListRow::Layout::narrow);
+    EXPECT_EQ(listItem("list_row_2").second->layout, BookingListRow::Layout::narrow);
     saveShot(*view, "day_list_rows_narrow");
 
     open(1400, QDate(2025, 3, 20));
@@ -244,6 +280,70 @@ TEST_F(DayListTest, DoubleClickedCheckInSendsOnePutThenReloads) {
     EXPECT_TRUE(backend.requests("PUT", "/api/folio/102/reservation/2/check-in/").first().body.isEmpty());
     EXPECT_FALSE(view->busyReservations().contains(2));
     EXPECT_TRUE(snackTexts().join('|').contains("Guest checked-in successfully."));
+}
+
+TEST_F(DayListTest, PaintedRowsAnswerTheMouseAndTheKeyboard) {
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(104)).heldBack());
+    backend.on("PUT", "/api/folio/103/reservation/3/check-out/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(103)));
+    open(1400, QDate(2025, 3, 10), true);
+    EXPECT_FALSE(listItem("list_row_5").first);  // the collapsed cancelled section paints nothing
+    auto [checkIns, button] = listItem("list_action_2");
+    ASSERT_TRUE(checkIns && button);
+    EXPECT_FALSE(checkIns->spinning());
+    // a double click as the window system delivers it: press, release, double click, release
+    QTest::mouseClick(checkIns, Qt::LeftButton, {}, button->rect.center());
+    QTest::mouseDClick(checkIns, Qt::LeftButton, {}, button->rect.center());
+    QTest::mouseRelease(checkIns, Qt::LeftButton, {}, button->rect.center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listItem("list_action_2").second->busy);
+    EXPECT_TRUE(checkIns->spinning());
+    QTest::mouseClick(checkIns, Qt::LeftButton, {}, button->rect.center());
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    EXPECT_EQ(backend.count("PUT", "/api/folio/102/reservation/2/check-in/"), 1);
+    EXPECT_FALSE(listItem("list_action_2").second->busy);
+    EXPECT_FALSE(checkIns->spinning());
+
+    // Down from the last check-in reaches the first check-out; Right moves onto its button, Space presses it.
+    checkIns->focusEdge(false);
+    QTest::keyClick(checkIns, Qt::Key_Down);
+    BookingListRows* checkOuts = listItem("list_row_3").first;
+    ASSERT_TRUE(checkOuts && checkOuts != checkIns);
+    EXPECT_TRUE(checkOuts->hasFocus());
+    EXPECT_EQ(checkOuts->rows().value(checkOuts->focusedRow()).id, 3);
+    QTest::keyClick(checkOuts, Qt::Key_Right);
+    EXPECT_TRUE(checkOuts->actionFocused());
+    QTest::keyClick(checkOuts, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return reloads == 2; }));
+    EXPECT_EQ(backend.count("PUT", "/api/folio/103/reservation/3/check-out/"), 1);
+
+    // A search keystroke hands the same blocks new rows.
+    view->findChild<QLineEdit*>("list_search")->setText("unassigned");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listItem("list_row_4").first, checkIns);
+    EXPECT_FALSE(listItem("list_row_2").first);
+}
+
+TEST_F(DayListTest, LongCardSectionsBuildTheCardsInView) {
+    QList<RoomReservationRead> arrivals;
+    for (qint64 id = 1; id <= 120; ++id) {
+        arrivals.append(booking(id, 12, at(3, 10, 14), at(3, 12, 11)));
+    }
+    open(1400, QDate(2025, 3, 10), false, arrivals);
+    const auto built = [this] { return view->findChildren<ReservationMiniView*>().size(); };
+    EXPECT_GT(built(), 0);
+    EXPECT_LT(built(), 60);
+    EXPECT_FALSE(actionButton(120));
+    auto* scroll = view->findChild<QScrollArea*>("day_list_scroll");
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 2000; }));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(actionButton(120));
+    EXPECT_EQ(actionButton(120)->text(), "Check In");
+    EXPECT_LT(built(), 120);
 }
 
 TEST_F(DayListTest, CheckOutWarnsAboutHeldDepositsBeforeSuccess) {

@@ -2,6 +2,7 @@
 // window, with blockers and holds, made from a fixed seed as the JSON the backend sends. Prints the median of
 // 15 runs of each step beside its target. Run it from an optimised build (see the README).
 #include "core/clock.h"
+#include "day_list_timing.h"
 #include "features/folios/folio_models.h"
 #include "features/folios/reservation_grid_layout.h"
 #include "features/folios/ui/room_reservations_grid.h"
@@ -311,5 +312,6 @@ int main(int argc, char** argv) {
         QStringLiteral("%1 rects, %2 texts").arg(rects).arg(texts), true);
     row("(d) scroll 48 down, then 64 right", scrollMs, "ms", QStringLiteral("<= 4 ms"), scrollMs <= 4);
     row("(e) peak memory added (VmHWM)", addedMiB, "MiB", QStringLiteral("<= 60 MiB"), addedMiB <= 60);
+    timeDayList(bookings, rooms, blockers, holds, input.window.start, input.window.end, runs);
     return 0;
 }

@@ -10,8 +10,10 @@
 #include "features/folios/booking_status.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ota_brand.h"
+#include "features/folios/ui/booking_card_grid.h"
 #include "features/folios/ui/booking_engine_payment_dialog.h"
 #include "features/folios/ui/booking_list_parts.h"
+#include "features/folios/ui/booking_list_rows.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
@@ -97,6 +99,14 @@ public:
         setFixedSize(dayButtonWidth, 72);
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("%1%").arg(occupancyPercent(day.occupancyRate())));
+    }
+
+    QDate date() const { return date_; }
+    void setSelected(bool selected) {
+        if (selected != selected_) {
+            selected_ = selected;
+            update();
+        }
     }
 
 protected:
@@ -412,10 +422,9 @@ void RoomReservationsBoxView::scrollToSelectedDate() {
 Room RoomReservationsBoxView::roomOf(const RoomReservationRead& booking) const {
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
     if (booking.room) {
-        for (const Room& room : session.rooms()) {
-            if (room.id == *booking.room) {
-                return room;
-            }
+        const auto found = roomsById_.constFind(*booking.room);
+        if (found != roomsById_.constEnd()) {
+            return *found;
         }
     }
     for (const RoomType& type : session.roomTypes()) {
@@ -462,8 +471,26 @@ bool RoomReservationsBoxView::holdMatches(const OTABlock& hold) const {
 void RoomReservationsBoxView::rebuildAll() {
     wasNarrow_ = narrow();
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
-    days_ = prepareDayBookings(input_.blockers, input_.window.end, input_.holds, input_.reservations,
-                               session.rooms(), input_.window.start);
+    // Rooms by id once per input: the search and every row look a booking's room up.
+    roomsById_.clear();
+    roomsById_.reserve(session.rooms().size());
+    for (const Room& room : session.rooms()) {
+        roomsById_.insert(room.id, room);
+    }
+    // A day change hands the same lists again (the board shares them): the window's days stand as they were.
+    const bool sameData = daysComputed_ && input_.reservations.isSharedWith(daysFrom_.reservations) &&
+                          input_.blockers.isSharedWith(daysFrom_.blockers) &&
+                          input_.holds.isSharedWith(daysFrom_.holds) && input_.window == daysFrom_.window &&
+                          session.rooms().isSharedWith(daysRooms_);
+    if (!sameData) {
+        days_ = prepareDayBookings(input_.blockers, input_.window.end, input_.holds, input_.reservations,
+                                   session.rooms(), input_.window.start);
+        daysFrom_ = input_;
+        daysRooms_ = session.rooms();
+        daysComputed_ = true;
+        stripDirty_ = true;
+        clearCardPool();
+    }
     day_.reset();
     for (const DayBookings& day : days_) {
         if (day.date() == input_.selectedDate) {
@@ -478,6 +505,7 @@ void RoomReservationsBoxView::rebuildAll() {
         }
     }
     actions_.clear();
+    dayBookings_.clear();
     hourly_.clear();
     checkIns_.clear();
     checkOuts_.clear();
@@ -492,6 +520,7 @@ void RoomReservationsBoxView::rebuildAll() {
         for (const RoomReservationRead& booking : day_->bookings) {
             const BookingListAction action = listActionFor(booking, input_.selectedDate, role, today);
             actions_.insert(booking.id, action);
+            dayBookings_.insert(booking.id, booking);
             bool inList = true;
             if (booking.statusRoom == BookingStatus::cancelled ||
                 booking.statusRoom == BookingStatus::noShow) {
@@ -565,6 +594,14 @@ void RoomReservationsBoxView::rebuildAll() {
 }
 
 void RoomReservationsBoxView::rebuildStrip() {
+    if (!stripDirty_) {
+        // The same days: only the selection moves.
+        for (auto* button : stripContent_->findChildren<DayButton*>(Qt::FindDirectChildrenOnly)) {
+            button->setSelected(button->date() == input_.selectedDate);
+        }
+        return;
+    }
+    stripDirty_ = false;
     // Deleted later: the pressed day's own click may be what rebuilds the strip.
     for (QWidget* old : stripContent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         old->hide();
@@ -710,6 +747,25 @@ void RoomReservationsBoxView::rebuildSections() {
     updateFilterCounts();
     buttons_.clear();
     auto* column = static_cast<QVBoxLayout*>(sectionsHolder_->layout());
+    // The painted blocks stay; only what else the sections hold is built anew.
+    for (BookingListRows* rows : std::as_const(rows_)) {
+        column->removeWidget(rows);
+        rows->hide();
+    }
+    shownRows_.clear();
+    // Built cards wait in the pool for the next sections rather than being built again.
+    for (auto* grid : sectionsHolder_->findChildren<BookingCardGrid*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* card : grid->releaseCards()) {
+            card->hide();
+            card->setParent(this);
+            const QString key = card->property("cardKey").toString();
+            if (key.isEmpty() || cardPool_.contains(key)) {
+                card->deleteLater();
+            } else {
+                cardPool_.insert(key, card);
+            }
+        }
+    }
     clearLayout(column);
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const bool isNarrow = narrow();
@@ -736,6 +792,7 @@ void RoomReservationsBoxView::rebuildSections() {
         column->addWidget(header);
         if (body) {
             column->addWidget(body);
+            body->show();
         }
         anything = true;
     };
@@ -746,7 +803,7 @@ void RoomReservationsBoxView::rebuildSections() {
                    new BookingListSectionHeader(l10n.folioHourlyBookings(static_cast<int>(hourly_.size())),
                                                 roomNames(hourly), std::nullopt, std::nullopt, false,
                                                 std::nullopt, {}),
-                   bookingsContent(hourly));
+                   bookingsContent(QStringLiteral("section_hourly"), hourly));
     }
     const QList<RoomReservationRead> checkIns = shown(checkIns_);
     if (!checkIns.isEmpty()) {
@@ -755,7 +812,7 @@ void RoomReservationsBoxView::rebuildSections() {
                    new BookingListSectionHeader(l10n.folioCheckInsHeader(), roomNames(checkIns),
                                                 l10n.folioArrivedProgress(day_->arrived, day_->arrivals),
                                                 fraction, !isNarrow, std::nullopt, {}),
-                   bookingsContent(checkIns));
+                   bookingsContent(QStringLiteral("section_check_ins"), checkIns));
     }
     const QList<RoomReservationRead> checkOuts = shown(checkOuts_);
     if (!checkOuts.isEmpty()) {
@@ -765,7 +822,7 @@ void RoomReservationsBoxView::rebuildSections() {
                    new BookingListSectionHeader(l10n.folioCheckOutsHeader(), roomNames(checkOuts),
                                                 l10n.folioDepartedProgress(day_->departed, day_->departures),
                                                 fraction, !isNarrow, std::nullopt, {}),
-                   bookingsContent(checkOuts));
+                   bookingsContent(QStringLiteral("section_check_outs"), checkOuts));
     }
     const QList<RoomReservationRead> continuing = shown(continuing_);
     if (!continuing.isEmpty()) {
@@ -778,7 +835,8 @@ void RoomReservationsBoxView::rebuildSections() {
                            QTimer::singleShot(0, this, &RoomReservationsBoxView::rebuildSections);
                            storeToggle(continuingKey, continuingExpanded_);
                        }),
-                   continuingExpanded_ ? bookingsContent(continuing) : nullptr);
+                   continuingExpanded_ ? bookingsContent(QStringLiteral("section_continuing"), continuing)
+                                       : nullptr);
     }
     QList<OTABlock> holds;
     if (!toDoOnly_) {
@@ -800,16 +858,17 @@ void RoomReservationsBoxView::rebuildSections() {
     }
     const QList<RoomReservationRead> cancelled = shown(cancelled_);
     if (!cancelled.isEmpty()) {
-        addSection(QStringLiteral("section_cancelled"),
-                   new BookingListSectionHeader(l10n.folioCancelledCount(static_cast<int>(cancelled.size())),
-                                                {}, std::nullopt, std::nullopt, false, cancelledExpanded_,
-                                                [this] {
-                                                    cancelledExpanded_ = !cancelledExpanded_;
-                                                    QTimer::singleShot(
-                                                        0, this, &RoomReservationsBoxView::rebuildSections);
-                                                    storeToggle(cancelledKey, cancelledExpanded_);
-                                                }),
-                   cancelledExpanded_ ? bookingsContent(cancelled) : nullptr);
+        addSection(
+            QStringLiteral("section_cancelled"),
+            new BookingListSectionHeader(l10n.folioCancelledCount(static_cast<int>(cancelled.size())), {},
+                                         std::nullopt, std::nullopt, false, cancelledExpanded_,
+                                         [this] {
+                                             cancelledExpanded_ = !cancelledExpanded_;
+                                             QTimer::singleShot(0, this,
+                                                                &RoomReservationsBoxView::rebuildSections);
+                                             storeToggle(cancelledKey, cancelledExpanded_);
+                                         }),
+            cancelledExpanded_ ? bookingsContent(QStringLiteral("section_cancelled"), cancelled) : nullptr);
     }
     if (!anything) {
         auto* none = new QLabel(l10n.folioListNoMatches());
@@ -821,25 +880,103 @@ void RoomReservationsBoxView::rebuildSections() {
     }
 }
 
-QWidget* RoomReservationsBoxView::bookingsContent(const QList<RoomReservationRead>& bookings) {
+QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
+                                                  const QList<RoomReservationRead>& bookings) {
     if (input_.rowsMode) {
-        QList<QWidget*> rows;
+        QList<BookingListRow> rows;
+        rows.reserve(bookings.size());
         for (const RoomReservationRead& booking : bookings) {
-            auto* row = new BookingListRow(booking, roomOf(booking), actionFor(booking));
-            connect(row, &BookingListRow::tapped, this, [this, booking] { openBooking(booking); });
-            rows.append(row);
+            rows.append(BookingListRow::of(booking, roomOf(booking), actions_.value(booking.id)));
         }
-        return new BookingListRows(rows);
-    }
-    QList<QWidget*> cards;
-    for (const RoomReservationRead& booking : bookings) {
-        auto* card = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking));
-        card->setCursor(Qt::PointingHandCursor);
-        connect(card, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
-        cards.append(card);
+        BookingListRows* view = rowsOf(section);
+        view->setRows(std::move(rows));
+        view->setBusy(busy_);
+        shownRows_.append(view);
+        return view;
     }
     shownCardColumns_ = cardColumns();
-    return cardRows(cards, shownCardColumns_);
+    const BookingCardGrid::Factory card = [this, bookings](int index) -> QWidget* {
+        const RoomReservationRead& booking = bookings[index];
+        const BookingListAction action = actions_.value(booking.id);
+        const QString key = QStringLiteral("%1/%2/%3")
+                                .arg(booking.id)
+                                .arg(static_cast<int>(action.action))
+                                .arg(action.locked() ? 1 : 0);
+        // A card shown before with the same step (the same data, another section or search) is reused.
+        if (QWidget* pooled = cardPool_.take(key)) {
+            if (auto* button = pooled->findChild<BookingListActionButton*>()) {
+                buttons_.insert(booking.id, button);
+                button->setBusy(busy_.contains(booking.id));
+            }
+            return pooled;
+        }
+        auto* built = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking));
+        built->setProperty("cardKey", key);
+        built->setCursor(Qt::PointingHandCursor);
+        connect(built, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
+        return built;
+    };
+    return new BookingCardGrid(static_cast<int>(bookings.size()), shownCardColumns_, cardHeight(), card);
+}
+
+int RoomReservationsBoxView::cardHeight() {
+    if (cardHeight_ == 0 && day_ && !day_->bookings.isEmpty()) {
+        // Every card as tall as one carrying a button, so that a grid of hundreds needs none built to be laid
+        // out.
+        auto* button = new QWidget;
+        button->setFixedSize(120, 30);
+        ReservationMiniView probe(DisplaySize::medium, day_->bookings.first(), button);
+        probe.ensurePolished();
+        cardHeight_ = probe.sizeHint().height();
+    }
+    return std::max(cardHeight_, 60);
+}
+
+void RoomReservationsBoxView::clearCardPool() {
+    // New data: no card built from the old one may be shown again, pooled or still in its grid.
+    QList<QWidget*> stale = cardPool_.values();
+    for (auto* grid : sectionsHolder_->findChildren<BookingCardGrid*>(Qt::FindDirectChildrenOnly)) {
+        stale.append(grid->releaseCards());
+    }
+    for (QWidget* card : std::as_const(stale)) {
+        card->hide();
+        card->deleteLater();
+    }
+    cardPool_.clear();
+}
+
+BookingListRows* RoomReservationsBoxView::rowsOf(const QString& section) {
+    if (BookingListRows* existing = rows_.value(section)) {
+        return existing;
+    }
+    auto* view = new BookingListRows(sectionsHolder_);
+    view->setObjectName(section + QStringLiteral("_rows"));
+    view->hide();
+    connect(view, &BookingListRows::tapped, this, [this](qint64 id) {
+        const auto found = dayBookings_.constFind(id);
+        if (found != dayBookings_.constEnd()) {
+            openBooking(*found);
+        }
+    });
+    connect(view, &BookingListRows::actionPressed, this, &RoomReservationsBoxView::runActionOf);
+    // Up and Down carry the focus on across the sections' blocks.
+    connect(view, &BookingListRows::leftAtEdge, this, [this, view](bool down) {
+        const qsizetype at = shownRows_.indexOf(view);
+        const qsizetype next = at + (down ? 1 : -1);
+        if (at >= 0 && next >= 0 && next < shownRows_.size()) {
+            shownRows_[next]->focusEdge(down);
+        }
+    });
+    rows_.insert(section, view);
+    return view;
+}
+
+void RoomReservationsBoxView::runActionOf(qint64 id) {
+    const auto found = dayBookings_.constFind(id);
+    const BookingListAction action = actions_.value(id);
+    if (found != dayBookings_.constEnd() && action.action != ListAction::none) {
+        runAction(*found, action);
+    }
 }
 
 QWidget* RoomReservationsBoxView::actionFor(const RoomReservationRead& booking) {
@@ -907,6 +1044,9 @@ void RoomReservationsBoxView::setBusy(qint64 id, bool busy) {
         if (button) {
             button->setBusy(busy);
         }
+    }
+    for (BookingListRows* rows : std::as_const(shownRows_)) {
+        rows->setBusy(busy_);
     }
 }
 

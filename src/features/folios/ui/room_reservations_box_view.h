@@ -19,6 +19,7 @@
 #include <functional>
 
 class BookingListActionButton;
+class BookingListRows;
 class QButtonGroup;
 class QLineEdit;
 class QPropertyAnimation;
@@ -61,6 +62,8 @@ public:
     int toDoCount() const { return toDoCount_; }
     const QSet<qint64>& busyReservations() const { return busy_; }
     QWidget* dayStrip() const;
+    // The painted rows of the shown sections, in order (rows mode).
+    const QList<BookingListRows*>& shownRows() const { return shownRows_; }
     // The strip offset that shows the selected day with one day before it; none when it lies before the
     // window.
     std::optional<int> stripTargetFor(const QDate& date) const;
@@ -81,7 +84,11 @@ private:
     void rebuildSections();
     void updateFilterCounts();
     void setBusy(qint64 id, bool busy);
-    QWidget* bookingsContent(const QList<RoomReservationRead>& bookings);
+    QWidget* bookingsContent(const QString& section, const QList<RoomReservationRead>& bookings);
+    BookingListRows* rowsOf(const QString& section);
+    int cardHeight();
+    void clearCardPool();
+    void runActionOf(qint64 id);
     QWidget* actionFor(const RoomReservationRead& booking);
     QWidget* holdCard(const OTABlock& hold);
     Room roomOf(const RoomReservationRead& booking) const;
@@ -119,6 +126,13 @@ private:
     int toDoCount_ = 0;
     bool wasNarrow_ = false;
     int shownCardColumns_ = 0;
+    int cardHeight_ = 0;
+    // What the window's days were worked out from; a new selected date alone keeps them.
+    BoxViewInput daysFrom_;
+    QList<Room> daysRooms_;
+    bool daysComputed_ = false;
+    bool stripDirty_ = true;
+    QHash<QString, QWidget*> cardPool_;
 
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;
@@ -133,4 +147,10 @@ private:
     QWidget* sectionsHolder_ = nullptr;
     QWidget* notice_ = nullptr;
     QMultiHash<qint64, QPointer<BookingListActionButton>> buttons_;
+    // One painted block per section, kept across rebuilds: a day change or a keystroke only hands it new
+    // rows.
+    QHash<QString, BookingListRows*> rows_;
+    QList<BookingListRows*> shownRows_;
+    QHash<qint64, RoomReservationRead> dayBookings_;
+    QHash<qint64, Room> roomsById_;
 };

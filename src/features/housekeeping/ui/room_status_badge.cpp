@@ -35,6 +35,10 @@ AppIcon iconFor(const QString& name) {
 
 }  // namespace
 
+AppIcon roomStatusBadgeIcon(qint64 boardStatus) {
+    return iconFor(roomStatusIcon(boardStatus));
+}
+
 RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("room_status_badge"));
     const QColor color = roomStatusColor(boardStatus);
@@ -53,7 +57,7 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     row->setSpacing(compact ? 3 : 4);
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("room_status_icon"));
-    icon->setPixmap(appIconPixmap(iconFor(roomStatusIcon(boardStatus)), ink, 12));
+    icon->setPixmap(appIconPixmap(roomStatusBadgeIcon(boardStatus), ink, 12));
     row->addWidget(icon);
     text_ = new QLabel(compact ? roomStatusCode(boardStatus) : label.toUpper());
     text_->setObjectName(QStringLiteral("room_status_text"));

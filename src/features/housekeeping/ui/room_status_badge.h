@@ -1,8 +1,13 @@
 #pragma once
 
+#include "shared/ui/app_icons.h"
+
 #include <QFrame>
 
 class QLabel;
+
+// The icon of a housekeeping state's badge.
+AppIcon roomStatusBadgeIcon(qint64 boardStatus);
 
 // A room's housekeeping state as a small tinted badge: the icon and the short code (compact, with the label
 // as tooltip) or the upper-cased label (full).

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "features/folios/blocked_rooms.h"
+#include "features/folios/folio_models.h"
+#include "features/folios/ota_block.h"
+#include "features/settings/rooms_models.h"
+
+#include <QDateTime>
+#include <QList>
+
+// Times the board's day list on the benchmark's property: a day change and a search keystroke, each built,
+// laid out and painted once, in rows and in cards mode. Prints one line per step.
+void timeDayList(const QList<RoomReservationRead>& bookings, const QList<Room>& rooms,
+                 const QList<BlockedRooms>& blockers, const QList<OTABlock>& holds,
+                 const QDateTime& windowStart, const QDateTime& windowEnd, int runs);
