@@ -627,8 +627,12 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
     const double visibleLeft = firstDay * w;
     const double visibleRight = (lastDay + 1) * w;
     std::vector<QLineF> lines;
-    std::vector<QLineF> plusSigns;
-    // Backgrounds first, then the grid lines and signs in two batches, then figures and boxes on top.
+    // A plus sign is two bars of one pixel, filled as rectangles: far cheaper than as many line segments.
+    std::vector<QRectF> plusBars;
+    // (The dirty region can lie below the last row or right of the last day: nothing to reserve then.)
+    plusBars.reserve(
+        static_cast<size_t>(std::max(0, lastRow - firstRow + 1) * std::max(0, lastDay - firstDay + 1) * 2));
+    // Backgrounds first, then the signs and the grid lines, then figures and boxes on top.
     for (int r = firstRow; r <= lastRow; ++r) {
         const GridRow& row = layout_.rows()[static_cast<size_t>(r)];
         const double top = r * rowHeight;
@@ -650,8 +654,8 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
             }
             for (int d = firstDay; d <= lastDay; ++d) {
                 const QPointF centre(d * w + w / 2, top + rowHeight / 2);
-                plusSigns.emplace_back(centre - QPointF(3, 0), centre + QPointF(3, 0));
-                plusSigns.emplace_back(centre - QPointF(0, 3), centre + QPointF(0, 3));
+                plusBars.emplace_back(centre.x() - 3, centre.y(), 7, 1);
+                plusBars.emplace_back(centre.x(), centre.y() - 3, 1, 7);
             }
         }
         lines.emplace_back(visibleLeft, top + rowHeight - 0.25, visibleRight, top + rowHeight - 0.25);
@@ -660,8 +664,10 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
         lines.emplace_back((d + 1) * w - 0.25, firstRow * rowHeight, (d + 1) * w - 0.25,
                            (lastRow + 1) * rowHeight);
     }
-    painter.setPen(QPen(QColor::fromRgba(plusSign), 1));
-    painter.drawLines(plusSigns.data(), static_cast<int>(plusSigns.size()));
+    const QColor plusColor = QColor::fromRgba(plusSign);
+    for (const QRectF& bar : plusBars) {
+        painter.fillRect(bar, plusColor);
+    }
     painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 
