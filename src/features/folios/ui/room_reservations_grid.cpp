@@ -100,7 +100,7 @@ QPainterPath boxPath(const QRectF& rect, bool roundLeft, bool roundRight) {
     return path;
 }
 
-constexpr double cornerFlagSize = 10;
+constexpr double gridCornerFlagSize = 10;
 
 // Everything of a box below its label: background, hatching, stripe, border and the blocker's icon.
 void paintGridBoxShell(QPainter& painter, const QRectF& rect, const GridBox& box) {
@@ -164,9 +164,10 @@ void paintGridBoxShell(QPainter& painter, const QRectF& rect, const GridBox& box
 // The agency's triangle in a booking's top right corner.
 void paintGridBoxCornerFlag(QPainter& painter, const QRectF& rect, QRgb color) {
     painter.save();
-    painter.translate(rect.right() - cornerFlagSize, rect.top());
+    painter.translate(rect.right() - gridCornerFlagSize, rect.top());
     painter.setRenderHint(QPainter::Antialiasing, true);
-    CornerTrianglePainter(QColor::fromRgba(color)).paint(painter, QSizeF(cornerFlagSize, cornerFlagSize));
+    CornerTrianglePainter(QColor::fromRgba(color))
+        .paint(painter, QSizeF(gridCornerFlagSize, gridCornerFlagSize));
     painter.restore();
 }
 
@@ -262,16 +263,16 @@ private:
                 rect = QRectF(phase, 0, key.width / 64.0, key.height);
                 break;
             case Part::cornerFlag:
-                width = static_cast<int>(cornerFlagSize) + 2;
+                width = static_cast<int>(gridCornerFlagSize) + 2;
                 break;
         }
         QImage image(std::max(1, width),
-                     key.part == Part::cornerFlag ? static_cast<int>(cornerFlagSize) : key.height,
+                     key.part == Part::cornerFlag ? static_cast<int>(gridCornerFlagSize) : key.height,
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         if (key.part == Part::cornerFlag) {
-            paintGridBoxCornerFlag(painter, QRectF(0, 0, phase + cornerFlagSize, cornerFlagSize),
+            paintGridBoxCornerFlag(painter, QRectF(0, 0, phase + gridCornerFlagSize, gridCornerFlagSize),
                                    key.background);
         } else {
             paintGridBoxShell(painter, rect, box);
@@ -765,7 +766,7 @@ void ReservationGridView::paintBox(QPainter& painter, const GridBox& box) const 
     }
     paintBoxLabel(painter, box);
     if (box.cornerFlag) {
-        const GridBoxEdge flag = snapGridBoxEdge(rect.right() - cornerFlagSize);
+        const GridBoxEdge flag = snapGridBoxEdge(rect.right() - gridCornerFlagSize);
         BoxShellCache::Key flagKey;
         flagKey.part = BoxShellCache::Part::cornerFlag;
         flagKey.background = *box.cornerFlag;
