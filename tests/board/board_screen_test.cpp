@@ -2,6 +2,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "features/app_update/app_update.h"
+#include "features/folios/booking_status.h"
 #include "features/folios/ui/booking_range_bar.h"
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
@@ -389,6 +390,83 @@ TEST(ReservationGridScrollTest, MovedPixelsMatchAFullPaint) {
     const QImage fresh = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);
+}
+
+// Boxes are drawn from ends drawn once and copied; they must look as boxes drawn outright do, in every look
+// (stripe, border, flag, hatching, square ends at the window's edges, short boxes) and at every position
+// within a pixel that hours give.
+TEST(ReservationGridPaintTest, CopiedBoxPartsLookAsBoxesDrawnOutright) {
+    const RoomType twin = board::type(1, "Twin");
+    ReservationGridInput input;
+    for (qint64 id = 1; id <= 9; ++id) {
+        input.rooms.append(board::room(id, twin));
+    }
+    const auto add = [&input](qint64 id, qint64 room, QDateTime start,
+                              QDateTime end) -> RoomReservationRead& {
+        input.bookings.append(board::booking(id, room, std::move(start), std::move(end)));
+        input.bookings.last().folio.colorCode = static_cast<int>(id % 5);
+        return input.bookings.last();
+    };
+    add(1, 1, board::at(3, 2, 14), board::at(3, 5, 11)).folio.ota = QStringLiteral("BDC");
+    add(2, 2, board::at(2, 26, 14), board::at(3, 3, 1));
+    add(3, 3, board::at(3, 2, 13), board::at(3, 6, 10)).checkin = board::at(3, 2, 15);
+    RoomReservationRead& out = add(4, 4, board::at(3, 3, 2), board::at(3, 4, 23));
+    out.checkin = board::at(3, 3, 15);
+    out.checkout = board::at(3, 4, 10);
+    add(5, 5, board::at(3, 1, 12), board::at(3, 3, 12)).statusRoom = BookingStatus::invoiced;
+    add(6, 6, board::at(3, 4, 10), board::at(3, 4, 13));
+    add(7, 7, board::at(3, 10, 14), board::at(4, 20, 11)).folio.ota = QStringLiteral("EXP");
+    BlockedRooms blocker;
+    blocker.id = 1;
+    blocker.start = board::at(3, 2);
+    blocker.end = board::at(3, 5);
+    blocker.rooms = {8};
+    blocker.reason = QStringLiteral("Painting");
+    input.blockers.append(blocker);
+    OTABlock hold;
+    hold.id = 1;
+    hold.source.room = 9;
+    hold.source.ota = QStringLiteral("BDC");
+    hold.start = board::at(3, 3, 14);
+    hold.end = board::at(3, 6, 11);
+    input.holds.append(hold);
+    input.window = {board::at(3, 1), board::at(3, 15)};
+    input.labelFont.setPixelSize(11);
+
+    for (double dayWidth : {grid_metrics::dayWidth, grid_metrics::zoomedDayWidth}) {
+        SCOPED_TRACE(dayWidth);
+        input.dayWidth = dayWidth;
+        ReservationGridView grid;
+        grid.resize(1000, 560);
+        grid.setData(input, QDate(2025, 3, 4));
+        if (!grid.expandedTypeIds().contains(1)) {
+            grid.toggleType(1);
+        }
+        ASSERT_EQ(grid.layout().boxes().size(), 9u);
+        const QImage copied = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        grid.setBoxPartsCopied(false);
+        const QImage outright = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(copied.size(), outright.size());
+        // Blending an edge onto a clear image first rounds a little differently; a misplaced or missing part
+        // differs by far more.
+        int worst = 0;
+        QPoint worstAt;
+        for (int y = 0; y < copied.height(); ++y) {
+            for (int x = 0; x < copied.width(); ++x) {
+                const QRgb a = copied.pixel(x, y);
+                const QRgb b = outright.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b))});
+                if (difference > worst) {
+                    worst = difference;
+                    worstAt = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_LE(worst, 40) << "at " << worstAt.x() << "," << worstAt.y();
+        grid.setBoxPartsCopied(true);
+        saveShot(grid, dayWidth == grid_metrics::dayWidth ? "grid_box_parts" : "grid_box_parts_zoomed");
+    }
 }
 
 }  // namespace

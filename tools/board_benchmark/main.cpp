@@ -1,6 +1,7 @@
 // The reservation board on a large property, timed: 300 rooms in 20 types and 6,000 bookings over a 56-day
 // window, with blockers and holds, made from a fixed seed as the JSON the backend sends. Prints the median of
 // 15 runs of each step beside its target. Run it from an optimised build (see the README).
+#include "app/theme.h"
 #include "core/clock.h"
 #include "day_list_timing.h"
 #include "features/folios/folio_models.h"
@@ -170,6 +171,7 @@ void row(const char* name, double value, const char* unit, const QString& target
 int main(int argc, char** argv) {
     pinLocalTimeZone();  // as the client does
     QApplication app(argc, argv);
+    Theme::apply(app);  // the client's style, fonts and slim scroll bars, which (c) and (d) paint
     const long baseline = peakKiB();
     std::mt19937 random(20250301);
     const QByteArray answer = bookingsAnswer(random);
@@ -256,21 +258,30 @@ int main(int argc, char** argv) {
         }));
     }
 
-    // The floor: as many plain rectangles and texts as one full paint of the grid draws.
-    const int visibleDays =
-        static_cast<int>((1920 - grid_metrics::nameColumnWidth) / grid_metrics::dayWidth) + 1;
+    // The floor: as many plain rectangles and texts as one full paint of the grid draws (its viewport is the
+    // window less the scroll bars).
+    const double daysAreaWidth = grid.viewport()->width() - grid_metrics::nameColumnWidth;
+    const int visibleDays = static_cast<int>(daysAreaWidth / grid_metrics::dayWidth) + 1;
     const int visibleRows =
-        static_cast<int>((1080 - grid_metrics::headerHeight) / grid_metrics::rowHeight) + 1;
+        static_cast<int>((grid.viewport()->height() - grid_metrics::headerHeight) / grid_metrics::rowHeight) +
+        1;
     int texts = visibleDays * 3 + visibleRows;
     int rects = visibleDays + visibleRows;
     for (int r = 0; r < visibleRows && r < static_cast<int>(grid.layout().rows().size()); ++r) {
         const GridRow& gridRow = grid.layout().rows()[static_cast<size_t>(r)];
         if (gridRow.kind == GridRow::Kind::group) {
-            texts += visibleDays;
+            // The free counts on shaded days, the fold arrow and a badge on each day with blocked rooms.
+            texts += visibleDays + 1;
             rects += visibleDays;
+            for (int d = 0; d < visibleDays && d < static_cast<int>(gridRow.days.size()); ++d) {
+                if (gridRow.days[static_cast<size_t>(d)].blocked > 0) {
+                    ++texts;
+                    ++rects;
+                }
+            }
         } else {
             for (int index : gridRow.boxes) {
-                if (grid.layout().boxes()[static_cast<size_t>(index)].rect.left() < 1920) {
+                if (grid.layout().boxes()[static_cast<size_t>(index)].rect.left() < daysAreaWidth) {
                     ++texts;
                     ++rects;
                 }

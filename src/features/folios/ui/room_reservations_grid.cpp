@@ -5,12 +5,13 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QFontMetricsF>
-#include <QPaintEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -98,9 +100,192 @@ QPainterPath boxPath(const QRectF& rect, bool roundLeft, bool roundRight) {
     return path;
 }
 
+constexpr double gridCornerFlagSize = 10;
+
+// Everything of a box below its label: background, hatching, stripe, border and the blocker's icon.
+void paintGridBoxShell(QPainter& painter, const QRectF& rect, const GridBox& box) {
+    const bool rounded = box.roundLeft || box.roundRight;
+    painter.setRenderHint(QPainter::Antialiasing, rounded);
+    QPainterPath path;
+    if (rounded) {
+        path = boxPath(rect, box.roundLeft, box.roundRight);
+        painter.fillPath(path, QColor::fromRgba(box.background));
+    } else {
+        painter.fillRect(rect, QColor::fromRgba(box.background));
+    }
+    if (box.hatch) {
+        painter.save();
+        if (rounded) {
+            painter.setClipPath(path, Qt::IntersectClip);
+        } else {
+            painter.setClipRect(rect, Qt::IntersectClip);
+        }
+        painter.setPen(QPen(QColor::fromRgba(*box.hatch), 1));
+        const double h = rect.height();
+        for (double x = -h; x < rect.width(); x += 8.5) {
+            painter.drawLine(QPointF(rect.left() + x, rect.bottom()),
+                             QPointF(rect.left() + x + h, rect.top()));
+        }
+        painter.restore();
+    }
+    if (box.stripe) {
+        // The stripe takes the box's left corners itself, so no clipping is needed for it.
+        const QRectF stripe(rect.left(), rect.top(), std::min(4.0, rect.width()), rect.height());
+        if (box.roundLeft) {
+            painter.fillPath(boxPath(stripe, true, false), QColor::fromRgba(*box.stripe));
+        } else {
+            painter.fillRect(stripe, QColor::fromRgba(*box.stripe));
+        }
+        if (rect.width() > 5) {
+            painter.fillRect(QRectF(rect.left() + 4, rect.top(), 1, rect.height()), Qt::white);
+        }
+    }
+    if (box.border) {
+        painter.setPen(QPen(QColor::fromRgba(*box.border), 1));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+        if (rounded) {
+            painter.drawPath(boxPath(inner, box.roundLeft, box.roundRight));
+        } else {
+            painter.drawRect(inner);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (box.blockIcon) {
+        const QRectF icon(rect.left() + (box.stripe ? 10 : 6), rect.center().y() - 6, 12, 12);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor::fromRgba(hatchBlock), 1.5));
+        painter.drawEllipse(icon.adjusted(1, 1, -1, -1));
+        painter.drawLine(icon.topLeft() + QPointF(3, 3), icon.bottomRight() - QPointF(3, 3));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
+// The agency's triangle in a booking's top right corner.
+void paintGridBoxCornerFlag(QPainter& painter, const QRectF& rect, QRgb color) {
+    painter.save();
+    painter.translate(rect.right() - gridCornerFlagSize, rect.top());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    CornerTrianglePainter(QColor::fromRgba(color))
+        .paint(painter, QSizeF(gridCornerFlagSize, gridCornerFlagSize));
+    painter.restore();
+}
+
+// An x on the pixel grid in the rasteriser's steps of 1/64 pixel: the pixel it falls in and where within it.
+struct GridBoxEdge {
+    qint64 units = 0;
+    int pixel = 0;
+    int phase = 0;
+};
+
+GridBoxEdge snapGridBoxEdge(double x) {
+    GridBoxEdge edge;
+    edge.units = std::llround(x * 64);
+    edge.pixel = static_cast<int>(std::floor(edge.units / 64.0));
+    edge.phase = static_cast<int>(edge.units - edge.pixel * qint64{64});
+    return edge;
+}
+
 }  // namespace
 
-ReservationGridView::ReservationGridView(QWidget* parent) : QAbstractScrollArea(parent) {
+// The antialiased parts of boxes, drawn once onto transparent images and then copied: a box's two ends per
+// look and position within a pixel, hatched or short boxes whole, and the corner flags.
+class BoxShellCache {
+public:
+    enum class Part : quint8 { leftEdge, rightEdge, whole, cornerFlag };
+    // An end covers the corner radius, the stripe with its white line and the border; the rest of a box
+    // between them is full rows of pixels.
+    static constexpr int leftEdgeWidth = 8;
+    static constexpr int rightEdgeWidth = 6;
+
+    struct Key {
+        Part part = Part::whole;
+        bool roundLeft = true;
+        bool roundRight = true;
+        bool blockIcon = false;
+        QRgb background = 0;
+        std::optional<QRgb> hatch;
+        std::optional<QRgb> border;
+        std::optional<QRgb> stripe;
+        int phase = 0;     // 1/64 pixel
+        qint64 width = 0;  // 1/64 pixel, whole boxes only
+        int height = 0;
+
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) {
+            return qHashMulti(seed, static_cast<int>(key.part), key.roundLeft, key.roundRight, key.blockIcon,
+                              key.background, key.hatch.value_or(0), key.hatch.has_value(),
+                              key.border.value_or(0), key.border.has_value(), key.stripe.value_or(0),
+                              key.stripe.has_value(), key.phase, key.width, key.height);
+        }
+    };
+
+    static Key keyOf(const GridBox& box) {
+        Key key;
+        key.roundLeft = box.roundLeft;
+        key.roundRight = box.roundRight;
+        key.blockIcon = box.blockIcon;
+        key.background = box.background;
+        key.hatch = box.hatch;
+        key.border = box.border;
+        key.stripe = box.stripe;
+        return key;
+    }
+
+    // The image for the key, drawn from the box on first use.
+    QImage image(const Key& key, const GridBox& box) {
+        if (const QImage* found = images_.object(key)) {
+            return *found;
+        }
+        const QImage drawn = draw(key, box);
+        images_.insert(key, new QImage(drawn), std::max<qsizetype>(1, drawn.sizeInBytes() / 1024));
+        return drawn;
+    }
+
+private:
+    static QImage draw(const Key& key, const GridBox& box) {
+        // A box long enough that its other end lies outside an end's image.
+        constexpr double longBox = 64;
+        const double phase = key.phase / 64.0;
+        int width = 0;
+        QRectF rect;
+        switch (key.part) {
+            case Part::leftEdge:
+                width = leftEdgeWidth;
+                rect = QRectF(phase, 0, longBox, key.height);
+                break;
+            case Part::rightEdge:
+                width = rightEdgeWidth;
+                rect = QRectF(rightEdgeWidth - 1 + phase - longBox, 0, longBox, key.height);
+                break;
+            case Part::whole:
+                width = static_cast<int>(std::ceil((key.phase + key.width) / 64.0)) + 1;
+                rect = QRectF(phase, 0, key.width / 64.0, key.height);
+                break;
+            case Part::cornerFlag:
+                width = static_cast<int>(gridCornerFlagSize) + 2;
+                break;
+        }
+        QImage image(std::max(1, width),
+                     key.part == Part::cornerFlag ? static_cast<int>(gridCornerFlagSize) : key.height,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        if (key.part == Part::cornerFlag) {
+            paintGridBoxCornerFlag(painter, QRectF(0, 0, phase + gridCornerFlagSize, gridCornerFlagSize),
+                                   key.background);
+        } else {
+            paintGridBoxShell(painter, rect, box);
+        }
+        return image;
+    }
+
+    // Ends and flags are a few hundred bytes each; whole boxes up to a few hundred KiB.
+    QCache<Key, QImage> images_{16 * 1024};
+};
+
+ReservationGridView::ReservationGridView(QWidget* parent)
+    : QAbstractScrollArea(parent), shellCache_(std::make_unique<BoxShellCache>()) {
     setObjectName(QStringLiteral("reservation_grid"));
     horizontalScrollBar()->setObjectName(QStringLiteral("calendar_horizontal_scroll"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -121,6 +306,8 @@ ReservationGridView::ReservationGridView(QWidget* parent) : QAbstractScrollArea(
     arrowFont_ = sized(15);
     expandedTypeIds_ = loadExpandedTypeIds(&hadStoredExpanded_);
 }
+
+ReservationGridView::~ReservationGridView() = default;
 
 QList<qint64> ReservationGridView::loadExpandedTypeIds(bool* hadStored) {
     const QSettings settings;
@@ -194,6 +381,11 @@ void ReservationGridView::toggleType(qint64 roomTypeId) {
     hadStoredExpanded_ = true;
     persistExpandedTypeIds();
     relayout();
+}
+
+void ReservationGridView::setBoxPartsCopied(bool copied) {
+    boxPartsCopied_ = copied;
+    viewport()->update();
 }
 
 void ReservationGridView::relayout() {
@@ -338,9 +530,10 @@ void ReservationGridView::prepareTexts() {
     headerTexts_.clear();
     for (int d = 0; d < layout_.dayCount(); ++d) {
         const QDate day = layout_.day(d);
-        headerTexts_.push_back({prepared(english.toString(day, QStringLiteral("ddd")).toUpper(), weekdayFont_),
-                                prepared(QString::number(day.day()), dayFont_),
-                                prepared(english.toString(day, QStringLiteral("MMM")), monthFont_)});
+        headerTexts_.push_back(
+            {prepared(english.toString(day, QStringLiteral("ddd")).toUpper(), weekdayFont_),
+             prepared(QString::number(day.day()), dayFont_),
+             prepared(english.toString(day, QStringLiteral("MMM")), monthFont_)});
     }
     nameTexts_.clear();
     for (const GridRow& row : layout_.rows()) {
@@ -435,8 +628,12 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
     const double visibleLeft = firstDay * w;
     const double visibleRight = (lastDay + 1) * w;
     std::vector<QLineF> lines;
-    std::vector<QLineF> plusSigns;
-    // Backgrounds first, then the grid lines and signs in two batches, then figures and boxes on top.
+    // A plus sign is two bars of one pixel, filled as rectangles: far cheaper than as many line segments.
+    std::vector<QRectF> plusBars;
+    // (The dirty region can lie below the last row or right of the last day: nothing to reserve then.)
+    plusBars.reserve(
+        static_cast<size_t>(std::max(0, lastRow - firstRow + 1) * std::max(0, lastDay - firstDay + 1) * 2));
+    // Backgrounds first, then the signs and the grid lines, then figures and boxes on top.
     for (int r = firstRow; r <= lastRow; ++r) {
         const GridRow& row = layout_.rows()[static_cast<size_t>(r)];
         const double top = r * rowHeight;
@@ -458,8 +655,8 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
             }
             for (int d = firstDay; d <= lastDay; ++d) {
                 const QPointF centre(d * w + w / 2, top + rowHeight / 2);
-                plusSigns.emplace_back(centre - QPointF(3, 0), centre + QPointF(3, 0));
-                plusSigns.emplace_back(centre - QPointF(0, 3), centre + QPointF(0, 3));
+                plusBars.emplace_back(centre.x() - 3, centre.y(), 7, 1);
+                plusBars.emplace_back(centre.x(), centre.y() - 3, 1, 7);
             }
         }
         lines.emplace_back(visibleLeft, top + rowHeight - 0.25, visibleRight, top + rowHeight - 0.25);
@@ -468,8 +665,10 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
         lines.emplace_back((d + 1) * w - 0.25, firstRow * rowHeight, (d + 1) * w - 0.25,
                            (lastRow + 1) * rowHeight);
     }
-    painter.setPen(QPen(QColor::fromRgba(plusSign), 1));
-    painter.drawLines(plusSigns.data(), static_cast<int>(plusSigns.size()));
+    const QColor plusColor = QColor::fromRgba(plusSign);
+    for (const QRectF& bar : plusBars) {
+        painter.fillRect(bar, plusColor);
+    }
     painter.setPen(QPen(QColor::fromRgba(gridLine), 0.5));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 
@@ -506,6 +705,7 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
                 painter.drawText(badge, Qt::AlignCenter, count);
             }
         } else {
+            painter.setFont(labelFont_);
             for (int index : row.boxes) {
                 const GridBox& box = layout_.boxes()[static_cast<size_t>(index)];
                 if (box.rect.right() >= visibleLeft && box.rect.left() <= visibleRight) {
@@ -518,76 +718,86 @@ void ReservationGridView::paintRows(QPainter& painter, int firstRow, int lastRow
 
 void ReservationGridView::paintBox(QPainter& painter, const GridBox& box) const {
     const QRectF rect = box.rect;
-    const bool rounded = box.roundLeft || box.roundRight;
-    painter.setRenderHint(QPainter::Antialiasing, rounded);
-    QPainterPath path;
-    if (rounded) {
-        path = boxPath(rect, box.roundLeft, box.roundRight);
-        painter.fillPath(path, QColor::fromRgba(box.background));
-    } else {
-        painter.fillRect(rect, QColor::fromRgba(box.background));
+    const QTransform& device = painter.deviceTransform();
+    const bool pixelAligned =
+        device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+        device.dy() == std::floor(device.dy()) && rect.top() == std::floor(rect.top()) &&
+        rect.height() == std::floor(rect.height());
+    if (!pixelAligned || !boxPartsCopied_) {
+        // Scaled (a high-density screen) or shifted by part of a pixel: copied parts would blur.
+        paintBoxDirectly(painter, box);
+        return;
     }
-    if (box.hatch) {
-        painter.save();
-        if (rounded) {
-            painter.setClipPath(path, Qt::IntersectClip);
-        } else {
-            painter.setClipRect(rect, Qt::IntersectClip);
-        }
-        painter.setPen(QPen(QColor::fromRgba(*box.hatch), 1));
-        const double h = rect.height();
-        for (double x = -h; x < rect.width(); x += 8.5) {
-            painter.drawLine(QPointF(rect.left() + x, rect.bottom()),
-                             QPointF(rect.left() + x + h, rect.top()));
-        }
-        painter.restore();
-    }
-    if (box.stripe) {
-        // The stripe takes the box's left corners itself, so no clipping is needed for it.
-        const QRectF stripe(rect.left(), rect.top(), std::min(4.0, rect.width()), rect.height());
-        if (box.roundLeft) {
-            painter.fillPath(boxPath(stripe, true, false), QColor::fromRgba(*box.stripe));
-        } else {
-            painter.fillRect(stripe, QColor::fromRgba(*box.stripe));
-        }
-        if (rect.width() > 5) {
-            painter.fillRect(QRectF(rect.left() + 4, rect.top(), 1, rect.height()), Qt::white);
-        }
-    }
-    if (box.border) {
-        painter.setPen(QPen(QColor::fromRgba(*box.border), 1));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-        if (rounded) {
-            painter.drawPath(boxPath(inner, box.roundLeft, box.roundRight));
-        } else {
-            painter.drawRect(inner);
-        }
-    }
+    // Antialiased outlines are what a paint costs most, and a box's only differ at its two ends: those are
+    // drawn once per look and position within a pixel, and copied; the run between them is plain rows of
+    // pixels. Hatched boxes (few) and short boxes are copied whole.
+    const int top = static_cast<int>(rect.top());
+    const int height = static_cast<int>(rect.height());
+    const GridBoxEdge left = snapGridBoxEdge(rect.left());
+    const GridBoxEdge right = snapGridBoxEdge(rect.right());
+    const int middleFrom = left.pixel + BoxShellCache::leftEdgeWidth;
+    const int middleTo = right.pixel + 1 - BoxShellCache::rightEdgeWidth;
     painter.setRenderHint(QPainter::Antialiasing, false);
+    BoxShellCache::Key key = BoxShellCache::keyOf(box);
+    key.height = height;
+    const bool inTwoEnds = !box.hatch && !box.blockIcon && middleTo >= middleFrom &&
+                           rect.width() >= BoxShellCache::leftEdgeWidth + BoxShellCache::rightEdgeWidth + 2;
+    if (inTwoEnds) {
+        key.part = BoxShellCache::Part::leftEdge;
+        key.phase = left.phase;
+        painter.drawImage(QPoint(left.pixel, top), shellCache_->image(key, box));
+        key.part = BoxShellCache::Part::rightEdge;
+        key.phase = right.phase;
+        painter.drawImage(QPoint(middleTo, top), shellCache_->image(key, box));
+        if (middleTo > middleFrom) {
+            const int span = middleTo - middleFrom;
+            painter.fillRect(QRect(middleFrom, top, span, height), QColor::fromRgba(box.background));
+            if (box.border) {
+                const QColor border = QColor::fromRgba(*box.border);
+                painter.fillRect(QRect(middleFrom, top, span, 1), border);
+                painter.fillRect(QRect(middleFrom, top + height - 1, span, 1), border);
+            }
+        }
+    } else {
+        key.part = BoxShellCache::Part::whole;
+        key.phase = left.phase;
+        key.width = right.units - left.units;
+        painter.drawImage(QPoint(left.pixel, top), shellCache_->image(key, box));
+    }
+    paintBoxLabel(painter, box);
+    if (box.cornerFlag) {
+        const GridBoxEdge flag = snapGridBoxEdge(rect.right() - gridCornerFlagSize);
+        BoxShellCache::Key flagKey;
+        flagKey.part = BoxShellCache::Part::cornerFlag;
+        flagKey.background = *box.cornerFlag;
+        flagKey.phase = flag.phase;
+        painter.drawImage(QPoint(flag.pixel, top), shellCache_->image(flagKey, box));
+    }
+}
+
+void ReservationGridView::paintBoxDirectly(QPainter& painter, const GridBox& box) const {
+    paintGridBoxShell(painter, box.rect, box);
+    paintBoxLabel(painter, box);
+    if (box.cornerFlag) {
+        paintGridBoxCornerFlag(painter, box.rect, *box.cornerFlag);
+    }
+}
+
+void ReservationGridView::paintBoxLabel(QPainter& painter, const GridBox& box) const {
+    if (box.label.isEmpty()) {
+        return;
+    }
+    const QRectF& rect = box.rect;
     double x = rect.left() + (box.stripe ? 10 : 6);
     if (box.blockIcon) {
-        const QRectF icon(x, rect.center().y() - 6, 12, 12);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(QColor::fromRgba(hatchBlock), 1.5));
-        painter.drawEllipse(icon.adjusted(1, 1, -1, -1));
-        painter.drawLine(icon.topLeft() + QPointF(3, 3), icon.bottomRight() - QPointF(3, 3));
-        painter.setRenderHint(QPainter::Antialiasing, false);
         x += 17;
     }
-    if (!box.label.isEmpty()) {
-        painter.setFont(labelFont_);
+    if (painter.pen().color().rgba() != box.text || painter.pen().style() != Qt::SolidLine ||
+        painter.pen().widthF() != 1) {
         painter.setPen(QColor::fromRgba(box.text));
-        // Centred by the font's line height: the label's own size is only known once it has been drawn.
-        painter.drawStaticText(QPointF(x, rect.top() + (rect.height() - labelLineHeight_) / 2), box.prepared);
     }
-    if (box.cornerFlag) {
-        painter.save();
-        painter.translate(rect.right() - 10, rect.top());
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        CornerTrianglePainter(QColor::fromRgba(*box.cornerFlag)).paint(painter, QSizeF(10, 10));
-        painter.restore();
-    }
+    // Centred by the font's line height: the label's own size is only known once it has been drawn.
+    painter.drawStaticText(QPointF(x, rect.top() + (rect.height() - labelLineHeight_) / 2), box.prepared);
 }
 
 QString ReservationGridView::tooltipAt(const QPoint& point) const {

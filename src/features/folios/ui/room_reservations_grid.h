@@ -9,7 +9,10 @@
 #include <QStaticText>
 
 #include <array>
+#include <memory>
 #include <vector>
+
+class BoxShellCache;
 
 // The calendar grid of the board: a frozen name column and day header around rows of rooms (folded under
 // their room types) with booking, blocker and hold boxes. Everything is painted from one layout, worked out
@@ -18,6 +21,7 @@ class ReservationGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit ReservationGridView(QWidget* parent = nullptr);
+    ~ReservationGridView() override;
 
     // The expanded room types and the label face are the view's own; those of the input are replaced.
     void setData(ReservationGridInput input, QDate selectedDate);
@@ -34,6 +38,10 @@ public:
     QRect headerCellRect(int dayIndex) const;
 
     void toggleType(qint64 roomTypeId);
+
+    // Boxes are drawn from parts drawn once and copied; off, every box is drawn outright (to compare the
+    // two).
+    void setBoxPartsCopied(bool copied);
 
     // The stored expanded set, read once; the one-type default applies when nothing was stored.
     static QList<qint64> loadExpandedTypeIds(bool* hadStored);
@@ -70,6 +78,9 @@ private:
     void paintNameColumn(QPainter& painter, int firstRow, int lastRow) const;
     void paintRows(QPainter& painter, int firstRow, int lastRow, int firstDay, int lastDay) const;
     void paintBox(QPainter& painter, const GridBox& box) const;
+    void paintBoxDirectly(QPainter& painter, const GridBox& box) const;
+    // The label in the label face, which the caller has set.
+    void paintBoxLabel(QPainter& painter, const GridBox& box) const;
 
     ReservationGridInput input_;
     QDate selectedDate_;
@@ -91,4 +102,7 @@ private:
     std::vector<std::array<QStaticText, 3>> headerTexts_;
     std::vector<QStaticText> nameTexts_;
     mutable QHash<int, QStaticText> figureTexts_;
+    // Box edges, corner flags and hatched boxes, drawn once and then copied (see paintBox).
+    std::unique_ptr<BoxShellCache> shellCache_;
+    bool boxPartsCopied_ = true;
 };
