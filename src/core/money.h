@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QJsonValue>
 #include <QString>
 #include <QStringView>
@@ -38,6 +39,9 @@ public:
     // "12.50", "-0.05": the text request bodies carry.
     QString toText() const;
     QJsonValue toJson() const { return toText(); }
+    // The amount as a JSON number, for the records and bodies whose backend takes numbers. cents / 100.0 is
+    // the double nearest the exact amount, so the number's shortest text is the amount itself (150.5).
+    QJsonValue toJsonNumber() const { return toDouble(); }
 
     // The amount rounded half away from zero to the given decimals (0 to 2), still in cents.
     Money roundedTo(int decimals) const;
@@ -64,6 +68,10 @@ private:
     qint64 cents_ = 0;
 };
 
-// The lenient reading of amounts in lists and reports: a JSON number or a decimal text; anything else (absent,
-// null, unreadable text) is zero rather than a failed read.
+inline size_t qHash(Money amount, size_t seed = 0) noexcept {
+    return qHash(amount.cents(), seed);
+}
+
+// The lenient reading of amounts in lists and reports: a JSON number or a decimal text; anything else
+// (absent, null, unreadable text) is zero rather than a failed read.
 Money lenientAmount(const QJsonValue& value);

@@ -14,3 +14,11 @@ QString shortestDecimalText(double value) {
     }
     return text;
 }
+
+QString shortestDecimalText(Money amount) {
+    QString text = amount.toText();
+    if (text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+    }
+    return text;
+}

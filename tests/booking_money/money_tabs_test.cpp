@@ -68,11 +68,11 @@ QJsonObject addOnJson(qint64 id, qint64 item) {
         {"id", id}, {"item", item}, {"price", "25.00"}, {"quantity", 2}, {"created", "2025-03-05T08:00:00"}};
 }
 
-Product product(qint64 id, const char* name, double price, bool deleted = false) {
+Product product(qint64 id, const char* name, qint64 wholePrice, bool deleted = false) {
     Product p;
     p.id = id;
     p.name = QString::fromLatin1(name);
-    p.price = price;
+    p.price = Money::fromCents(wholePrice * 100);
     p.deleted = deleted;
     return p;
 }

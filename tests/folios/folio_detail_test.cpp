@@ -99,7 +99,9 @@ TEST(FolioDetailReadTest, AnIdTheFolioDoesNotHoldGivesNone) {
 
 TEST(FolioBillingSnapshotTest, TakesTheFolioFlagsAndTheBalanceTotals) {
     const FolioDetailRead folio = FolioDetailRead::fromJson(folioDetailJson());
-    const FolioBalance balance{500, 40, 300, false, true, 240};
+    const FolioBalance balance{
+        Money::fromCents(500'00), Money::fromCents(40'00), Money::fromCents(300'00), false, true,
+        Money::fromCents(240'00)};
     const FolioBillingSnapshot snapshot = FolioBillingSnapshot::of(folio, balance);
     EXPECT_FALSE(snapshot.mergedInvoice);
     EXPECT_FALSE(snapshot.invoiceRoomFolio.has_value());

@@ -432,10 +432,10 @@ TEST_F(FolioBalanceTest, AMergedFolioAsksForTheRoomInvoiceOnly) {
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(backend.requests().first().method, "GET");
     EXPECT_EQ(backend.requests().first().path, "/api/invoice/folio/7/");
-    EXPECT_DOUBLE_EQ(balance.roomTotal, 500);
-    EXPECT_DOUBLE_EQ(balance.foodTotal, 0);
-    EXPECT_DOUBLE_EQ(balance.paid, 200);
-    EXPECT_DOUBLE_EQ(balance.due, 300);
+    EXPECT_EQ(balance.roomTotal.toText(), "500.00");
+    EXPECT_EQ(balance.foodTotal.toText(), "0.00");
+    EXPECT_EQ(balance.paid.toText(), "200.00");
+    EXPECT_EQ(balance.due.toText(), "300.00");
     EXPECT_FALSE(balance.settled);
     EXPECT_TRUE(balance.hasRoomInvoice);
 }
@@ -454,12 +454,23 @@ TEST_F(FolioBalanceTest, AnUnmergedFolioAsksForBothDraftsTogether) {
     EXPECT_EQ(backend.requests()[1].path, "/api/invoice/kitchen/r/7/");
     backend.releaseHeld();
     const FolioBalance balance = await(std::move(pending));
-    EXPECT_DOUBLE_EQ(balance.roomTotal, 500);
-    EXPECT_DOUBLE_EQ(balance.foodTotal, 40.5);
-    EXPECT_DOUBLE_EQ(balance.paid, 200.5);
-    EXPECT_DOUBLE_EQ(balance.due, 340);
+    EXPECT_EQ(balance.roomTotal.toText(), "500.00");
+    EXPECT_EQ(balance.foodTotal.toText(), "40.50");
+    EXPECT_EQ(balance.paid.toText(), "200.50");
+    EXPECT_EQ(balance.due.toText(), "340.00");
     EXPECT_TRUE(balance.settled);
     EXPECT_FALSE(balance.hasRoomInvoice);
+}
+
+TEST_F(FolioBalanceTest, BothDraftsAddUpToExactCents) {
+    // As reals, 0.10 + 0.20 is a hair above 0.30.
+    backend.on("GET", "/api/invoice/folio/7/",
+               ScriptedReply::json(200, invoiceJson(77, "0.10", "0.10", "0.10", false)));
+    backend.on("GET", "/api/invoice/kitchen/r/7/",
+               ScriptedReply::json(200, invoiceJson(78, "0.20", "0.20", "0.20", false)));
+    const FolioBalance balance = await(FolioService::fetchFolioBalance(folio(false)));
+    EXPECT_EQ(balance.paid, Money::fromCents(30));
+    EXPECT_EQ(balance.due, Money::fromCents(30));
 }
 
 TEST_F(FolioBalanceTest, RoomInvoiceIdZeroMeansNotGenerated) {

@@ -91,17 +91,17 @@ TEST_F(HallRulesTest, DealSummaryAndTooltip) {
     EXPECT_EQ(barTooltip(booking, l10n()), "Guest of 1 · Offline Deal: 500.00 · Offline Due: 300.00");
     EXPECT_TRUE(showsDealSummary(booking));
 
-    booking.cashPaymentDue = 0;
+    booking.cashPaymentDue = Money();
     EXPECT_EQ(dealSummaryItems(booking, l10n()), (QStringList{"500.00 offline", "200.00 paid"}));
     EXPECT_EQ(barTooltip(booking, l10n()), "Guest of 1 · Offline Deal: 500.00");
 
     booking.invoice = 70;
-    booking.cashTotal = 0;
-    booking.cashPaymentDue = 12;  // a due without a rent is not shown
+    booking.cashTotal = Money();
+    booking.cashPaymentDue = Money::fromCents(12'00);  // a due without a rent is not shown
     EXPECT_EQ(barTooltip(booking, l10n()), "Guest of 1 · Invoiced");
     EXPECT_FALSE(showsDealSummary(booking));
 
-    booking.cashTotal = 500;
+    booking.cashTotal = Money::fromCents(500'00);
     booking.statusRoom = HallReservation::cancelledStatus;
     EXPECT_FALSE(showsDealSummary(booking));
 }

@@ -114,8 +114,9 @@ TEST(InvoiceBodiesTest, UpdateBodySendsEveryLine) {
     const Invoice invoice = invoiceWithLines(5, 1,
                                              {lineJson("", "2025-03-14T18:30:00Z", 2, "5.00", "10.00"),
                                               lineJson("", "2025-03-15T08:00:00Z", 1, "3.00", "3.00")});
-    const QJsonObject body = invoiceUpdateBody("Dinner", QDateTime(QDate(2025, 3, 14), QTime(18, 30)), 10,
-                                               invoice.lines, {{0, 5}, {1, 3}});
+    const QJsonObject body =
+        invoiceUpdateBody("Dinner", QDateTime(QDate(2025, 3, 14), QTime(18, 30)), 10, invoice.lines,
+                          {{0, Money::fromCents(5'00)}, {1, Money::fromCents(3'00)}});
     EXPECT_EQ(body.keys(), (QStringList{"discount_rt", "doc_date", "lines", "title"}));
     EXPECT_EQ(body["doc_date"].toString(), "2025-03-14T18:30:00");
     const QJsonArray lines = body["lines"].toArray();

@@ -1,6 +1,6 @@
+#include "core/clock.h"
 #include "model_fixtures.h"
 #include "record_checks.h"
-#include "core/clock.h"
 #include "shared/models/cash_payment.h"
 #include "shared/models/hall.h"
 #include "shared/models/hall_reservation.h"
@@ -71,7 +71,7 @@ TEST(HallRecord, ReadsWritesComparesAndNames) {
 
 TEST(CashPaymentRecord, ReadsWritesAndChecksKeys) {
     const CashPayment payment = CashPayment::fromJson(cashPaymentJson());
-    EXPECT_DOUBLE_EQ(payment.amount, 2000);
+    EXPECT_EQ(payment.amount.toText(), "2000.00");
     EXPECT_JSON_EQ(payment.toJson(), withValue(cashPaymentJson(), "amount", 2000));
     expectRequiredKeys(&CashPayment::fromJson, cashPaymentJson(),
                        {{"id", JsonKind::integer},

@@ -220,7 +220,7 @@ TEST(AddOnRecord, ReadsWritesAndChecksKeys) {
     const QJsonObject json{
         {"id", 3}, {"item", 17}, {"price", "250.5"}, {"quantity", 2}, {"created", "2024-03-01T08:00:00"}};
     const AddOn addOn = AddOn::fromJson(json);
-    EXPECT_DOUBLE_EQ(addOn.price, 250.5);
+    EXPECT_EQ(addOn.price.toText(), "250.50");
     EXPECT_EQ(addOn.toJson().value("price"), QJsonValue(250.5));
     EXPECT_JSON_EQ(addOn.toJson(), withValue(json, "price", 250.5));
     expectRequiredKeys(&AddOn::fromJson, json,

@@ -34,7 +34,7 @@ TEST(RoomsModelsTest, CompleteExamplesReadAndWriteBack) {
     EXPECT_EQ(room.id, 12);
     EXPECT_EQ(room.blocks.ids(), (QList<qint64>{13, 14}));
     EXPECT_EQ(room.roomType.tax.title, "VAT");
-    EXPECT_EQ(room.roomType.priceMode3, 15.5);
+    EXPECT_EQ(room.roomType.priceMode3.toText(), "15.50");
     EXPECT_EQ(room.roomType.properties.occInfants, 1);
     EXPECT_FALSE(room.roomType.syncChannelManager);
     EXPECT_EQ(room.roomType.onlineHoldback, 2);
@@ -177,7 +177,8 @@ TEST(RoomsModelsTest, UnassignedRoomAndDefaultRatePlan) {
     EXPECT_FALSE(placeholder.deleted);
     EXPECT_EQ(placeholder.roomType, roomType);
 
-    const RoomType built(3, "Deluxe", "UNT", 100, Tax{2, "VAT"}, 90, 3, 15.5, true, false, {2, 1, 1}, false,
+    const RoomType built(3, "Deluxe", "UNT", 100, Tax{2, "VAT"}, Money::fromCents(90'00),
+                         Money::fromCents(3'00), Money::fromCents(15'50), true, false, {2, 1, 1}, false,
                          "https://photos.example/deluxe.jpg", 2);
     EXPECT_EQ(built.toJson(), roomType.toJson());
 

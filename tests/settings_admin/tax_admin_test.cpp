@@ -54,11 +54,14 @@ TEST(TaxPreview, RowsAndTotals) {
         const TaxPreview preview = computeTaxPreview(c.values);
         QStringList rows;
         for (const TaxSummery& row : preview.rows) {
-            rows.append(
-                QStringLiteral("%1 %2 %3 %4").arg(row.name).arg(row.rate).arg(row.on).arg(row.amount));
+            rows.append(QStringLiteral("%1 %2 %3 %4")
+                            .arg(row.name)
+                            .arg(row.rate)
+                            .arg(row.on.toDouble())
+                            .arg(row.amount.toDouble()));
         }
         EXPECT_EQ(rows, c.rows) << c.what;
-        EXPECT_NEAR(preview.total, c.total, 1e-9) << c.what;
+        EXPECT_NEAR(preview.total.toDouble(), c.total, 1e-9) << c.what;
     }
 }
 
@@ -136,9 +139,9 @@ TEST_F(TaxFormTest, AnUpdateSendsIdZeroWithTheIdInThePathThenReloadsTheTaxes) {
     // A title change does not recompute it; a component change does.
     form->form()->setValue("comp_2_rate", "7");
     form->form()->setValue("comp_2", "City");
-    EXPECT_NEAR(form->preview().total, 112, 1e-9);
+    EXPECT_NEAR(form->preview().total.toDouble(), 112, 1e-9);
     form->form()->setValue("comp_2", "");  // unnamed: no row, but its rate is sent
-    EXPECT_NEAR(form->preview().total, 105, 1e-9);
+    EXPECT_NEAR(form->preview().total.toDouble(), 105, 1e-9);
     form->form()->setValue("comp_3", "Levy");  // named with an empty rate: sent as 0
     saveShot(*navigator, "tax_form_edit");
     backend.clearRequests();
@@ -165,7 +168,7 @@ TEST_F(TaxFormTest, AnUpdateSendsIdZeroWithTheIdInThePathThenReloadsTheTaxes) {
 TEST_F(TaxFormTest, ReadOnlyTaxesAndBadRatesSendNothing) {
     backend.clearRequests();
     TaxForm* fresh = push(std::nullopt);
-    EXPECT_NEAR(fresh->preview().total, 100, 1e-9);
+    EXPECT_NEAR(fresh->preview().total.toDouble(), 100, 1e-9);
     fresh->form()->setValue("title", "Local");
     fresh->form()->setValue("comp_1", "VAT");
     fresh->form()->setValue("comp_1_rate", "5");

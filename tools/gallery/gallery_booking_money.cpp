@@ -56,21 +56,21 @@ SecurityDeposit sampleDeposit(qint64 id, qint64 kind, Money amount, const char* 
     return deposit;
 }
 
-AddOn sampleAddOn(qint64 id, qint64 item, double price, qint64 quantity) {
+AddOn sampleAddOn(qint64 id, qint64 item, qint64 wholePrice, qint64 quantity) {
     AddOn addOn;
     addOn.id = id;
     addOn.item = item;
-    addOn.price = price;
+    addOn.price = Money::fromCents(wholePrice * 100);
     addOn.quantity = quantity;
     addOn.created = sampleMoment(6, 9);
     return addOn;
 }
 
-Product sampleProduct(qint64 id, const char* name, double price) {
+Product sampleProduct(qint64 id, const char* name, qint64 wholePrice) {
     Product product;
     product.id = id;
     product.name = QString::fromLatin1(name);
-    product.price = price;
+    product.price = Money::fromCents(wholePrice * 100);
     return product;
 }
 

@@ -56,10 +56,6 @@ QString moneyTwoDecimals(Money amount) {
     return amount.toText();
 }
 
-QString moneyTwoDecimals(double amount) {
-    return Money::fromDouble(amount).value_or(Money()).toText();
-}
-
 PdfTable receiptTable(const QList<ReceiptRow>& rows) {
     PdfTable table = ruledGuestTable({PdfTableColumn{QString(), 3}, PdfTableColumn{QString(), 9}}, false);
     for (const ReceiptRow& row : rows) {

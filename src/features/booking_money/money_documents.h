@@ -20,8 +20,6 @@ QString securityDepositStatusLabel(const QString& status);
 
 // An amount with two decimals, no currency and no grouping, as cards and dialogs show it.
 QString moneyTwoDecimals(Money amount);
-// Catalogue prices still arrive as doubles; they are shown through the same rule.
-QString moneyTwoDecimals(double amount);
 
 // The two-column table of the receipts: labels plain, values as given (bold where asked).
 struct ReceiptRow {

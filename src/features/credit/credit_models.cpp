@@ -77,9 +77,9 @@ QJsonObject LedgerEntry::toJson() const {
     return QJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("entry_type"), entryType},
-        {QStringLiteral("amount"), amount.toDouble()},
+        {QStringLiteral("amount"), amount.toJsonNumber()},
         {QStringLiteral("doc_date"), json::dateTimeText(docDate)},
-        {QStringLiteral("settled_amount"), settledAmount.toDouble()},
+        {QStringLiteral("settled_amount"), settledAmount.toJsonNumber()},
         {QStringLiteral("payment_mode"), json::valueOrNull(paymentMode)},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("narration"), narration},

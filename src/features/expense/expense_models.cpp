@@ -35,5 +35,5 @@ QJsonObject Expense::toJson() const {
 }
 
 QString Expense::toString() const {
-    return QStringLiteral("Expense (%1)").arg(shortestDecimalText(amount.toDouble()));
+    return QStringLiteral("Expense (%1)").arg(shortestDecimalText(amount));
 }

@@ -44,9 +44,9 @@ void decideBillingStep(BookingNextAction& result, const std::optional<FolioBilli
 }  // namespace
 
 FolioBillingSnapshot FolioBillingSnapshot::of(const FolioDetailRead& folio, const FolioBalance& balance) {
-    return FolioBillingSnapshot{
-        folio.mergedInvoice, folio.invoiceRoomFolio, folio.invoiceFoodFolio, balance.foodTotal,
-        balance.due,         balance.settled};
+    // The rule and the day list still weigh these amounts against half a cent as reals.
+    return FolioBillingSnapshot{folio.mergedInvoice,          folio.invoiceRoomFolio, folio.invoiceFoodFolio,
+                                balance.foodTotal.toDouble(), balance.due.toDouble(), balance.settled};
 }
 
 bool BookingNextAction::isFolioScoped() const {

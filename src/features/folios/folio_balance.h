@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/money.h"
+
 // A folio's billing totals, from its room invoice and (unless the folio merges its invoices) its food and
 // beverage invoice.
 struct FolioBalance {
-    double roomTotal = 0;
-    double foodTotal = 0;  // 0 when the folio merges its invoices
-    double paid = 0;
+    Money roomTotal;
+    Money foodTotal;  // zero when the folio merges its invoices
+    Money paid;
     bool settled = false;  // of the room invoice
     bool hasRoomInvoice = false;
-    double due = 0;
+    Money due;
 };

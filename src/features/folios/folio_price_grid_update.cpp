@@ -4,7 +4,7 @@
 
 QJsonObject NightlyRateWrite::toJson() const {
     return QJsonObject{{"date", pythonDateFmt.format(date)},
-                       {"price", price.toDouble()},
+                       {"price", price.toJsonNumber()},
                        {"manual_override", manualOverride}};
 }
 

@@ -101,8 +101,8 @@ QCoro::Task<FolioBalance> FolioService::fetchFolioBalance(FolioDetailRead folio)
     const QString foodPath = QStringLiteral("/api/invoice/kitchen/r/%1/").arg(folio.id);
     if (folio.mergedInvoice) {
         const Invoice room = readRecord<Invoice>(co_await client().get(roomPath));
-        co_return FolioBalance{room.valTotInvoiceAmt, 0,          room.payPaid, room.settled,
-                               room.id != 0,          room.payDue};
+        co_return FolioBalance{room.valTotInvoiceAmt, Money(),      room.payPaid,
+                               room.settled,          room.id != 0, room.payDue};
     }
     auto failure = std::make_shared<FirstFailure>();
     auto roomFetch = fetchInvoice(roomPath, failure);

@@ -1,10 +1,8 @@
 #include "features/getting_started/quick_room_setup_service.h"
 
 #include "core/detached_task.h"
-#include "session/user_config_inherited_widget.h"
-#include "features/settings/room_form_rules.h"
-#include "features/settings/room_services.h"
 #include "core/json_read.h"
+#include "features/settings/room_form_rules.h"
 #include "features/settings/room_services.h"
 #include "session/user_config_inherited_widget.h"
 
@@ -12,8 +10,8 @@ QStringList QuickRoomSetupService::parseRoomNames(const QString& text) {
     return parseBulkRoomNames(text);
 }
 
-RoomType QuickRoomSetupService::roomTypeDraft(const QString& name, double price, const Tax& tax) {
-    RoomType roomType(0, name, QStringLiteral("UNT"), 100, tax, price, 0, 0, true, false,
+RoomType QuickRoomSetupService::roomTypeDraft(const QString& name, Money price, const Tax& tax) {
+    RoomType roomType(0, name, QStringLiteral("UNT"), 100, tax, price, Money(), Money(), true, false,
                       RoomTypeProperties{2, 0, 0}, true, QString(), 0);
     roomType.levyBasis = 0;
     return roomType;

@@ -30,7 +30,7 @@ public:
     static QStringList parseRoomNames(const QString& text);
 
     // The room type the quick setup creates: id 0, base occupancy 2, sold online.
-    static RoomType roomTypeDraft(const QString& name, double price, const Tax& tax);
+    static RoomType roomTypeDraft(const QString& name, Money price, const Tax& tax);
 
     // Creates the room type unless the progress already holds one, then the rooms unless they were already
     // created, then reloads the session's room types and rooms and starts a checklist refresh. A refused

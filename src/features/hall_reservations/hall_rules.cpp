@@ -44,28 +44,17 @@ QString hallNames(const QList<qint64>& hallIds, const QList<Hall>& halls, const 
     return names.join(QStringLiteral(", "));
 }
 
-QString plainAmount(double amount) {
-    const std::optional<Money> money = Money::fromDouble(amount);
-    return money ? money->toText() : QString::number(amount, 'f', 2);
-}
-
-bool isAboveZero(double amount) {
-    const std::optional<Money> money = Money::fromDouble(amount);
-    return money && *money > Money();
-}
-
 QStringList dealSummaryItems(const HallReservation& booking, const AppLocalizations& l10n) {
-    QStringList items{
-        plainAmount(booking.cashTotal) + QLatin1Char(' ') + l10n.hallOfflineLabel().toLower(),
-        plainAmount(booking.cashPaymentSum) + QLatin1Char(' ') + l10n.hallPaidLabel().toLower()};
-    if (isAboveZero(booking.cashPaymentDue)) {
-        items.append(plainAmount(booking.cashPaymentDue) + QLatin1Char(' ') + l10n.hallDueLabel().toLower());
+    QStringList items{booking.cashTotal.toText() + QLatin1Char(' ') + l10n.hallOfflineLabel().toLower(),
+                      booking.cashPaymentSum.toText() + QLatin1Char(' ') + l10n.hallPaidLabel().toLower()};
+    if (booking.cashPaymentDue > Money()) {
+        items.append(booking.cashPaymentDue.toText() + QLatin1Char(' ') + l10n.hallDueLabel().toLower());
     }
     return items;
 }
 
 bool showsDealSummary(const HallReservation& booking) {
-    return !booking.isCancelled() && isAboveZero(booking.cashTotal);
+    return !booking.isCancelled() && booking.cashTotal > Money();
 }
 
 namespace {
@@ -114,10 +103,10 @@ std::optional<int> columnAt(double x, int dayCount) {
 
 QString barTooltip(const HallReservation& booking, const AppLocalizations& l10n) {
     QStringList parts{booking.guest.party.name};
-    if (isAboveZero(booking.cashTotal)) {
-        parts.append(l10n.hallOfflineDeal() + QStringLiteral(": ") + plainAmount(booking.cashTotal));
-        if (isAboveZero(booking.cashPaymentDue)) {
-            parts.append(l10n.hallOfflineDue() + QStringLiteral(": ") + plainAmount(booking.cashPaymentDue));
+    if (booking.cashTotal > Money()) {
+        parts.append(l10n.hallOfflineDeal() + QStringLiteral(": ") + booking.cashTotal.toText());
+        if (booking.cashPaymentDue > Money()) {
+            parts.append(l10n.hallOfflineDue() + QStringLiteral(": ") + booking.cashPaymentDue.toText());
         }
     }
     if (booking.invoice) {

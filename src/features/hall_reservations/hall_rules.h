@@ -36,10 +36,6 @@ HallRange defaultRange(const QDateTime& now);
 // id missing from the list reads "Deleted room".
 QString hallNames(const QList<qint64>& hallIds, const QList<Hall>& halls, const AppLocalizations& l10n);
 
-// An amount with two decimals and no currency, rounded half away from zero.
-QString plainAmount(double amount);
-bool isAboveZero(double amount);
-
 // The items of a booking's offline deal line: "500.00 offline", "200.00 paid" and, only while something is
 // due, "300.00 due".
 QStringList dealSummaryItems(const HallReservation& booking, const AppLocalizations& l10n);

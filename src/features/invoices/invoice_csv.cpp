@@ -20,10 +20,6 @@ QString oneLine(QString text) {
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-QString two(double amount) {
-    return invoiceMoney(amount).toText();
-}
-
 QString two(Money amount) {
     return amount.toText();
 }

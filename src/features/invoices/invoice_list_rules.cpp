@@ -30,10 +30,10 @@ QList<Invoice> filteredInvoices(const QList<Invoice>& invoices, std::optional<qi
 InvoiceListTotals invoiceListTotals(const QList<Invoice>& invoices) {
     InvoiceListTotals totals;
     for (const Invoice& invoice : invoices) {
-        totals.tax += invoiceMoney(invoice.valTotTax);
-        totals.total += invoiceMoney(invoice.valTotInvoiceAmt);
+        totals.tax += invoice.valTotTax;
+        totals.total += invoice.valTotInvoiceAmt;
         if (!invoice.settled && !invoice.deleted) {
-            totals.unsettled += invoiceMoney(invoice.payDue);
+            totals.unsettled += invoice.payDue;
         }
     }
     return totals;

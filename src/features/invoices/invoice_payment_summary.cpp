@@ -21,10 +21,6 @@ InvoicePaymentKind kindOf(qint64 method) {
 
 }  // namespace
 
-Money invoiceMoney(double amount) {
-    return Money::fromDouble(amount).value_or(Money());
-}
-
 QString checkoutPaymentLabel(qint64 method, const QList<PyTupleIntStr>& paymentModeLabels) {
     for (const PyTupleIntStr& mode : paymentModeLabels) {
         if (mode.code == method) {
@@ -46,8 +42,8 @@ QString checkoutPaymentLabel(qint64 method, const QList<PyTupleIntStr>& paymentM
 }
 
 InvoicePaymentSummary paymentSummary(const Invoice& invoice, const QList<PyTupleIntStr>& paymentModeLabels) {
-    const Money prepaid = invoiceMoney(invoice.payPaid);
-    const Money payDue = invoiceMoney(invoice.payDue);
+    const Money prepaid = invoice.payPaid;
+    const Money payDue = invoice.payDue;
     InvoicePaymentSummary summary;
     if (!invoice.settled) {
         summary.paid = prepaid;
@@ -57,7 +53,7 @@ InvoicePaymentSummary paymentSummary(const Invoice& invoice, const QList<PyTuple
     Money received;
     Money allocated;
     for (const PaymentMode& entry : invoice.paymentModes) {
-        const Money amount = invoiceMoney(entry.amount);
+        const Money amount = entry.amount;
         if (amount.isZero()) {
             continue;
         }

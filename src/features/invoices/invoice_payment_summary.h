@@ -33,6 +33,3 @@ InvoicePaymentSummary paymentSummary(const Invoice& invoice, const QList<PyTuple
 // The label of a checkout payment code: the configuration's first mode with that code, else the usual name of
 // the common codes, else "Other".
 QString checkoutPaymentLabel(qint64 method, const QList<PyTupleIntStr>& paymentModeLabels);
-
-// An amount of a record read as a double, made exact through its shortest decimal text.
-Money invoiceMoney(double amount);

@@ -15,8 +15,8 @@ namespace {
 constexpr double rollTextSize = 11;
 constexpr double a4TextSize = 12;
 
-QString pdfTwoDecimals(double amount) {
-    return invoiceMoney(amount).toText();
+QString pdfTwoDecimals(Money amount) {
+    return amount.toText();
 }
 
 QString dateTimeHeading(const QDateTime& moment) {
@@ -56,21 +56,21 @@ PdfContent invoiceLines(const QList<Line>& lines, const PdfTextStyle& style) {
         if (!line.hsnSac.isEmpty()) {
             description.text(QStringLiteral("HSN/SAC: ") + line.hsnSac, style.withSize(9));
         }
-        content.row(
-            {PdfContent::flexible(description, 7),
-             PdfContent::flexible(textBlock(pdfTwoDecimals(line.unitPrice), style.withAlign(PdfAlign::right)), 2),
-             PdfContent::flexible(textBlock(pdfTwoDecimals(line.totalAmt), style.withAlign(PdfAlign::right)), 3)},
-            4);
+        content.row({PdfContent::flexible(description, 7),
+                     PdfContent::flexible(
+                         textBlock(pdfTwoDecimals(line.unitPrice), style.withAlign(PdfAlign::right)), 2),
+                     PdfContent::flexible(
+                         textBlock(pdfTwoDecimals(line.totalAmt), style.withAlign(PdfAlign::right)), 3)},
+                    4);
     }
     return content;
 }
 
 PdfContent aboveTaxes(const Invoice& invoice, const PdfTextStyle& style) {
     PdfContent content;
-    const Money beforeTaxes = invoiceMoney(invoice.valTotInvoiceAmt) + invoiceMoney(invoice.valTotDiscount) -
-                              invoiceMoney(invoice.valTotTax);
+    const Money beforeTaxes = invoice.valTotInvoiceAmt + invoice.valTotDiscount - invoice.valTotTax;
     content.append(labelValue(QStringLiteral("Total before taxes"), beforeTaxes.toText(), style));
-    if (!invoiceMoney(invoice.valTotDiscount).isZero()) {
+    if (!invoice.valTotDiscount.isZero()) {
         content.append(
             labelValue(QStringLiteral("Discount %1%").arg(QString::number(invoice.discountRt, 'f', 2)),
                        QStringLiteral("-") + pdfTwoDecimals(invoice.valTotDiscount), style));
@@ -81,9 +81,10 @@ PdfContent aboveTaxes(const Invoice& invoice, const PdfTextStyle& style) {
 PdfContent invoiceTaxes(const QList<TaxSummery>& taxes, const PdfTextStyle& style) {
     PdfContent content;
     for (const TaxSummery& tax : taxes) {
-        content.append(labelValue(
-            QStringLiteral("%1% %2 on %3").arg(QString::number(tax.rate, 'f', 2), tax.name, pdfTwoDecimals(tax.on)),
-            pdfTwoDecimals(tax.amount), style));
+        content.append(
+            labelValue(QStringLiteral("%1% %2 on %3")
+                           .arg(QString::number(tax.rate, 'f', 2), tax.name, pdfTwoDecimals(tax.on)),
+                       pdfTwoDecimals(tax.amount), style));
     }
     return content;
 }
@@ -105,9 +106,9 @@ QString paymentRowText(const InvoicePaymentRow& row) {
 
 PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, const PdfTextStyle& style) {
     PdfContent content;
-    const Money whole = invoiceMoney(invoice.valTotInvoiceAmtWhole);
-    content.append(labelValue(QStringLiteral("Round off"),
-                              (whole - invoiceMoney(invoice.valTotInvoiceAmt)).toText(), style));
+    const Money whole = invoice.valTotInvoiceAmtWhole;
+    content.append(
+        labelValue(QStringLiteral("Round off"), (whole - invoice.valTotInvoiceAmt).toText(), style));
     content.append(labelValue(QStringLiteral("Total"), whole.toText(), style.withBold()));
     for (const AdvanceAdjustment& adjustment : invoice.advanceAdjustments) {
         QString label = QStringLiteral("Prepayment");
@@ -119,7 +120,7 @@ PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, cons
         }
         content.append(labelValue(label, pdfTwoDecimals(adjustment.amount), style.withSize(10)));
     }
-    if (!invoiceMoney(invoice.payPaid).isZero()) {
+    if (!invoice.payPaid.isZero()) {
         content.append(labelValue(invoice.advanceAdjustments.isEmpty() ? QStringLiteral("Prepayments")
                                                                        : QStringLiteral("Total Prepayments"),
                                   pdfTwoDecimals(invoice.payPaid), style));

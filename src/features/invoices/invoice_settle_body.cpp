@@ -9,7 +9,7 @@ QJsonObject settleBody(bool settled, const QList<SettlePayment>& payments,
     QJsonArray modes;
     for (const SettlePayment& payment : payments) {
         modes.append(QJsonObject{{QStringLiteral("method"), payment.method},
-                                 {QStringLiteral("amount"), payment.amount.toDouble()}});
+                                 {QStringLiteral("amount"), payment.amount.toJsonNumber()}});
     }
     QJsonObject body{{QStringLiteral("settled"), settled}, {QStringLiteral("payment_modes"), modes}};
     if (creditPartyId) {

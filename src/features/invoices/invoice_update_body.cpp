@@ -16,7 +16,7 @@ QJsonObject invoiceUpdateBody(const QString& title, const QDateTime& docDate, do
         const LineChange change = i < changes.size() ? changes[i] : LineChange{line.qt, line.unitPrice};
         lineObjects.append(QJsonObject{{QStringLiteral("product_id"), line.product.id},
                                        {QStringLiteral("quantity"), change.quantity},
-                                       {QStringLiteral("unit_price"), change.unitPrice},
+                                       {QStringLiteral("unit_price"), change.unitPrice.toJsonNumber()},
                                        {QStringLiteral("tax_id"), line.tax.id},
                                        {QStringLiteral("apply_discount"), line.product.applyDiscount},
                                        {QStringLiteral("date"), lineDateText(line.dt)}});

@@ -13,7 +13,7 @@ QString lineDateText(const QDateTime& moment);
 // The changed values of one line: its quantity and unit price.
 struct LineChange {
     double quantity = 0;
-    double unitPrice = 0;
+    Money unitPrice;
 };
 
 // The update request's body: title, date of issue in local time, discount rate and every line in the

@@ -48,8 +48,8 @@ QString ordersToKitchenCsv(const QList<OrdersToKitchen>& rows, const QList<MenuI
                        CsvCell::quoted(QString::number(row.cancelled)),
                        CsvCell::quoted(QString::number(row.complimentary)),
                        CsvCell::quoted(QString::number(row.totalQuantity)),
-                       CsvCell::quoted(shortestDecimalText(row.unitPrice.toDouble())),
-                       CsvCell::quoted(shortestDecimalText(row.totalSell.toDouble()))});
+                       CsvCell::quoted(shortestDecimalText(row.unitPrice)),
+                       CsvCell::quoted(shortestDecimalText(row.totalSell))});
     }
     return writer.toString();
 }

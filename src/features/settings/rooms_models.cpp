@@ -20,8 +20,8 @@ size_t qHash(const RoomTypeProperties& properties, size_t seed) {
     return qHashMulti(seed, properties.beds, properties.occChildren, properties.occInfants);
 }
 
-RoomType::RoomType(qint64 id, QString name, QString unit, qint64 stockKeepingUnit, Tax tax, double price,
-                   double priceMode2, double priceMode3, bool applyDiscount, bool deleted,
+RoomType::RoomType(qint64 id, QString name, QString unit, qint64 stockKeepingUnit, Tax tax, Money price,
+                   Money priceMode2, Money priceMode3, bool applyDiscount, bool deleted,
                    RoomTypeProperties properties, bool syncChannelManager, std::optional<QString> photoUrl,
                    qint64 onlineHoldback)
     : properties(properties),
@@ -146,7 +146,7 @@ QJsonObject RatePlan::toJson() const {
         {QStringLiteral("price_multiplier"), json::valueOrNull(priceMultiplier)},
         // The backend takes the plan's multiplier and amount as JSON numbers.
         {QStringLiteral("absolute_amount"),
-         absoluteAmount ? QJsonValue(absoluteAmount->toDouble()) : QJsonValue(QJsonValue::Null)},
+         absoluteAmount ? absoluteAmount->toJsonNumber() : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("meal_plan"), mealPlan},
         {QStringLiteral("room_types"), json::integerListJson(roomTypes)},
         {QStringLiteral("sell_online"), sellOnline},

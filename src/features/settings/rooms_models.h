@@ -33,8 +33,8 @@ size_t qHash(const RoomTypeProperties& properties, size_t seed = 0);
 class RoomType : public Product {
 public:
     RoomType() = default;
-    RoomType(qint64 id, QString name, QString unit, qint64 stockKeepingUnit, Tax tax, double price,
-             double priceMode2, double priceMode3, bool applyDiscount, bool deleted,
+    RoomType(qint64 id, QString name, QString unit, qint64 stockKeepingUnit, Tax tax, Money price,
+             Money priceMode2, Money priceMode3, bool applyDiscount, bool deleted,
              RoomTypeProperties properties, bool syncChannelManager, std::optional<QString> photoUrl,
              qint64 onlineHoldback = 0);
 

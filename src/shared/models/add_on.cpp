@@ -6,7 +6,7 @@ AddOn AddOn::fromJson(const QJsonObject& object) {
     AddOn addOn;
     addOn.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     addOn.item = json::requireTruncatedInt(object, QStringLiteral("item"));
-    addOn.price = json::requireDecimal(object, QStringLiteral("price"));
+    addOn.price = json::requireDecimalMoney(object, QStringLiteral("price"));
     addOn.quantity = json::requireTruncatedInt(object, QStringLiteral("quantity"));
     addOn.created = json::requireDateTime(object, QStringLiteral("created"));
     return addOn;
@@ -16,7 +16,7 @@ QJsonObject AddOn::toJson() const {
     return QJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("item"), item},
-        {QStringLiteral("price"), price},
+        {QStringLiteral("price"), price.toJsonNumber()},
         {QStringLiteral("quantity"), quantity},
         {QStringLiteral("created"), json::dateTimeText(created)},
     };

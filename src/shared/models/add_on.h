@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 
@@ -7,8 +9,8 @@
 class AddOn {
 public:
     qint64 id = 0;
-    qint64 item = 0;   // the Product id
-    double price = 0;  // unit price
+    qint64 item = 0;  // the Product id
+    Money price;      // unit price
     qint64 quantity = 0;
     QDateTime created;
 

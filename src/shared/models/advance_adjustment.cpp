@@ -7,7 +7,7 @@ AdvanceAdjustment AdvanceAdjustment::fromJson(const QJsonObject& object) {
     adjustment.advanceId = json::requireTruncatedInt(object, QStringLiteral("advance_id"));
     adjustment.docNoString = json::requireString(object, QStringLiteral("doc_no_string"));
     adjustment.date = json::requireDateTime(object, QStringLiteral("date"));
-    adjustment.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    adjustment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
     adjustment.paymentMode = json::requireTruncatedInt(object, QStringLiteral("payment_mode"));
     return adjustment;
 }
@@ -15,7 +15,7 @@ AdvanceAdjustment AdvanceAdjustment::fromJson(const QJsonObject& object) {
 QJsonObject AdvanceAdjustment::toJson() const {
     return QJsonObject{
         {QStringLiteral("advance_id"), advanceId},          {QStringLiteral("doc_no_string"), docNoString},
-        {QStringLiteral("date"), json::dateTimeText(date)}, {QStringLiteral("amount"), amount},
+        {QStringLiteral("date"), json::dateTimeText(date)}, {QStringLiteral("amount"), amount.toJsonNumber()},
         {QStringLiteral("payment_mode"), paymentMode},
     };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -10,7 +12,7 @@ public:
     qint64 advanceId = 0;
     QString docNoString;  // the prepayment's receipt number
     QDateTime date;
-    double amount = 0;
+    Money amount;
     qint64 paymentMode = 0;
 
     static AdvanceAdjustment fromJson(const QJsonObject& object);

@@ -25,7 +25,7 @@ QJsonObject AdvancePayment::toJson() const {
     return QJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("created"), json::dateTimeText(created)},
-        {QStringLiteral("amount"), amount.toDouble()},  // the backend takes the amount as a number
+        {QStringLiteral("amount"), amount.toJsonNumber()},
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("doc_no_string"), docNoString},

@@ -8,7 +8,7 @@ CashPayment CashPayment::fromJson(const QJsonObject& object) {
     payment.created = json::requireDateTime(object, QStringLiteral("created"));
     payment.date = json::requireDateTime(object, QStringLiteral("date"));
     payment.description = json::requireString(object, QStringLiteral("description"));
-    payment.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    payment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
     return payment;
 }
 
@@ -18,6 +18,6 @@ QJsonObject CashPayment::toJson() const {
         {QStringLiteral("created"), json::dateTimeText(created)},
         {QStringLiteral("date"), json::dateTimeText(date)},
         {QStringLiteral("description"), description},
-        {QStringLiteral("amount"), amount},
+        {QStringLiteral("amount"), amount.toJsonNumber()},
     };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -11,7 +13,7 @@ public:
     QDateTime created;
     QDateTime date;  // the day the money was received
     QString description;
-    double amount = 0;
+    Money amount;
 
     static CashPayment fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

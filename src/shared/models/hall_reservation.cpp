@@ -17,9 +17,9 @@ HallReservation HallReservation::fromJson(const QJsonObject& object) {
     booking.notes = json::requireString(object, QStringLiteral("notes"));
     booking.invoiceNarration = json::requireString(object, QStringLiteral("invoice_narration"));
     booking.invoice = json::optionalTruncatedInt(object, QStringLiteral("invoice"));
-    booking.cashTotal = json::requireDecimal(object, QStringLiteral("cash_total"));
-    booking.cashPaymentSum = json::requireDecimal(object, QStringLiteral("cash_payment_sum"));
-    booking.cashPaymentDue = json::requireDecimal(object, QStringLiteral("cash_payment_due"));
+    booking.cashTotal = json::requireDecimalMoney(object, QStringLiteral("cash_total"));
+    booking.cashPaymentSum = json::requireDecimalMoney(object, QStringLiteral("cash_payment_sum"));
+    booking.cashPaymentDue = json::requireDecimalMoney(object, QStringLiteral("cash_payment_due"));
     booking.statusRoom = json::requireTruncatedInt(object, QStringLiteral("status_room"));
     booking.halls = json::requireTruncatedIntList(object, QStringLiteral("halls"));
     return booking;
@@ -38,9 +38,9 @@ QJsonObject HallReservation::toJson() const {
         {QStringLiteral("notes"), notes},
         {QStringLiteral("invoice_narration"), invoiceNarration},
         {QStringLiteral("invoice"), json::valueOrNull(invoice)},
-        {QStringLiteral("cash_total"), cashTotal},
-        {QStringLiteral("cash_payment_sum"), cashPaymentSum},
-        {QStringLiteral("cash_payment_due"), cashPaymentDue},
+        {QStringLiteral("cash_total"), cashTotal.toJsonNumber()},
+        {QStringLiteral("cash_payment_sum"), cashPaymentSum.toJsonNumber()},
+        {QStringLiteral("cash_payment_due"), cashPaymentDue.toJsonNumber()},
         {QStringLiteral("status_room"), statusRoom},
         {QStringLiteral("halls"), json::integerListJson(halls)},
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/models/add_on.h"
 #include "shared/models/advance_payment.h"
 #include "shared/models/cash_payment.h"
@@ -31,9 +32,9 @@ public:
     QString notes;
     QString invoiceNarration;       // printed on the booking's invoice
     std::optional<qint64> invoice;  // the invoice id once generated
-    double cashTotal = 0;           // agreed total collected as offline cash
-    double cashPaymentSum = 0;      // cash recorded so far
-    double cashPaymentDue = 0;
+    Money cashTotal;                // agreed total collected as offline cash
+    Money cashPaymentSum;           // cash recorded so far
+    Money cashPaymentDue;
     qint64 statusRoom = 0;
     QList<qint64> halls;  // hall ids
 

@@ -9,7 +9,7 @@ QJsonObject HallReservationFormData::toJson() const {
         {QStringLiteral("end"), end},
         {QStringLiteral("guest_id"), guestId},
         {QStringLiteral("halls"), json::integerListJson(halls)},
-        {QStringLiteral("cash_total"), cashTotal},
+        {QStringLiteral("cash_total"), cashTotal.toJsonNumber()},
         {QStringLiteral("notes"), notes},
         {QStringLiteral("invoice_narration"), invoiceNarration},
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,7 +14,7 @@ public:
     QString end;    // last day, "yyyy-MM-dd"
     qint64 guestId = 0;
     QList<qint64> halls;
-    double cashTotal = 0;
+    Money cashTotal;
     QString notes;
     QString invoiceNarration;
 

@@ -22,13 +22,14 @@ Invoice Invoice::fromJson(const QJsonObject& object) {
     invoice.docNoString = json::optionalString(object, QStringLiteral("doc_no_string"));
     invoice.settled = json::requireBool(object, QStringLiteral("settled"));
     invoice.discountRt = json::requireDecimal(object, QStringLiteral("discount_rt"));
-    invoice.valTotDiscount = json::requireDecimal(object, QStringLiteral("val_tot_discount"));
-    invoice.valTotTax = json::requireDecimal(object, QStringLiteral("val_tot_tax"));
-    invoice.valRoundOff = json::requireDecimal(object, QStringLiteral("val_round_off"));
-    invoice.valTotInvoiceAmt = json::requireDecimal(object, QStringLiteral("val_tot_invoice_amt"));
-    invoice.valTotInvoiceAmtWhole = json::requireDecimal(object, QStringLiteral("val_tot_invoice_amt_whole"));
-    invoice.payPaid = json::requireDecimal(object, QStringLiteral("pay_paid"));
-    invoice.payDue = json::requireDecimal(object, QStringLiteral("pay_due"));
+    invoice.valTotDiscount = json::requireDecimalMoney(object, QStringLiteral("val_tot_discount"));
+    invoice.valTotTax = json::requireDecimalMoney(object, QStringLiteral("val_tot_tax"));
+    invoice.valRoundOff = json::requireDecimalMoney(object, QStringLiteral("val_round_off"));
+    invoice.valTotInvoiceAmt = json::requireDecimalMoney(object, QStringLiteral("val_tot_invoice_amt"));
+    invoice.valTotInvoiceAmtWhole =
+        json::requireDecimalMoney(object, QStringLiteral("val_tot_invoice_amt_whole"));
+    invoice.payPaid = json::requireDecimalMoney(object, QStringLiteral("pay_paid"));
+    invoice.payDue = json::requireDecimalMoney(object, QStringLiteral("pay_due"));
     invoice.shareInvoiceUrl = json::optionalString(object, QStringLiteral("share_invoice_url"));
     invoice.paymentData =
         json::optionalRecord(object, QStringLiteral("payment_data"), &InstantPaymentData::fromJson);
@@ -54,13 +55,13 @@ QJsonObject Invoice::toJson() const {
         {QStringLiteral("doc_no_string"), json::valueOrNull(docNoString)},
         {QStringLiteral("settled"), settled},
         {QStringLiteral("discount_rt"), discountRt},
-        {QStringLiteral("val_tot_discount"), valTotDiscount},
-        {QStringLiteral("val_tot_tax"), valTotTax},
-        {QStringLiteral("val_round_off"), valRoundOff},
-        {QStringLiteral("val_tot_invoice_amt"), valTotInvoiceAmt},
-        {QStringLiteral("val_tot_invoice_amt_whole"), valTotInvoiceAmtWhole},
-        {QStringLiteral("pay_paid"), payPaid},
-        {QStringLiteral("pay_due"), payDue},
+        {QStringLiteral("val_tot_discount"), valTotDiscount.toJsonNumber()},
+        {QStringLiteral("val_tot_tax"), valTotTax.toJsonNumber()},
+        {QStringLiteral("val_round_off"), valRoundOff.toJsonNumber()},
+        {QStringLiteral("val_tot_invoice_amt"), valTotInvoiceAmt.toJsonNumber()},
+        {QStringLiteral("val_tot_invoice_amt_whole"), valTotInvoiceAmtWhole.toJsonNumber()},
+        {QStringLiteral("pay_paid"), payPaid.toJsonNumber()},
+        {QStringLiteral("pay_due"), payDue.toJsonNumber()},
         {QStringLiteral("share_invoice_url"), json::valueOrNull(shareInvoiceUrl)},
         {QStringLiteral("payment_data"), paymentData ? QJsonValue(paymentData->toJson()) : QJsonValue()},
         {QStringLiteral("payment_options"), json::recordListJson(paymentOptions)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/models/advance_adjustment.h"
 #include "shared/models/instant_payment_data.h"
 #include "shared/models/invoice_line.h"
@@ -33,13 +34,13 @@ public:
     std::optional<QString> docNoString;  // the printed number; absent for a draft
     bool settled = false;
     double discountRt = 0;  // percent
-    double valTotDiscount = 0;
-    double valTotTax = 0;
-    double valRoundOff = 0;
-    double valTotInvoiceAmt = 0;
-    double valTotInvoiceAmtWhole = 0;
-    double payPaid = 0;
-    double payDue = 0;
+    Money valTotDiscount;
+    Money valTotTax;
+    Money valRoundOff;
+    Money valTotInvoiceAmt;
+    Money valTotInvoiceAmtWhole;
+    Money payPaid;
+    Money payDue;
     std::optional<QString> shareInvoiceUrl;
     std::optional<InstantPaymentData> paymentData;
     QList<InstantPaymentOption> paymentOptions;

@@ -12,9 +12,9 @@ Line Line::fromJson(const QJsonObject& object) {
     line.stockKeepingUnit = json::requireTruncatedInt(object, QStringLiteral("stock_keeping_unit"));
     line.hsnSac = json::optionalString(object, QStringLiteral("hsn_sac")).value_or(QString());
     line.qt = json::requireNumber(object, QStringLiteral("qt"));
-    line.unitPrice = json::requireDecimal(object, QStringLiteral("unit_price"));
-    line.totalAmt = json::requireDecimal(object, QStringLiteral("total_amt"));
-    line.discount = json::requireDecimal(object, QStringLiteral("discount"));
+    line.unitPrice = json::requireDecimalMoney(object, QStringLiteral("unit_price"));
+    line.totalAmt = json::requireDecimalMoney(object, QStringLiteral("total_amt"));
+    line.discount = json::requireDecimalMoney(object, QStringLiteral("discount"));
     line.taxSummery = json::requireRecordList(object, QStringLiteral("tax_summery"), &TaxSummery::fromJson);
     return line;
 }
@@ -29,9 +29,9 @@ QJsonObject Line::toJson() const {
         {QStringLiteral("stock_keeping_unit"), stockKeepingUnit},
         {QStringLiteral("hsn_sac"), hsnSac},
         {QStringLiteral("qt"), qt},
-        {QStringLiteral("unit_price"), unitPrice},
-        {QStringLiteral("total_amt"), totalAmt},
-        {QStringLiteral("discount"), discount},
+        {QStringLiteral("unit_price"), unitPrice.toJsonNumber()},
+        {QStringLiteral("total_amt"), totalAmt.toJsonNumber()},
+        {QStringLiteral("discount"), discount.toJsonNumber()},
         {QStringLiteral("tax_summery"), json::recordListJson(taxSummery)},
     };
 }

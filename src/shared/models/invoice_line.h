@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/models/product.h"
 #include "shared/models/tax.h"
 #include "shared/models/tax_summery.h"
@@ -20,9 +21,9 @@ public:
     qint64 stockKeepingUnit = 0;
     QString hsnSac;  // tax classification code
     double qt = 0;   // quantity, a JSON number on the wire
-    double unitPrice = 0;
-    double totalAmt = 0;
-    double discount = 0;
+    Money unitPrice;
+    Money totalAmt;
+    Money discount;
     QList<TaxSummery> taxSummery;
 
     static Line fromJson(const QJsonObject& object);

@@ -6,12 +6,12 @@
 PaymentMode PaymentMode::fromJson(const QJsonObject& object) {
     PaymentMode payment;
     payment.method = json::requireTruncatedInt(object, QStringLiteral("method"));
-    payment.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    payment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
     return payment;
 }
 
 QJsonObject PaymentMode::toJson() const {
-    return QJsonObject{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount}};
+    return QJsonObject{{QStringLiteral("method"), method}, {QStringLiteral("amount"), amount.toJsonNumber()}};
 }
 
 QString PaymentMode::toString() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -7,7 +9,7 @@
 class PaymentMode {
 public:
     qint64 method = 0;  // payment-mode code of the configuration
-    double amount = 0;
+    Money amount;
 
     static PaymentMode fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

@@ -4,13 +4,14 @@
 
 PaymentStatus PaymentStatus::fromJson(const QJsonObject& object) {
     PaymentStatus status;
-    status.amount = json::requireDecimal(object, QStringLiteral("amount"));
-    status.paid = json::requireDecimal(object, QStringLiteral("paid"));
-    status.due = json::requireDecimal(object, QStringLiteral("due"));
+    status.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    status.paid = json::requireDecimalMoney(object, QStringLiteral("paid"));
+    status.due = json::requireDecimalMoney(object, QStringLiteral("due"));
     return status;
 }
 
 QJsonObject PaymentStatus::toJson() const {
-    return QJsonObject{
-        {QStringLiteral("amount"), amount}, {QStringLiteral("paid"), paid}, {QStringLiteral("due"), due}};
+    return QJsonObject{{QStringLiteral("amount"), amount.toJsonNumber()},
+                       {QStringLiteral("paid"), paid.toJsonNumber()},
+                       {QStringLiteral("due"), due.toJsonNumber()}};
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QJsonObject>
 
 // The amount, paid and due figures of a hall booking's invoice.
 class PaymentStatus {
 public:
-    double amount = 0;
-    double paid = 0;
-    double due = 0;
+    Money amount;
+    Money paid;
+    Money due;
 
     static PaymentStatus fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "shared/models/tax.h"
 
 #include <QHash>
@@ -25,9 +26,9 @@ public:
     QString unit;
     qint64 stockKeepingUnit = 0;
     Tax tax;
-    double price = 0;
-    double priceMode2 = 0;
-    double priceMode3 = 0;
+    Money price;
+    Money priceMode2;
+    Money priceMode3;
     bool applyDiscount = false;
     qint64 levyBasis = 0;  // 0 once, 1 per guest, 2 per adult, 3 per room
     bool deleted = false;

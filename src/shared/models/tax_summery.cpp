@@ -7,8 +7,8 @@ TaxSummery TaxSummery::fromJson(const QJsonObject& object) {
     TaxSummery row;
     row.name = json::requireString(object, QStringLiteral("name"));
     row.rate = json::requireDecimal(object, QStringLiteral("rate"));
-    row.on = json::requireDecimal(object, QStringLiteral("on"));
-    row.amount = json::requireDecimal(object, QStringLiteral("amount"));
+    row.on = json::requireDecimalMoney(object, QStringLiteral("on"));
+    row.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
     return row;
 }
 
@@ -16,8 +16,8 @@ QJsonObject TaxSummery::toJson() const {
     return QJsonObject{
         {QStringLiteral("name"), name},
         {QStringLiteral("rate"), rate},
-        {QStringLiteral("on"), on},
-        {QStringLiteral("amount"), amount},
+        {QStringLiteral("on"), on.toJsonNumber()},
+        {QStringLiteral("amount"), amount.toJsonNumber()},
     };
 }
 

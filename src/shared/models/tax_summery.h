@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -7,9 +9,9 @@
 class TaxSummery {
 public:
     QString name;
-    double rate = 0;
-    double on = 0;  // the taxable amount
-    double amount = 0;
+    double rate = 0;  // percent
+    Money on;         // the taxable amount
+    Money amount;
 
     static TaxSummery fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

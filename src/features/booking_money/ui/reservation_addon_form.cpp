@@ -74,8 +74,8 @@ QWidget* ReservationAddonForm::buildFields() {
         new FormTextField(
             form_, QStringLiteral("price"),
             {QStringLiteral("Price per unit"), addOn_ ? moneyTwoDecimals(addOn_->price) : QString(),
-             QString(), QIcon(), false, Validators::compose({Validators::required(), Validators::numeric()}),
-             [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toDouble()); }}),
+             QString(), QIcon(), false, moneyAmountValidator(),
+             [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}),
         1);
     // An extra counts whole items: "1.5" is refused rather than cut to 1.
     row->addWidget(
@@ -115,7 +115,7 @@ QCoro::Task<> ReservationAddonForm::save(QVariantMap values) {
     AddOn draft;
     draft.id = 0;
     draft.item = values.value(QStringLiteral("item")).toLongLong();
-    draft.price = values.value(QStringLiteral("price")).toDouble();
+    draft.price = moneyAmountOf(values.value(QStringLiteral("price")));
     draft.quantity = values.value(QStringLiteral("quantity")).toLongLong();
     draft.created = Clock::instance().now().toLocalTime();
 

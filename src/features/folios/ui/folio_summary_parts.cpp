@@ -69,7 +69,7 @@ FolioStatusLabel::FolioStatusLabel(const FolioEssential& folio, QWidget* parent)
     layout->addWidget(text);
 }
 
-FolioBalanceRow::FolioBalanceRow(const QString& label, double amount, QWidget* leading, QWidget* parent)
+FolioBalanceRow::FolioBalanceRow(const QString& label, Money amount, QWidget* leading, QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +80,7 @@ FolioBalanceRow::FolioBalanceRow(const QString& label, double amount, QWidget* l
     if (leading) {
         layout->addWidget(leading);
     }
-    QLabel* value = plainLabel(QString::number(amount, 'f', 2));
+    QLabel* value = plainLabel(amount.toText());
     value->setObjectName(QStringLiteral("folio_balance_amount"));
     value->setFont(condensedFont(14, true));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);

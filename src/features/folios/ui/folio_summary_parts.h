@@ -26,7 +26,7 @@ public:
 class FolioBalanceRow : public QWidget {
     Q_OBJECT
 public:
-    FolioBalanceRow(const QString& label, double amount, QWidget* leading = nullptr,
+    FolioBalanceRow(const QString& label, Money amount, QWidget* leading = nullptr,
                     QWidget* parent = nullptr);
 };
 

@@ -108,8 +108,8 @@ QWidget* plainQuickView(RoomReservationDetail::QuickViewInput input) {
     } else if (!input.balance) {
         column->addWidget(new BaseProgressIndicator(20), 0, Qt::AlignLeft);
     } else {
-        QLabel* due = plainLabel(QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(),
-                                                              QString::number(input.balance->due, 'f', 2)));
+        QLabel* due =
+            plainLabel(QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), input.balance->due.toText()));
         due->setObjectName(QStringLiteral("quick_view_due"));
         column->addWidget(due);
     }

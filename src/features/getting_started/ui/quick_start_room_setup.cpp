@@ -245,7 +245,7 @@ void QuickStartRoomSetup::submit() {
     form_->setError(QString());
     form_->setSubmitting(true);
     RoomType draft = QuickRoomSetupService::roomTypeDraft(
-        nameField_->text(), form_->value(QStringLiteral("price")).toDouble(), *selectedTax_);
+        nameField_->text(), Money::parse(priceField_->text()).value_or(Money()), *selectedTax_);
     run(std::move(draft), names);
 }
 

@@ -14,7 +14,6 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -56,7 +55,7 @@ QWidget* CashPaymentForm::buildFields() {
     auto* amount = new FormTextField(
         form_, QStringLiteral("amount"),
         {.label = l10n.commonAmount(),
-         .initialText = payment_ ? hall_rules::plainAmount(payment_->amount) : QString(),
+         .initialText = payment_ ? payment_->amount.toText() : QString(),
          .validator = Validators::compose({Validators::required(), Validators::numeric()})});
     amount->setObjectName(QStringLiteral("field_cash_payment_amount"));
     column->addWidget(amount);
@@ -97,7 +96,7 @@ QCoro::Task<> CashPaymentForm::_submitForm(QVariantMap values) {
     payment.created = Clock::instance().now().toLocalTime();
     payment.date = values.value(QStringLiteral("date")).toDateTime().toUTC();
     payment.description = values.value(QStringLiteral("description")).toString();
-    payment.amount = QLocale::c().toDouble(values.value(QStringLiteral("amount")).toString().trimmed());
+    payment.amount = Money::parse(values.value(QStringLiteral("amount")).toString()).value_or(Money());
     QPointer<CashPaymentForm> self(this);
     QCoro::Task<HallReservation> saving =
         payment_ ? HallService::updateCashPayment(payment, reservationId_, payment_->id)

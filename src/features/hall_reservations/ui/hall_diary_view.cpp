@@ -391,7 +391,7 @@ void HallDiaryView::_bookingBar(QPainter& painter, const Bar& bar, const QRectF&
     const QRectF content = rect.adjusted(hallDiary::barMargin, 0, -hallDiary::barMargin, 0);
     painter.setClipRect(content.intersected(rect));
     double x = content.left();
-    if (hall_rules::isAboveZero(booking.cashPaymentDue)) {
+    if (booking.cashPaymentDue > Money()) {
         painter.setBrush(Qt::white);
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(QRectF(x, content.center().y() - 3.5, 7, 7));

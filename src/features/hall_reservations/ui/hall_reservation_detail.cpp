@@ -88,12 +88,12 @@ HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& bookin
     figures_->setContentsMargins(0, 0, 0, 0);
     figures_->setHorizontalSpacing(16);
     figures_->setVerticalSpacing(8);
-    const std::pair<QString, double> figures[] = {{l10n.hallOfflineDeal(), booking.cashTotal},
-                                                  {l10n.hallOfflinePaid(), booking.cashPaymentSum},
-                                                  {l10n.hallOfflineDue(), booking.cashPaymentDue}};
+    const std::pair<QString, Money> figures[] = {{l10n.hallOfflineDeal(), booking.cashTotal},
+                                                 {l10n.hallOfflinePaid(), booking.cashPaymentSum},
+                                                 {l10n.hallOfflineDue(), booking.cashPaymentDue}};
     const char* keys[] = {"hall_detail_deal", "hall_detail_paid", "hall_detail_due"};
     for (int i = 0; i < 3; ++i) {
-        auto* cell = new KeyValueCol(figures[i].first, hall_rules::plainAmount(figures[i].second));
+        auto* cell = new KeyValueCol(figures[i].first, figures[i].second.toText());
         cell->setObjectName(QString::fromLatin1(keys[i]));
         figureCells_.append(cell);
     }
@@ -167,7 +167,7 @@ OfflinePayments::OfflinePayments(const HallReservation& booking, HallReload relo
     inputs.titleAndBody = [this](const CashPayment& payment) { return _titleAndBody(payment); };
     // The confirmation names the payment by its amount and date, as its card shows them.
     inputs.itemText = [](const CashPayment& payment) {
-        return hall_rules::plainAmount(payment.amount) + QStringLiteral(" · ") + hallDateTime(payment.date);
+        return payment.amount.toText() + QStringLiteral(" · ") + hallDateTime(payment.date);
     };
     inputs.itemForm = [this](std::optional<CashPayment> payment) { return openForm(std::move(payment)); };
     const qint64 reservationId = reservationId_;
@@ -190,7 +190,7 @@ std::pair<QWidget*, QWidget*> OfflinePayments::_titleAndBody(const CashPayment& 
     auto* title = new QWidget;
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* amount = plainLabel(hall_rules::plainAmount(payment.amount));
+    QLabel* amount = plainLabel(payment.amount.toText());
     amount->setObjectName(QStringLiteral("cash_payment_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     row->addWidget(amount, 1);

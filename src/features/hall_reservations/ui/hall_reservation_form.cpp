@@ -19,7 +19,6 @@
 #include "shared/validators.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -127,7 +126,7 @@ QWidget* HallReservationForm::buildFields() {
     auto* cash = new FormTextField(
         form_, QStringLiteral("cash_total"),
         {.label = l10n.hallFormCashTotal(),
-         .initialText = inputs_.formData ? hall_rules::plainAmount(inputs_.formData->cashTotal) : QString(),
+         .initialText = inputs_.formData ? inputs_.formData->cashTotal.toText() : QString(),
          .validator = Validators::compose({Validators::required(), Validators::numeric()})});
     cash->setObjectName(QStringLiteral("field_hall_cash_total"));
     column->addWidget(hallFieldWithHelp(cash, l10n.hallFormCashTotalHelp()));
@@ -275,7 +274,7 @@ QCoro::Task<> HallReservationForm::_submit(QVariantMap values) {
     for (const QVariant& id : values.value(QStringLiteral("halls")).toList()) {
         data.halls.append(id.toLongLong());
     }
-    data.cashTotal = QLocale::c().toDouble(values.value(QStringLiteral("cash_total")).toString().trimmed());
+    data.cashTotal = Money::parse(values.value(QStringLiteral("cash_total")).toString()).value_or(Money());
     data.notes = values.value(QStringLiteral("notes")).toString();
     data.invoiceNarration = values.value(QStringLiteral("invoice_narration")).toString();
     QPointer<HallReservationForm> self(this);

@@ -389,7 +389,7 @@ QWidget* InvoiceDetailScreen::buildSettledUsing() {
                 break;
             }
         }
-        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, invoiceMoney(entry.amount).toText()));
+        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toText()));
         box->setContentsMargins(16, 8, 16, 8);
         box->setStyleSheet(QStringLiteral("background: rgba(103, 80, 164, 0.12); border-radius: 6px;"));
         layout->addWidget(box);

@@ -359,14 +359,14 @@ void InvoiceList::showInvoices() {
          .value = [](const Invoice& invoice) { return invoiceCategoryLabel(invoice.category); },
          .flex = 1.2},
         amountColumn<Invoice>(
-            l10n.invoiceColTax(), [](const Invoice& i) { return invoiceMoney(i.valTotTax); }, false, 1,
+            l10n.invoiceColTax(), [](const Invoice& i) { return i.valTotTax; }, false, 1,
             DvColumnPriority::wideOnly),
         amountColumn<Invoice>(
-            l10n.invoiceColPrepaid(), [](const Invoice& i) { return invoiceMoney(i.payPaid); }, true, 1,
+            l10n.invoiceColPrepaid(), [](const Invoice& i) { return i.payPaid; }, true, 1,
             DvColumnPriority::wideOnly),
         amountColumn<Invoice>(
-            l10n.invoiceColAmount(), [](const Invoice& i) { return invoiceMoney(i.valTotInvoiceAmt); }, false,
-            1.2, DvColumnPriority::amount),
+            l10n.invoiceColAmount(), [](const Invoice& i) { return i.valTotInvoiceAmt; }, false, 1.2,
+            DvColumnPriority::amount),
     };
     inputs.rowKey = [](const Invoice& invoice) { return QStringLiteral("invoice_card_%1").arg(invoice.id); };
     inputs.onTap = [this](const Invoice& invoice) { auto running = openInvoice(invoice); };

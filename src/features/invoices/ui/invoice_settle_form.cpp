@@ -46,7 +46,7 @@ InvoiceSettleForm::InvoiceSettleForm(Invoice invoice, QWidget* parent)
     setObjectName(QStringLiteral("invoice_settle_form"));
     useDialogSurface(this);
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QString title = l10n.invoiceReceivedAmount(invoiceMoney(invoice_.payDue).toText());
+    const QString title = l10n.invoiceReceivedAmount(invoice_.payDue.toText());
     setWindowTitle(title);
     setMinimumWidth(560);
     resize(700, 520);
@@ -142,10 +142,10 @@ InvoiceSettleForm::InvoiceSettleForm(Invoice invoice, QWidget* parent)
     layout->addLayout(buttons);
 
     if (invoice_.paymentModes.isEmpty()) {
-        addPaymentFieldSet(invoiceMoney(invoice_.payDue));
+        addPaymentFieldSet(invoice_.payDue);
     } else {
         for (const PaymentMode& payment : invoice_.paymentModes) {
-            addPaymentFieldSet(invoiceMoney(payment.amount), payment.method);
+            addPaymentFieldSet(payment.amount, payment.method);
         }
     }
     updateCompanyPicker();
@@ -163,7 +163,7 @@ void InvoiceSettleForm::addPaymentFieldSet(std::optional<Money> initialAmount,
                                            std::optional<qint64> initialModeId) {
     const int index = ++rowCounter_;
     if (!initialAmount && rows_.isEmpty()) {
-        initialAmount = invoiceMoney(invoice_.payDue);
+        initialAmount = invoice_.payDue;
     }
     auto* row = new PaymentModeFieldSet(
         form_,
@@ -305,8 +305,7 @@ QCoro::Task<> InvoiceSettleForm::submitForm() {
         payments.append({payment->first, payment->second});
     }
     const bool settled = form_->value(QStringLiteral("settle")).toBool();
-    if (const auto problem =
-            settleProblem(settled, payments, chosenCompany_.has_value(), invoiceMoney(invoice_.payDue))) {
+    if (const auto problem = settleProblem(settled, payments, chosenCompany_.has_value(), invoice_.payDue)) {
         form_->setError(*problem);
         co_return;
     }

@@ -26,11 +26,12 @@
 
 namespace {
 
-FormTextField* numberField(FormState* form, const QString& name, const QString& label, double initial) {
+FormTextField* numberField(FormState* form, const QString& name, const QString& label,
+                           const QString& initialText) {
     auto* field = new FormTextField(
         form, name,
         {.label = label,
-         .initialText = shortestDecimalText(initial),
+         .initialText = initialText,
          .validator = Validators::compose({Validators::required(), Validators::numeric()})});
     field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return field;
@@ -71,8 +72,8 @@ QWidget* ModifyInvoice::buildFields() {
                                             {.label = l10n.invoiceDateOfIssue(),
                                              .initial = invoice_.docDate.toLocalTime(),
                                              .validator = Validators::required()}));
-    column->addWidget(
-        numberField(form_, QStringLiteral("discount_rt"), l10n.invoiceDiscountRate(), invoice_.discountRt));
+    column->addWidget(numberField(form_, QStringLiteral("discount_rt"), l10n.invoiceDiscountRate(),
+                                  shortestDecimalText(invoice_.discountRt)));
     for (qsizetype i = 0; i < invoice_.lines.size(); ++i) {
         const Line& line = invoice_.lines[i];
         auto* card = new QFrame;
@@ -87,10 +88,11 @@ QWidget* ModifyInvoice::buildFields() {
         cardLayout->addWidget(name);
         auto* row = new QHBoxLayout;
         row->setSpacing(16);
-        row->addWidget(numberField(form_, QStringLiteral("qt_%1").arg(i), l10n.invoiceQuantity(), line.qt),
+        row->addWidget(numberField(form_, QStringLiteral("qt_%1").arg(i), l10n.invoiceQuantity(),
+                                   shortestDecimalText(line.qt)),
                        1);
         row->addWidget(numberField(form_, QStringLiteral("unit_price_%1").arg(i), l10n.invoiceUnitPrice(),
-                                   line.unitPrice),
+                                   shortestDecimalText(line.unitPrice)),
                        1);
         cardLayout->addLayout(row);
         column->addWidget(card);
@@ -102,12 +104,12 @@ QWidget* ModifyInvoice::buildFields() {
 }
 
 QCoro::Task<> ModifyInvoice::submitForm(QVariantMap values) {
-    // The fields were checked as numbers, so every value here reads as one.
+    // The fields were checked as numbers; a price beyond what an amount can hold keeps the line's own.
     QList<LineChange> changes;
     for (qsizetype i = 0; i < invoice_.lines.size(); ++i) {
-        changes.append(
-            {values.value(QStringLiteral("qt_%1").arg(i)).toString().trimmed().toDouble(),
-             values.value(QStringLiteral("unit_price_%1").arg(i)).toString().trimmed().toDouble()});
+        const QString unitPrice = values.value(QStringLiteral("unit_price_%1").arg(i)).toString();
+        changes.append({values.value(QStringLiteral("qt_%1").arg(i)).toString().trimmed().toDouble(),
+                        Money::parse(unitPrice).value_or(invoice_.lines[i].unitPrice)});
     }
     const QJsonObject body = invoiceUpdateBody(
         values.value(QStringLiteral("title")).toString(),

@@ -27,8 +27,8 @@
 
 namespace {
 
-QString amountText(double amount) {
-    return invoiceMoney(amount).toText();
+QString amountText(Money amount) {
+    return amount.toText();
 }
 
 QString dateText(const QDateTime& moment) {
@@ -100,11 +100,10 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
         }
     }
     rows.append(spacer());
-    const Money beforeTaxes = invoiceMoney(invoice.valTotInvoiceAmt) + invoiceMoney(invoice.valTotDiscount) -
-                              invoiceMoney(invoice.valTotTax);
+    const Money beforeTaxes = invoice.valTotInvoiceAmt + invoice.valTotDiscount - invoice.valTotTax;
     rows.append(summaryRow(l10n.invoiceTotalBeforeTaxes(), beforeTaxes.toText()));
     rows.append(spacer());
-    if (!invoiceMoney(invoice.valTotDiscount).isZero()) {
+    if (!invoice.valTotDiscount.isZero()) {
         rows.append(summaryRow(l10n.invoiceDiscountLine(QString::number(invoice.discountRt, 'f', 2)),
                                QStringLiteral("-") + amountText(invoice.valTotDiscount)));
     }

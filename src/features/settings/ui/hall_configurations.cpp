@@ -244,7 +244,7 @@ QWidget* HallAddonForm::buildFields() {
     auto* price = new FormTextField(
         form_, QStringLiteral("price"),
         {.label = l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-         .initialText = addon_ ? twoDecimals(addon_->price) : QString(),
+         .initialText = addon_ ? addon_->price.toText() : QString(),
          .validator = Validators::compose({Validators::required(), Validators::numeric()})});
     price->setObjectName(QStringLiteral("field_hall_addon_price"));
     column->addWidget(withHelp(price, l10n.settingsIncludingTaxHelp()));
@@ -269,9 +269,9 @@ QCoro::Task<> HallAddonForm::_submitForm(QVariantMap values) {
     addon.unit = QStringLiteral("UNT");
     addon.stockKeepingUnit = 100;
     addon.tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    addon.price = numberOr(values.value(QStringLiteral("price")), 0);
-    addon.priceMode2 = 0;
-    addon.priceMode3 = 0;
+    addon.price = amountOr(values.value(QStringLiteral("price")), Money());
+    addon.priceMode2 = Money();
+    addon.priceMode3 = Money();
     addon.applyDiscount = true;
     addon.levyBasis = 0;
     addon.deleted = false;

@@ -150,8 +150,8 @@ KitchenMenuSettingsPage::KitchenMenuSettingsPage(QWidget* parent)
     rebuild();
 }
 
-QString KitchenMenuSettingsPage::priceText(const QString& country, double amount) {
-    return amount == 0 ? QString() : formatCurrency(country, true, 2, amount);
+QString KitchenMenuSettingsPage::priceText(const QString& country, Money amount) {
+    return amount.isZero() ? QString() : formatCurrency(country, true, 2, amount);
 }
 
 void KitchenMenuSettingsPage::filterMenuItems() {
@@ -204,11 +204,11 @@ void KitchenMenuSettingsPage::rebuild() {
             self->openForm(item);
         }
     };
-    const auto price = [country](double MenuItem::*field) {
+    const auto price = [country](Money Product::*field) {
         return [country, field](const MenuItem& item) { return priceText(country, item.*field); };
     };
-    const auto number = [](double MenuItem::*field) {
-        return [field](const MenuItem& item) { return QVariant(item.*field); };
+    const auto number = [](Money Product::*field) {
+        return [field](const MenuItem& item) { return QVariant((item.*field).cents()); };
     };
     inputs.columns = {
         {.label = l10n.commonName(),
@@ -351,15 +351,15 @@ MenuItemForm::MenuItemForm(std::optional<MenuItem> item, QWidget* parent)
     };
     auto* price = amountField(QStringLiteral("price"),
                               l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-                              item_ ? twoDecimals(item_->price) : QString());
+                              item_ ? item_->price.toText() : QString());
     price->setObjectName(QStringLiteral("field_menu_item_price"));
     column->addWidget(withHelp(price, l10n.settingsDishPriceHelp(l10n.settingsIncludingTaxHelp())));
     auto* modes = new QHBoxLayout;
     modes->setSpacing(16);
     modes->addWidget(amountField(QStringLiteral("priceMode2"), l10n.settingsPriceMode2(),
-                                 item_ ? twoDecimals(item_->priceMode2) : QStringLiteral("0")));
+                                 item_ ? item_->priceMode2.toText() : QStringLiteral("0")));
     modes->addWidget(amountField(QStringLiteral("priceMode3"), l10n.settingsPriceMode3(),
-                                 item_ ? twoDecimals(item_->priceMode3) : QStringLiteral("0")));
+                                 item_ ? item_->priceMode3.toText() : QStringLiteral("0")));
     column->addLayout(modes);
     column->addWidget(
         withHelp(taxChips(form_, this, item_ ? std::optional(item_->tax.id) : std::nullopt, taxes_),
@@ -399,9 +399,9 @@ QCoro::Task<> MenuItemForm::save(QVariantMap values) {
     dish.unit = QStringLiteral("UNT");
     dish.stockKeepingUnit = 100;
     dish.tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    dish.price = numberOr(values.value(QStringLiteral("price")), 0);
-    dish.priceMode2 = numberOr(values.value(QStringLiteral("priceMode2")), 0);
-    dish.priceMode3 = numberOr(values.value(QStringLiteral("priceMode3")), 0);
+    dish.price = amountOr(values.value(QStringLiteral("price")), Money());
+    dish.priceMode2 = amountOr(values.value(QStringLiteral("priceMode2")), Money());
+    dish.priceMode3 = amountOr(values.value(QStringLiteral("priceMode3")), Money());
     dish.applyDiscount = values.value(QStringLiteral("applyDiscount")).toBool();
     dish.levyBasis = 0;
     dish.deleted = false;

@@ -48,7 +48,7 @@ public:
     QString filter() const { return filter_; }
 
     // An amount of exactly 0 shows as an empty cell, any other in the property's currency.
-    static QString priceText(const QString& country, double amount);
+    static QString priceText(const QString& country, Money amount);
 
 private:
     void filterMenuItems();

@@ -93,8 +93,7 @@ std::pair<QWidget*, QWidget*> RoomAddonsPage::card(const Product& addon) const {
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* price =
-        plainLabel(AppLocalizations::current().settingsDefaultPriceValue(twoDecimals(addon.price)));
+    QLabel* price = plainLabel(AppLocalizations::current().settingsDefaultPriceValue(addon.price.toText()));
     price->setObjectName(QStringLiteral("room_addon_card_price"));
     row->addWidget(price, 1);
     QLabel* tax = plainLabel(addon.tax.title);
@@ -145,7 +144,7 @@ QWidget* RoomAddonForm::buildFields() {
     auto* price = new FormTextField(
         form_, QStringLiteral("price"),
         {.label = l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-         .initialText = addon_ ? twoDecimals(addon_->price) : QString(),
+         .initialText = addon_ ? addon_->price.toText() : QString(),
          .validator = Validators::compose({Validators::required(), Validators::numeric()})});
     price->setObjectName(QStringLiteral("field_room_addon_price"));
     column->addWidget(withHelp(price, l10n.settingsIncludingTaxHelp()));
@@ -179,9 +178,9 @@ QCoro::Task<> RoomAddonForm::save(QVariantMap values) {
     addon.unit = QStringLiteral("UNT");
     addon.stockKeepingUnit = 100;
     addon.tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    addon.price = numberOr(values.value(QStringLiteral("price")), 0);
-    addon.priceMode2 = 0;
-    addon.priceMode3 = 0;
+    addon.price = amountOr(values.value(QStringLiteral("price")), Money());
+    addon.priceMode2 = Money();
+    addon.priceMode3 = Money();
     addon.applyDiscount = true;
     const QVariant levy = values.value(QStringLiteral("levy_basis"));
     addon.levyBasis = levy.isValid() ? levy.toLongLong() : 0;

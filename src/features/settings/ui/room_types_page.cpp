@@ -85,9 +85,10 @@ RoomType roomTypeFromFormValues(const QVariantMap& values, const Tax& tax, std::
     type.unit = QStringLiteral("UNT");
     type.stockKeepingUnit = 100;
     type.tax = tax;
-    type.price = numberOr(values.value(QStringLiteral("price")), 0);
-    type.priceMode2 = numberOr(values.value(QStringLiteral("max_occupancy")), 0);
-    type.priceMode3 = numberOr(values.value(QStringLiteral("extra_guest_surcharge")), 0);
+    type.price = amountOr(values.value(QStringLiteral("price")), Money());
+    // A room type keeps its maximum occupancy in the product's second price.
+    type.priceMode2 = amountOr(values.value(QStringLiteral("max_occupancy")), Money());
+    type.priceMode3 = amountOr(values.value(QStringLiteral("extra_guest_surcharge")), Money());
     type.applyDiscount = true;
     type.levyBasis = 0;
     type.deleted = false;
@@ -145,7 +146,7 @@ QStringList RoomTypesPage::cardLines(const RoomType& type, const QString& countr
     const AppLocalizations& l10n = AppLocalizations::current();
     return {l10n.settingsBaseOccupancyValue(int(type.properties.beds)),
             l10n.settingsBasePriceValue(formatCurrency(country, true, 2, type.price)),
-            l10n.settingsMaxOccupancyValue(type.priceMode2),
+            l10n.settingsMaxOccupancyValue(type.priceMode2.toDouble()),
             l10n.settingsExtraGuestSurchargeValue(formatCurrency(country, true, 2, type.priceMode3))};
 }
 
@@ -224,7 +225,7 @@ QWidget* RoomTypeForm::buildFields() {
     auto* price = textField(form_, QStringLiteral("price"),
                             l10n.settingsNightlyRateLabel(
                                 includingExcludingTax(l10n, config && config->productPricesIncludesTax)),
-                            roomType_ ? twoDecimals(roomType_->price) : QString(),
+                            roomType_ ? roomType_->price.toText() : QString(),
                             Validators::compose({Validators::required(), Validators::numeric()}),
                             QStringLiteral("field_room_type_price"));
     column->addWidget(withHelp(price, l10n.settingsNightlyRateHelp(l10n.settingsIncludingTaxHelp())));
@@ -233,17 +234,17 @@ QWidget* RoomTypeForm::buildFields() {
         taxChips(form_, this, roomType_ ? std::optional(roomType_->tax.id) : std::nullopt, taxes_);
     column->addWidget(withHelp(taxField, l10n.settingsTaxesMissing()));
 
-    auto* photo = new SinglePhotoField(form_, QStringLiteral("photo_url"),
-                                       roomType_ ? roomType_->photoUrl : std::nullopt, l10n.settingsRoomTypePhoto(),
-                                       l10n.settingsRoomTypePhotoHelp(), pickCompressAndUpload);
+    auto* photo = new SinglePhotoField(
+        form_, QStringLiteral("photo_url"), roomType_ ? roomType_->photoUrl : std::nullopt,
+        l10n.settingsRoomTypePhoto(), l10n.settingsRoomTypePhotoHelp(), pickCompressAndUpload);
     column->addWidget(photo);
 
     auto* base = textField(
         form_, QStringLiteral("base_occupancy"), l10n.settingsBaseOccupancy(),
         roomType_ ? QString::number(roomType_->properties.beds) : QStringLiteral("2"),
         Validators::compose({Validators::required(), Validators::numeric(), Validators::integer()}));
-    const auto optionalNumber = [](std::optional<double> value) {
-        return value ? twoDecimals(*value) : QString();
+    const auto optionalNumber = [](std::optional<Money> value) -> QString {
+        return value ? value->toText() : QString();
     };
     auto* maxOccupancy =
         textField(form_, QStringLiteral("max_occupancy"), l10n.settingsMaxOccupancy(),

@@ -86,7 +86,7 @@ RoomListPage::RoomListPage(QWidget* parent) : QWidget(parent) {
 }
 
 QString RoomListPage::defaultRateText(const Room& room) {
-    return AppLocalizations::current().settingsDefaultRateValue(QString::number(room.roomType.price, 'f', 2));
+    return AppLocalizations::current().settingsDefaultRateValue(room.roomType.price.toText());
 }
 
 std::pair<QWidget*, QWidget*> RoomListPage::card(const Room& room) const {

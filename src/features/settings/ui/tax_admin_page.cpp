@@ -80,8 +80,8 @@ TaxPreview computeTaxPreview(const QVariantMap& values) {
         TaxSummery row;
         row.name = name;
         row.rate = *rate;
-        row.on = compound ? preview.total : 100;
-        row.amount = *rate / 100 * row.on;
+        row.on = compound ? preview.total : Money::fromCents(100'00);
+        row.amount = row.on.multipliedBy(*rate / 100);
         preview.total += row.amount;
         preview.rows.append(row);
     }
@@ -357,9 +357,9 @@ void TaxForm::updatePreview() {
     previewRows_->addWidget(taxes, line++, 0, 1, 2);
     for (const TaxSummery& row : preview_.rows) {
         addLine(row.name + QLatin1Char(' ') + twoDecimalText(row.rate) + QLatin1Char('%'),
-                twoDecimalText(row.amount), false, QStringLiteral("tax_preview_row"));
+                row.amount.toText(), false, QStringLiteral("tax_preview_row"));
     }
-    addLine(l10n.commonTotal(), twoDecimalText(preview_.total), true, QStringLiteral("tax_preview_total"));
+    addLine(l10n.commonTotal(), preview_.total.toText(), true, QStringLiteral("tax_preview_total"));
     previewRows_->setColumnStretch(0, 1);
 }
 
