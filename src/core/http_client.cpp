@@ -316,6 +316,13 @@ QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryParams query, QVari
                              std::move(extra)));
 }
 
+QCoro::Task<HttpResponse> HttpClient::getUndecoded(QString path, QueryParams query, QVariantMap extra) {
+    HttpRequest request =
+        makeRequest(QStringLiteral("GET"), std::move(path), std::nullopt, std::move(query), std::move(extra));
+    request.decodeJson = false;
+    return fetch(std::move(request));
+}
+
 QCoro::Task<HttpResponse> HttpClient::post(QString path, std::optional<QJsonValue> body, QueryParams query,
                                            QVariantMap extra) {
     return fetch(makeRequest(QStringLiteral("POST"), std::move(path), std::move(body), std::move(query),
@@ -505,10 +512,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         response.headers.append(pair);
     }
     response.rawBody = reply->readAll();
-    response.data = decodeBody(response.rawBody);
+    const bool succeeded = response.statusCode >= 200 && response.statusCode <= 299;
+    if (!succeeded || request.decodeJson) {
+        response.data = decodeBody(response.rawBody);
+    }
     response.isRedirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
     response.request = std::move(request);
-    if (response.statusCode < 200 || response.statusCode > 299) {
+    if (!succeeded) {
         HttpRequest failed = response.request;
         throw HttpError(HttpErrorKind::badResponse, std::move(failed), std::move(response),
                         QStringLiteral("status %1").arg(status.toInt()));

@@ -49,6 +49,9 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout{16000};
     std::chrono::milliseconds sendTimeout{30000};
     std::chrono::milliseconds receiveTimeout{30000};
+    // False leaves the body of a successful answer undecoded (data null, rawBody only) for a caller that
+    // reads a large answer with its own parser; the body of a failure is decoded as always.
+    bool decodeJson = true;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const;
@@ -161,6 +164,8 @@ public:
     const std::vector<std::shared_ptr<Interceptor>>& interceptors() const { return interceptors_; }
 
     QCoro::Task<HttpResponse> get(QString path, QueryParams query = {}, QVariantMap extra = {});
+    // A GET whose successful answer stays in rawBody, undecoded (see HttpRequest::decodeJson).
+    QCoro::Task<HttpResponse> getUndecoded(QString path, QueryParams query = {}, QVariantMap extra = {});
     QCoro::Task<HttpResponse> post(QString path, std::optional<QJsonValue> body = std::nullopt,
                                    QueryParams query = {}, QVariantMap extra = {});
     QCoro::Task<HttpResponse> put(QString path, std::optional<QJsonValue> body = std::nullopt,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json_reader.h"
 #include "core/money.h"
 
 #include <QDate>
@@ -10,8 +11,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 // Raised by a record reader when the answer does not have the shape the record needs. The message names the
 // key.
@@ -95,6 +99,77 @@ template <typename T>
 QList<T> requireList(const QJsonObject& object, const QString& key,
                      const std::function<T(const QJsonObject&)>& read) {
     return readList<T>(requireArray(object, key), key, read);
+}
+
+// The same rules over any JSON view; the forms above read through these, so both give the same result and
+// the same error for the same input.
+QString requireString(const ObjectReader& object, QAnyStringView key);
+std::optional<QString> optionalString(const ObjectReader& object, QAnyStringView key);
+qint64 requireInteger(const ObjectReader& object, QAnyStringView key);
+std::optional<qint64> optionalInteger(const ObjectReader& object, QAnyStringView key);
+qint64 requireTruncatedInt(const ObjectReader& object, QAnyStringView key);
+std::optional<qint64> optionalTruncatedInt(const ObjectReader& object, QAnyStringView key);
+double requireNumber(const ObjectReader& object, QAnyStringView key);
+std::optional<double> optionalNumber(const ObjectReader& object, QAnyStringView key);
+bool requireBool(const ObjectReader& object, QAnyStringView key);
+std::optional<bool> optionalBool(const ObjectReader& object, QAnyStringView key);
+double requireDecimal(const ObjectReader& object, QAnyStringView key);
+std::optional<double> optionalDecimal(const ObjectReader& object, QAnyStringView key);
+Money requireDecimalMoney(const ObjectReader& object, QAnyStringView key);
+std::optional<Money> optionalDecimalMoney(const ObjectReader& object, QAnyStringView key);
+// A JSON number or a decimal text.
+Money requireMoney(const ObjectReader& object, QAnyStringView key);
+std::optional<Money> optionalMoney(const ObjectReader& object, QAnyStringView key);
+Money moneyOf(const Value& value, QAnyStringView key);
+QDate requireDate(const ObjectReader& object, QAnyStringView key);
+std::optional<QDate> optionalDate(const ObjectReader& object, QAnyStringView key);
+QDateTime requireDateTime(const ObjectReader& object, QAnyStringView key);
+std::optional<QDateTime> optionalDateTime(const ObjectReader& object, QAnyStringView key);
+std::shared_ptr<const ObjectReader> requireObject(const ObjectReader& object, QAnyStringView key);
+std::shared_ptr<const ObjectReader> optionalObject(const ObjectReader& object, QAnyStringView key);
+std::shared_ptr<const ArrayReader> requireArray(const ObjectReader& object, QAnyStringView key);
+std::shared_ptr<const ArrayReader> optionalArray(const ObjectReader& object, QAnyStringView key);
+// A required list of ids: every element any JSON number, truncated to an integer.
+QList<qint64> requireTruncatedIntList(const ObjectReader& object, QAnyStringView key);
+
+// A nested record read by its own reader; an error inside it is reported with the key in front
+// ("guest.party.name: missing").
+template <typename Read>
+auto readNestedRecord(const ObjectReader& nested, QAnyStringView key, Read read) -> decltype(read(nested)) {
+    try {
+        return read(nested);
+    } catch (const JsonReadError& error) {
+        throw JsonReadError(key.toString() + QLatin1Char('.') + error.message());
+    }
+}
+
+template <typename Read>
+auto requireRecord(const ObjectReader& object, QAnyStringView key, Read read) -> decltype(read(object)) {
+    return readNestedRecord(*requireObject(object, key), key, read);
+}
+
+// Every element of a list read as a record; the error names the key and index ("answer[3].id: missing").
+template <typename Read>
+auto readRecordList(const ArrayReader& array, QAnyStringView key, Read read)
+    -> QList<std::decay_t<decltype(read(std::declval<const ObjectReader&>()))>> {
+    QList<std::decay_t<decltype(read(std::declval<const ObjectReader&>()))>> result;
+    const qsizetype count = array.size();
+    result.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Value element = array.at(i);
+        const auto where = [&key, i]() -> QString {
+            return QStringLiteral("%1[%2]").arg(key.toString()).arg(i);
+        };
+        if (element.kind != ValueKind::object) {
+            throw JsonReadError(QStringLiteral("%1: expected an object").arg(where()));
+        }
+        try {
+            result.append(read(*element.object));
+        } catch (const JsonReadError& error) {
+            throw JsonReadError(QStringLiteral("%1.%2").arg(where(), error.message()));
+        }
+    }
+    return result;
 }
 
 }  // namespace json

@@ -9,7 +9,8 @@
 namespace {
 
 // Digits of a decimal text as an integer scaled to hundredths, rounding half away from zero on the first
-// dropped digit. The text is mantissa digits with an optional point and exponent, already trimmed of its sign.
+// dropped digit. The text is mantissa digits with an optional point and exponent, already trimmed of its
+// sign.
 std::optional<qint64> scaledToCents(QStringView text) {
     qsizetype exponentAt = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
     QStringView mantissa = exponentAt < 0 ? text : text.first(exponentAt);
@@ -21,7 +22,8 @@ std::optional<qint64> scaledToCents(QStringView text) {
         }
         bool ok = false;
         exponent = exponentText.toInt(&ok);
-        if (!ok || exponentText.isEmpty() || !exponentText.back().isDigit() || exponent > 40 || exponent < -400) {
+        if (!ok || exponentText.isEmpty() || !exponentText.back().isDigit() || exponent > 40 ||
+            exponent < -400) {
             return std::nullopt;
         }
     }
@@ -86,16 +88,7 @@ std::optional<Money> Money::fromDouble(double value) {
 }
 
 Money Money::fromJson(const QJsonValue& value, const QString& key) {
-    std::optional<Money> money;
-    if (value.isDouble()) {
-        money = fromDouble(value.toDouble());
-    } else if (value.isString()) {
-        money = parse(value.toString());
-    }
-    if (!money) {
-        throw JsonReadError(QStringLiteral("%1: not an amount").arg(key));
-    }
-    return *money;
+    return json::moneyOf(json::valueOf(value), key);
 }
 
 std::optional<Money> Money::optionalFromJson(const QJsonValue& value, const QString& key) {

@@ -4,12 +4,18 @@
 
 namespace {
 
-bool isGet(const QString& method) { return method.toUpper() == QLatin1String("GET"); }
+bool isGet(const QString& method) {
+    return method.toUpper() == QLatin1String("GET");
+}
 
 }  // namespace
 
 QString RequestDedupInterceptor::keyFor(const HttpRequest& request, const QUrl& base) {
-    return request.method + QLatin1Char('|') + QString::fromUtf8(request.url(base).toEncoded());
+    // A caller that reads the body itself gets no decoded data, so it never shares an answer with one that
+    // expects it.
+    const QString method =
+        request.decodeJson ? request.method : request.method + QStringLiteral(" undecoded");
+    return method + QLatin1Char('|') + QString::fromUtf8(request.url(base).toEncoded());
 }
 
 QCoro::Task<InterceptorStep> RequestDedupInterceptor::onRequest(HttpRequest& request) {
@@ -36,8 +42,8 @@ QCoro::Task<InterceptorStep> RequestDedupInterceptor::onRequest(HttpRequest& req
         } catch (const HttpError& error) {
             co_return InterceptorStep::reject(error);
         } catch (...) {
-            co_return InterceptorStep::reject(
-                HttpError(HttpErrorKind::unknown, request, std::nullopt, QString(), std::current_exception()));
+            co_return InterceptorStep::reject(HttpError(HttpErrorKind::unknown, request, std::nullopt,
+                                                        QString(), std::current_exception()));
         }
     }
     Completion completion;
@@ -58,11 +64,13 @@ QCoro::Task<InterceptorStep> RequestDedupInterceptor::onResponse(const HttpRespo
 }
 
 QCoro::Task<InterceptorStep> RequestDedupInterceptor::onError(const HttpError& error) {
-    settle(error.request, [&error](Completion& completion) { completion.fail(std::make_exception_ptr(error)); });
+    settle(error.request,
+           [&error](Completion& completion) { completion.fail(std::make_exception_ptr(error)); });
     co_return InterceptorStep::next();
 }
 
-void RequestDedupInterceptor::startGuard(const QString& key, Completion completion, const HttpRequest& leader) {
+void RequestDedupInterceptor::startGuard(const QString& key, Completion completion,
+                                         const HttpRequest& leader) {
     Clock::instance().startTimer(guardDelay, [self = weak_from_this(), key, completion, leader]() mutable {
         if (auto table = self.lock()) {
             const auto entry = table->inFlight_.constFind(key);
@@ -77,7 +85,8 @@ void RequestDedupInterceptor::startGuard(const QString& key, Completion completi
     });
 }
 
-void RequestDedupInterceptor::settle(const HttpRequest& request, const std::function<void(Completion&)>& action) {
+void RequestDedupInterceptor::settle(const HttpRequest& request,
+                                     const std::function<void(Completion&)>& action) {
     const QVariant key = request.extra.value(dedupKeyExtra);
     if (key.typeId() != QMetaType::QString) {
         return;

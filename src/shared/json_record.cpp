@@ -3,15 +3,7 @@
 namespace json {
 
 QList<qint64> requireTruncatedIntList(const QJsonObject& object, const QString& key) {
-    const QJsonArray array = requireArray(object, key);
-    QList<qint64> result;
-    result.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        // Wrapping the element lets the shared number rule (finite, truncated) name the element.
-        const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
-        result.append(requireTruncatedInt(QJsonObject{{where, array.at(i)}}, where));
-    }
-    return result;
+    return requireTruncatedIntList(QJsonObjectReader(object), key);
 }
 
 std::optional<QList<qint64>> optionalTruncatedIntList(const QJsonObject& object, const QString& key) {

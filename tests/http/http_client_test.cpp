@@ -38,6 +38,21 @@ TEST_F(HttpClientTest, EmptyAndTextBodiesDecode) {
     EXPECT_EQ(await(client->get("/api/audit/export/")).data.toString(), "a,b\n1,2\n");
 }
 
+TEST_F(HttpClientTest, AnUndecodedGetKeepsASuccessRawAndStillDecodesAFailure) {
+    backend.on("GET", "/api/folio/reservations/", ScriptedReply::json(200, QJsonArray{1, 2}));
+    const HttpResponse answer =
+        await(client->getUndecoded("/api/folio/reservations/", {{"start", "2025-03-01"}}));
+    EXPECT_TRUE(answer.data.isNull());
+    EXPECT_EQ(answer.rawBody.trimmed(), "[1,2]");
+    EXPECT_EQ(backend.requests().first().query, (QList<QPair<QString, QString>>{{"start", "2025-03-01"}}));
+
+    // The error's text reaches the screen from the decoded body, as for any other call.
+    backend.on("GET", "/api/folio/reservations/", ScriptedReply::json(500, QJsonObject{{"detail", "Down"}}));
+    const HttpError error = awaitHttpError(client->getUndecoded("/api/folio/reservations/"));
+    ASSERT_TRUE(error.response.has_value());
+    EXPECT_EQ(error.response->data.toObject().value("detail").toString(), "Down");
+}
+
 TEST_F(HttpClientTest, UnreachableServerIsAConnectionError) {
     HttpClient offline(QUrl("http://127.0.0.1:1"));
     const HttpError error = awaitHttpError(offline.get("/api/user/"));

@@ -1,5 +1,5 @@
-#include "core/completer.h"
 #include "core/request_dedup.h"
+#include "core/completer.h"
 #include "test_helpers.h"
 
 #include <QJsonObject>
@@ -64,6 +64,17 @@ TEST_F(RequestDedupTest, DifferentQueriesOrOrderAreNotShared) {
     await(std::move(b));
     await(std::move(c));
     EXPECT_EQ(backend.count("GET", "/api/rooms/"), 3);
+}
+
+TEST_F(RequestDedupTest, AnUndecodedGetDoesNotShareWithADecodedOne) {
+    backend.on("GET", "/api/rooms/", ScriptedReply::json(200, answerBody).heldBack());
+    auto raw = client->getUndecoded("/api/rooms/");
+    auto decoded = client->get("/api/rooms/");
+    ASSERT_TRUE(backend.waitForRequests(2));
+    backend.releaseHeld();
+    EXPECT_TRUE(await(std::move(raw)).data.isNull());
+    EXPECT_EQ(await(std::move(decoded)).data.toObject(), answerBody);
+    EXPECT_EQ(backend.count("GET", "/api/rooms/"), 2);
 }
 
 TEST_F(RequestDedupTest, NothingIsCachedAfterTheAnswer) {

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "day_list_timing.h"
 #include "features/folios/folio_models.h"
+#include "features/folios/folio_service.h"
 #include "features/folios/reservation_grid_layout.h"
 #include "features/folios/ui/room_reservations_grid.h"
 
@@ -151,7 +152,8 @@ long peakKiB() {
     return 0;
 }
 
-QList<RoomReservationRead> readBookings(const QByteArray& bytes) {
+// Qt's parser and the QJsonObject entry points, as every other screen reads bookings: shown for comparison.
+QList<RoomReservationRead> readBookingsWithQt(const QByteArray& bytes) {
     const QJsonArray array = QJsonDocument::fromJson(bytes).array();
     QList<RoomReservationRead> bookings;
     bookings.reserve(array.size());
@@ -204,10 +206,12 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> reading;
+    std::vector<double> readingWithQt;
     std::vector<double> laying;
     QList<RoomReservationRead> bookings;
+    // The board's own load: the undecoded answer read by the service's function.
     for (int i = 0; i < runs; ++i) {
-        reading.push_back(timeMs([&] { bookings = readBookings(answer); }));
+        reading.push_back(timeMs([&] { bookings = FolioService::readReservationsAnswer(answer); }));
     }
     ReservationGridInput input;
     input.window = {QDateTime(firstDay, QTime(0, 0)), QDateTime(firstDay.addDays(windowDays), QTime(0, 0))};
@@ -303,6 +307,10 @@ int main(int argc, char** argv) {
         }));
     }
     const double addedMiB = (peakKiB() - afterData) / 1024.0;
+    // After the memory reading: Qt's documents would raise the peak the board itself no longer reaches.
+    for (int i = 0; i < runs; ++i) {
+        readingWithQt.push_back(timeMs([&] { readBookingsWithQt(answer); }));
+    }
 
     const double readMs = median(reading);
     const double layoutMs = median(laying);
@@ -315,6 +323,8 @@ int main(int argc, char** argv) {
     std::printf("medians of %d runs; data made before timing took %.1f MiB\n\n", runs,
                 (afterData - baseline) / 1024.0);
     row("(a) answer bytes -> records", readMs, "ms", QString(), true);
+    row("    Qt's parser and reader, same answer", median(readingWithQt), "ms",
+        QStringLiteral("for comparison"), true);
     row("(b) records -> grid layout", layoutMs, "ms", QString(), true);
     row("(a)+(b)", readMs + layoutMs, "ms", QStringLiteral("<= 80 ms"), readMs + layoutMs <= 80);
     row("(c) full paint 1920x1080", paintMs, "ms", QStringLiteral("<= 8 ms, <= 2x floor"),

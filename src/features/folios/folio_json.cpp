@@ -3,17 +3,44 @@
 #include "core/json_read.h"
 
 namespace folio_json {
+namespace {
 
-QDateTime readMoment(const QJsonObject& object, const QString& key) {
-    const QDateTime moment = json::requireDateTime(object, key);
+QDateTime asStoredMoment(const QDateTime& moment) {
     return moment.timeSpec() == Qt::LocalTime ? moment : moment.toUTC();
 }
 
-std::optional<QDateTime> readOptionalMoment(const QJsonObject& object, const QString& key) {
-    if (!json::optionalString(object, key)) {
+}  // namespace
+
+QDateTime readMoment(const json::ObjectReader& object, QAnyStringView key) {
+    return asStoredMoment(json::requireDateTime(object, key));
+}
+
+std::optional<QDateTime> readOptionalMoment(const json::ObjectReader& object, QAnyStringView key) {
+    const std::optional<QDateTime> moment = json::optionalDateTime(object, key);
+    if (!moment) {
         return std::nullopt;
     }
-    return readMoment(object, key);
+    return asStoredMoment(*moment);
+}
+
+int readInt(const json::ObjectReader& object, QAnyStringView key) {
+    return static_cast<int>(json::requireTruncatedInt(object, key));
+}
+
+qint64 readId(const json::ObjectReader& object, QAnyStringView key) {
+    return json::requireTruncatedInt(object, key);
+}
+
+std::optional<qint64> readOptionalId(const json::ObjectReader& object, QAnyStringView key) {
+    return json::optionalTruncatedInt(object, key);
+}
+
+QDateTime readMoment(const QJsonObject& object, const QString& key) {
+    return readMoment(json::QJsonObjectReader(object), key);
+}
+
+std::optional<QDateTime> readOptionalMoment(const QJsonObject& object, const QString& key) {
+    return readOptionalMoment(json::QJsonObjectReader(object), key);
 }
 
 QJsonValue momentValue(const QDateTime& moment) {
@@ -25,15 +52,15 @@ QJsonValue momentValue(const std::optional<QDateTime>& moment) {
 }
 
 int readInt(const QJsonObject& object, const QString& key) {
-    return static_cast<int>(json::requireTruncatedInt(object, key));
+    return readInt(json::QJsonObjectReader(object), key);
 }
 
 qint64 readId(const QJsonObject& object, const QString& key) {
-    return json::requireTruncatedInt(object, key);
+    return readId(json::QJsonObjectReader(object), key);
 }
 
 std::optional<qint64> readOptionalId(const QJsonObject& object, const QString& key) {
-    return json::optionalTruncatedInt(object, key);
+    return readOptionalId(json::QJsonObjectReader(object), key);
 }
 
 }  // namespace folio_json

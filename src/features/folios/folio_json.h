@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json_reader.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,6 +13,12 @@
 // Reading and writing rules shared by the folio records: moments with a zone become UTC instants, moments go
 // out as ISO texts that always carry milliseconds, integers are truncated.
 namespace folio_json {
+
+QDateTime readMoment(const json::ObjectReader& object, QAnyStringView key);
+std::optional<QDateTime> readOptionalMoment(const json::ObjectReader& object, QAnyStringView key);
+int readInt(const json::ObjectReader& object, QAnyStringView key);
+qint64 readId(const json::ObjectReader& object, QAnyStringView key);
+std::optional<qint64> readOptionalId(const json::ObjectReader& object, QAnyStringView key);
 
 QDateTime readMoment(const QJsonObject& object, const QString& key);
 std::optional<QDateTime> readOptionalMoment(const QJsonObject& object, const QString& key);

@@ -14,18 +14,25 @@ namespace {
 
 // The first element of a non-empty "booking_sessions" array is the booking's session; any other value means
 // none. A first element that is not an object is a broken answer.
-std::optional<BookingEngineSession> sessionFromBookingSessions(const QJsonObject& json) {
-    const QJsonValue value = json.value("booking_sessions");
-    if (!value.isArray() || value.toArray().isEmpty()) {
+std::optional<BookingEngineSession> sessionFromBookingSessions(const json::ObjectReader& json) {
+    const json::Value value = json.value("booking_sessions");
+    if (value.kind != json::ValueKind::array || value.array->size() == 0) {
         return std::nullopt;
     }
-    const QJsonObject first = json::asObject(value.toArray().first(), "booking_sessions[0]");
-    return json::readNested(first, "booking_sessions[0]", &BookingEngineSession::fromJson);
+    const json::Value first = value.array->at(0);
+    if (first.kind != json::ValueKind::object) {
+        throw JsonReadError(QStringLiteral("booking_sessions[0]: expected an object"));
+    }
+    return json::readNestedRecord(*first.object, "booking_sessions[0]", &BookingEngineSession::fromReader);
 }
 
 }  // namespace
 
 BookingEngineSession BookingEngineSession::fromJson(const QJsonObject& json) {
+    return fromReader(json::QJsonObjectReader(json));
+}
+
+BookingEngineSession BookingEngineSession::fromReader(const json::ObjectReader& json) {
     BookingEngineSession session;
     session.id = readId(json, "id");
     session.created = readMoment(json, "created");
@@ -72,6 +79,10 @@ QJsonObject BookingEngineSession::toJson() const {
 }
 
 FolioEssential FolioEssential::fromJson(const QJsonObject& json) {
+    return fromReader(json::QJsonObjectReader(json));
+}
+
+FolioEssential FolioEssential::fromReader(const json::ObjectReader& json) {
     FolioEssential folio;
     folio.id = readId(json, "id");
     folio.displayId = readId(json, "display_id");
@@ -105,7 +116,7 @@ QJsonObject FolioEssential::toJson() const {
                        {"rate_plan", json::valueOrNull(ratePlan)}};
 }
 
-void RoomReservationCommon::readCommon(const QJsonObject& json) {
+void RoomReservationCommon::readCommon(const json::ObjectReader& json) {
     id = readId(json, "id");
     created = readMoment(json, "created");
     room = readOptionalId(json, "room");
@@ -124,7 +135,7 @@ void RoomReservationCommon::readCommon(const QJsonObject& json) {
     skipDailyService = json::optionalBool(json, "skip_daily_service").value_or(false);
     const std::optional<qint64> board = json::optionalTruncatedInt(json, "board_status");
     boardStatus = board ? std::optional<int>(static_cast<int>(*board)) : std::nullopt;
-    guest = json::requireRecord(json, "guest", &Guest::fromJson);
+    guest = json::requireRecord(json, "guest", &Guest::fromReader);
     tags = json::requireTruncatedIntList(json, "tags");
     bookingSession = sessionFromBookingSessions(json);
 }
@@ -153,9 +164,13 @@ void RoomReservationCommon::writeCommon(QJsonObject& json) const {
 }
 
 RoomReservationRead RoomReservationRead::fromJson(const QJsonObject& json) {
+    return fromReader(json::QJsonObjectReader(json));
+}
+
+RoomReservationRead RoomReservationRead::fromReader(const json::ObjectReader& json) {
     RoomReservationRead booking;
     booking.readCommon(json);
-    booking.folio = json::requireRecord(json, "folio", &FolioEssential::fromJson);
+    booking.folio = json::requireRecord(json, "folio", &FolioEssential::fromReader);
     return booking;
 }
 
@@ -206,7 +221,7 @@ QJsonObject NightlyRateRead::toJson() const {
 
 RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {
     RoomReservationInsideFolioDetail booking;
-    booking.readCommon(json);
+    booking.readCommon(json::QJsonObjectReader(json));
     booking.priceGrid = json::requireRecordList(json, "price_grid", &NightlyRateRead::fromJson);
     booking.kitchenOrderTickets =
         json::requireRecordList(json, "kitchen_order_tickets", &KitchenOrderTicket::fromJson);

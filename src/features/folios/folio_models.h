@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json_reader.h"
 #include "core/money.h"
 #include "shared/models/guest.h"
 #include "shared/models/kitchen_order_ticket.h"
@@ -38,6 +39,7 @@ struct BookingEngineSession {
     QString userAgent;
 
     static BookingEngineSession fromJson(const QJsonObject& json);
+    static BookingEngineSession fromReader(const json::ObjectReader& json);
     QJsonObject toJson() const;
 };
 
@@ -59,6 +61,7 @@ struct FolioEssential {
     std::optional<qint64> ratePlan;
 
     static FolioEssential fromJson(const QJsonObject& json);
+    static FolioEssential fromReader(const json::ObjectReader& json);
     QJsonObject toJson() const;
 };
 
@@ -86,7 +89,7 @@ struct RoomReservationCommon {
     std::optional<BookingEngineSession> bookingSession;
 
 protected:
-    void readCommon(const QJsonObject& json);
+    void readCommon(const json::ObjectReader& json);
     void writeCommon(QJsonObject& json) const;
 };
 
@@ -95,6 +98,7 @@ struct RoomReservationRead : RoomReservationCommon {
     FolioEssential folio;
 
     static RoomReservationRead fromJson(const QJsonObject& json);
+    static RoomReservationRead fromReader(const json::ObjectReader& json);
     QJsonObject toJson() const;
 };
 

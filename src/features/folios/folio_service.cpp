@@ -88,8 +88,14 @@ QCoro::Task<QList<RoomReservationRead>> FolioService::fetchReservations(QDateTim
     QueryParams window;
     window.append({QStringLiteral("start"), dateText(start)});
     window.append({QStringLiteral("end"), dateText(end)});
-    const HttpResponse response = co_await client().get(QStringLiteral("/api/folio/reservations/"), window);
-    co_return readArray<RoomReservationRead>(response);
+    // A long window of a large property answers with megabytes: the body is read by the fast parser.
+    auto fetch = client().getUndecoded(QStringLiteral("/api/folio/reservations/"), window);
+    const HttpResponse response = co_await fetch;
+    co_return readReservationsAnswer(response.rawBody);
+}
+
+QList<RoomReservationRead> FolioService::readReservationsAnswer(const QByteArray& body) {
+    return listAnswerFromBody(body, &RoomReservationRead::fromReader);
 }
 
 QCoro::Task<FolioDetailRead> FolioService::fetchFolioDetail(qint64 folioId) {

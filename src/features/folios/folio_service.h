@@ -34,6 +34,8 @@ class FolioService {
 public:
     // The bookings of a window; only the dates of start and end are sent.
     static QCoro::Task<QList<RoomReservationRead>> fetchReservations(QDateTime start, QDateTime end);
+    // The window's answer as it arrives, read into bookings (the board's large load).
+    static QList<RoomReservationRead> readReservationsAnswer(const QByteArray& body);
     static QCoro::Task<FolioDetailRead> fetchFolioDetail(qint64 folioId);
     // The room invoice draft and, unless the folio merges its invoices, the food and beverage draft, fetched
     // together.

@@ -5,20 +5,24 @@
 #include <QLocale>
 
 Guest Guest::fromJson(const QJsonObject& object) {
+    return fromReader(json::QJsonObjectReader(object));
+}
+
+Guest Guest::fromReader(const json::ObjectReader& object) {
     Guest guest;
-    guest.party = json::requireRecord(object, QStringLiteral("party"), &Party::fromJson);
-    guest.id = json::requireTruncatedInt(object, QStringLiteral("id"));
-    guest.idCardType = json::optionalTruncatedInt(object, QStringLiteral("id_card_type"));
-    guest.idCardNumber = json::optionalString(object, QStringLiteral("id_card_number"));
-    guest.nationality = json::optionalString(object, QStringLiteral("nationality"));
-    guest.dob = json::optionalDateTime(object, QStringLiteral("dob"));
-    guest.loyaltyTier = json::requireTruncatedInt(object, QStringLiteral("loyalty_tier"));
-    guest.notes = json::requireString(object, QStringLiteral("notes"));
-    guest.foodAllergies = json::requireString(object, QStringLiteral("food_allergies"));
-    guest.specialRequests = json::requireString(object, QStringLiteral("special_requests"));
-    guest.tags = json::requireTruncatedIntList(object, QStringLiteral("tags"));
-    guest.hasIdDocFront = json::optionalBool(object, QStringLiteral("has_id_doc_front")).value_or(false);
-    guest.hasIdDocBack = json::optionalBool(object, QStringLiteral("has_id_doc_back")).value_or(false);
+    guest.party = json::requireRecord(object, "party", &Party::fromReader);
+    guest.id = json::requireTruncatedInt(object, "id");
+    guest.idCardType = json::optionalTruncatedInt(object, "id_card_type");
+    guest.idCardNumber = json::optionalString(object, "id_card_number");
+    guest.nationality = json::optionalString(object, "nationality");
+    guest.dob = json::optionalDateTime(object, "dob");
+    guest.loyaltyTier = json::requireTruncatedInt(object, "loyalty_tier");
+    guest.notes = json::requireString(object, "notes");
+    guest.foodAllergies = json::requireString(object, "food_allergies");
+    guest.specialRequests = json::requireString(object, "special_requests");
+    guest.tags = json::requireTruncatedIntList(object, "tags");
+    guest.hasIdDocFront = json::optionalBool(object, "has_id_doc_front").value_or(false);
+    guest.hasIdDocBack = json::optionalBool(object, "has_id_doc_back").value_or(false);
     return guest;
 }
 

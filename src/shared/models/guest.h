@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json_reader.h"
 #include "shared/models/party.h"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@ public:
     bool hasIdDocBack = false;
 
     static Guest fromJson(const QJsonObject& object);
+    static Guest fromReader(const json::ObjectReader& object);
     QJsonObject toJson() const;
 
     bool hasProfileNotes() const;

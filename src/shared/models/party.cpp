@@ -26,19 +26,22 @@ size_t hashOf(const std::optional<QString>& text, size_t seed) {
 }  // namespace
 
 Party Party::fromJson(const QJsonObject& object) {
+    return fromReader(json::QJsonObjectReader(object));
+}
+
+Party Party::fromReader(const json::ObjectReader& object) {
     Party party;
-    party.id = json::requireTruncatedInt(object, QStringLiteral("id"));
-    party.name = json::requireString(object, QStringLiteral("name"));
-    party.email = json::optionalString(object, QStringLiteral("email"));
-    party.contactNumberCountryCode =
-        json::requireTruncatedInt(object, QStringLiteral("contact_number_country_code"));
-    party.contactNumber = json::requireTruncatedInt(object, QStringLiteral("contact_number"));
-    party.address = json::requireString(object, QStringLiteral("address"));
-    party.cityDistrictTown = json::requireString(object, QStringLiteral("city_district_town"));
-    party.pincode = json::requireString(object, QStringLiteral("pincode"));
-    party.state = json::requireString(object, QStringLiteral("state"));
-    party.country = json::requireString(object, QStringLiteral("country"));
-    party.taxNumber = json::optionalString(object, QStringLiteral("tax_number"));
+    party.id = json::requireTruncatedInt(object, "id");
+    party.name = json::requireString(object, "name");
+    party.email = json::optionalString(object, "email");
+    party.contactNumberCountryCode = json::requireTruncatedInt(object, "contact_number_country_code");
+    party.contactNumber = json::requireTruncatedInt(object, "contact_number");
+    party.address = json::requireString(object, "address");
+    party.cityDistrictTown = json::requireString(object, "city_district_town");
+    party.pincode = json::requireString(object, "pincode");
+    party.state = json::requireString(object, "state");
+    party.country = json::requireString(object, "country");
+    party.taxNumber = json::optionalString(object, "tax_number");
     return party;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json_reader.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -24,6 +26,7 @@ public:
     std::optional<QString> taxNumber;
 
     static Party fromJson(const QJsonObject& object);
+    static Party fromReader(const json::ObjectReader& object);
     QJsonObject toJson() const;
 
     // The non-empty trimmed parts of address, city, state and postal code, joined with ", ".
