@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
-#include "pch_core.h"
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include "pch_core.h"

@@ -12,12 +12,7 @@
 #include "features/authentication/ui/update_required.h"
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
-#include "features/guests/ui/guest_list.h"
-#include "features/invoices/ui/invoice_detail_screen.h"
-#include "features/invoices/ui/invoice_list.h"
-#include "features/online_orders/ui/online_orders_screen.h"
-#include "features/search/ui/search_screen.h"
-#include "session/user_config_inherited_widget.h"
+#include "features/channel_manager/ui/channel_manager_home.h"
 #include "features/credit/ui/ar_aging_report.h"
 #include "features/credit/ui/companies_list.h"
 #include "features/expense/ui/expense_scaffold_navbar.h"
@@ -32,30 +27,29 @@
 #include "features/housekeeping/ui/housekeeping_rooms_screen.h"
 #include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "features/inventory/ui/inventory_home.h"
-#include "features/night_audit/ui/night_audit_screen.h"
 #include "features/inventory/ui/inventory_scaffold_nav_bar.h"
 #include "features/inventory/ui/inventory_transactions.h"
 #include "features/inventory/ui/stock_items_list.h"
+#include "features/invoices/ui/invoice_detail_screen.h"
+#include "features/invoices/ui/invoice_list.h"
+#include "features/night_audit/ui/night_audit_screen.h"
+#include "features/online_orders/ui/online_orders_screen.h"
 #include "features/reports/ui/reports_home.h"
+#include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
+#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
+#include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
+#include "features/search/ui/search_screen.h"
 #include "features/settings/ui/hall_configurations.h"
-#include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/org_settings_form.h"
 #include "features/settings/ui/org_users_settings_page.h"
-#include "features/channel_manager/ui/channel_manager_home.h"
 #include "features/settings/ui/pricing_settings.h"
+#include "features/settings/ui/restaurant_settings.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/settings/ui/settings_home.h"
 #include "features/settings/ui/tags_admin_page.h"
 #include "features/settings/ui/tax_admin_page.h"
 #include "features/staff/ui/staff_settings_page.h"
-#include "features/folios/ui/room_reservations_home_container.h"
-#include "features/housekeeping/ui/housekeeping_rooms_screen.h"
-#include "features/housekeeping/ui/housekeeping_tasks_screen.h"
-#include "app/layout.h"
-#include "features/restaurant/ui/restaurant_all_orders.h"
-#include "features/restaurant/ui/restaurant_open_orders.h"
-#include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
-#include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "session/user_config_inherited_widget.h"
 
 #include <QBoxLayout>
@@ -170,8 +164,9 @@ QList<RouteDef> appRouteTable() {
                    // A record id that is not a whole number narrows nothing.
                    std::optional<qint64> object;
                    bool whole = false;
-                   const qint64 id =
-                       context.location.queryValue(QStringLiteral("object")).value_or(QString()).toLongLong(&whole);
+                   const qint64 id = context.location.queryValue(QStringLiteral("object"))
+                                         .value_or(QString())
+                                         .toLongLong(&whole);
                    if (whole) {
                        object = id;
                    }
@@ -181,10 +176,12 @@ QList<RouteDef> appRouteTable() {
                [](const RouteContext&) { return new HousekeepingRoomsScreen; }),
         screen(QStringLiteral("/housekeeping/tasks"), app,
                [](const RouteContext&) { return new HousekeepingTasksScreen; }),
-        screen(QStringLiteral("/channel-manager"), app, [](const RouteContext&) { return new ChannelManagerHome; }),
+        screen(QStringLiteral("/channel-manager"), app,
+               [](const RouteContext&) { return new ChannelManagerHome; }),
         screen(QStringLiteral("/room/bookings"), app,
                [](const RouteContext&) { return new RoomReservationHomeContainer; }),
-        screen(QStringLiteral("/online-orders"), app, [](const RouteContext&) { return new OnlineOrdersScreen; }),
+        screen(QStringLiteral("/online-orders"), app,
+               [](const RouteContext&) { return new OnlineOrdersScreen; }),
         screen(QStringLiteral("/room/bookings/:folioId/:roomReservationId"), app,
                [](const RouteContext& context) {
                    return new RoomReservationDetail(
@@ -231,7 +228,8 @@ QList<RouteDef> appRouteTable() {
                    QStringLiteral("restaurant-settings-")),
         screen(QStringLiteral("/settings/tags"), app, [](const RouteContext&) { return new TagsAdminPage; }),
         screen(QStringLiteral("/settings/taxes"), app, [](const RouteContext&) { return new TaxAdminPage; }),
-        screen(QStringLiteral("/settings/users"), app, [](const RouteContext&) { return new OrgUsersSettingsPage; }),
+        screen(QStringLiteral("/settings/users"), app,
+               [](const RouteContext&) { return new OrgUsersSettingsPage; }),
         screen(QStringLiteral("/settings/staff"), app,
                [](const RouteContext&) { return new StaffSettingsPage; }),
         screen(QStringLiteral("/settings/organization"), app,

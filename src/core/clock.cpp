@@ -55,13 +55,20 @@ QCoro::Task<> Clock::sleep(std::chrono::milliseconds delay) {
     co_await done;
 }
 
-Clock& Clock::instance() { return currentClock ? *currentClock : systemClock(); }
+Clock& Clock::instance() {
+    return currentClock ? *currentClock : systemClock();
+}
 
-void Clock::setInstance(Clock* clock) { currentClock = clock; }
+void Clock::setInstance(Clock* clock) {
+    currentClock = clock;
+}
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
-std::shared_ptr<ClockTimer> SystemClock::startTimer(std::chrono::milliseconds delay, std::function<void()> callback) {
+std::shared_ptr<ClockTimer> SystemClock::startTimer(std::chrono::milliseconds delay,
+                                                    std::function<void()> callback) {
     return std::make_shared<QtClockTimer>(delay, std::move(callback));
 }
 
@@ -75,9 +82,12 @@ struct ManualClock::Entry : ClockTimer {
 
 ManualClock::ManualClock(QDateTime start) : now_(std::move(start)) {}
 
-QDateTime ManualClock::now() const { return now_; }
+QDateTime ManualClock::now() const {
+    return now_;
+}
 
-std::shared_ptr<ClockTimer> ManualClock::startTimer(std::chrono::milliseconds delay, std::function<void()> callback) {
+std::shared_ptr<ClockTimer> ManualClock::startTimer(std::chrono::milliseconds delay,
+                                                    std::function<void()> callback) {
     auto entry = std::make_shared<Entry>();
     entry->due = now_.addMSecs(delay.count());
     entry->callback = std::move(callback);
@@ -103,15 +113,22 @@ void ManualClock::advance(std::chrono::milliseconds step) {
     now_ = target;
 }
 
-void ManualClock::setNow(const QDateTime& now) { now_ = now; }
-
-int ManualClock::pendingTimers() const {
-    return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const auto& e) { return e->active; }));
+void ManualClock::setNow(const QDateTime& now) {
+    now_ = now;
 }
 
-ScopedManualClock::ScopedManualClock(QDateTime start) : clock_(std::move(start)) { Clock::setInstance(&clock_); }
+int ManualClock::pendingTimers() const {
+    return static_cast<int>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& e) { return e->active; }));
+}
 
-ScopedManualClock::~ScopedManualClock() { Clock::setInstance(nullptr); }
+ScopedManualClock::ScopedManualClock(QDateTime start) : clock_(std::move(start)) {
+    Clock::setInstance(&clock_);
+}
+
+ScopedManualClock::~ScopedManualClock() {
+    Clock::setInstance(nullptr);
+}
 
 void pinLocalTimeZone() {
     if (std::getenv("TZ") == nullptr) {

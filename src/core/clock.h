@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDateTime>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 
 // Sets TZ to the system's zone file when it is unset. Without it the C library stats /etc/localtime on every
-// local-time conversion, which made reading a board answer of 6,000 bookings several times slower. Call it first
-// in main(); a change of the system's time zone is then noticed at the next start.
+// local-time conversion, which made reading a board answer of 6,000 bookings several times slower. Call it
+// first in main(); a change of the system's time zone is then noticed at the next start.
 void pinLocalTimeZone();
 
 // A one-shot timer started through the clock. Cancelling it after it fired does nothing.

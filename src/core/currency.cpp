@@ -133,7 +133,8 @@ QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional
     return (negative ? QStringLiteral("-") : QString()) + code + number;
 }
 
-QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces, Money amount) {
+QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces,
+                       Money amount) {
     // cents / 100 has the exact decimal as its shortest text for every amount Money accepts, so the
     // double overload's decimal rounding sees the true value.
     return formatCurrency(countryCode, useSymbol, decimalPlaces, amount.toDouble());

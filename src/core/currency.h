@@ -30,4 +30,5 @@ QString formatGroupedAmount(double amount, int decimals, bool* negative = nullpt
 
 class Money;
 // The money text of an exact amount, by the same rules.
-QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces, Money amount);
+QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces,
+                       Money amount);

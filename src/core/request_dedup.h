@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/http_client.h"
 #include "core/completer.h"
+#include "core/http_client.h"
 
 #include <QHash>
 
@@ -9,13 +9,15 @@
 
 // Lets only one of several identical GET requests reach the network at a time; the others receive copies of
 // its answer. A successful write empties the table, since it may change what a running GET returns.
-class RequestDedupInterceptor : public Interceptor, public std::enable_shared_from_this<RequestDedupInterceptor> {
+class RequestDedupInterceptor : public Interceptor,
+                                public std::enable_shared_from_this<RequestDedupInterceptor> {
 public:
     explicit RequestDedupInterceptor(const HttpClient* client = nullptr) : client_(client) {}
 
     static constexpr std::chrono::seconds guardDelay{45};
     static inline const QString dedupKeyExtra = QStringLiteral("dedup_key");
-    static inline const QString guardExpiredMessage = QStringLiteral("Dedup guard expired before the request settled.");
+    static inline const QString guardExpiredMessage =
+        QStringLiteral("Dedup guard expired before the request settled.");
 
     QCoro::Task<InterceptorStep> onRequest(HttpRequest& request) override;
     QCoro::Task<InterceptorStep> onResponse(const HttpResponse& response) override;

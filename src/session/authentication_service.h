@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/http_client.h"
 #include "session/checklist_model.h"
 #include "session/essentials_model.h"
 #include "session/user_config.h"
-#include "core/http_client.h"
 
 #include <QCoro/QCoroTask>
 

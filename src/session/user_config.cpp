@@ -1,7 +1,7 @@
 #include "session/user_config.h"
 
-#include "core/country_tables.h"
 #include "core/clock.h"
+#include "core/country_tables.h"
 #include "core/json_read.h"
 #include "shared/json_text.h"
 

@@ -13,7 +13,6 @@
 
 #include <optional>
 
-
 struct Amenity {
     QString key;
     QString label;
@@ -39,7 +38,6 @@ enum class AuthStatus { unknown, authenticated, unauthenticated };
 
 // The size option of status labels; a label without one uses medium.
 enum class DisplaySize { small, medium };
-
 
 // The signed-in user's and property's configuration from GET /api/user/. Read only through fromJson, which
 // refuses a missing, null or mistyped required key; the session state owns the current instance.

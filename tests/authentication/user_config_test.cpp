@@ -1,5 +1,5 @@
-#include "build_settings.h"
 #include "session/user_config.h"
+#include "build_settings.h"
 #include "core/clock.h"
 #include "core/json_read.h"
 #include "shared/json_text.h"

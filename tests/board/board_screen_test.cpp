@@ -1,6 +1,7 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "board_fixtures.h"
 #include "features/app_update/app_update.h"
 #include "features/folios/booking_status.h"
 #include "features/folios/ui/booking_range_bar.h"
@@ -8,7 +9,6 @@
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "router/ui/navigator.h"
-#include "board_fixtures.h"
 #include "screenshots.h"
 
 #include <QLabel>
@@ -385,8 +385,8 @@ TEST(ReservationGridScrollTest, MovedPixelsMatchAFullPaint) {
         QCoreApplication::processEvents();
     }
     const QRect area(grid.viewport()->mapTo(&grid, QPoint()), grid.viewport()->size());
-    const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage().copy(area).convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shown =
+        grid.screen()->grabWindow(grid.winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
     const QImage fresh = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);

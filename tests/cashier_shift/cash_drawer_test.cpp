@@ -54,7 +54,8 @@ TEST_F(CashDrawerTest, WithoutAShiftItOffersToOpenOneAndNamesTheFloatLeftBehind)
     show<CashierShiftScreen>();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
     EXPECT_NE(page->findChild<QPushButton*>("shift_open_button"), nullptr);
-    EXPECT_EQ(label("shift_last_left_behind")->text(), AppLocalizations::current().shiftLastLeftBehind("$40.00"));
+    EXPECT_EQ(label("shift_last_left_behind")->text(),
+              AppLocalizations::current().shiftLastLeftBehind("$40.00"));
     EXPECT_EQ(page->findChild<QPushButton*>("shift_relabel_button"), nullptr);
     saveShot(window, "shift_drawer_none");
 

@@ -48,10 +48,16 @@ TEST_F(CloseSheetTest, TheDifferenceFollowsTheCountAndNeedsANote) {
     };
     const std::vector<Case> cases{
         {"500", false, {}, {}, AppLocalizations::current().shiftNotesOptional(), {}},
-        {"520", true, "Over by $20.00", "up", AppLocalizations::current().shiftNotesRequired(), AppLocalizations::current().shiftVarianceNeedsNote()},
+        {"520", true, "Over by $20.00", "up", AppLocalizations::current().shiftNotesRequired(),
+         AppLocalizations::current().shiftVarianceNeedsNote()},
         {"480", true, "Short by $20.00", "down", AppLocalizations::current().shiftNotesRequired(),
          AppLocalizations::current().shiftVarianceNeedsNote()},
-        {"", false, {}, {}, AppLocalizations::current().shiftNotesOptional(), AppLocalizations::current().shiftCountedInvalid()},
+        {"",
+         false,
+         {},
+         {},
+         AppLocalizations::current().shiftNotesOptional(),
+         AppLocalizations::current().shiftCountedInvalid()},
     };
     for (const Case& c : cases) {
         backend.clearRequests();
@@ -88,7 +94,8 @@ TEST_F(CloseSheetTest, AnEmptiedFloatIsLeftOutAndARefusalKeepsWhatWasTyped) {
                    ScriptedReply::json(400, QJsonObject{{"detail", "Shift already closed."}}));
     auto sheet = open(std::nullopt, 80);
     ASSERT_TRUE(waitUntil([&] { return part<QLineEdit>("shift_counted_cash") != nullptr; }));
-    EXPECT_EQ(part<QLabel>("shift_custodial_note")->text(), AppLocalizations::current().shiftIncludesHeldForGuests("$80.00"));
+    EXPECT_EQ(part<QLabel>("shift_custodial_note")->text(),
+              AppLocalizations::current().shiftIncludesHeldForGuests("$80.00"));
     saveShot(*dialog("shift_close_dialog"), "shift_close_dialog");
     QTest::keyClicks(part<QLineEdit>("shift_counted_cash"), "495.5");
     part<QPlainTextEdit>("shift_close_notes")->setPlainText(" Short a note ");
@@ -107,7 +114,8 @@ TEST_F(CloseSheetTest, ForceCloseNamesTheCashierAndUsesThatShiftsPath) {
     backend.on("POST", "/api/shift/42/force-close", ScriptedReply::json(200, shiftfx::shift()));
     auto sheet = open(42);
     ASSERT_TRUE(waitUntil([&] { return part<QLineEdit>("shift_counted_cash") != nullptr; }));
-    EXPECT_EQ(dialog("shift_close_dialog")->windowTitle(), AppLocalizations::current().shiftForceCloseTitle(QString()));
+    EXPECT_EQ(dialog("shift_close_dialog")->windowTitle(),
+              AppLocalizations::current().shiftForceCloseTitle(QString()));
     EXPECT_EQ(part<QLabel>("shift_custodial_note"), nullptr);
     QTest::keyClicks(part<QLineEdit>("shift_counted_cash"), "500");
     part<QPushButton>("shift_close_submit")->click();

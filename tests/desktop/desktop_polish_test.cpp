@@ -307,7 +307,8 @@ TEST_F(DesktopPolishTest, SideMenuRowsKeepTheirHeightAndTheMenuScrolls) {
     }
     expectFullRows("after folding and opening a section");
     QScrollBar* bar = side->findChild<QScrollArea*>()->verticalScrollBar();
-    EXPECT_TRUE(waitUntil([&] { return bar->maximum() > 0; })) << "the menu is taller than the window and scrolls";
+    EXPECT_TRUE(waitUntil([&] { return bar->maximum() > 0; }))
+        << "the menu is taller than the window and scrolls";
 
     // The collapse button has its own row: it covers no section heading.
     auto* collapse = find<QWidget>(QStringLiteral("menu_collapse"));

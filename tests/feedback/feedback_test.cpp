@@ -2,13 +2,13 @@
 
 #include "../session/session_fixtures.h"
 #include "app_localizations.h"
-#include "session/session_token_store.h"
-#include "session/user_config_inherited_widget.h"
+#include "core/utilities.h"
 #include "features/feedback/app_feedback_service.h"
 #include "log_capture.h"
+#include "session/session_token_store.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/dialog_provider.h"
 #include "test_helpers.h"
-#include "core/utilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "core/json_read.h"
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ota_block.h"
-#include "core/json_read.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
+#include "core/money.h"
 #include "core/currency.h"
 #include "core/json_read.h"
-#include "core/money.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ TEST(Money, ReadsDecimalTextsAndRoundsHalfAwayFromZero) {
         const char* text;
         std::optional<qint64> cents;
     } cases[] = {
-        {"1.005", 101},   {"-1.005", -101}, {"12", 1200},    {" 0.5 ", 50},   {"+3.10", 310},
-        {"1.004", 100},   {"0.125", 13},    {"1e3", 100000}, {"2.5E-1", 25},  {"-0", 0},
-        {"nan", {}},      {"inf", {}},      {"1e400", {}},   {"", {}},        {"1,000.00", {}},
-        {"1.2.3", {}},    {"abc", {}},      {"-", {}},       {"1e", {}},      {"99999999999999999999", {}},
+        {"1.005", 101}, {"-1.005", -101}, {"12", 1200},    {" 0.5 ", 50},  {"+3.10", 310},
+        {"1.004", 100}, {"0.125", 13},    {"1e3", 100000}, {"2.5E-1", 25}, {"-0", 0},
+        {"nan", {}},    {"inf", {}},      {"1e400", {}},   {"", {}},       {"1,000.00", {}},
+        {"1.2.3", {}},  {"abc", {}},      {"-", {}},       {"1e", {}},     {"99999999999999999999", {}},
     };
     for (const auto& c : cases) {
         const std::optional<Money> money = Money::parse(QString::fromUtf8(c.text));
@@ -32,7 +32,8 @@ TEST(Money, ReadsJsonNumbersThroughTheirShortestText) {
     const QJsonObject json =
         QJsonDocument::fromJson(R"({"a": 1.005, "b": "0.1", "c": 0.2, "d": null, "e": true})").object();
     EXPECT_EQ(Money::fromJson(json.value("a"), "a").toText(), "1.01");
-    EXPECT_EQ((Money::fromJson(json.value("b"), "b") + Money::fromJson(json.value("c"), "c")).toText(), "0.30");
+    EXPECT_EQ((Money::fromJson(json.value("b"), "b") + Money::fromJson(json.value("c"), "c")).toText(),
+              "0.30");
     EXPECT_FALSE(Money::optionalFromJson(json.value("d"), "d").has_value());
     EXPECT_FALSE(Money::optionalFromJson(json.value("missing"), "missing").has_value());
     EXPECT_THROW(Money::fromJson(json.value("e"), "e"), JsonReadError);

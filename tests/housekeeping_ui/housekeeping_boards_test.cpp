@@ -88,9 +88,9 @@ protected:
         backend.on("GET", "/api/housekeeping/rooms/",
                    ScriptedReply::json(200, QJsonArray{boardRow(12, 20), boardRow(14, 10, "Suite"),
                                                        boardRow(15, 40), boardRow(16, 70, "Suite")}));
-        backend.on("GET", "/api/rooms/",
-                   ScriptedReply::json(200, QJsonArray{fixtures::room(12), fixtures::room(14),
-                                                       fixtures::room(15)}));
+        backend.on(
+            "GET", "/api/rooms/",
+            ScriptedReply::json(200, QJsonArray{fixtures::room(12), fixtures::room(14), fixtures::room(15)}));
         backend.on("GET", "/api/hall/",
                    ScriptedReply::json(
                        200, QJsonArray{QJsonObject{{"id", 3}, {"name", "Garden"}, {"deleted", false}}}));

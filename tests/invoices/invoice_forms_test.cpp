@@ -45,7 +45,8 @@ void choose(PaymentModeFieldSet* row, const QString& label) {
 TEST_F(InvoiceFormTest, SettlingCashAndOnAccountBillsTheCompany) {
     backend.on("GET", "/api/credit/company/",
                ScriptedReply::json(200, QJsonArray{companyJson(9, "Acme GmbH", "120.00")}));
-    backend.on("PUT", "/api/invoice/settle/5/", ScriptedReply::json(200, invoiceJson(5, 2, true, "100.00", "100.00")));
+    backend.on("PUT", "/api/invoice/settle/5/",
+               ScriptedReply::json(200, invoiceJson(5, 2, true, "100.00", "100.00")));
     auto* form = new InvoiceSettleForm(Invoice::fromJson(invoiceJson(5, 2, false, "100.00", "100.00")));
     form->resize(720, 640);
     form->show();
@@ -72,10 +73,11 @@ TEST_F(InvoiceFormTest, SettlingCashAndOnAccountBillsTheCompany) {
     auto saving = form->submitForm();
     ASSERT_TRUE(waitUntil([&] { return form->result().has_value(); }));
     const RecordedRequest sent = backend.requests("PUT", "/api/invoice/settle/5/").first();
-    EXPECT_EQ(sent.json(),
-              QJsonDocument::fromJson(
-                  R"({"settled":true,"payment_modes":[{"method":1,"amount":60},{"method":2,"amount":40}],"credit_party":9})")
-                  .object());
+    EXPECT_EQ(
+        sent.json(),
+        QJsonDocument::fromJson(
+            R"({"settled":true,"payment_modes":[{"method":1,"amount":60},{"method":2,"amount":40}],"credit_party":9})")
+            .object());
     EXPECT_EQ(backend.requests("GET", "/api/credit/company/").size(), 1);
     delete form;
 }
@@ -87,7 +89,8 @@ TEST_F(InvoiceFormTest, AFailedCompanyListOffersARetry) {
     form->rows().first()->chips()->setRawValue(QVariant::fromValue<qint64>(2));
     auto* retry = form->findChild<QPushButton*>("invoice_credit_companies_retry");
     ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
-    backend.on("GET", "/api/credit/company/", ScriptedReply::json(200, QJsonArray{companyJson(9, "Acme", "0")}));
+    backend.on("GET", "/api/credit/company/",
+               ScriptedReply::json(200, QJsonArray{companyJson(9, "Acme", "0")}));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form->companies().size() == 1; }));
     EXPECT_FALSE(retry->isVisible());
@@ -106,7 +109,8 @@ TEST_F(InvoiceFormTest, ModifySendsEveryLineAndRefusesNonNumbers) {
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->text(), "2.0");
     EXPECT_NE(page->findChild<FormTextField*>("unit_price_1"), nullptr);
-    page->findChild<FormDateTimeField*>()->editor()->setDateTime(QDateTime(QDate(2025, 3, 14), QTime(18, 30)));
+    page->findChild<FormDateTimeField*>()->editor()->setDateTime(
+        QDateTime(QDate(2025, 3, 14), QTime(18, 30)));
     saveShot(*page, "invoice_modify");
 
     quantity->lineEdit()->setText("two");

@@ -1,5 +1,5 @@
-#include "app_localizations.h"
 #include "app/app_menu_entries.h"
+#include "app_localizations.h"
 #include "session/user_config.h"
 #include "test_helpers.h"
 

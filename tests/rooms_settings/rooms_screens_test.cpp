@@ -330,8 +330,8 @@ TEST_F(RoomTypesAndAddonsTest, ReplacingOrRemovingThePhotoDeletesTheOldOneAfterT
         QVariant newPhoto;
         QString sent;
     };
-    for (const Case& c : {Case{QString("http://127.0.0.1:1/new.jpg"), "http://127.0.0.1:1/new.jpg"},
-                          Case{QVariant(), ""}}) {
+    for (const Case& c :
+         {Case{QString("http://127.0.0.1:1/new.jpg"), "http://127.0.0.1:1/new.jpg"}, Case{QVariant(), ""}}) {
         const RoomType type = session->roomTypes().first();
         *result = std::nullopt;
         auto* form = push<RoomTypeForm>([type] { return new RoomTypeForm(type); });
@@ -346,10 +346,11 @@ TEST_F(RoomTypesAndAddonsTest, ReplacingOrRemovingThePhotoDeletesTheOldOneAfterT
                 order.append(request.method + " " + request.path);
             }
         }
-        EXPECT_EQ(order, (QStringList{"PUT /api/rooms/types/1/", "DELETE /api/user/photo/", "GET /api/rooms/types/",
-                                      "GET /api/rooms/"}));
+        EXPECT_EQ(order, (QStringList{"PUT /api/rooms/types/1/", "DELETE /api/user/photo/",
+                                      "GET /api/rooms/types/", "GET /api/rooms/"}));
         EXPECT_EQ(lastBody("PUT", "/api/rooms/types/1/").value("photo_url").toString(), c.sent);
-        EXPECT_EQ(lastBody("DELETE", "/api/user/photo/").value("url").toString(), "http://127.0.0.1:1/old.jpg");
+        EXPECT_EQ(lastBody("DELETE", "/api/user/photo/").value("url").toString(),
+                  "http://127.0.0.1:1/old.jpg");
     }
     // Left as it is, the photo is sent back and nothing is deleted.
     const RoomType type = session->roomTypes().first();
@@ -358,7 +359,8 @@ TEST_F(RoomTypesAndAddonsTest, ReplacingOrRemovingThePhotoDeletesTheOldOneAfterT
     backend.clearRequests();
     form->submit();
     ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
-    EXPECT_EQ(lastBody("PUT", "/api/rooms/types/1/").value("photo_url").toString(), "http://127.0.0.1:1/old.jpg");
+    EXPECT_EQ(lastBody("PUT", "/api/rooms/types/1/").value("photo_url").toString(),
+              "http://127.0.0.1:1/old.jpg");
     EXPECT_TRUE(backend.requests("DELETE", "/api/user/photo/").isEmpty());
 }
 

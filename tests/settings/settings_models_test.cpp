@@ -1,6 +1,6 @@
-#include "session/user_config.h"
 #include "features/settings/models.h"
 #include "reader_cases.h"
+#include "session/user_config.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
+#include "core/request_dedup.h"
 #include "features/staff/staff_interceptor.h"
 #include "features/staff/staff_prompt.h"
 #include "features/staff/staff_services.h"
-#include "core/request_dedup.h"
 #include "test_helpers.h"
 
 #include <QJsonObject>

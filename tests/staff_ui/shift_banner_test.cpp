@@ -1,9 +1,9 @@
 #include "features/staff/ui/shift_banner.h"
 #include "../folios/session_backend_test.h"
 #include "app_localizations.h"
+#include "features/staff/staff_services.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
-#include "features/staff/staff_services.h"
 #include "test_helpers.h"
 
 #include <QLabel>

@@ -36,7 +36,6 @@ protected:
         waitUntil([&] { return (shown = visible<QWidget>(page)) != nullptr; });
         return shown;
     }
-
 };
 
 TEST_F(StoreDemoTest, EveryStoreAndOfficePageOpens) {

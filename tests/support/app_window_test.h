@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/app_drawer.h"
+#include "app/root_view.h"
+#include "app/routes.h"
 #include "app_localizations.h"
 #include "features/app_update/app_update.h"
-#include "session/session_token_store.h"
-#include "app/root_view.h"
 #include "router/ui/app_router.h"
-#include "app/routes.h"
+#include "session/session_token_store.h"
 #include "test_helpers.h"
 
 #include <QSettings>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/http_client.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "test_backend.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +66,9 @@ HttpError awaitHttpError(QCoro::Task<T>&& task) {
 }
 
 // Processes events until the predicate holds or the time runs out.
-// Under the sanitizers, or on a loaded machine, everything runs several times slower: waits for something that
-// must happen stretch by DOVREL_TEST_WAIT_SCALE (a whole number, 1 when unset). Waits that check that something
-// does not happen are not stretched.
+// Under the sanitizers, or on a loaded machine, everything runs several times slower: waits for something
+// that must happen stretch by DOVREL_TEST_WAIT_SCALE (a whole number, 1 when unset). Waits that check that
+// something does not happen are not stretched.
 inline int testWaitScale() {
     static const int scale = qMax(1, qEnvironmentVariableIntValue("DOVREL_TEST_WAIT_SCALE"));
     return scale;

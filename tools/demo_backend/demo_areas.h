@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-// Each area of the demo property answers its own requests in a file of its own (demo_<area>.cpp) and registers
-// itself with a static DemoArea, so areas are added without touching a shared list. An answer of none passes the
-// request on to the next area. Only signed-in requests reach the areas.
+// Each area of the demo property answers its own requests in a file of its own (demo_<area>.cpp) and
+// registers itself with a static DemoArea, so areas are added without touching a shared list. An answer of
+// none passes the request on to the next area. Only signed-in requests reach the areas.
 using DemoAnswer = std::function<std::optional<ScriptedReply>(const RecordedRequest&)>;
 
 struct DemoArea {

@@ -385,18 +385,20 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
         QJsonArray nights;
         double sum = 0;
         for (int day = 0; day < std::max(1, dayOffsetOf(end) - from); ++day) {
-            nights.append(QJsonObject{{"date", start.date().addDays(day).toString(Qt::ISODate)}, {"price", QString::number(price, 'f', 2)}});
+            nights.append(QJsonObject{{"date", start.date().addDays(day).toString(Qt::ISODate)},
+                                      {"price", QString::number(price, 'f', 2)}});
             sum += price;
         }
-        answer.append(QJsonObject{{"desc", ""},
-                                  {"room_type_id", typeId},
-                                  {"room_type_name", type.value("name").toString()},
-                                  {"total", total},
-                                  {"available", free.size()},
-                                  {"available_room_ids_including_unassigned", free},
-                                  {"available_room_ids_including_unassigned_names", freeNames},
-                                  {"blocked", 0},
-                                  {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", QString::number(sum, 'f', 2)}}}});
+        answer.append(QJsonObject{
+            {"desc", ""},
+            {"room_type_id", typeId},
+            {"room_type_name", type.value("name").toString()},
+            {"total", total},
+            {"available", free.size()},
+            {"available_room_ids_including_unassigned", free},
+            {"available_room_ids_including_unassigned_names", freeNames},
+            {"blocked", 0},
+            {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", QString::number(sum, 'f', 2)}}}});
     }
     return answer;
 }
@@ -409,7 +411,8 @@ const char* keptText(const QString& text) {
 }
 
 // Stores the bookings of a new-folio or add-bookings body in the folio and answers the folio.
-QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& guestName, const QString& ota) {
+QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& guestName,
+                          const QString& ota) {
     const QDateTime start = QDateTime::fromString(body.value("start").toString(), Qt::ISODate);
     const QDateTime end = QDateTime::fromString(body.value("end").toString(), Qt::ISODate);
     QList<int> rooms;
@@ -433,9 +436,20 @@ QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& g
                     break;
                 }
             }
-            Stay stay{nextId++, keptText(guestName), room, typeId, dayOffsetOf(start), start.time().hour(),
-                      dayOffsetOf(end), end.time().hour(), 1, 0, body.value("color_code").toInt(1),
-                      keptText(ota), body.value("invoice_by_hour").toBool(), folioId ? folioId : 0};
+            Stay stay{nextId++,
+                      keptText(guestName),
+                      room,
+                      typeId,
+                      dayOffsetOf(start),
+                      start.time().hour(),
+                      dayOffsetOf(end),
+                      end.time().hour(),
+                      1,
+                      0,
+                      body.value("color_code").toInt(1),
+                      keptText(ota),
+                      body.value("invoice_by_hour").toBool(),
+                      folioId ? folioId : 0};
             stays.push_back(stay);
         }
     }
@@ -474,14 +488,15 @@ std::optional<ScriptedReply> newBookingAnswer(const RecordedRequest& request) {
 
 // A rate plan beside the base rate, so the form's plan chips have a choice.
 const DemoEssentialsArea demoRatePlans([](QJsonObject& essentials) {
-    essentials.insert("rate_plans", QJsonArray{QJsonObject{{"id", 1},
-                                                           {"name", "Breakfast included"},
-                                                           {"active", true},
-                                                           {"price_multiplier", QString::number(demoPlanMultiplier, 'f', 2)},
-                                                           {"absolute_amount", QJsonValue()},
-                                                           {"meal_plan", 2},
-                                                           {"room_types", QJsonArray{}},
-                                                           {"sell_online", false}}});
+    essentials.insert("rate_plans", QJsonArray{QJsonObject{
+                                        {"id", 1},
+                                        {"name", "Breakfast included"},
+                                        {"active", true},
+                                        {"price_multiplier", QString::number(demoPlanMultiplier, 'f', 2)},
+                                        {"absolute_amount", QJsonValue()},
+                                        {"meal_plan", 2},
+                                        {"room_types", QJsonArray{}},
+                                        {"sell_online", false}}});
 });
 
 // Check-in, check-out, confirmation, assignment and the folio reads behind the day list's quick actions.

@@ -262,7 +262,8 @@ QJsonObject demoGatewayField(const char* key, const char* label, const char* typ
 }
 
 QJsonObject demoPaymentsState(const QJsonObject& account) {
-    QJsonObject mode = demoGatewayField("mode", "Mode", "select", "Use test mode until your first real booking.");
+    QJsonObject mode =
+        demoGatewayField("mode", "Mode", "select", "Use test mode until your first real booking.");
     mode.insert(QStringLiteral("choices"),
                 QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("live")},
                                        {QStringLiteral("label"), QStringLiteral("Live")}},
@@ -285,13 +286,14 @@ QJsonObject demoPaymentsState(const QJsonObject& account) {
                     {QStringLiteral("fields"),
                      QJsonArray{demoGatewayField("client_id", "Client ID", "text"),
                                 demoGatewayField("client_secret", "Client secret", "secret"), mode}}},
-        QJsonObject{{QStringLiteral("name"), QStringLiteral("razorpay")},
-                    {QStringLiteral("label"), QStringLiteral("Razorpay")},
-                    {QStringLiteral("supported"), false},
-                    {QStringLiteral("fields"),
-                     QJsonArray{demoGatewayField("key_id", "Key ID", "text", "", "rzp_"),
-                                demoGatewayField("key_secret", "Key secret", "secret")}}}};
-    QJsonObject state{{QStringLiteral("currency"), QStringLiteral("EUR")}, {QStringLiteral("gateways"), gateways}};
+        QJsonObject{
+            {QStringLiteral("name"), QStringLiteral("razorpay")},
+            {QStringLiteral("label"), QStringLiteral("Razorpay")},
+            {QStringLiteral("supported"), false},
+            {QStringLiteral("fields"), QJsonArray{demoGatewayField("key_id", "Key ID", "text", "", "rzp_"),
+                                                  demoGatewayField("key_secret", "Key secret", "secret")}}}};
+    QJsonObject state{{QStringLiteral("currency"), QStringLiteral("EUR")},
+                      {QStringLiteral("gateways"), gateways}};
     if (!account.isEmpty()) {
         state.insert(QStringLiteral("account"), account);
     }
@@ -328,18 +330,19 @@ std::optional<ScriptedReply> demoBookingChannelsAnswer(const RecordedRequest& re
         const QString gateway = body.value(QStringLiteral("gateway")).toString();
         const QJsonObject credentials = body.value(QStringLiteral("credentials")).toObject();
         if (gateway != QLatin1String("stripe") && gateway != QLatin1String("paypal")) {
-            return ScriptedReply::json(
-                400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("This gateway is not available.")}});
+            return ScriptedReply::json(400, QJsonObject{{QStringLiteral("detail"),
+                                                         QStringLiteral("This gateway is not available.")}});
         }
         // Only the last four characters of the first key are kept, as the real service shows them.
         const QString firstKey = gateway == QLatin1String("stripe")
                                      ? credentials.value(QStringLiteral("publishable_key")).toString()
                                      : credentials.value(QStringLiteral("client_id")).toString();
         demo.account = QJsonObject{
-            {QStringLiteral("label"), gateway == QLatin1String("stripe") ? QStringLiteral("Stripe")
-                                                                         : QStringLiteral("PayPal")},
+            {QStringLiteral("label"),
+             gateway == QLatin1String("stripe") ? QStringLiteral("Stripe") : QStringLiteral("PayPal")},
             {QStringLiteral("active"), true},
-            {QStringLiteral("masked"), QJsonObject{{QStringLiteral("key"), QString(QStringLiteral("••••") + firstKey.right(4))}}},
+            {QStringLiteral("masked"),
+             QJsonObject{{QStringLiteral("key"), QString(QStringLiteral("••••") + firstKey.right(4))}}},
             {QStringLiteral("last_error"), QString()}};
         return ScriptedReply::json(200, demoPaymentsState(demo.account));
     }

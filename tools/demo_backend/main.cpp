@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
-                                  QStringLiteral("8765"));
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+                                  QStringLiteral("port"), QStringLiteral("8765"));
     parser.addOption(portOption);
     parser.process(app);
 

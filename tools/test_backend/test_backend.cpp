@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,21 +11,34 @@
 
 namespace {
 
-QString routeKey(const QString& method, const QString& path) { return method.toUpper() + QLatin1Char(' ') + path; }
+QString routeKey(const QString& method, const QString& path) {
+    return method.toUpper() + QLatin1Char(' ') + path;
+}
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 410: return "Gone";
-        case 428: return "Precondition Required";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 410:
+            return "Gone";
+        case 428:
+            return "Precondition Required";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -135,7 +148,8 @@ ScriptedReply ScriptedReply::withHeader(const QByteArray& name, const QByteArray
 }
 
 TestBackend::TestBackend(QObject* parent) : QObject(parent) {
-    fallback_ = ScriptedReply::json(404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not found.")}});
+    fallback_ =
+        ScriptedReply::json(404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not found.")}});
     connect(&server_, &QTcpServer::newConnection, this, &TestBackend::onNewConnection);
 }
 
@@ -148,7 +162,9 @@ TestBackend::~TestBackend() {
     server_.close();
 }
 
-bool TestBackend::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool TestBackend::listen(quint16 port) {
+    return server_.listen(QHostAddress::LocalHost, port);
+}
 
 QUrl TestBackend::baseUrl() const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()));
@@ -162,9 +178,13 @@ void TestBackend::onOnce(const QString& method, const QString& path, const Scrip
     queued_[routeKey(method, path)].append(reply);
 }
 
-void TestBackend::setHandler(Handler handler) { handler_ = std::move(handler); }
+void TestBackend::setHandler(Handler handler) {
+    handler_ = std::move(handler);
+}
 
-void TestBackend::setFallback(const ScriptedReply& reply) { fallback_ = reply; }
+void TestBackend::setFallback(const ScriptedReply& reply) {
+    fallback_ = reply;
+}
 
 QList<RecordedRequest> TestBackend::requests(const QString& method, const QString& path) const {
     QList<RecordedRequest> matching;
@@ -291,7 +311,8 @@ void TestBackend::answer(QPointer<QTcpSocket> socket, const ScriptedReply& reply
 }
 
 void TestBackend::write(QTcpSocket* socket, const ScriptedReply& reply) {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty()) {
         out += "Content-Type: " + reply.contentType + "\r\n";
     }

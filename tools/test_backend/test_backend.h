@@ -18,7 +18,7 @@ class QTcpSocket;
 
 struct RecordedRequest {
     QString method;
-    QString path;  // decoded, without the query
+    QString path;                          // decoded, without the query
     QList<QPair<QString, QString>> query;  // decoded, in the order sent
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;

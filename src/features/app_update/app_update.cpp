@@ -1,8 +1,8 @@
 #include "features/app_update/app_update.h"
 
 #include "build_settings.h"
-#include "core/http_client.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "core/json_read.h"
 #include "shared/url_launcher.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/authentication/signup_data.h"
 #include "core/http_client.h"
+#include "features/authentication/signup_data.h"
 
 #include <QCoro/QCoroTask>
 

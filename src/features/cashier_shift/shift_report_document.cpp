@@ -3,9 +3,9 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "core/utilities.h"
-#include "shared/report_pdf_blocks.h"
 #include "session/user_config.h"
 #include "shared/printable_document.h"
+#include "shared/report_pdf_blocks.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ private:
 
     void collected() {
         content_.spacer(kSectionGap);
-        content_.append(pwLabelValueLine({pwLabelValue(l10n_.shiftReportCollected(), money(report_.collected))}));
+        content_.append(
+            pwLabelValueLine({pwLabelValue(l10n_.shiftReportCollected(), money(report_.collected))}));
         note(l10n_.shiftReportNotRevenue());
         sectionBreak();
         line(l10n_.shiftReportCash(), money(report_.cashCollected()), true);

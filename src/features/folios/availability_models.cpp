@@ -1,7 +1,7 @@
 #include "features/folios/availability_models.h"
 
-#include "features/folios/folio_json.h"
 #include "core/json_read.h"
+#include "features/folios/folio_json.h"
 #include "shared/json_record.h"
 
 #include <QJsonArray>

@@ -5,9 +5,7 @@
 #include "core/utilities.h"
 #include "features/folios/booking_status.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int BookingRange::days() const {
     return calendarDaysBetween(start.toLocalTime().date(), end.toLocalTime().date());

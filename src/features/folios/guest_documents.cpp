@@ -278,8 +278,9 @@ GuestNoticeDocument folioGuestDocument(const FolioDetailRead& folio, const Guest
     document.content.text(
         QStringLiteral("Reference: ") + QString::number(folio.displayId) + QLatin1Char('\n'),
         PdfTextStyle().withBold());
-    const QList<RoomReservationInsideFolioDetail> bookings =
-        kind == GuestDocumentKind::registration ? checkedInReservations(folio) : notifiableReservations(folio);
+    const QList<RoomReservationInsideFolioDetail> bookings = kind == GuestDocumentKind::registration
+                                                                 ? checkedInReservations(folio)
+                                                                 : notifiableReservations(folio);
     document.content.table(bookingsTable(bookings, context));
     guestDocumentClosing(document.content, kind);
     return document;

@@ -1,12 +1,12 @@
 #include "features/folios/ota_block.h"
 
 #include "app_localizations.h"
-#include "session/user_config.h"
+#include "core/utilities.h"
 #include "features/folios/folio_json.h"
 #include "features/folios/ota_brand.h"
 #include "features/settings/rooms_models.h"
+#include "session/user_config.h"
 #include "shared/json_record.h"
-#include "core/utilities.h"
 
 using namespace folio_json;
 

@@ -1,7 +1,7 @@
 #include "features/folios/ota_brand.h"
 
-#include "session/user_config.h"
 #include "core/utilities.h"
+#include "session/user_config.h"
 
 QString otaLabel(const UserConfig& config, const QString& code) {
     for (const PyTupleStrStr& agency : config.otas) {

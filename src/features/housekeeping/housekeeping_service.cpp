@@ -23,18 +23,21 @@ QJsonValue idOrNull(const std::optional<qint64>& id) {
 }  // namespace
 
 QCoro::Task<QList<RoomBoardRow>> HousekeepingService::fetchRoomBoard() {
-    co_return listAnswer<RoomBoardRow>(co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/rooms/")),
-                                       &RoomBoardRow::fromJson);
+    co_return listAnswer<RoomBoardRow>(
+        co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/rooms/")),
+        &RoomBoardRow::fromJson);
 }
 
 QCoro::Task<QJsonObject> HousekeepingService::setRoomStatus(QList<qint64> roomIds, RoomStatusAction action) {
     const QJsonObject body{{"room_ids", idArray(roomIds)}, {"action", static_cast<int>(action)}};
-    co_return mapAnswer(co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/rooms/status/"), body));
+    co_return mapAnswer(
+        co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/rooms/status/"), body));
 }
 
 QCoro::Task<QList<HousekeepingStaff>> HousekeepingService::fetchStaff() {
-    co_return listAnswer<HousekeepingStaff>(co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/staff/")),
-                                            &HousekeepingStaff::fromJson);
+    co_return listAnswer<HousekeepingStaff>(
+        co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/staff/")),
+        &HousekeepingStaff::fromJson);
 }
 
 QCoro::Task<QList<HousekeepingTask>> HousekeepingService::fetchHousekeepingTasks(QDate start, QDate end,
@@ -47,8 +50,9 @@ QCoro::Task<QList<HousekeepingTask>> HousekeepingService::fetchHousekeepingTasks
     if (mine) {
         query.append({QStringLiteral("mine"), QStringLiteral("true")});
     }
-    co_return listAnswer<HousekeepingTask>(co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/"), query),
-                                           &HousekeepingTask::fromJson);
+    co_return listAnswer<HousekeepingTask>(
+        co_await HttpClient::instance().get(QStringLiteral("/api/housekeeping/"), query),
+        &HousekeepingTask::fromJson);
 }
 
 QCoro::Task<HousekeepingTask> HousekeepingService::createHousekeepingTask(HousekeepingTask task) {
@@ -78,5 +82,6 @@ QCoro::Task<QJsonObject> HousekeepingService::updateHousekeepingTaskStatus(QList
 QCoro::Task<QJsonObject> HousekeepingService::assignHousekeepingTasks(QList<qint64> taskIds,
                                                                       std::optional<qint64> staffId) {
     const QJsonObject body{{"assigned_staff", idOrNull(staffId)}, {"task_ids", idArray(taskIds)}};
-    co_return mapAnswer(co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/bulk-assign/"), body));
+    co_return mapAnswer(
+        co_await HttpClient::instance().post(QStringLiteral("/api/housekeeping/bulk-assign/"), body));
 }

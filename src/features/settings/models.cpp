@@ -1,7 +1,7 @@
 #include "features/settings/models.h"
 
-#include "session/user_config.h"
 #include "core/json_read.h"
+#include "session/user_config.h"
 #include "shared/json_record.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/http_client.h"
 #include "core/completer.h"
+#include "core/http_client.h"
 
 #include <functional>
 #include <memory>

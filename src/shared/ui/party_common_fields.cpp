@@ -13,7 +13,6 @@ FormTextField* textField(FormState* form, const QString& name, const QString& la
     return new FormTextField(form, name, {.label = label, .initialText = initial});
 }
 
-
 SearchableDropdownField* countryField(FormState* form, const QList<PyTupleStrStr>& countries,
                                       const QString& initialCode) {
     QList<DropdownItem> items;

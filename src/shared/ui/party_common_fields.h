@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/models/py_tuple.h"
 #include "shared/models/party.h"
+#include "shared/models/py_tuple.h"
 
 #include <QList>
 #include <QString>

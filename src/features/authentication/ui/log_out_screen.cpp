@@ -1,10 +1,10 @@
 #include "features/authentication/ui/log_out_screen.h"
 
+#include "core/clock.h"
+#include "features/staff/staff_services.h"
 #include "session/authentication_service.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
-#include "features/staff/staff_services.h"
-#include "core/clock.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

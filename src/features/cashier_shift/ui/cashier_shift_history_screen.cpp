@@ -56,8 +56,8 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
-    title_ = new DateRangeTitle(AppLocalizations::current().shiftHistoryTitle(), startOf(start_), startOf(end_),
-                                [this] { pickRange(); });
+    title_ = new DateRangeTitle(AppLocalizations::current().shiftHistoryTitle(), startOf(start_),
+                                startOf(end_), [this] { pickRange(); });
     frame_->setTitleWidget(title_);
 
     auto* holder = new QWidget;
@@ -66,7 +66,8 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
     column->setSpacing(0);
     auto* chipRow = new QHBoxLayout;
     chipRow->setContentsMargins(16, 4, 16, 8);
-    filter_ = shiftChip(AppLocalizations::current().shiftVarianceOnly(), QStringLiteral("shift_variance_filter"));
+    filter_ =
+        shiftChip(AppLocalizations::current().shiftVarianceOnly(), QStringLiteral("shift_variance_filter"));
     connect(filter_, &QToolButton::toggled, this, [this](bool checked) {
         varianceOnly_ = checked;
         fetch(start_, end_, false);
@@ -119,8 +120,9 @@ void CashierShiftHistoryScreen::render() {
     } else if (error_) {
         next = frame_->errorBody(*error_, [this] { fetch(start_, end_, false); });
     } else if (shifts_.isEmpty()) {
-        next = frame_->noticeBody(MessageType::info,
-                                  varianceOnly_ ? AppLocalizations::current().shiftNoneOutOfBalance() : AppLocalizations::current().shiftNoneInRange());
+        next = frame_->noticeBody(MessageType::info, varianceOnly_
+                                                         ? AppLocalizations::current().shiftNoneOutOfBalance()
+                                                         : AppLocalizations::current().shiftNoneInRange());
     } else {
         next = list();
     }
@@ -188,17 +190,20 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
 
     const QString when =
         shift.closedAt
-            ? AppLocalizations::current().shiftRanFromTo(longDate(shift.openedAt), timeOf(shift.openedAt), timeOf(*shift.closedAt))
+            ? AppLocalizations::current().shiftRanFromTo(longDate(shift.openedAt), timeOf(shift.openedAt),
+                                                         timeOf(*shift.closedAt))
             : AppLocalizations::current().shiftOpenedAt(longDate(shift.openedAt), timeOf(shift.openedAt));
     QLabel* time = shiftText(when, TextRole::bodySmall, true);
     time->setObjectName(QStringLiteral("shift_row_time"));
     column->addWidget(time);
     if (shift.declaredCash) {
-        column->addWidget(shiftText(AppLocalizations::current().shiftCountedVsExpected(shiftMoneyText(this, *shift.declaredCash)),
-                                    TextRole::bodyMedium));
+        column->addWidget(shiftText(
+            AppLocalizations::current().shiftCountedVsExpected(shiftMoneyText(this, *shift.declaredCash)),
+            TextRole::bodyMedium));
     }
     if (shift.closedByName && shift.closedByName != shift.staffName) {
-        QLabel* by = shiftText(AppLocalizations::current().shiftCountedBy(*shift.closedByName), TextRole::bodySmall);
+        QLabel* by =
+            shiftText(AppLocalizations::current().shiftCountedBy(*shift.closedByName), TextRole::bodySmall);
         QFont italic = by->font();
         italic.setItalic(true);
         by->setFont(italic);

@@ -121,7 +121,8 @@ QCoro::Task<> CashierShiftScreen::fetch(bool silent) {
 void CashierShiftScreen::render() {
     if (shiftPagesNeedStaffSignin(this)) {
         frame_->setRefresh({});
-        frame_->setBody(frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftNeedsStaffSignin()));
+        frame_->setBody(
+            frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftNeedsStaffSignin()));
         return;
     }
     frame_->setRefresh([this] { fetch(true); });
@@ -160,12 +161,13 @@ QWidget* CashierShiftScreen::noShift() {
     icon->setPixmap(appIconPixmap(AppIcon::payments, themeColor(ColorRole::onSurfaceVariant), 48));
     column->addWidget(icon, 0, Qt::AlignCenter);
     column->addWidget(centred(shiftText(AppLocalizations::current().shiftNoneOpen(), TextRole::titleLarge)));
-    column->addWidget(
-        centred(shiftText(required ? AppLocalizations::current().shiftNoneOpenRequired() : AppLocalizations::current().shiftNoneOpenOptional(),
-                          TextRole::bodyMedium, true)));
+    column->addWidget(centred(shiftText(required ? AppLocalizations::current().shiftNoneOpenRequired()
+                                                 : AppLocalizations::current().shiftNoneOpenOptional(),
+                                        TextRole::bodyMedium, true)));
     if (suggested > Money()) {
         QLabel* left = centred(
-            shiftText(AppLocalizations::current().shiftLastLeftBehind(shiftMoneyText(this, suggested)), TextRole::bodyMedium));
+            shiftText(AppLocalizations::current().shiftLastLeftBehind(shiftMoneyText(this, suggested)),
+                      TextRole::bodyMedium));
         left->setObjectName(QStringLiteral("shift_last_left_behind"));
         column->addWidget(left);
     }
@@ -202,9 +204,11 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
         header->addWidget(relabel, 0, Qt::AlignCenter);
     }
     header->addWidget(centred(shiftText(
-        AppLocalizations::current().shiftOpenSince(dateTimeFmt.format(shift.openedAt.toLocalTime())), TextRole::bodySmall, true)));
+        AppLocalizations::current().shiftOpenSince(dateTimeFmt.format(shift.openedAt.toLocalTime())),
+        TextRole::bodySmall, true)));
     header->addSpacing(8);
-    header->addWidget(centred(shiftText(AppLocalizations::current().shiftExpectedInDrawer(), TextRole::bodyMedium, true)));
+    header->addWidget(
+        centred(shiftText(AppLocalizations::current().shiftExpectedInDrawer(), TextRole::bodyMedium, true)));
     QLabel* expected =
         centred(shiftText(shiftMoneyText(this, totals.expectedCash), TextRole::headlineMedium));
     QFont bold = expected->font();
@@ -217,10 +221,12 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     // The figures as the backend gives them: the expected cash is never added up here.
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
-    lines->addWidget(shiftLine(AppLocalizations::current().shiftOpeningFloat(), shiftMoneyText(this, totals.openingFloat), false));
+    lines->addWidget(shiftLine(AppLocalizations::current().shiftOpeningFloat(),
+                               shiftMoneyText(this, totals.openingFloat), false));
     lines->addWidget(shiftLine(AppLocalizations::current().shiftCashTakenIn(),
                                QStringLiteral("+ ") + shiftMoneyText(this, totals.cashIn), false));
-    lines->addWidget(shiftLine(AppLocalizations::current().shiftCashPaidOut(), shiftPaidOutText(this, totals.cashOut), false));
+    lines->addWidget(shiftLine(AppLocalizations::current().shiftCashPaidOut(),
+                               shiftPaidOutText(this, totals.cashOut), false));
     if (totals.hasCustodial()) {
         const Money held = totals.custodialHeld;
         QWidget* deposits = shiftLine(AppLocalizations::current().shiftDepositsHeld(),
@@ -234,16 +240,18 @@ QWidget* CashierShiftScreen::openDrawer(const CashierShift& shift, const ShiftTo
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::outlineVariant)));
     lines->addWidget(divider);
-    lines->addWidget(
-        shiftLine(AppLocalizations::current().shiftExpectedInDrawer(), shiftMoneyText(this, totals.expectedCash), true));
+    lines->addWidget(shiftLine(AppLocalizations::current().shiftExpectedInDrawer(),
+                               shiftMoneyText(this, totals.expectedCash), true));
     column->addWidget(card(lines, 16));
 
     const QList<ShiftModeTotal> elsewhere = totals.nonCashReceived();
     if (!elsewhere.isEmpty()) {
         auto* other = new QVBoxLayout;
         other->setSpacing(4);
-        other->addWidget(shiftText(AppLocalizations::current().shiftNotInDrawer(), TextRole::titleSmall, true));
-        other->addWidget(shiftText(AppLocalizations::current().shiftNotInDrawerHelp(), TextRole::bodySmall, true));
+        other->addWidget(
+            shiftText(AppLocalizations::current().shiftNotInDrawer(), TextRole::titleSmall, true));
+        other->addWidget(
+            shiftText(AppLocalizations::current().shiftNotInDrawerHelp(), TextRole::bodySmall, true));
         other->addSpacing(4);
         for (const ShiftModeTotal& mode : elsewhere) {
             other->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
@@ -342,8 +350,10 @@ QCoro::Task<> CashierShiftScreen::closeShift() {
         co_return;
     }
     if (closed->didNotBalance()) {
-        showShiftSnack(this, AppLocalizations::current().shiftClosedWithVariance(shiftMoneyText(this, *closed->variance)),
-                       MessageType::warning);
+        showShiftSnack(
+            this,
+            AppLocalizations::current().shiftClosedWithVariance(shiftMoneyText(this, *closed->variance)),
+            MessageType::warning);
     } else {
         showShiftSnack(this, AppLocalizations::current().shiftClosedBalanced(), MessageType::success);
     }

@@ -128,8 +128,9 @@ ShiftReportScreen::ShiftReportScreen(std::optional<QString> label, std::optional
     layout->addWidget(frame_);
     if (!shiftPagesNeedStaffSignin(this)) {
         if (mayReadHistory(this)) {
-            auto* history = new ResponsiveButton(
-                AppLocalizations::current().shiftHistoryTitle(), appIcon(AppIcon::history, themeColor(ColorRole::primary), 20));
+            auto* history =
+                new ResponsiveButton(AppLocalizations::current().shiftHistoryTitle(),
+                                     appIcon(AppIcon::history, themeColor(ColorRole::primary), 20));
             history->setObjectName(QStringLiteral("shift_report_history"));
             connect(history, &QToolButton::clicked, this, [this] {
                 if (Navigator* navigator = Navigator::of(this)) {
@@ -255,7 +256,8 @@ void ShiftReportScreen::updateExportButton() {
 
 void ShiftReportScreen::render() {
     if (shiftPagesNeedStaffSignin(this)) {
-        frame_->setBody(frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftNeedsStaffSignin()));
+        frame_->setBody(
+            frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftNeedsStaffSignin()));
         return;
     }
     if (loading_) {
@@ -263,7 +265,8 @@ void ShiftReportScreen::render() {
     } else if (error_) {
         frame_->setBody(frame_->errorBody(*error_, [this] { refresh(true); }));
     } else if (labels_.isEmpty() && !label_) {
-        frame_->setBody(frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftReportNoShifts()));
+        frame_->setBody(
+            frame_->noticeBody(MessageType::info, AppLocalizations::current().shiftReportNoShifts()));
     } else {
         frame_->setBody(content());
     }
@@ -413,13 +416,15 @@ QWidget* ShiftReportScreen::headline(const ShiftReport& report) {
                                   .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                             : appIconPixmap(AppIcon::checkCircle, themeColor(ColorRole::onSurface), 16));
     chipRow->addWidget(chipIcon);
-    QLabel* state = plainLabel(provisional ? AppLocalizations::current().shiftReportProvisional() : AppLocalizations::current().shiftReportComplete());
+    QLabel* state = plainLabel(provisional ? AppLocalizations::current().shiftReportProvisional()
+                                           : AppLocalizations::current().shiftReportComplete());
     state->setObjectName(QStringLiteral("shift_report_state"));
     chipRow->addWidget(state);
     QColor chipColor = themeColor(provisional ? ColorRole::secondaryContainer : ColorRole::primaryContainer);
     auto* chip = new Label({chipColor, chipContent, 8});
     column->addWidget(chip, 0, Qt::AlignCenter);
-    QLabel* collectedLabel = shiftText(AppLocalizations::current().shiftReportCollected(), TextRole::bodyMedium, true);
+    QLabel* collectedLabel =
+        shiftText(AppLocalizations::current().shiftReportCollected(), TextRole::bodyMedium, true);
     collectedLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(collectedLabel);
     QLabel* collected = shiftText(shiftMoneyText(this, report.collected), TextRole::headlineSmall);
@@ -453,7 +458,8 @@ QWidget* ShiftReportScreen::caveats(const ShiftReport& report) {
                   AppLocalizations::current().shiftReportOwnBagOnly());
     }
     if (report.staffSplitIncomplete) {
-        addCaveat(appIconPixmap(AppIcon::infoOutline, muted, 16), AppLocalizations::current().shiftReportStaffSplitIncomplete());
+        addCaveat(appIconPixmap(AppIcon::infoOutline, muted, 16),
+                  AppLocalizations::current().shiftReportStaffSplitIncomplete());
     }
     return card(column, QStringLiteral("shift_report_caveats"),
                 themeColor(ColorRole::surfaceContainerHighest));
@@ -461,8 +467,8 @@ QWidget* ShiftReportScreen::caveats(const ShiftReport& report) {
 
 QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     auto* column = cardColumn();
-    column->addWidget(
-        shiftLine(AppLocalizations::current().shiftReportCash(), shiftMoneyText(this, report.cashCollected()), true));
+    column->addWidget(shiftLine(AppLocalizations::current().shiftReportCash(),
+                                shiftMoneyText(this, report.cashCollected()), true));
     QList<ShiftModeTotal> electronic;
     for (const ShiftModeTotal& mode : report.byMode) {
         if (mode.moneyClass == QLatin1String("electronic")) {
@@ -472,15 +478,16 @@ QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
     if (!electronic.isEmpty()) {
         column->addWidget(divider());
         column->addWidget(heading(AppLocalizations::current().shiftReportElectronic()));
-        column->addWidget(shiftText(AppLocalizations::current().shiftReportElectronicHelp(), TextRole::bodySmall, true));
+        column->addWidget(
+            shiftText(AppLocalizations::current().shiftReportElectronicHelp(), TextRole::bodySmall, true));
         for (const ShiftModeTotal& mode : electronic) {
             column->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
         }
     }
     if (report.paidOut > Money()) {
         column->addWidget(divider());
-        column->addWidget(
-            shiftLine(AppLocalizations::current().shiftReportPaidOut(), shiftPaidOutText(this, report.paidOut), false));
+        column->addWidget(shiftLine(AppLocalizations::current().shiftReportPaidOut(),
+                                    shiftPaidOutText(this, report.paidOut), false));
     }
     return card(column);
 }
@@ -488,7 +495,8 @@ QWidget* ShiftReportScreen::collectedBreakdown(const ShiftReport& report) {
 QWidget* ShiftReportScreen::notCollected(const ShiftReport& report) {
     auto* column = cardColumn();
     column->addWidget(heading(AppLocalizations::current().shiftReportNotCollected()));
-    column->addWidget(shiftText(AppLocalizations::current().shiftReportNotCollectedHelp(), TextRole::bodySmall, true));
+    column->addWidget(
+        shiftText(AppLocalizations::current().shiftReportNotCollectedHelp(), TextRole::bodySmall, true));
     for (const ShiftModeTotal& mode : report.byMode) {
         if (mode.moneyClass == QLatin1String("not_collected")) {
             column->addWidget(shiftLine(mode.label, shiftMoneyText(this, mode.received), false));
@@ -500,7 +508,8 @@ QWidget* ShiftReportScreen::notCollected(const ShiftReport& report) {
 QWidget* ShiftReportScreen::custodial(const ShiftReport& report) {
     auto* column = cardColumn();
     column->addWidget(heading(AppLocalizations::current().shiftReportCustodial()));
-    column->addWidget(shiftText(AppLocalizations::current().shiftReportCustodialHelp(), TextRole::bodySmall, true));
+    column->addWidget(
+        shiftText(AppLocalizations::current().shiftReportCustodialHelp(), TextRole::bodySmall, true));
     for (const ShiftModeTotal& mode : report.custodialByMode) {
         if (mode.received > Money()) {
             column->addWidget(shiftLine(AppLocalizations::current().shiftReportDepositsTaken(mode.label),
@@ -512,8 +521,8 @@ QWidget* ShiftReportScreen::custodial(const ShiftReport& report) {
         }
     }
     column->addWidget(divider());
-    column->addWidget(
-        shiftLine(AppLocalizations::current().shiftReportStillHeld(), shiftMoneyText(this, report.custodialHeld()), true));
+    column->addWidget(shiftLine(AppLocalizations::current().shiftReportStillHeld(),
+                                shiftMoneyText(this, report.custodialHeld()), true));
     return card(column, QStringLiteral("shift_report_custodial"));
 }
 
@@ -531,9 +540,9 @@ QWidget* ShiftReportScreen::byStaff(const ShiftReport& report) {
         }
         column->addWidget(indented(shiftText(modes.join(QStringLiteral("   ")), TextRole::bodySmall, true)));
         if (!staff.custodialHeld().isZero()) {
-            column->addWidget(indented(
-                shiftText(AppLocalizations::current().shiftReportHeldForGuests(shiftMoneyText(this, staff.custodialHeld())),
-                          TextRole::bodySmall, true)));
+            column->addWidget(indented(shiftText(AppLocalizations::current().shiftReportHeldForGuests(
+                                                     shiftMoneyText(this, staff.custodialHeld())),
+                                                 TextRole::bodySmall, true)));
         }
     }
     return card(column, QStringLiteral("shift_report_by_staff"));
@@ -569,8 +578,8 @@ QWidget* ShiftReportScreen::bags(const ShiftReport& report) {
                          AppLocalizations::current().shiftReportExpected() + QLatin1Char(' ') +
                          shiftMoneyText(this, bag.expectedCash);
         if (bag.declaredCash) {
-            detail += QStringLiteral("   ") + AppLocalizations::current().shiftReportCounted() + QLatin1Char(' ') +
-                      shiftMoneyText(this, *bag.declaredCash);
+            detail += QStringLiteral("   ") + AppLocalizations::current().shiftReportCounted() +
+                      QLatin1Char(' ') + shiftMoneyText(this, *bag.declaredCash);
         }
         column->addWidget(indented(shiftText(detail, TextRole::bodySmall, true)));
     }

@@ -1,11 +1,12 @@
 #include "features/folios/ui/blocked_rooms_form.h"
 
 #include "app_localizations.h"
-#include "session/user_config_inherited_widget.h"
+#include "core/clock.h"
+#include "core/utilities.h"
 #include "features/folios/folio_service.h"
 #include "router/ui/navigator.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
-#include "core/clock.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
@@ -16,7 +17,6 @@
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/validators.h"
-#include "core/utilities.h"
 
 #include <QPointer>
 #include <QPushButton>

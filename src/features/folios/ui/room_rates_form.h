@@ -2,8 +2,8 @@
 
 #include "features/folios/folio_models.h"
 
-#include <QCoro/QCoroTask>
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QDate>
 #include <QHash>
 #include <QWidget>

@@ -249,9 +249,8 @@ void RoomReservationHomeContainer::buildFrame() {
             [this](const BlockedRooms& blocker) { openBlocker(blocker); });
     connect(grid_, &ReservationGridView::holdTapped, this, [this](const OTABlock& hold) { openHold(hold); });
     pages_->addWidget(grid_);
-    dayList_ = new RoomReservationsBoxView(
-        [this]() -> QCoro::Task<> { return fetchReservations(range_); },
-        [this](QDate date) { updateUiSelectedDate(date); });
+    dayList_ = new RoomReservationsBoxView([this]() -> QCoro::Task<> { return fetchReservations(range_); },
+                                           [this](QDate date) { updateUiSelectedDate(date); });
     pages_->addWidget(dayList_);
     pages_->addWidget(new FullScreenProgress);
     column->addWidget(pages_, 1);

@@ -50,7 +50,8 @@ public:
     using BookingFormOpener = std::function<QCoro::Task<>(QWidget* board, BookingFormPresets presets)>;
     static void setBookingFormOpener(BookingFormOpener opener);
     // Asks the quick availability quote; none when it closed without "Book". Tests replace it.
-    using QuickCheckOpener = std::function<QCoro::Task<std::optional<QuickAvailabilityResult>>(QWidget* board)>;
+    using QuickCheckOpener =
+        std::function<QCoro::Task<std::optional<QuickAvailabilityResult>>(QWidget* board)>;
     static void setQuickCheckOpener(QuickCheckOpener opener);
     // The window shown last in this run; none after "today" or at start.
     static std::optional<BookingRange>& lastRange();

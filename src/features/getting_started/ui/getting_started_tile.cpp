@@ -7,12 +7,11 @@
 #include "core/http_client.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "features/getting_started/ui/step_explainer_dialog.h"
-#include "shared/ui/tap_area.h"
-#include "core/http_client.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/tap_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/user_config.h"
 #include "features/getting_started/property_type.h"
+#include "session/user_config.h"
 
 #include <QPointer>
 #include <QSizeF>

@@ -2,11 +2,11 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "shared/ui/tap_area.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/need_help_whatsapp.h"
 #include "shared/ui/network_image.h"
+#include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/url_launcher.h"
 

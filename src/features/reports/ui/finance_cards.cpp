@@ -1,5 +1,5 @@
-#include "features/reports/ui/report_page_support.h"
 #include "features/reports/ui/finance_cards.h"
+#include "features/reports/ui/report_page_support.h"
 
 #include "core/currency.h"
 #include "core/utilities.h"

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 struct FoodRow {
     OrdersToKitchen sale;
     QString name;

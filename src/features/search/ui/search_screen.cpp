@@ -525,7 +525,8 @@ QList<SearchTile> SearchScreen::tilesOf(const QString& key) const {
             tile.icon = appIcon(hit.isAdvance() ? AppIcon::payments : AppIcon::wallet, accent, 22);
             tile.accent = accent;
             tile.title = hit.docNoString;
-            tile.subtitle = hit.isAdvance() ? searchTexts().searchAdvance() : searchTexts().searchSecurityDeposit();
+            tile.subtitle =
+                hit.isAdvance() ? searchTexts().searchAdvance() : searchTexts().searchSecurityDeposit();
             tile.detail =
                 joinDetail({searchDate(hit.created), hit.guestName,
                             hit.folioDisplayId ? QStringLiteral("#%1").arg(*hit.folioDisplayId) : QString()});
@@ -653,7 +654,8 @@ void SearchScreen::render() {
     }
     if (text.isEmpty()) {
         FullPageNotice::Options options;
-        options.message = new TitleSubtitleMessage(searchTexts().searchTitle(), searchTexts().searchStartPrompt());
+        options.message =
+            new TitleSubtitleMessage(searchTexts().searchTitle(), searchTexts().searchStartPrompt());
         body_->setCurrentWidget(
             noticePage(new FullPageNotice(std::move(options)), QStringLiteral("search_start")));
         return;
@@ -674,8 +676,8 @@ void SearchScreen::render() {
         auto* column = new QVBoxLayout(message);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
-        column->addWidget(
-            new TitleSubtitleMessage(searchTexts().searchNoResults(results_->query), searchTexts().searchStartPrompt()));
+        column->addWidget(new TitleSubtitleMessage(searchTexts().searchNoResults(results_->query),
+                                                   searchTexts().searchStartPrompt()));
         if (!results_->restricted.isEmpty()) {
             column->addWidget(restrictedNote());
         }
