@@ -166,7 +166,7 @@ OfflinePayments::OfflinePayments(const HallReservation& booking, HallReload relo
     inputs.fetch = [reloadPage](QVariantMap) { return refreshHallPayments(reloadPage); };
     inputs.titleAndBody = [this](const CashPayment& payment) { return _titleAndBody(payment); };
     // The confirmation names the payment by its amount and date, as its card shows them.
-    inputs.itemText = [](const CashPayment& payment) {
+    inputs.itemText = [](const CashPayment& payment) -> QString {
         return payment.amount.toText() + QStringLiteral(" · ") + hallDateTime(payment.date);
     };
     inputs.itemForm = [this](std::optional<CashPayment> payment) { return openForm(std::move(payment)); };
