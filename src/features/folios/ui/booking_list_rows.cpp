@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -155,9 +154,8 @@ BookingListRow BookingListRow::of(const RoomReservationRead& reservation, const 
     const QDateTime start = reservation.start.toLocalTime();
     const QDateTime end = reservation.end.toLocalTime();
     row.datesWide = shortDateTimeFmt2.format(start) + QStringLiteral(" → ") + shortDateTimeFmt2.format(end);
-    const QLocale english(QLocale::English);
-    row.datesNarrow = english.toString(start, QStringLiteral("MMMd")) + QStringLiteral(" → ") +
-                      english.toString(end, QStringLiteral("MMMd"));
+    row.datesNarrow =
+        shortDateFmt.format(start.date()) + QStringLiteral(" → ") + shortDateFmt.format(end.date());
     row.hourly = reservation.folio.invoiceByHour;
     row.stay = row.hourly ? hourStayCount(reservation) : QString::number(nightStayCount(reservation));
     row.party = reservation.children > 0
