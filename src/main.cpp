@@ -13,6 +13,7 @@
 #include "features/staff/ui/staff_prompts.h"
 #include "localization_controller.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/after_first_frame.h"
 #include "shared/ui/bundled_image.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
     LocalizationController::instance().reloadQtTranslations();
     Theme::apply(app);
-    QApplication::setWindowIcon(QIcon(bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png")));
 
     HttpClient& client = HttpClient::instance();
     installDedupInterceptor(client);
@@ -45,11 +45,16 @@ int main(int argc, char** argv) {
     ShiftBanner::registerInBannerArea();
     installSideMenu();
     installFeatureConnections();
-
     Dovrel window;
     window.resize(1280, 800);
     window.show();
     window.start();
+    // The icon is no part of the first frame: decoding it and handing every pixel of it to the window system
+    // would hold the window back.
+    afterFirstFrame(&window, [] {
+        QApplication::setWindowIcon(
+            QIcon(bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png")));
+    });
 
     // For smoke tests of a packaged build: start, show the window, then leave cleanly.
     if (app.arguments().contains(QStringLiteral("--quit-after-start"))) {
