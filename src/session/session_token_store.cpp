@@ -3,11 +3,17 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoro/QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcToken, "dovrel.session")
 
@@ -81,7 +87,59 @@ CredentialStore::Status KeychainCredentialStore::statusOf(int keychainError) {
     }
 }
 
+bool KeychainCredentialStore::offersCredentialService(const QStringList& names) {
+    static const QStringList services{
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd6"),
+        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd")};
+    return std::any_of(services.begin(), services.end(),
+                       [&names](const QString& name) { return names.contains(name); });
+}
+
+namespace {
+
+QCoro::Task<std::optional<QStringList>> busNamesFromCall(QDBusPendingCall call) {
+    auto* watcher = new QDBusPendingCallWatcher(call);
+    auto finished = qCoro(watcher, &QDBusPendingCallWatcher::finished);
+    co_await std::move(finished);
+    watcher->deleteLater();
+    const QDBusPendingReply<QStringList> reply = *watcher;
+    if (reply.isError()) {
+        co_return std::nullopt;
+    }
+    co_return reply.value();
+}
+
+}  // namespace
+
+// QtKeychain goes to the Secret Service or KWallet over the session bus; it loads libsecret and GIO to do so,
+// and where no such service exists it fails with a generic error. Asking the bus first spares both and tells
+// a desktop without any credential store from a store that failed.
+QCoro::Task<CredentialStore::Status> KeychainCredentialStore::reachability() {
+    if (reachability_) {
+        co_return *reachability_;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    if (!busInterface) {
+        reachability_ = Status::failed;
+        co_return *reachability_;
+    }
+    auto registeredCall = busNamesFromCall(busInterface->asyncCall(QStringLiteral("ListNames")));
+    const std::optional<QStringList> registered = co_await std::move(registeredCall);
+    auto activatableCall = busNamesFromCall(busInterface->asyncCall(QStringLiteral("ListActivatableNames")));
+    const std::optional<QStringList> activatable = co_await std::move(activatableCall);
+    if (!registered || !activatable) {
+        co_return Status::failed;  // asked again next time: the bus may answer then
+    }
+    reachability_ = offersCredentialService(*registered + *activatable) ? Status::ok : Status::unavailable;
+    co_return *reachability_;
+}
+
 QCoro::Task<CredentialStore::ReadResult> KeychainCredentialStore::read(const QString& key) {
+    const Status reachable = co_await reachability();
+    if (reachable != Status::ok) {
+        co_return ReadResult{reachable, QString()};
+    }
     auto* job = new QKeychain::ReadPasswordJob(service_);
     job->setKey(key);
     QString value;
@@ -92,6 +150,10 @@ QCoro::Task<CredentialStore::ReadResult> KeychainCredentialStore::read(const QSt
 
 QCoro::Task<CredentialStore::Status> KeychainCredentialStore::write(const QString& key,
                                                                     const QString& value) {
+    const Status reachable = co_await reachability();
+    if (reachable != Status::ok) {
+        co_return reachable;
+    }
     auto* job = new QKeychain::WritePasswordJob(service_);
     job->setKey(key);
     job->setTextData(value);
@@ -99,6 +161,10 @@ QCoro::Task<CredentialStore::Status> KeychainCredentialStore::write(const QStrin
 }
 
 QCoro::Task<CredentialStore::Status> KeychainCredentialStore::remove(const QString& key) {
+    const Status reachable = co_await reachability();
+    if (reachable != Status::ok) {
+        co_return reachable;
+    }
     auto* job = new QKeychain::DeletePasswordJob(service_);
     job->setKey(key);
     const Status status = co_await run(job);

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -35,8 +36,17 @@ public:
     // What a QKeychain::Error means for the session token.
     static Status statusOf(int keychainError);
 
+    // Whether the session bus offers a credential service (the Secret Service or KWallet), running or
+    // startable, given the bus's registered and activatable names.
+    static bool offersCredentialService(const QStringList& names);
+
 private:
+    // Asks the session bus once per run. Without a bus nothing is known (a failure, the token kept for this
+    // run only); a bus without any credential service means that no store exists on this desktop.
+    QCoro::Task<Status> reachability();
+
     QString service_;
+    std::optional<Status> reachability_;
 };
 
 // Where the session token of the authentication API is kept between runs. It is a secret: it is never logged.

@@ -135,8 +135,26 @@ TEST(KeychainStatusTest, OnlyAMissingStoreLetsTheTokenReachThePreferencesFile) {
     }
 }
 
-// Here the credential store exists but cannot be reached (no D-Bus session): a failure, not a missing store,
-// so the token serves this run and never reaches the preferences file.
+// The names a session bus lists (running and startable services): only the Secret Service or KWallet make a
+// credential store; a bus without them means that none exists, and the token may go to the preferences file.
+TEST(KeychainStatusTest, ACredentialStoreExistsOnlyWhereTheBusOffersOne) {
+    const QList<QPair<QStringList, bool>> cases{
+        {{QStringLiteral("org.freedesktop.DBus"), QStringLiteral("org.freedesktop.secrets")}, true},
+        {{QStringLiteral("org.freedesktop.DBus"), QStringLiteral("org.kde.kwalletd5")}, true},
+        {{QStringLiteral("org.kde.kwalletd6")}, true},
+        {{QStringLiteral("org.freedesktop.DBus"), QStringLiteral("org.freedesktop.Notifications"),
+          QStringLiteral("org.freedesktop.secretsX"), QStringLiteral(":1.42")},
+         false},
+        {{}, false},
+    };
+    for (const auto& [names, offered] : cases) {
+        EXPECT_EQ(KeychainCredentialStore::offersCredentialService(names), offered)
+            << names.join(u',').toStdString();
+    }
+}
+
+// Here the credential store may exist but cannot be reached (no D-Bus session answers): a failure, not a
+// missing store, so the token serves this run and never reaches the preferences file.
 TEST_F(TokenStoreTest, RealKeychainWithoutDaemonKeepsTheTokenForThisRunOnly) {
     SecureSessionTokenStore store(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
     await(store.write(QStringLiteral("secret-token-3")));
