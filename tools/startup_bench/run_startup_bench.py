@@ -7,10 +7,11 @@ reads the peak resident memory after a settling time. Prints the median, minimum
 the client's medians as multiples of the bare window's.
 
     tools/startup_bench/run_startup_bench.py --build build-rel [--runs 21] [--settle 500] [--baseline DIR]
-        [-- CLIENT ARGS]
+        [--linked] [-- CLIENT ARGS]
 
 --baseline DIR adds the client of another build folder (an earlier commit) to the same alternating runs, so
-that a change is compared with what it replaces under the same load.
+that a change is compared with what it replaces under the same load. --linked adds the bare window linked
+against every library the client links (dovrel-bare-window-linked): what loading those libraries costs alone.
 
 The client runs with an empty home folder (no stored session or language) against the demo backend of the
 same build folder, which refuses the missing session: the first window is the login page.
@@ -53,6 +54,8 @@ def main():
     parser.add_argument('--settle', type=int, default=500, help='ms the programs run on after the map')
     parser.add_argument('--no-xvfb', action='store_true', help='use the X server of DISPLAY')
     parser.add_argument('--baseline', help='build folder of an earlier client to measure alongside')
+    parser.add_argument('--linked', action='store_true',
+                        help='also measure the bare window linked against the client\'s libraries')
     parser.add_argument('client_args', nargs='*')
     args = parser.parse_args()
 
@@ -68,12 +71,13 @@ def main():
     bare = [os.path.join(build, 'tools/startup_bench/dovrel-bare-window')]
     client = [os.path.join(build, 'dovrel')] + args.client_args
     baseline = [os.path.join(os.path.abspath(args.baseline), 'dovrel')] + args.client_args if args.baseline else None
+    linked = [os.path.join(build, 'tools/startup_bench/dovrel-bare-window-linked')] if args.linked else None
     port = free_port()
     backend = subprocess.Popen([os.path.join(build, 'tools/demo_backend/dovrel-demo-backend'), '--port', str(port)],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_for_port(port)
-        run_all(args, probe_path, bare, client, baseline, port)
+        run_all(args, probe_path, bare, client, baseline, linked, port)
     finally:
         backend.terminate()
         backend.wait()
@@ -95,8 +99,9 @@ def wait_for_port(port):
     sys.exit('the demo backend did not start')
 
 
-def run_all(args, probe_path, bare, client, baseline, port):
-    programs = [('bare', bare), ('client', client)] + ([('baseline', baseline)] if baseline else [])
+def run_all(args, probe_path, bare, client, baseline, linked, port):
+    programs = [('bare', bare), ('client', client)] + ([('baseline', baseline)] if baseline else []) + (
+        [('linked', linked)] if linked else [])
     with tempfile.TemporaryDirectory(prefix='dovrel-bench-') as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, 'config'),
                    XDG_DATA_HOME=os.path.join(home, 'data'), XDG_CACHE_HOME=os.path.join(home, 'cache'),
