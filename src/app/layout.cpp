@@ -242,9 +242,9 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     setObjectName(QStringLiteral("unauthenticated_scaffold"));
     auto* framed = new QWidget;
     framed->setAttribute(Qt::WA_StyledBackground);
+    // Its background comes from the application's style sheet (Theme::styleSheet()), like the colours of the
+    // product line and the version below.
     framed->setObjectName(QStringLiteral("unauthenticated_page"));
-    framed->setStyleSheet(
-        QStringLiteral("#unauthenticated_page { background: %1; }").arg(themeColorName(ColorRole::surface)));
     auto* column = new QVBoxLayout(framed);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -259,13 +259,12 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     headerColumn->addSpacing(16);
     auto* productLine = plainLabel(QStringLiteral("Property Management System"), header);
     productLine->setAlignment(Qt::AlignCenter);
+    productLine->setObjectName(QStringLiteral("unauthenticated_product_line"));
     productLine->setFont(themeFont(TextRole::bodyMedium));
-    productLine->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
     headerColumn->addWidget(productLine);
     auto* version = new AppVersionText(header);
     version->setAlignment(Qt::AlignCenter);
     version->setFont(themeFont(TextRole::bodySmall));
-    version->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
     headerColumn->addWidget(version);
     column->addWidget(header);
     column->addWidget(page, 1);
