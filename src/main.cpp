@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
     LocalizationController::instance().reloadQtTranslations();
     Theme::apply(app);
+    // Read on a worker thread while the window is being set up.
+    UnauthenticatedScaffold::prepareLogo();
 
     HttpClient& client = HttpClient::instance();
     installDedupInterceptor(client);

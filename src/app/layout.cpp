@@ -1,4 +1,5 @@
 #include "app/layout.h"
+#include "core/app_assets.h"
 #include "core/detached_task.h"
 #include "shared/ui/bundled_image.h"
 #include "shared/ui/plain_label.h"
@@ -16,10 +17,14 @@
 
 #include <QBoxLayout>
 #include <QFile>
+#include <QFuture>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 namespace {
 
@@ -123,13 +128,35 @@ protected:
     }
 };
 
+QImage readScaledLogo() {
+    const QImage picture = readBundledImage(QStringLiteral(":/assets/images/logo-black.png"), "png");
+    if (picture.isNull()) {
+        return {};
+    }
+    // Scaled as a pixmap scales: its premultiplied pixels, smoothly.
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaledToWidth(127, Qt::SmoothTransformation);
+}
+
+// The logo being read on a worker thread, then the logo itself: the scaffold is built again on every change
+// of language. Used from the interface's thread only.
+struct LogoStore {
+    QFuture<QImage> pending;
+    std::optional<QImage> image;
+};
+
+LogoStore& logoStore() {
+    static LogoStore store;
+    return store;
+}
+
 QWidget* logo(QWidget* parent) {
     auto* label = plainLabel({}, parent);
     label->setObjectName(QStringLiteral("unauthenticated_logo"));
     label->setAlignment(Qt::AlignCenter);
-    const QPixmap picture = bundledPixmap(QStringLiteral(":/assets/images/logo-black.png"), "png");
+    const QImage picture = UnauthenticatedScaffold::logoImage();
     if (!picture.isNull()) {
-        label->setPixmap(picture.scaledToWidth(127, Qt::SmoothTransformation));
+        label->setPixmap(QPixmap::fromImage(picture));
     } else {
         label->setText(QStringLiteral("Dovrel"));
         label->setFont(themeFont(TextRole::headlineMedium));
@@ -242,9 +269,9 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     setObjectName(QStringLiteral("unauthenticated_scaffold"));
     auto* framed = new QWidget;
     framed->setAttribute(Qt::WA_StyledBackground);
+    // Its background comes from the application's style sheet (Theme::styleSheet()), like the colours of the
+    // product line and the version below.
     framed->setObjectName(QStringLiteral("unauthenticated_page"));
-    framed->setStyleSheet(
-        QStringLiteral("#unauthenticated_page { background: %1; }").arg(themeColorName(ColorRole::surface)));
     auto* column = new QVBoxLayout(framed);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -259,13 +286,12 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     headerColumn->addSpacing(16);
     auto* productLine = plainLabel(QStringLiteral("Property Management System"), header);
     productLine->setAlignment(Qt::AlignCenter);
+    productLine->setObjectName(QStringLiteral("unauthenticated_product_line"));
     productLine->setFont(themeFont(TextRole::bodyMedium));
-    productLine->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
     headerColumn->addWidget(productLine);
     auto* version = new AppVersionText(header);
     version->setAlignment(Qt::AlignCenter);
     version->setFont(themeFont(TextRole::bodySmall));
-    version->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
     headerColumn->addWidget(version);
     column->addWidget(header);
     column->addWidget(page, 1);
@@ -273,6 +299,24 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new UnauthenticatedAppLayout(framed, this));
+}
+
+void UnauthenticatedScaffold::prepareLogo() {
+    LogoStore& store = logoStore();
+    if (store.image || store.pending.isValid()) {
+        return;
+    }
+    registerAppAssets();
+    store.pending = QtConcurrent::run(readScaledLogo);
+}
+
+QImage UnauthenticatedScaffold::logoImage() {
+    LogoStore& store = logoStore();
+    if (!store.image) {
+        store.image = store.pending.isValid() ? store.pending.result() : readScaledLogo();
+        store.pending = {};
+    }
+    return *store.image;
 }
 
 AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -74,6 +75,12 @@ class UnauthenticatedScaffold : public QWidget {
     Q_OBJECT
 public:
     explicit UnauthenticatedScaffold(QWidget* page, QWidget* parent = nullptr);
+
+    // Starts reading the logo on a worker thread, so that it is ready when the first page is built; without
+    // it the logo is read when the scaffold is first built. Call once the application object exists.
+    static void prepareLogo();
+    // The logo as the scaffold shows it: the bundled word mark scaled smoothly to its width on the page.
+    static QImage logoImage();
 };
 
 // The page frame of feature screens: an app bar with the drawer or back button, the body, an optional bottom

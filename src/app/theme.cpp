@@ -139,6 +139,7 @@ QString withThemeColors(QString sheet) {
         {"@primary", themeColorName(ColorRole::primary)},
         {"@onSecondaryContainer", themeColorName(ColorRole::onSecondaryContainer)},
         {"@secondaryContainer", themeColorName(ColorRole::secondaryContainer)},
+        {"@secondary", themeColorName(ColorRole::secondary)},
         {"@surfaceLowest", themeColorName(ColorRole::surfaceContainerLowest)},
         {"@onSurfaceVariant", themeColorName(ColorRole::onSurfaceVariant)},
         {"@onSurface", themeColorName(ColorRole::onSurface)},
@@ -265,5 +266,17 @@ QString Theme::styleSheet() {
         "QMenu::separator { height: 1px; background: @outlineVariant; margin: 4px 8px; }\n"
         "QToolTip { background: rgba(0,0,0,222); color: white; border: none; border-radius: 2px;"
         " padding: 4px 8px; }\n"
-        "QFrame[frameKind=\"card\"] { background: @surface; border-radius: 8px; border: none; }\n"));
+        "QFrame[frameKind=\"card\"] { background: @surface; border-radius: 8px; border: none; }\n"
+        // The unauthenticated pages and the login form. Kept here rather than on the widgets: a widget with
+        // a sheet of its own gets a style of its own, and every widget placed under it is styled again.
+        "#unauthenticated_page { background: @surface; }\n"
+        "QLabel#unauthenticated_product_line, #unauthenticated_scaffold QLabel#app_version_text {"
+        " color: @secondary; }\n"
+        "QScrollArea#login_scroll, QScrollArea#login_scroll > QWidget > QWidget { background: transparent; "
+        "}\n"
+        // The language picker is borderless on the page, with the focus ring while it has the keyboard.
+        "QComboBox#login_language_selector { border: 2px solid transparent; background: transparent;"
+        " padding: 4px 30px 4px 6px; }\n"
+        "QComboBox#login_language_selector:hover { background: @onSurface08; }\n"
+        "QComboBox#login_language_selector:focus { border-color: @primary; }\n"));
 }

@@ -1,5 +1,6 @@
 #include "app/layout.h"
 #include "router/ui/navigator.h"
+#include "shared/ui/bundled_image.h"
 #include "test_helpers.h"
 
 #include <QLabel>
@@ -61,4 +62,21 @@ TEST_F(LayoutTest, PushedPagesGoBackInsteadOfOfferingTheDrawer) {
     EXPECT_TRUE(pushed->canGoBack());
     EXPECT_FALSE(pushed->hasDrawer());
     EXPECT_FALSE(hidden->hasDrawer());
+}
+
+// The logo read ahead on a worker thread shows the very pixels of the word mark scaled as a pixmap.
+TEST(UnauthenticatedScaffoldTest, PreparedLogoIsTheWordMarkScaledAsAPixmap) {
+    UnauthenticatedScaffold::prepareLogo();
+    const QImage logo = UnauthenticatedScaffold::logoImage();
+    const QImage expected = bundledPixmap(QStringLiteral(":/assets/images/logo-black.png"), "png")
+                                .scaledToWidth(127, Qt::SmoothTransformation)
+                                .toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(logo.width(), 127);
+    EXPECT_EQ(QPixmap::fromImage(logo).toImage(), expected);
+
+    UnauthenticatedScaffold scaffold(new QWidget);
+    const auto* label = scaffold.findChild<QLabel*>(QStringLiteral("unauthenticated_logo"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pixmap().toImage(), expected);
 }

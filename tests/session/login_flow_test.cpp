@@ -1,5 +1,6 @@
 #include "app/root_view.h"
 #include "app/routes.h"
+#include "app/theme.h"
 #include "app_localizations.h"
 #include "app_window_test.h"
 #include "features/app_update/app_update.h"
@@ -11,6 +12,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "session_fixtures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,6 +35,18 @@ class LoginFlowTest : public AppWindowTest {
 protected:
     bool landsOn(const QString& path) {
         return waitUntil([&] { return location() == path; });
+    }
+
+    // The login page of a signed-out user, once its language picker shows (null if it never does).
+    QComboBox* openLanguagePicker() {
+        scriptLogin();
+        open();
+        QComboBox* picker = nullptr;
+        waitUntil([&] {
+            return (picker = find<QComboBox>(QStringLiteral("login_language_selector"))) &&
+                   picker->isVisible();
+        });
+        return picker;
     }
 
     // The backend of a user who signs in with any address and the code "123456".
@@ -351,17 +365,20 @@ TEST_F(LoginFlowTest, CredentialsAreReadOnceTheFirstFrameIsOnScreenShowingThePro
     EXPECT_EQ(backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/")), 1);
 }
 
+// The application's style sheet for one test: the login page's looks live there.
+struct AppStyleSheet {
+    AppStyleSheet() { qApp->setStyleSheet(Theme::styleSheet()); }
+    ~AppStyleSheet() { qApp->setStyleSheet(QString()); }
+};
+
 TEST_F(LoginFlowTest, LanguagePickerIsAsWideAsAComboBoxOfItsLatinNames) {
-    scriptLogin();
-    open();
-    QComboBox* picker = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (picker = find<QComboBox>(QStringLiteral("login_language_selector"))) && picker->isVisible();
-    }));
+    const AppStyleSheet sheet;
+    QComboBox* picker = openLanguagePicker();
+    ASSERT_TRUE(picker && picker->isVisible());
     saveShot(*window, QStringLiteral("login_form"));
     // A plain combo box beside it, with the same look and only the names written in Latin letters.
     QComboBox plain(picker->parentWidget());
-    plain.setStyleSheet(picker->styleSheet());
+    plain.setObjectName(picker->objectName());
     for (int i = 0; i < picker->count(); ++i) {
         const QString code = picker->itemData(i).toString();
         if (code != QLatin1String("th") && code != QLatin1String("ja")) {
@@ -373,4 +390,21 @@ TEST_F(LoginFlowTest, LanguagePickerIsAsWideAsAComboBoxOfItsLatinNames) {
     EXPECT_EQ(picker->minimumSizeHint(), plain.minimumSizeHint());
     EXPECT_GT(picker->sizeHint().width(),
               picker->fontMetrics().horizontalAdvance(QStringLiteral("Bahasa Melayu")));
+}
+
+TEST_F(LoginFlowTest, LanguagePickerBuildsItsPopupWhenFirstOpened) {
+    const AppStyleSheet sheet;
+    QComboBox* picker = openLanguagePicker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    EXPECT_EQ(picker->findChild<QAbstractItemView*>(), nullptr) << "placing the page builds no popup list";
+
+    picker->showPopup();
+    QWidget* popup = picker->view()->window();
+    ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }));
+    EXPECT_EQ(picker->view()->model()->rowCount(), picker->count());
+    // The popup's frame in the application's colours, not in the picker's transparent background.
+    EXPECT_EQ(popup->palette().color(QPalette::Window),
+              QApplication::palette(picker).color(QPalette::Window));
+    EXPECT_NE(picker->palette().color(QPalette::Window), popup->palette().color(QPalette::Window));
+    picker->hidePopup();
 }

@@ -27,6 +27,8 @@
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/validators.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -76,6 +78,30 @@ public:
 
     QSize sizeHint() const override { return latinSizeHint(); }
     QSize minimumSizeHint() const override { return latinSizeHint(); }
+
+protected:
+    // QComboBox answers every change of style by building its popup list to restyle it, and the page gets
+    // such a change when the router places it. Until the popup exists there is nothing to restyle: it is
+    // built in the current style when first opened, and the size hints above are computed afresh.
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::StyleChange && !findChild<QAbstractItemView*>()) {
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+    // The popup, built once the picker is styled, would copy the picker's transparent background into its
+    // palette: its frame is drawn in the application's palette.
+    void childEvent(QChildEvent* event) override {
+        QComboBox::childEvent(event);
+        if (event->polished() && event->child()->isWidgetType()) {
+            auto* popup = static_cast<QWidget*>(event->child());
+            if (popup->isWindow()) {
+                popup->setPalette(QApplication::palette(this));
+            }
+        }
+    }
 
 private:
     static bool writtenInLatin(const QString& text) {
@@ -129,7 +155,7 @@ const QList<QPair<QString, QString>>& EmailLoginScreen::languages() {
 EmailLoginScreen::EmailLoginScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("email_login_screen"));
     pages_ = new QStackedLayout(this);
-    progress_ = new FullScreenProgress;
+    progress_ = new FullScreenProgress(this);
     progress_->setObjectName(QStringLiteral("login_progress"));
     formPage_ = buildForm();
     pages_->addWidget(progress_);
@@ -139,7 +165,17 @@ EmailLoginScreen::EmailLoginScreen(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* EmailLoginScreen::buildForm() {
-    auto* column = new QWidget;
+    // Built from the outside in, every widget under its final parent: the scroll area measures the content it
+    // is given, which styles that content, and moving styled widgets under another parent styles them again.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("login_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* box = new QWidget;
+    auto* boxLayout = new MaxWidthLayout(700, box);
+    scroll->setWidget(box);
+    auto* column = new QWidget(box);
+    boxLayout->addWidget(column);
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(16, 8, 16, 16);
     items->setSpacing(16);
@@ -176,7 +212,7 @@ QWidget* EmailLoginScreen::buildForm() {
     });
     items->addWidget(signup, 0, Qt::AlignRight);
     items->addSpacing(56 - 16);
-    items->addWidget(buildLanguagePicker(), 0, Qt::AlignHCenter);
+    items->addWidget(buildLanguagePicker(column), 0, Qt::AlignHCenter);
 
     const CustomerSupportTicket ticket{QStringLiteral("generic"), loginTexts().loginContactSupport(),
                                        QStringLiteral("Help me with"), QString()};
@@ -187,35 +223,17 @@ QWidget* EmailLoginScreen::buildForm() {
     connect(support, &QPushButton::clicked, this, [ticket] { ticket.clicked(); });
     items->addWidget(support);
     items->addStretch(1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(withMaxWidth(column, 700));
+    // The scroll area's and the language picker's looks are in the application's style sheet.
     return scroll;
 }
 
-QWidget* EmailLoginScreen::buildLanguagePicker() {
-    language_ = new LoginLanguageComboBox;
+QWidget* EmailLoginScreen::buildLanguagePicker(QWidget* parent) {
+    language_ = new LoginLanguageComboBox(parent);
     language_->setObjectName(QStringLiteral("login_language_selector"));
     const QIcon globe = frameIcon(FrameIcon::language, themeColor(ColorRole::onSurfaceVariant), 16);
     for (const auto& [code, name] : languages()) {
         language_->addItem(globe, name, code);
     }
-    // Borderless on the page, with the theme's focus ring while it has the keyboard.
-    language_->setStyleSheet(
-        QStringLiteral(
-            "QComboBox { border: 2px solid transparent; background: transparent; padding: 4px 30px 4px 6px; }"
-            "QComboBox:hover { background: %1; }"
-            "QComboBox:focus { border-color: %2; }")
-            .arg(cssColor([] {
-                     QColor hover = themeColor(ColorRole::onSurface);
-                     hover.setAlphaF(0.08);
-                     return hover;
-                 }()),
-                 themeColorName(ColorRole::primary)));
     const QString current = session(this).locale().value_or(QString());
     language_->setCurrentIndex(std::max(0, language_->findData(current)));
     connect(language_, &QComboBox::activated, this, [this](int index) {

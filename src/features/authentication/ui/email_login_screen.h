@@ -31,7 +31,7 @@ protected:
 
 private:
     QWidget* buildForm();
-    QWidget* buildLanguagePicker();
+    QWidget* buildLanguagePicker(QWidget* parent);
     void updateFromSession();
     void setBusy(bool busy);
     void setFormError(const QString& text);
