@@ -10,6 +10,7 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 
 namespace {
@@ -19,8 +20,15 @@ constexpr int reservationIconSpacing = 12;
 // Half the badge's height: a radius beyond it leaves the style sheet's corners square.
 constexpr int reservationBadgeRadius = 9;
 
+// Drawn once per icon and colour: a day list builds a row for every booking card it shows.
 QPixmap reservationIconPixmap(AppIcon icon, const QColor& color) {
-    return appIconPixmap(icon, color, reservationIconSize);
+    static QHash<QPair<int, QRgb>, QPixmap> drawn;
+    const QPair<int, QRgb> key(static_cast<int>(icon), color.rgba());
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd()) {
+        found = drawn.insert(key, appIconPixmap(icon, color, reservationIconSize));
+    }
+    return *found;
 }
 
 // A badge keeps its own object name (its style sheet is bound to it): a bare holder carries the row's name.
