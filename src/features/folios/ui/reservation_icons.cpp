@@ -10,8 +10,8 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
+#include <QPixmapCache>
 
 namespace {
 
@@ -22,13 +22,14 @@ constexpr int reservationBadgeRadius = 9;
 
 // Drawn once per icon and colour: a day list builds a row for every booking card it shows.
 QPixmap reservationIconPixmap(AppIcon icon, const QColor& color) {
-    static QHash<QPair<int, QRgb>, QPixmap> drawn;
-    const QPair<int, QRgb> key(static_cast<int>(icon), color.rgba());
-    auto found = drawn.constFind(key);
-    if (found == drawn.constEnd()) {
-        found = drawn.insert(key, appIconPixmap(icon, color, reservationIconSize));
+    const QString key =
+        QStringLiteral("reservation_icon_%1_%2").arg(static_cast<int>(icon)).arg(color.rgba(), 8, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = appIconPixmap(icon, color, reservationIconSize);
+        QPixmapCache::insert(key, pixmap);
     }
-    return *found;
+    return pixmap;
 }
 
 // A badge keeps its own object name (its style sheet is bound to it): a bare holder carries the row's name.
