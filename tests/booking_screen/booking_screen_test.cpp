@@ -3,7 +3,9 @@
 #include "features/folios/ui/booking_action_bar.h"
 #include "features/folios/ui/booking_engine_payment_dialog.h"
 #include "features/folios/ui/guest_notify_dialogs.h"
+#include "features/folios/ui/ota_widgets.h"
 #include "features/folios/ui/reservation_detail_block.h"
+#include "features/folios/ui/reservation_icons.h"
 #include "features/folios/ui/room_reservation_detail.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
@@ -185,6 +187,16 @@ TEST_F(BookingScreenTest, LoadsTheFolioThenBothBalancesTogetherAndShowsTheFirstB
     screen->resize(900, 900);
     QCoreApplication::processEvents();
     saveShot(*screen, "booking_screen_narrow");
+    screen->resize(700, 900);
+    QCoreApplication::processEvents();
+    saveShot(*screen, "booking_screen_700");
+    // The booking's icon row sits under its dates: here the agency chip, adults, and the nights.
+    const auto* icons = screen->findChild<RoomReservationIcons*>("reservation_icons");
+    ASSERT_TRUE(icons);
+    EXPECT_TRUE(icons->findChild<OtaChip*>("ota_chip"));
+    const QLabel* dates = screen->findChild<QLabel*>("detail_dates");
+    EXPECT_GT(icons->y(), dates->y());
+    EXPECT_EQ(icons->x(), dates->x());
 }
 
 TEST_F(BookingScreenTest, UnknownIdsEmptyFoliosAndFailedLoads) {

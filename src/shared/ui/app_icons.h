@@ -89,6 +89,10 @@ enum class AppIcon {
     percent,
     sell,
     badge,
+    playingChild,
+    timer,
+    laptop,
+    nightsStay,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

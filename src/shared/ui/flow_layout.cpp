@@ -53,7 +53,10 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         const int shift = centered_ && !line.isEmpty() ? (area.right() - line.last().second.right()) / 2 : 0;
         if (apply) {
             for (const auto& [item, geometry] : line) {
-                item->setGeometry(geometry.translated(std::max(0, shift), 0));
+                // A centred line also centres its items on the line's middle, so that a short item sits
+                // level with a taller neighbour.
+                const int drop = centered_ ? (lineHeight - geometry.height()) / 2 : 0;
+                item->setGeometry(geometry.translated(std::max(0, shift), drop));
             }
         }
         line.clear();

@@ -18,7 +18,8 @@ public:
     int heightForWidth(int width) const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override { return minimumSize(); }
-    // Centres each line in the available width instead of starting it at the left.
+    // Centres each line in the available width instead of starting it at the left, and each item on its
+    // line's middle.
     void setCentered(bool centered) { centered_ = centered; }
     void setGeometry(const QRect& rect) override;
 

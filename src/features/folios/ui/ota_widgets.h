@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFrame>
 #include <QSizeF>
+#include <QString>
 
 class QPainter;
 
@@ -16,4 +18,12 @@ public:
 
 private:
     QColor color_;
+};
+
+// The agency a booking came through, as a small chip in the agency's colour with its label (tooltip: the
+// whole label). A front-desk booking (empty code) gets a hidden chip that takes no space.
+class OtaChip : public QFrame {
+    Q_OBJECT
+public:
+    explicit OtaChip(const QString& code, QWidget* parent = nullptr);
 };

@@ -6,6 +6,7 @@
 #include "features/folios/ui/booking_action_bar.h"
 #include "features/folios/ui/booking_engine_payment_dialog.h"
 #include "features/folios/ui/guest_notify_dialogs.h"
+#include "features/folios/ui/reservation_icons.h"
 #include "features/housekeeping/ui/room_status_badge.h"
 #include "features/tags/ui/object_tags.h"
 #include "session/user_config_inherited_widget.h"
@@ -160,6 +161,7 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
     dates->setObjectName(QStringLiteral("detail_dates"));
     dates->setFont(themeFont(TextRole::titleMedium));
     column->addWidget(dates);
+    column->addWidget(new RoomReservationIcons(reservation_, false, std::nullopt, this), 0, Qt::AlignLeft);
     column->addSpacing(16);
 
     QPointer<ReservationDetailBlock> self(this);

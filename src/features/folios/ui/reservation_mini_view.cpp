@@ -4,6 +4,7 @@
 #include "core/utilities.h"
 #include "features/folios/booking_values.h"
 #include "features/folios/ui/ota_widgets.h"
+#include "features/folios/ui/reservation_icons.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/plain_label.h"
@@ -90,6 +91,11 @@ ReservationMiniView::ReservationMiniView(DisplaySize size, const RoomReservation
     auto* dates = new QHBoxLayout;
     dates->addWidget(new ArrowedText(start, end), 1);
     dates->addWidget(plainLabel(stayDuration(booking, &AppLocalizations::current())));
+    if (trailing) {
+        // The trailing view takes the guest line's end: the guest counts join the dates, in grey.
+        dates->addSpacing(12);
+        dates->addWidget(new RoomReservationIcons(booking, true, QColor::fromRgb(0x7B8597)));
+    }
     column->addLayout(dates);
 }
 
