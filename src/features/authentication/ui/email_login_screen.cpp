@@ -157,9 +157,10 @@ EmailLoginScreen::EmailLoginScreen(QWidget* parent) : QWidget(parent) {
     pages_ = new QStackedLayout(this);
     progress_ = new FullScreenProgress(this);
     progress_->setObjectName(QStringLiteral("login_progress"));
-    formPage_ = buildForm();
     pages_->addWidget(progress_);
-    pages_->addWidget(formPage_);
+    // The form is built when first shown: at start the page shows its progress indicator until the session
+    // has been asked for, so the form is no part of the first frame (it is built while that answer is
+    // awaited, see showEvent).
     connect(&session(this), &UserConfigInheritedWidget::changed, this, &EmailLoginScreen::updateFromSession);
     updateFromSession();
 }
@@ -258,34 +259,51 @@ void EmailLoginScreen::updateFromSession() {
     } else if (state.loadingUser() || (state.userConfig() && state.loadingEssentials())) {
         pages_->setCurrentWidget(progress_);
     } else {
+        ensureForm();
         pages_->setCurrentWidget(formPage_);
         email_->focusInput();
     }
 }
 
+void EmailLoginScreen::ensureForm() {
+    if (formPage_) {
+        return;
+    }
+    formPage_ = buildForm();
+    pages_->addWidget(formPage_);
+    submit_->setLoading(busy_);
+}
+
 void EmailLoginScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (pages_->currentWidget() == formPage_) {
+    if (formPage_ && pages_->currentWidget() == formPage_) {
         email_->focusInput();
     }
     if (!versionChecked_) {
         versionChecked_ = true;
         // The check loads the TLS library and the system's certificates: not before the page is on screen.
-        afterFirstFrame(
-            this, [this] { detach(VersionCheck::newerSoftVersionCheck(this), "newerSoftVersionCheck"); });
+        // The form, still hidden behind the progress indicator, is built then too, while the session is asked
+        // for.
+        afterFirstFrame(this, [this] {
+            ensureForm();
+            detach(VersionCheck::newerSoftVersionCheck(this), "newerSoftVersionCheck");
+        });
     }
 }
 
 QString EmailLoginScreen::formErrorText() const {
-    return formError_->text();
+    return formError_ ? formError_->text() : QString();
 }
 
 void EmailLoginScreen::setBusy(bool busy) {
     busy_ = busy;
-    submit_->setLoading(busy);
+    if (submit_) {
+        submit_->setLoading(busy);
+    }
 }
 
 void EmailLoginScreen::setFormError(const QString& text) {
+    ensureForm();
     formError_->setErrorText(text);
 }
 
@@ -299,6 +317,7 @@ QCoro::Task<> EmailLoginScreen::submitEmailLoginForm() {
     if (busy_) {
         co_return;
     }
+    ensureForm();
     if (!form_->validate()) {
         setBusy(false);
         setFormError(invalidFormText());

@@ -31,6 +31,7 @@ protected:
 
 private:
     QWidget* buildForm();
+    void ensureForm();
     QWidget* buildLanguagePicker(QWidget* parent);
     void updateFromSession();
     void setBusy(bool busy);
@@ -40,7 +41,7 @@ private:
     QStackedLayout* pages_;
     QWidget* notice_ = nullptr;
     QWidget* progress_;
-    QWidget* formPage_;
+    QWidget* formPage_ = nullptr;
     FormState* form_ = nullptr;
     FormError* formError_ = nullptr;
     FormTextField* email_ = nullptr;
