@@ -1,6 +1,7 @@
 #include "shared/ui/app_icons.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace {
@@ -383,7 +384,17 @@ const char* pathOf(AppIcon icon) {
 
 }  // namespace
 
+// Drawn once per icon, colour, size and ratio: lists draw the same few icons on every row.
 QPixmap appIconPixmap(AppIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
+    const QString key = QStringLiteral("app_icon_%1_%2_%3_%4")
+                            .arg(static_cast<int>(icon))
+                            .arg(color.rgba(), 8, 16)
+                            .arg(size)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        return cached;
+    }
     const QByteArray svg =
         QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='") +
         color.name(QColor::HexRgb).toLatin1() + QByteArrayLiteral("' fill-opacity='") +
@@ -398,6 +409,7 @@ QPixmap appIconPixmap(AppIcon icon, const QColor& color, int size, qreal deviceP
     renderer.render(&painter);
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

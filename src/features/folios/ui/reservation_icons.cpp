@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmapCache>
 
 namespace {
 
@@ -19,18 +18,6 @@ constexpr int reservationIconSize = 16;
 constexpr int reservationIconSpacing = 12;
 // Half the badge's height: a radius beyond it leaves the style sheet's corners square.
 constexpr int reservationBadgeRadius = 9;
-
-// Drawn once per icon and colour: a day list builds a row for every booking card it shows.
-QPixmap reservationIconPixmap(AppIcon icon, const QColor& color) {
-    const QString key =
-        QStringLiteral("reservation_icon_%1_%2").arg(static_cast<int>(icon)).arg(color.rgba(), 8, 16);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = appIconPixmap(icon, color, reservationIconSize);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
-}
 
 // A badge keeps its own object name (its style sheet is bound to it): a bare holder carries the row's name.
 QWidget* reservationBadgeHolder(QWidget* badge) {
@@ -77,13 +64,14 @@ RoomReservationIcons::RoomReservationIcons(const RoomReservationRead& reservatio
     if (!guestsOnly && !reservation.folio.ota.isEmpty()) {
         flow->addWidget(new OtaChip(reservation.folio.ota, this));
     }
-    add(new ReservationCardIcon(
-            reservationIconPixmap(AppIcon::person, iconColor.value_or(QColor::fromRgb(0x2196F3))),
-            QString::number(reservation.adults)),
+    add(new ReservationCardIcon(appIconPixmap(AppIcon::person, iconColor.value_or(QColor::fromRgb(0x2196F3)),
+                                              reservationIconSize),
+                                QString::number(reservation.adults)),
         QStringLiteral("reservation_icon_adults"));
     if (reservation.children > 0) {
         add(new ReservationCardIcon(
-                reservationIconPixmap(AppIcon::playingChild, iconColor.value_or(QColor::fromRgb(0xFF5722))),
+                appIconPixmap(AppIcon::playingChild, iconColor.value_or(QColor::fromRgb(0xFF5722)),
+                              reservationIconSize),
                 QString::number(reservation.children)),
             QStringLiteral("reservation_icon_children"));
     }
@@ -91,12 +79,14 @@ RoomReservationIcons::RoomReservationIcons(const RoomReservationRead& reservatio
         return;
     }
     if (reservation.folio.invoiceByHour) {
-        add(new ReservationCardIcon(reservationIconPixmap(AppIcon::timer, QColor::fromRgb(0xF57C00)),
-                                    hourStayCount(reservation)),
+        add(new ReservationCardIcon(
+                appIconPixmap(AppIcon::timer, QColor::fromRgb(0xF57C00), reservationIconSize),
+                hourStayCount(reservation)),
             QStringLiteral("reservation_icon_stay"));
     } else {
-        add(new ReservationCardIcon(reservationIconPixmap(AppIcon::nightsStay, QColor::fromRgb(0x9C27B0)),
-                                    QString::number(nightStayCount(reservation))),
+        add(new ReservationCardIcon(
+                appIconPixmap(AppIcon::nightsStay, QColor::fromRgb(0x9C27B0), reservationIconSize),
+                QString::number(nightStayCount(reservation))),
             QStringLiteral("reservation_icon_stay"));
     }
     if (reservation.bookingSession) {
