@@ -25,18 +25,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Dovrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
-    LocalizationController::instance().reloadQtTranslations();
-    Theme::apply(app);
-    // Read on a worker thread while the window is being set up.
-    UnauthenticatedScaffold::prepareLogo();
 
-    HttpClient& client = HttpClient::instance();
-    installDedupInterceptor(client);
-    installStaffInterceptor(client, [] {
-        if (auto* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
-            detach(session->getUserInfo(), "getUserInfo");
-        }
-    });
+    // The window goes on screen first, in the page colour; the catalogue, the theme's fonts and style sheet
+    // and the first page are loaded once it is there, so nothing the user cannot see yet holds it back.
+    Dovrel window{Dovrel::Empty{}};
+    window.resize(1280, 800);
+    window.show();
 
     // Requests refused for want of a staff sign-in, a fresh PIN or an open shift open these dialogs over the
     // window.
@@ -44,23 +38,36 @@ int main(int argc, char** argv) {
     staffPrompts.setOpenShiftPrompt([](QWidget* host) { return promptOpenShift(host); });
     StaffPromptProvider::setCurrent(&staffPrompts);
 
-    ShiftBanner::registerInBannerArea();
-    installSideMenu();
-    installFeatureConnections();
-    Dovrel window;
-    window.resize(1280, 800);
-    window.show();
-    window.start();
-    // The icon is no part of the first frame: decoding it and handing every pixel of it to the window system
-    // would hold the window back.
-    afterFirstFrame(&window, [] {
-        QApplication::setWindowIcon(
-            QIcon(bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png")));
-    });
+    afterFirstFrame(&window, [&app, &window] {
+        LocalizationController::instance().reloadQtTranslations();
+        Theme::apply(app);
+        // Read on a worker thread while the session state and the router are set up.
+        UnauthenticatedScaffold::prepareLogo();
 
-    // For smoke tests of a packaged build: start, show the window, then leave cleanly.
-    if (app.arguments().contains(QStringLiteral("--quit-after-start"))) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    }
+        HttpClient& client = HttpClient::instance();
+        installDedupInterceptor(client);
+        installStaffInterceptor(client, [] {
+            if (auto* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
+                detach(session->getUserInfo(), "getUserInfo");
+            }
+        });
+        ShiftBanner::registerInBannerArea();
+        installSideMenu();
+        installFeatureConnections();
+
+        window.build();
+        window.start();
+        // The icon is no part of the first page: decoding it and handing every pixel of it to the window
+        // system would hold that page back.
+        afterFirstFrame(&window, [] {
+            QApplication::setWindowIcon(
+                QIcon(bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png")));
+        });
+
+        // For smoke tests of a packaged build: start, show the first page, then leave cleanly.
+        if (QCoreApplication::arguments().contains(QStringLiteral("--quit-after-start"))) {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        }
+    });
     return app.exec();
 }

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -68,6 +69,7 @@ protected:
         QPainter painter(this);
         if (coverSize_ != size()) {
             coverSize_ = size();
+            cover_ = QPixmap();  // not held on to while the next one is decoded
             cover_ = loadCover(size());
         }
         if (!cover_.isNull()) {
@@ -250,19 +252,45 @@ void AppLayout::showEvent(QShowEvent* event) {
 }
 
 UnauthenticatedAppLayout::UnauthenticatedAppLayout(QWidget* framed, QWidget* parent)
-    : QWidget(parent), picture_(new AccountsPicture(this)) {
+    : QWidget(parent), picture_(new AccountsPicture(this)), framed_(framed) {
     setObjectName(QStringLiteral("unauthenticated_layout"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(picture_, 4);
-    row->addWidget(framed, 5);
+    framed_->setParent(this);
+    // The row is placed by hand: a box layout shares the width by the pages' size hints, so the picture would
+    // change width (and be decoded again) when the loading page gives way to a form.
+    framed_->installEventFilter(this);
     picture_->setVisible(false);
+}
+
+QSize UnauthenticatedAppLayout::sizeHint() const {
+    return framed_->sizeHint();
+}
+
+QSize UnauthenticatedAppLayout::minimumSizeHint() const {
+    return framed_->minimumSizeHint();
 }
 
 void UnauthenticatedAppLayout::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    picture_->setVisible(width() >= kWideWindowWidth);
+    placeRow();
+}
+
+bool UnauthenticatedAppLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == framed_ && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeRow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UnauthenticatedAppLayout::placeRow() {
+    // Four ninths of a wide window, unless the page beside it would not fit.
+    const int pictureWidth =
+        width() >= kWideWindowWidth
+            ? std::max(0, std::min(width() * 4 / 9, width() - framed_->minimumSizeHint().width()))
+            : 0;
+    picture_->setGeometry(0, 0, pictureWidth, height());
+    picture_->setVisible(pictureWidth > 0);
+    framed_->setGeometry(pictureWidth, 0, width() - pictureWidth, height());
 }
 
 UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent) : QWidget(parent) {

@@ -62,11 +62,18 @@ class UnauthenticatedAppLayout : public QWidget {
 public:
     explicit UnauthenticatedAppLayout(QWidget* framed, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeRow();
+
     QWidget* picture_;
+    QWidget* framed_;
 };
 
 // The page frame of the unauthenticated screens: the logo, the product line and the running version above

@@ -8,15 +8,30 @@
 #include "shared/ui/after_first_frame.h"
 #include "shared/ui/desktop_conventions.h"
 
+#include <QPalette>
 #include <QPointer>
 
-Dovrel::Dovrel(AppRouter* router, QWidget* parent)
-    : QMainWindow(parent),
-      session_(new UserConfigInheritedWidget(this)),
-      router_(router ? router : &routes()) {
+Dovrel::Dovrel(AppRouter* router, QWidget* parent) : Dovrel(Empty{}, parent) {
+    build(router);
+}
+
+Dovrel::Dovrel(Empty, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("dovrel_root"));
-    installDesktopConventions();
     setWindowTitle(QStringLiteral("Dovrel"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Theme::pageBackground());
+    setPalette(colours);
+}
+
+void Dovrel::build(AppRouter* router) {
+    if (session_) {
+        return;
+    }
+    // The application's palette serves from here on.
+    setPalette(QPalette());
+    session_ = new UserConfigInheritedWidget(this);
+    router_ = router ? router : &routes();
+    installDesktopConventions();
     router_->setRedirect([session = session_](const Location& location, const QString& fullPath) {
         return authRedirection(session->redirectState(), location, fullPath);
     });
@@ -30,8 +45,8 @@ Dovrel::Dovrel(AppRouter* router, QWidget* parent)
 }
 
 void Dovrel::start() {
-    // The first frame shows the configuration being loaded in the stored language; the credential store is
-    // read and the configuration asked for once that frame is on screen.
+    // The pages show the configuration being loaded in the stored language; the credential store is read and
+    // the configuration asked for once that is on screen.
     session_->prepare();
     afterFirstFrame(this, [session = QPointer<UserConfigInheritedWidget>(session_)] {
         if (session) {

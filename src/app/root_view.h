@@ -15,6 +15,13 @@ public:
     // Without a router the application-wide one is used; tests pass their own.
     explicit Dovrel(AppRouter* router = nullptr, QWidget* parent = nullptr);
 
+    // The window alone, filled with the page colour: what the application puts on screen before it has
+    // loaded its catalogue, theme and pages. `build` adds the session state and the router's pages.
+    struct Empty {};
+    explicit Dovrel(Empty, QWidget* parent = nullptr);
+    void build(AppRouter* router = nullptr);
+
+    // Null until the window is built.
     UserConfigInheritedWidget* session() const { return session_; }
     AppRouter* router() const { return router_; }
 
@@ -26,6 +33,6 @@ public:
     static QColor stateColor(bool selected);
 
 private:
-    UserConfigInheritedWidget* session_;
-    AppRouter* router_;
+    UserConfigInheritedWidget* session_ = nullptr;
+    AppRouter* router_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "shared/ui/bundled_image.h"
 #include "test_helpers.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -79,4 +80,37 @@ TEST(UnauthenticatedScaffoldTest, PreparedLogoIsTheWordMarkScaledAsAPixmap) {
     const auto* label = scaffold.findChild<QLabel*>(QStringLiteral("unauthenticated_logo"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->pixmap().toImage(), expected);
+}
+
+// The picture takes four ninths of a wide window whatever page stands beside it, so it is decoded once per
+// window size; it gives way only to a page that would not fit, and hides in a narrow window.
+TEST(UnauthenticatedAppLayoutTest, PictureKeepsFourNinthsWhateverThePageBesideIt) {
+    auto* framed = new QWidget;
+    auto* page = new QLabel(QStringLiteral("loading"), framed);
+    auto* column = new QVBoxLayout(framed);
+    column->addWidget(page);
+    UnauthenticatedAppLayout layout(framed);
+    layout.resize(1280, 800);
+    layout.show();
+    auto* picture = layout.findChild<QWidget*>(QStringLiteral("accounts_picture"));
+    ASSERT_NE(picture, nullptr);
+    const auto pictureWidth = [&] {
+        QCoreApplication::sendPostedEvents();
+        return picture->isVisible() ? picture->width() : 0;
+    };
+    EXPECT_EQ(pictureWidth(), 1280 * 4 / 9);
+
+    page->setMinimumWidth(600);  // a wider form still fits in the other five ninths
+    layout.resize(1281, 800);
+    layout.resize(1280, 800);
+    EXPECT_EQ(pictureWidth(), 1280 * 4 / 9);
+
+    page->setMinimumWidth(1000);
+    layout.resize(1281, 800);
+    EXPECT_EQ(pictureWidth(), 1281 - framed->minimumSizeHint().width());
+
+    page->setMinimumWidth(0);
+    layout.resize(640, 800);
+    EXPECT_EQ(layout.width(), 640) << "the picture never holds the window wide";
+    EXPECT_EQ(pictureWidth(), 0);
 }

@@ -365,6 +365,36 @@ TEST_F(LoginFlowTest, CredentialsAreReadOnceTheFirstFrameIsOnScreenShowingThePro
     EXPECT_EQ(backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/")), 1);
 }
 
+// The window the application puts on screen first holds nothing but the page colour; building it adds the
+// session state and the pages, once.
+TEST_F(LoginFlowTest, AnEmptyWindowGoesOnScreenFirstAndIsBuiltOnce) {
+    scriptLogin();
+    router = std::make_unique<AppRouter>(appShells(), appRouteTable());
+    AppRouter::setInstance(router.get());
+    window = std::make_unique<Dovrel>(Dovrel::Empty{});
+    window->resize(1400, 900);
+    window->show();
+    EXPECT_EQ(window->session(), nullptr);
+    EXPECT_EQ(window->centralWidget(), nullptr);
+    EXPECT_EQ(window->palette().color(QPalette::Window), Theme::pageBackground());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    window->build(router.get());
+    UserConfigInheritedWidget* session = window->session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(window->centralWidget(), router->rootNavigator());
+    window->build(router.get());
+    EXPECT_EQ(window->session(), session);
+    EXPECT_EQ(window->findChildren<UserConfigInheritedWidget*>().size(), 1);
+
+    window->start();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* edit = find<QLineEdit>(QStringLiteral("login_email_input"));
+        return edit && edit->isVisible();
+    }));
+    EXPECT_EQ(location(), QStringLiteral("/"));
+}
+
 // The application's style sheet for one test: the login page's looks live there.
 struct AppStyleSheet {
     AppStyleSheet() { qApp->setStyleSheet(Theme::styleSheet()); }
