@@ -1,7 +1,6 @@
 #include "language_choice.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -24,7 +23,7 @@ bool isAlpha(const QString& part) {
 LocaleTag LocaleTag::parse(const QString& text) {
     QString trimmed = text.trimmed();
     trimmed = trimmed.left(trimmed.indexOf('.')).left(trimmed.indexOf('@'));
-    const QStringList parts = trimmed.split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts);
+    const QStringList parts = trimmed.replace(u'_', u'-').split(u'-', Qt::SkipEmptyParts);
     LocaleTag tag;
     if (parts.isEmpty()) {
         return tag;

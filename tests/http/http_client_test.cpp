@@ -88,11 +88,19 @@ TEST(AppVersionTest, ReadsTheVersionEntry) {
     };
     for (const Case& c :
          {Case{"name: x\nversion: 1.4.2+17\n", "1.4.2"}, Case{"version: \"2.0.0-beta.1\"", "2.0.0"},
-          Case{"name: x\n", "0.0.1"}, Case{"version: banana", "0.0.1"}}) {
+          Case{"name: x\n", "0.0.1"}, Case{"version: banana", "0.0.1"},
+          Case{"name: x\r\nversion:'3.1.4' # released\r\n", "3.1.4"}, Case{"version: v1.2.3\t", "1.2.3"},
+          Case{"versions: 9.9.9\n  version: 9.9.9\nversion: 1.2.3 extra\n", "0.0.1"},
+          Case{"version: 1.2\n", "0.0.1"}, Case{"version: 1.2.3.4\n", "0.0.1"},
+          Case{"version: 1.2.3\nversion: 4.5.6\n", "1.2.3"}}) {
         EXPECT_EQ(readAppVersion(QString::fromUtf8(c.yaml)).toString(), QString::fromUtf8(c.expected))
             << c.yaml;
     }
     EXPECT_LT(*SemanticVersion::parse("1.9.9"), *SemanticVersion::parse("1.10.0"));
+    EXPECT_EQ(SemanticVersion::parse(" v2.0.0-rc.1 ")->toString(), "2.0.0");
+    for (const char* notAVersion : {"2.0", "x2.0.0", "2.0.0 beta", "", "v"}) {
+        EXPECT_FALSE(SemanticVersion::parse(QString::fromUtf8(notAVersion)).has_value()) << notAVersion;
+    }
 }
 
 TEST(AppVersionTest, AppInfoHeaders) {
