@@ -2,6 +2,7 @@
 
 #include "core/app_assets.h"
 #include "localization_controller.h"
+#include "shared/bundled_font.h"
 #include "shared/ui/desktop_conventions.h"
 #include "shared/ui/theme_roles.h"
 
@@ -38,8 +39,8 @@ void Theme::loadFonts() {
     // Fonts shipped with the application come first; Debian's fonts-roboto-slab, fonts-noto-core and
     // fonts-noto-cjk serve otherwise.
     registerAppAssets();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/RobotoSlab-Regular.otf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/RobotoSlab-Bold.otf"));
+    addBundledFont(QStringLiteral(":/assets/fonts/RobotoSlab-Regular.otf"));
+    addBundledFont(QStringLiteral(":/assets/fonts/RobotoSlab-Bold.otf"));
     QFont::insertSubstitutions(
         headlineFamily,
         {QStringLiteral("Roboto Slab"), QStringLiteral("NotoSansThai"), QStringLiteral("Noto Sans Thai"),
@@ -73,11 +74,11 @@ void Theme::loadScriptFonts() {
     }
     loaded = true;
     registerAppAssets();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/NotoSansThai-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/NotoSansJP-Regular.otf"));
+    addBundledFont(QStringLiteral(":/assets/fonts/NotoSansThai-Regular.ttf"));
+    addBundledFont(QStringLiteral(":/assets/fonts/NotoSansJP-Regular.otf"));
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     for (const QString& file : fonts.entryList({QStringLiteral("*.woff")})) {
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+        addBundledFont(fonts.filePath(file));
     }
     // The board's figures name the condensed faces as their font files do.
     QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedRegular"),

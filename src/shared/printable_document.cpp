@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/http_client.h"
 #include "core/utilities.h"
+#include "shared/bundled_font.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -28,7 +29,7 @@ namespace {
 constexpr double marginPoints = 56.69;  // 2 cm
 
 QString registerFont(const QString& asset) {
-    const int id = QFontDatabase::addApplicationFont(asset);
+    const int id = addBundledFont(asset);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         throw PrintableDocumentError("font asset missing: " + asset.toStdString());

@@ -1,12 +1,18 @@
 #include "shared/printable_document.h"
+#include "core/app_assets.h"
 #include "pdf_tools.h"
+#include "shared/bundled_font.h"
 #include "test_helpers.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QResource>
 #include <QTemporaryDir>
 
 namespace {
@@ -133,3 +139,31 @@ TEST_F(PrintableDocumentTest, ALogoThatNeverArrivesIsGivenUpAfterFiveSeconds) {
 }
 
 }  // namespace
+
+// Bundled fonts are handed to the font database where they lie in the resources (uncompressed), and serve as
+// fonts read from a file would.
+TEST(BundledFontTest, FontsRegisterFromTheResourcesAndUnknownOnesAreRefused) {
+    registerAppAssets();
+    struct Case {
+        const char* path;
+        const char* family;
+    };
+    for (const Case& c :
+         {Case{":/assets/fonts/RobotoSlab-Regular.otf", "Roboto Slab"},
+          Case{":/assets/fonts/NotoSansThai-Regular.ttf", "Noto Sans Thai"},
+          Case{":/assets/fonts/NotoSansJP-Regular.otf", "Noto Sans JP"},
+          Case{":/assets/fonts/IBMPlexSansCondensed-Regular.woff", "IBM Plex Sans Condensed"}}) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(QResource(path).compressionAlgorithm(), QResource::NoCompression) << c.path;
+        const int id = addBundledFont(path);
+        ASSERT_GE(id, 0) << c.path;
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        ASSERT_FALSE(families.isEmpty()) << c.path;
+        EXPECT_TRUE(families.first().startsWith(QString::fromUtf8(c.family)))
+            << families.first().toStdString();
+        const QFont font(families.first());
+        EXPECT_EQ(QFontInfo(font).family(), families.first());
+        EXPECT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("Dovrel")), 0);
+    }
+    EXPECT_EQ(addBundledFont(QStringLiteral(":/assets/fonts/missing.otf")), -1);
+}

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "core/app_assets.h"
 #include "core/utilities.h"
+#include "shared/bundled_font.h"
 #include "shared/printable_document.h"
 
 #include <QBuffer>
@@ -19,8 +20,7 @@ namespace {
 QString slipFamily() {
     static const QString family = [] {
         registerAppAssets();
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/assets/fonts/IBMPlexSansCondensed-Regular.woff"));
+        const int id = addBundledFont(QStringLiteral(":/assets/fonts/IBMPlexSansCondensed-Regular.woff"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QStringLiteral("IBM Plex Sans Condensed") : families.first();
     }();
