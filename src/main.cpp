@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Dovrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Dovrel"));
 
+    // Read on a worker thread while the window goes on screen, ready when the first page is built.
+    UnauthenticatedScaffold::prepareLogo();
+
     // The window goes on screen first, in the page colour; the catalogue, the theme's fonts and style sheet
     // and the first page are loaded once it is there, so nothing the user cannot see yet holds it back.
     Dovrel window{Dovrel::Empty{}};
@@ -41,8 +44,6 @@ int main(int argc, char** argv) {
     afterFirstFrame(&window, [&app, &window] {
         LocalizationController::instance().reloadQtTranslations();
         Theme::apply(app);
-        // Read on a worker thread while the session state and the router are set up.
-        UnauthenticatedScaffold::prepareLogo();
 
         HttpClient& client = HttpClient::instance();
         installDedupInterceptor(client);
