@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config lld
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev
     qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n qt6-l10n-tools
     qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev libsimdjson-dev libxkbcommon-dev libgl-dev

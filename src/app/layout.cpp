@@ -56,7 +56,8 @@ const UserConfig* configOf(const QObject* context) {
 
 // The picture beside the unauthenticated pages: the application's background picture, or a calm gradient in
 // the theme's colours where the picture is not shipped. The picture is decoded when first painted, straight
-// at the size and crop it is shown at, and kept for that size only.
+// at the size and crop it is shown at, and kept for that size only, three bytes a pixel (it is opaque): a
+// quarter less memory than a pixmap, for a conversion of its own pixels on the rare repaint.
 class AccountsPicture : public QWidget {
 public:
     explicit AccountsPicture(QWidget* parent) : QWidget(parent) {
@@ -69,11 +70,11 @@ protected:
         QPainter painter(this);
         if (coverSize_ != size()) {
             coverSize_ = size();
-            cover_ = QPixmap();  // not held on to while the next one is decoded
+            cover_ = QImage();  // not held on to while the next one is decoded
             cover_ = loadCover(size());
         }
         if (!cover_.isNull()) {
-            painter.drawPixmap(0, 0, cover_);
+            painter.drawImage(0, 0, cover_);
             return;
         }
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
@@ -84,13 +85,14 @@ protected:
 
 private:
     // The picture scaled to cover the whole area, keeping its proportions, and cut to its centre.
-    static QPixmap loadCover(const QSize& area) {
-        return QPixmap::fromImage(
-            readBundledImageCovering(QStringLiteral(":/assets/images/accounts-bg.jpg"), "jpg", area));
+    static QImage loadCover(const QSize& area) {
+        QImage cover = readBundledImageCovering(QStringLiteral(":/assets/images/accounts-bg.jpg"), "jpg", area);
+        cover.convertTo(QImage::Format_RGB888);
+        return cover;
     }
 
     QSize coverSize_;
-    QPixmap cover_;
+    QImage cover_;
 };
 
 // A dimmed layer under the open drawer; a click on it closes the drawer.

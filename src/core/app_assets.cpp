@@ -5,6 +5,7 @@
 void registerAppAssets() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(assets);
+        Q_INIT_RESOURCE(extra_fonts);
         return true;
     }();
     Q_UNUSED(registered);
