@@ -244,7 +244,7 @@ TEST_F(FinanceScreensTest, FiguresAndThePdfDownload) {
     EXPECT_EQ(xAxis->categories(), (QStringList{"3/1", "3/2", "3/3"}));
     auto* yAxis = qobject_cast<QCategoryAxis*>(cashflow->chart()->axes(Qt::Vertical).value(0));
     ASSERT_NE(yAxis, nullptr);
-    EXPECT_FALSE(yAxis->categoriesLabels().isEmpty());
+    EXPECT_EQ(yAxis->categoriesLabels(), (QStringList{"-426", "-247", "0", "247", "493"}));
     // Hovering a day shows its figures; leaving it hides them.
     Q_EMIT bars->hovered(true, 1, bars->barSets().at(0));
     EXPECT_EQ(QToolTip::text(), "3/2\nIn 334\nOut 0\nNet 334");

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
+#include <QLoggingCategory>
 
 #include <map>
 #include <memory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLazyModule, "dovrel.modules")
 
 // Test programs and tools live in folders of their own; the modules are built next to the client.
 QStringList moduleFolders() {
@@ -36,7 +39,7 @@ std::unique_ptr<QLibrary> openModule(const QString& name) {
         }
         failures.append(library->errorString());
     }
-    qWarning().noquote()
+    qCWarning(lcLazyModule).noquote()
         << QStringLiteral("Cannot load the module %1: %2").arg(name, failures.join(QStringLiteral("; ")));
     return nullptr;
 }
@@ -44,8 +47,7 @@ std::unique_ptr<QLibrary> openModule(const QString& name) {
 }  // namespace
 
 QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol) {
-    // Only the UI thread builds charts and opens dialogs.
-    // A module that could not be opened stays in as none.
+    // Only the UI thread builds charts and opens dialogs. A module that could not be opened stays in as none.
     static std::map<QString, std::unique_ptr<QLibrary>> modules;
     const QString name = QString::fromLatin1(module);
     auto found = modules.find(name);
@@ -58,8 +60,8 @@ QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol) {
     }
     const QFunctionPointer function = library->resolve(symbol);
     if (!function) {
-        qWarning().noquote() << QStringLiteral("The module %1 has no %2: %3")
-                                    .arg(name, QLatin1String(symbol), library->errorString());
+        qCWarning(lcLazyModule).noquote() << QStringLiteral("The module %1 has no %2: %3")
+                                                 .arg(name, QLatin1String(symbol), library->errorString());
     }
     return function;
 }
