@@ -1,6 +1,6 @@
 // The finance report's charts, in a module of their own so that only a client that shows them loads Qt Charts
-// (and the OpenGL libraries it pulls in). Everything drawn comes from the spec; nothing of the client is
-// called.
+// (and the OpenGL libraries it pulls in). Everything drawn comes from the values it is handed;
+// nothing of the client is called.
 
 #include "shared/ui/chart_module.h"
 

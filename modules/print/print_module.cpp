@@ -1,5 +1,5 @@
 // The system print dialog, in a module of its own so that only a client that prints loads Qt Print Support.
-// Nothing of the client is called but the spec's callback.
+// Nothing of the client is called but the callback it is handed.
 
 #include "shared/ui/print_module.h"
 
