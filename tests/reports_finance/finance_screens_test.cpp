@@ -15,13 +15,22 @@
 #include "shared/ui/responsive_button.h"
 
 #include <QAbstractButton>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -205,6 +214,48 @@ TEST_F(FinanceScreensTest, FiguresAndThePdfDownload) {
     auto* chart = overview->findChild<CashflowCard*>();
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->points().size(), 3);
+    // The charts come from the charts module, with what the card computed; none stands in for them.
+    EXPECT_EQ(overview->findChild<QWidget*>("chart_unavailable"), nullptr);
+    auto* cashflow = qobject_cast<QChartView*>(chart->findChild<QWidget*>("finance_cashflow_chart"));
+    ASSERT_NE(cashflow, nullptr);
+    const QList<QAbstractSeries*> series = cashflow->chart()->series();
+    ASSERT_EQ(series.size(), 4);  // bars, zero line, net line, net dots
+    auto* bars = qobject_cast<QBarSeries*>(series.at(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    QBarSet* in = bars->barSets().at(0);
+    QBarSet* out = bars->barSets().at(1);
+    ASSERT_EQ(in->count(), 3);
+    ASSERT_EQ(out->count(), 3);
+    const double expectedIn[] = {500.5, 334, 400};
+    const double expectedOut[] = {-380.2, 0, -100};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_DOUBLE_EQ(in->at(j), expectedIn[j]) << j;
+        EXPECT_DOUBLE_EQ(out->at(j), expectedOut[j]) << j;
+    }
+    EXPECT_EQ(in->color(), QColor(finance_colors::moneyIn));
+    EXPECT_EQ(out->color(), QColor(finance_colors::moneyOut));
+    auto* net = qobject_cast<QLineSeries*>(series.at(2));
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->points(), (QList<QPointF>{{0, 120.3}, {1, 334}, {2, 300}}));
+    EXPECT_EQ(net->pen().color(), QColor(finance_colors::net));
+    auto* xAxis = qobject_cast<QBarCategoryAxis*>(cashflow->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(xAxis, nullptr);
+    EXPECT_EQ(xAxis->categories(), (QStringList{"3/1", "3/2", "3/3"}));
+    auto* yAxis = qobject_cast<QCategoryAxis*>(cashflow->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(yAxis, nullptr);
+    EXPECT_EQ(yAxis->categoriesLabels(), (QStringList{"-426", "-247", "0", "247", "493"}));
+    // Hovering a day shows its figures; leaving it hides them.
+    Q_EMIT bars->hovered(true, 1, bars->barSets().at(0));
+    EXPECT_EQ(QToolTip::text(), "3/2\nIn 334\nOut 0\nNet 334");
+    Q_EMIT bars->hovered(false, 1, bars->barSets().at(0));
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+    const QList<QChartView*> views = overview->findChildren<QChartView*>();
+    ASSERT_EQ(views.size(), 3);  // the cashflow and the two donuts
+    auto* slices = qobject_cast<QPieSeries*>(views.at(1)->chart()->series().value(0));
+    ASSERT_NE(slices, nullptr);
+    EXPECT_FALSE(slices->slices().isEmpty());
+    EXPECT_DOUBLE_EQ(slices->holeSize(), 0.6);
     QTest::qWait(250);  // the donuts' animation
     saveShot(*overview, "finance_overview_699");
     window.resize(1200, 1400);

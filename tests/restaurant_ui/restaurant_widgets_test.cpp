@@ -10,9 +10,13 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -109,6 +113,45 @@ TEST_F(RestaurantWidgetsTest, SearchWaitsForTypingToPause) {
     search->clear();
     QTest::keyClick(search, Qt::Key_Return);  // at once, and blank brings the categories back
     EXPECT_TRUE(editor.categoryView());
+}
+
+// The print dialog comes from the print module; the slip is printed onto its printer only once it is
+// accepted.
+TEST_F(RestaurantWidgetsTest, PrintingATicketGoesThroughThePrintDialog) {
+    KitchenOrderTicketsGrid grid({.kitchenOrderTickets = {ticket31()},
+                                  .reservationType = "t",
+                                  .reservationId = 57,
+                                  .slipMetadata = {"Terrace 1", "No nuts"},
+                                  .locked = false,
+                                  .refresh = [] {}});
+    auto* print = grid.findChild<QToolButton*>("kot_print_31");
+    ASSERT_NE(print, nullptr);
+    QTemporaryDir dir;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        print->click();
+        QPrintDialog* dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (dialog = grid.findChild<QPrintDialog*>("print_dialog")) != nullptr; }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->printer()->docName(), "dovrel-kot-131");
+        const QString path = dir.filePath(accept ? "accepted.pdf" : "rejected.pdf");
+        dialog->printer()->setOutputFileName(path);
+        dialog->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        // Closed dialogs go away with their printer.
+        ASSERT_TRUE(waitUntil([&] { return grid.findChild<QPrintDialog*>() == nullptr; }));
+        QFile printed(path);
+        ASSERT_EQ(printed.exists(), accept);
+        if (accept) {
+            ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+            const QByteArray pdf = printed.readAll();
+            const QString text = poppler("pdftotext", pdf);
+            EXPECT_TRUE(text.contains("#131")) << text.toStdString();
+            EXPECT_TRUE(text.contains("No nuts")) << text.toStdString();
+            const QString info = poppler("pdfinfo", pdf);
+            EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Dovrel"))) << info.toStdString();
+        }
+    }
 }
 
 TEST_F(RestaurantWidgetsTest, ASixtyLineSlipPrintsEveryLineOnTheRollWidth) {

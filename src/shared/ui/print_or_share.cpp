@@ -1,37 +1,41 @@
 #include "shared/ui/print_or_share.h"
 
 #include "core/completer.h"
+#include "shared/ui/lazy_module.h"
+#include "shared/ui/print_module.h"
 
-#include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QDialog>
 
 #include <memory>
 
-namespace {
-
-QPrintDialog* printDialog(QPrinter* printer, QWidget* parent, const QString& title) {
-    printer->setDocName(title);
-    printer->setCreator(QStringLiteral("Dovrel"));
-    auto* dialog = new QPrintDialog(printer, parent);
-    dialog->setObjectName(QStringLiteral("print_dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    return dialog;
-}
-
-}  // namespace
-
-QCoro::Task<bool> printOrShare(QWidget* parent, PrintableDocument document) {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog* dialog = printDialog(printer.get(), parent, document.title);
+QCoro::Task<bool> printWithDialog(QWidget* parent, QString title,
+                                  std::function<void(QPagedPaintDevice&)> paint) {
+    const auto open = lazyModuleFunction<OpenPrintDialogFunction>(printModuleName, openPrintDialogSymbol);
+    if (!open) {
+        co_return false;
+    }
+    const PrintDialogSpec spec{
+        .objectName = QStringLiteral("print_dialog"),
+        .docName = title,
+        .creator = QStringLiteral("Dovrel"),
+        .print = [paint = std::move(paint)](QPagedPaintDevice* printer) { paint(*printer); }};
+    // The module paints on acceptance before this hears the dialog finished.
+    QDialog* dialog = open(parent, spec);
     Completer<bool> accepted;
     QObject::connect(dialog, &QDialog::finished,
                      [accepted](int result) mutable { accepted.complete(result == QDialog::Accepted); });
     QObject::connect(dialog, &QObject::destroyed, [accepted]() mutable { accepted.complete(false); });
     dialog->open();
-    const bool print = co_await accepted;
-    if (print) {
-        document.paint(*printer);
-    }
-    co_return print;
+    const bool printed = co_await accepted;
+    co_return printed;
+}
+
+QCoro::Task<bool> printOrShare(QWidget* parent, PrintableDocument document) {
+    const QString title = document.title;
+    auto shared = std::make_shared<PrintableDocument>(std::move(document));
+    // Made outside the co_await: GCC mishandles a temporary closure in a co_await expression.
+    QCoro::Task<bool> printing =
+        printWithDialog(parent, title, [shared](QPagedPaintDevice& device) { shared->paint(device); });
+    const bool printed = co_await std::move(printing);
+    co_return printed;
 }

@@ -4,9 +4,6 @@
 
 #include <QFrame>
 
-class QChart;
-class QChartView;
-
 // Money in as bars above zero, money out below, and the net as a line over them, by day, week or month.
 class CashflowCard : public QFrame {
     Q_OBJECT
@@ -15,13 +12,10 @@ public:
 
     CashflowGranularity granularity() const { return granularity_; }
     const QList<CashflowPoint>& points() const { return points_; }
-    // The chart, none when there is nothing to draw.
-    QChart* chart() const { return chart_; }
 
 private:
     QWidget* buildChart();
 
     CashflowGranularity granularity_;
     QList<CashflowPoint> points_;
-    QChart* chart_ = nullptr;
 };

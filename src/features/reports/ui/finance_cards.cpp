@@ -4,15 +4,13 @@
 #include "core/currency.h"
 #include "core/utilities.h"
 #include "session/user_config.h"
+#include "shared/ui/chart_module.h"
+#include "shared/ui/lazy_module.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,27 +81,15 @@ QWidget* donut(const QList<FinanceSlice>& slices, Money total, const QString& co
     auto* holder = new QWidget;
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto* series = new QPieSeries;
-    series->setHoleSize(0.6);
-    series->setPieSize(1.0);
+    DonutChartSpec spec;
     for (const FinanceSlice& slice : slices) {
-        QPieSlice* section = series->append(slice.label, slice.value.toDouble());
-        section->setColor(financeHexColor(slice.color));
-        section->setBorderColor(themeColor(ColorRole::surface));
-        section->setBorderWidth(2);
+        spec.slices.append(
+            {.label = slice.label, .value = slice.value.toDouble(), .color = financeHexColor(slice.color)});
     }
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins());
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(150);
-    auto* view = new QChartView(chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(150);
-    view->setStyleSheet(QStringLiteral("background: transparent;"));
-    view->setFrameShape(QFrame::NoFrame);
+    spec.borderColor = themeColor(ColorRole::surface);
+    const auto make = lazyModuleFunction<MakeDonutChartFunction>(chartModuleName, makeDonutChartSymbol);
+    // Without the chart the total still stands in the middle; the note goes under it.
+    QWidget* view = make ? make(spec) : chartUnavailableNote(150, Qt::AlignHCenter | Qt::AlignBottom);
     grid->addWidget(view, 0, 0);
     auto* centre = new QWidget;
     centre->setAttribute(Qt::WA_TransparentForMouseEvents);

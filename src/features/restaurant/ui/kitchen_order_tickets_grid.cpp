@@ -10,19 +10,17 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/print_or_share.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -143,18 +141,8 @@ QCoro::Task<QVariant> KitchenOrderTicketsGrid::openEditor(std::optional<KitchenO
 
 QCoro::Task<> KitchenOrderTicketsGrid::printKot(KitchenOrderTicket ticket) {
     KotSlip slip{.ticket = ticket, .dishes = ticketGridDishes(this), .metadata = inputs_.slipMetadata};
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(slip.title());
-    auto* dialog = new QPrintDialog(printer.get(), this);
-    dialog->setObjectName(QStringLiteral("print_dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Completer<bool> accepted;
-    QObject::connect(dialog, &QDialog::finished,
-                     [accepted](int result) mutable { accepted.complete(result == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, [accepted]() mutable { accepted.complete(false); });
-    dialog->open();
-    const bool print = co_await accepted;
-    if (print) {
-        slip.paint(*printer);
-    }
+    // Made outside the co_await: GCC mishandles a temporary closure in a co_await expression.
+    QCoro::Task<bool> printing =
+        printWithDialog(this, slip.title(), [slip](QPagedPaintDevice& device) { slip.paint(device); });
+    co_await std::move(printing);
 }

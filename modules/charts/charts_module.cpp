@@ -1,0 +1,177 @@
+// The finance report's charts, in a module of their own so that only a client that shows them loads Qt Charts
+// (and the OpenGL libraries it pulls in). Everything drawn comes from the values it is handed;
+// nothing of the client is called.
+
+#include "shared/ui/chart_module.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QScatterSeries>
+#include <QToolTip>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace {
+
+// A chart view that keeps the card's width-to-height ratio and gives its bars their width in pixels (Qt sizes
+// bars by their share of a group's slot).
+class RatioChartView : public QChartView {
+public:
+    RatioChartView(QChart* chart, QBarSeries* bars, int barWidth, qsizetype groups)
+        : QChartView(chart), bars_(bars), barWidth_(barWidth), groups_(groups) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setMinimumHeight(160);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return static_cast<int>(width / 1.7); }
+    QSize sizeHint() const override { return {476, 280}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QChartView::resizeEvent(event);
+        const double slot = chart()->plotArea().width() / static_cast<double>(groups_);
+        if (slot > 0) {
+            // Two bars 2 apart make a group.
+            bars_->setBarWidth(std::clamp((2.0 * barWidth_ + 2) / slot, 0.05, 0.95));
+        }
+    }
+
+private:
+    QBarSeries* bars_;
+    int barWidth_;
+    qsizetype groups_;
+};
+
+void styleAxis(QAbstractAxis* axis, const CashflowChartSpec& spec) {
+    axis->setLineVisible(false);
+    axis->setLabelsFont(spec.axisFont);
+    axis->setLabelsColor(spec.axisLabelColor);
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT QWidget* dovrelMakeCashflowChart(const CashflowChartSpec& spec) {
+    const qsizetype count = spec.categories.size();
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 4, 8, 0));
+    chart->setAnimationOptions(QChart::SeriesAnimations);
+    chart->setAnimationDuration(150);
+
+    auto* moneyIn = new QBarSet(QStringLiteral("Money in"));
+    auto* moneyOut = new QBarSet(QStringLiteral("Money out"));
+    moneyIn->setColor(spec.moneyInColor);
+    moneyOut->setColor(spec.moneyOutColor);
+    moneyIn->setBorderColor(Qt::transparent);
+    moneyOut->setBorderColor(Qt::transparent);
+    moneyIn->append(spec.moneyIn);
+    moneyOut->append(spec.moneyOut);
+    auto* bars = new QBarSeries;
+    bars->append(moneyIn);
+    bars->append(moneyOut);
+    chart->addSeries(bars);
+
+    auto* xAxis = new QBarCategoryAxis;
+    xAxis->setCategories(spec.categories);
+    xAxis->setGridLineVisible(false);
+    styleAxis(xAxis, spec);
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    bars->attachAxis(xAxis);
+
+    auto* yAxis = new QCategoryAxis;
+    yAxis->setRange(spec.minY, spec.maxY);
+    yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (qsizetype j = 0; j < std::min(spec.yLabels.size(), spec.yLabelValues.size()); ++j) {
+        yAxis->append(spec.yLabels.at(j), spec.yLabelValues.at(j));
+    }
+    yAxis->setGridLineColor(spec.gridColor);
+    styleAxis(yAxis, spec);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    bars->attachAxis(yAxis);
+
+    auto* zero = new QLineSeries;
+    zero->setPen(QPen(spec.zeroLineColor, 1));
+    zero->append(-0.5, 0);
+    zero->append(static_cast<double>(count) - 0.5, 0);
+    chart->addSeries(zero);
+    zero->attachAxis(xAxis);
+    zero->attachAxis(yAxis);
+
+    if (!spec.net.isEmpty()) {
+        auto* net = new QLineSeries;
+        net->setPen(QPen(spec.netColor, 2.5));
+        for (qsizetype j = 0; j < spec.net.size(); ++j) {
+            net->append(static_cast<double>(j), spec.net.at(j));
+        }
+        chart->addSeries(net);
+        net->attachAxis(xAxis);
+        net->attachAxis(yAxis);
+        if (spec.netDots) {
+            auto* dots = new QScatterSeries;
+            dots->setMarkerSize(5);
+            dots->setColor(spec.netColor);
+            dots->setBorderColor(spec.netColor);
+            dots->append(net->points());
+            chart->addSeries(dots);
+            dots->attachAxis(xAxis);
+            dots->attachAxis(yAxis);
+        }
+    }
+
+    auto* view = new RatioChartView(chart, bars, spec.barWidth, count);
+    QObject::connect(bars, &QBarSeries::hovered, view,
+                     [tooltip = spec.tooltip](bool status, int index, QBarSet*) {
+                         const QString text = status && tooltip ? tooltip(index) : QString();
+                         if (text.isEmpty()) {
+                             QToolTip::hideText();
+                             return;
+                         }
+                         QToolTip::showText(QCursor::pos(), text);
+                     });
+    view->setObjectName(spec.objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    view->setFrameShape(QFrame::NoFrame);
+    return view;
+}
+
+extern "C" Q_DECL_EXPORT QWidget* dovrelMakeDonutChart(const DonutChartSpec& spec) {
+    auto* series = new QPieSeries;
+    series->setHoleSize(0.6);
+    series->setPieSize(1.0);
+    for (const DonutSliceSpec& slice : spec.slices) {
+        QPieSlice* section = series->append(slice.label, slice.value);
+        section->setColor(slice.color);
+        section->setBorderColor(spec.borderColor);
+        section->setBorderWidth(2);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins());
+    chart->setAnimationOptions(QChart::SeriesAnimations);
+    chart->setAnimationDuration(150);
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(150);
+    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    view->setFrameShape(QFrame::NoFrame);
+    return view;
+}
+
+// The signatures the client resolves these by.
+static_assert(std::is_same_v<decltype(&dovrelMakeCashflowChart), MakeCashflowChartFunction>);
+static_assert(std::is_same_v<decltype(&dovrelMakeDonutChart), MakeDonutChartFunction>);
