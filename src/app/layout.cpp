@@ -55,9 +55,11 @@ const UserConfig* configOf(const QObject* context) {
 }
 
 // The picture beside the unauthenticated pages: the application's background picture, or a calm gradient in
-// the theme's colours where the picture is not shipped. The picture is decoded when first painted, straight
-// at the size and crop it is shown at, and kept for that size only, three bytes a pixel (it is opaque): a
-// quarter less memory than a pixmap, for a conversion of its own pixels on the rare repaint.
+// the theme's colours where the picture is not shipped. The picture is decoded straight at the size and crop
+// it is shown at, and kept for that size only. Decoding runs on a worker thread: the first one starts when
+// the picture is first given its size, while the page beside it is still being built; and Qt scales and
+// converts an image on the GUI thread with a pool of threads of its own, each with its stack and memory
+// arena, where on a worker thread it does so on that thread alone.
 class AccountsPicture : public QWidget {
 public:
     explicit AccountsPicture(QWidget* parent) : QWidget(parent) {
@@ -66,12 +68,24 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (!pending_.isValid() && cover_.isNull() && !size().isEmpty()) {
+            startDecoding(size());
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         if (coverSize_ != size()) {
-            coverSize_ = size();
             cover_ = QImage();  // not held on to while the next one is decoded
-            cover_ = loadCover(size());
+            coverSize_ = size();
+            if (pendingSize_ != size()) {
+                startDecoding(size());
+            }
+            // Painted now, as it would be if decoded here; the worker has usually finished by this time.
+            cover_ = pending_.result();
+            pending_ = {};
+            pendingSize_ = QSize();
         }
         if (!cover_.isNull()) {
             painter.drawImage(0, 0, cover_);
@@ -84,15 +98,21 @@ protected:
     }
 
 private:
+    void startDecoding(const QSize& area) {
+        registerAppAssets();
+        pendingSize_ = area;
+        pending_ = QtConcurrent::run(loadCover, area);
+    }
+
     // The picture scaled to cover the whole area, keeping its proportions, and cut to its centre.
     static QImage loadCover(const QSize& area) {
-        QImage cover = readBundledImageCovering(QStringLiteral(":/assets/images/accounts-bg.jpg"), "jpg", area);
-        cover.convertTo(QImage::Format_RGB888);
-        return cover;
+        return readBundledImageCovering(QStringLiteral(":/assets/images/accounts-bg.jpg"), "jpg", area);
     }
 
     QSize coverSize_;
     QImage cover_;
+    QSize pendingSize_;
+    QFuture<QImage> pending_;
 };
 
 // A dimmed layer under the open drawer; a click on it closes the drawer.

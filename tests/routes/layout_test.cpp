@@ -114,3 +114,25 @@ TEST(UnauthenticatedAppLayoutTest, PictureKeepsFourNinthsWhateverThePageBesideIt
     EXPECT_EQ(layout.width(), 640) << "the picture never holds the window wide";
     EXPECT_EQ(pictureWidth(), 0);
 }
+
+// The picture is decoded away from the GUI thread but painted at once, at its size, cut to its centre; a new
+// size gets a new decode.
+TEST(UnauthenticatedAppLayoutTest, PicturePaintsItsCoverAtEverySize) {
+    auto* framed = new QWidget;
+    framed->setMinimumWidth(300);
+    UnauthenticatedAppLayout layout(framed);
+    auto* picture = layout.findChild<QWidget*>(QStringLiteral("accounts_picture"));
+    ASSERT_NE(picture, nullptr);
+    for (const QSize window : {QSize(1280, 800), QSize(1000, 700)}) {
+        layout.resize(window);
+        layout.show();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(picture->isVisible());
+        const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = readBundledImageCovering(QStringLiteral(":/assets/images/accounts-bg.jpg"),
+                                                         "jpg", picture->size())
+                                    .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(shown, expected) << window.width();
+    }
+}

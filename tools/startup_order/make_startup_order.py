@@ -39,7 +39,9 @@ def main():
         names = functions_of(profile, client)
     with open(args.out, 'w') as out:
         out.write('# The client\'s functions that run before its first page has settled; make_startup_order.py.\n')
-        out.writelines(name + '\n' for name in names)
+        # Sorted, so that a new list differs from the last by what changed; their order among themselves
+        # matters little, their being together is what counts.
+        out.writelines(name + '\n' for name in sorted(names))
     print(f'{len(names)} functions written to {args.out}')
 
 
@@ -75,7 +77,7 @@ def record(build, client, home, profile, seconds):
 
 
 def functions_of(profile, client):
-    """The functions of `client` in a callgrind profile, each once, in the order the profile names them."""
+    """The functions of `client` in a callgrind profile, each once."""
     objects, functions = {}, {}
     current_object = None
     client = os.path.realpath(client)

@@ -15,6 +15,7 @@
 #include "shared/backend_error.h"
 #include "shared/customer_support_ticket.h"
 #include "shared/ui/after_first_frame.h"
+#include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/form_error.h"
 #include "shared/ui/form_state.h"
@@ -203,8 +204,13 @@ QWidget* EmailLoginScreen::buildForm() {
             [this] { detach(submitEmailLoginForm(), "submitEmailLoginForm"); });
     items->addWidget(submit_);
 
-    auto* signup = new QPushButton(loginTexts().loginSignupPrompt() + QStringLiteral("  →"), column);
+    auto* signup = new QPushButton(loginTexts().loginSignupPrompt(), column);
     signup->setObjectName(QStringLiteral("signup_button"));
+    // The forward arrow is an icon after the label: as a text character it would make the first page load a
+    // fallback font only for it.
+    signup->setIcon(appIcon(AppIcon::arrowForward, themeColor(ColorRole::primary), 18));
+    signup->setIconSize(QSize(18, 18));
+    signup->setLayoutDirection(Qt::RightToLeft);
     styleTextButton(signup);
     connect(signup, &QPushButton::clicked, this, [] {
         if (AppRouter* router = AppRouter::instance()) {
