@@ -125,6 +125,9 @@ protected:
             signup = find<QPushButton>(QStringLiteral("signup_button"));
             return signup && signup->isVisible();
         }));
+        // The button ends the form's right edge, its arrow after the label.
+        const QWidget* form = signup->parentWidget();
+        EXPECT_GT(signup->geometry().left(), form->width() / 2);
         QTest::mouseClick(signup, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return wizard() != nullptr; }));
         EXPECT_EQ(location(), QStringLiteral("/ua/signup"));

@@ -217,7 +217,8 @@ QWidget* EmailLoginScreen::buildForm() {
             detach(router->push(QStringLiteral("/ua/signup")), "push");
         }
     });
-    items->addWidget(signup, 0, Qt::AlignRight);
+    // Absolute: the button lays itself out right to left, which would turn a plain right alignment to the left.
+    items->addWidget(signup, 0, Qt::AlignRight | Qt::AlignAbsolute);
     items->addSpacing(56 - 16);
     items->addWidget(buildLanguagePicker(column), 0, Qt::AlignHCenter);
 
