@@ -10,8 +10,8 @@
 class QWidget;
 
 // The entry point `symbol` of the module `module` (a base name such as "dovrel_charts"), opening the module
-// on first use from the client's folder or else from the build folder. Null, with a warning, when the module
-// cannot be opened or lacks the symbol; a module that failed is not tried again.
+// on first use from the client's folder (in builds with tests, else from the build folder). Null, with a
+// warning, when the module cannot be opened or lacks the symbol; a module that failed is not tried again.
 QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol);
 
 template <typename Function>
