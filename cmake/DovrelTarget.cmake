@@ -12,6 +12,17 @@ set(DOVREL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=al
 # Line tables only: reports name file and line at a fraction of full debug information's compile time.
 set(DOVREL_SANITIZER_COMPILE_FLAGS -g1)
 
+# A module of the client: a shared library opened on first use (shared/ui/lazy_module.h), built next to the
+# client. Everything it uses must come from the libraries it links: the client exports nothing.
+function(dovrel_client_module target source interface_header)
+    add_library(${target} MODULE ${source} ${CMAKE_SOURCE_DIR}/src/shared/ui/${interface_header})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    dovrel_target_settings(${target})
+endfunction()
+
 # NO_SANITIZE: host tools that run during the build (the catalogue generator) stay uninstrumented.
 function(dovrel_target_settings target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_SANITIZE" "" "")

@@ -34,7 +34,7 @@ extern "C" Q_DECL_EXPORT QDialog* dovrelOpenPrintDialog(QWidget* parent, const P
     // dialog finished.
     QObject::connect(dialog, &QDialog::finished, dialog, [printer, print = spec.print](int result) {
         if (result == QDialog::Accepted && print) {
-            print(printer);
+            print(*printer);
         }
     });
     return dialog;

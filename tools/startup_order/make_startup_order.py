@@ -14,7 +14,6 @@ changed much: names that no longer exist are skipped by the linker, new start-up
 import argparse
 import os
 import re
-import socket
 import subprocess
 import sys
 import tempfile
@@ -22,6 +21,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'startup_bench'))
+from run_startup_bench import free_port, wait_for_port  # noqa: E402  (the demo backend is started alike)
 
 
 def main():
@@ -105,22 +106,6 @@ def functions_of(profile, client):
                 seen.add(name)
                 names.append(name)
     return names
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
-
-
-def wait_for_port(port):
-    for _ in range(200):
-        try:
-            socket.create_connection(('127.0.0.1', port), timeout=0.1).close()
-            return
-        except OSError:
-            time.sleep(0.05)
-    sys.exit('the demo backend did not start')
 
 
 if __name__ == '__main__':

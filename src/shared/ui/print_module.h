@@ -16,7 +16,7 @@ struct PrintDialogSpec {
     QString docName;
     QString creator;
     // Called with the printer once the dialog is accepted, before finished() is emitted.
-    std::function<void(QPagedPaintDevice* printer)> print;
+    std::function<void(QPagedPaintDevice& printer)> print;
 };
 
 // Returns the dialog, not yet shown, deleted when closed; it owns its printer.

@@ -6,19 +6,16 @@
 
 #include <QDialog>
 
-#include <memory>
-
 QCoro::Task<bool> printWithDialog(QWidget* parent, QString title,
                                   std::function<void(QPagedPaintDevice&)> paint) {
     const auto open = lazyModuleFunction<OpenPrintDialogFunction>(printModuleName, openPrintDialogSymbol);
     if (!open) {
         co_return false;
     }
-    const PrintDialogSpec spec{
-        .objectName = QStringLiteral("print_dialog"),
-        .docName = title,
-        .creator = QStringLiteral("Dovrel"),
-        .print = [paint = std::move(paint)](QPagedPaintDevice* printer) { paint(*printer); }};
+    const PrintDialogSpec spec{.objectName = QStringLiteral("print_dialog"),
+                               .docName = title,
+                               .creator = QStringLiteral("Dovrel"),
+                               .print = std::move(paint)};
     // The module paints on acceptance before this hears the dialog finished.
     QDialog* dialog = open(parent, spec);
     Completer<bool> accepted;
@@ -32,10 +29,10 @@ QCoro::Task<bool> printWithDialog(QWidget* parent, QString title,
 
 QCoro::Task<bool> printOrShare(QWidget* parent, PrintableDocument document) {
     const QString title = document.title;
-    auto shared = std::make_shared<PrintableDocument>(std::move(document));
     // Made outside the co_await: GCC mishandles a temporary closure in a co_await expression.
-    QCoro::Task<bool> printing =
-        printWithDialog(parent, title, [shared](QPagedPaintDevice& device) { shared->paint(device); });
+    QCoro::Task<bool> printing = printWithDialog(
+        parent, title,
+        [document = std::move(document)](QPagedPaintDevice& device) { document.paint(device); });
     const bool printed = co_await std::move(printing);
     co_return printed;
 }
