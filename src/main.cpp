@@ -17,7 +17,6 @@
 #include "shared/ui/bundled_image.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -59,10 +58,10 @@ int main(int argc, char** argv) {
         window.build();
         window.start();
         // The icon is no part of the first page: decoding it and handing every pixel of it to the window
-        // system would hold that page back.
+        // system would hold that page back. The window system keeps its own copy, so the client keeps none.
         afterFirstFrame(&window, [] {
             QApplication::setWindowIcon(
-                QIcon(bundledPixmap(QStringLiteral(":/assets/images/app-icon.png"), "png")));
+                bundledIconUnkept(QStringLiteral(":/assets/images/app-icon.png"), "png"));
         });
 
         // For smoke tests of a packaged build: start, show the first page, then leave cleanly.

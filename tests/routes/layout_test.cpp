@@ -136,3 +136,20 @@ TEST(UnauthenticatedAppLayoutTest, PicturePaintsItsCoverAtEverySize) {
         EXPECT_EQ(shown, expected) << window.width();
     }
 }
+
+// The window icon is read from the picture whenever a size of it is asked for (the window system copies it
+// when it is set): the very pixels of the picture at its own size, scaled smoothly below it.
+TEST(BundledIconTest, UnkeptIconGivesThePicturesPixelsAtEverySizeAskedFor) {
+    const QString path = QStringLiteral(":/assets/images/app-icon.png");
+    const QImage picture = readBundledImage(path, "png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(picture.isNull());
+    const QIcon icon = bundledIconUnkept(path, "png");
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{picture.size()});
+    EXPECT_EQ(icon.pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              picture);
+    const QImage small = icon.pixmap(QSize(32, 32)).toImage();
+    EXPECT_EQ(small.size(), QSize(32, 32));
+    EXPECT_EQ(icon.actualSize(QSize(1024, 1024)), picture.size()) << "never larger than the picture";
+    EXPECT_TRUE(bundledIconUnkept(QStringLiteral(":/assets/images/none.png"), "png").isNull());
+}

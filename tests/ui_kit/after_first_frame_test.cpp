@@ -44,19 +44,44 @@ TEST(AfterFirstFrame, RunsOnceTheShownWindowHasPaintedItsFirstFrame) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST(AfterFirstFrame, RunsOnTheNextTurnForHiddenOrAlreadyExposedWindowsAndNeverForAGoneWidget) {
+// A page shown in a window already on screen is painted before its action runs: a timer of no delay would
+// run first, since Qt posts the paint at a lower priority, and the page would wait for the action's work.
+TEST(AfterFirstFrame, InAWindowAlreadyOnScreenRunsOnceThePageHasBeenPainted) {
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    QCoreApplication::processEvents();
+
+    auto* page = new PaintedWidget;
+    page->setParent(&window);
+    page->setGeometry(0, 0, 300, 200);
+    page->show();
+    int runs = 0;
+    bool painted = false;
+    afterFirstFrame(page, [&] {
+        ++runs;
+        painted = page->painted;
+    });
+    ASSERT_TRUE(waitUntil([&] { return runs > 0; }));
+    EXPECT_TRUE(painted);
+
+    // A widget with nothing left to paint is painted again, and its action runs after that paint.
+    page->painted = false;
+    afterFirstFrame(page, [&] {
+        ++runs;
+        painted = page->painted;
+    });
+    ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
+    EXPECT_TRUE(painted);
+}
+
+TEST(AfterFirstFrame, RunsOnTheNextTurnForHiddenWidgetsAndNeverForAGoneWidget) {
     QWidget hidden;
     int hiddenRuns = 0;
     afterFirstFrame(&hidden, [&] { ++hiddenRuns; });
     EXPECT_EQ(hiddenRuns, 0);
     ASSERT_TRUE(waitUntil([&] { return hiddenRuns == 1; }));
-
-    QWidget shown;
-    shown.show();
-    ASSERT_TRUE(waitUntil([&] { return shown.windowHandle()->isExposed(); }));
-    int shownRuns = 0;
-    afterFirstFrame(&shown, [&] { ++shownRuns; });
-    ASSERT_TRUE(waitUntil([&] { return shownRuns == 1; }));
 
     int goneRuns = 0;
     auto* window = new QWidget;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -12,3 +13,7 @@ QPixmap bundledPixmap(const QString& path, const char* format);
 
 // The picture scaled to cover `area`, keeping its proportions, cut to its centre; decoded at that size.
 QImage readBundledImageCovering(const QString& path, const char* format, const QSize& area);
+
+// An icon read from the picture each time a size of it is asked for, holding no pixels in between: for the
+// window icon, which the window system copies when it is set on a window.
+QIcon bundledIconUnkept(const QString& path, const char* format);
