@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using namespace report_fixtures;
@@ -236,7 +238,9 @@ TEST_F(ReportsMoreTest, AnOpenSectionLoadsTheNewDayAndDropsTheOldDaysAnswer) {
     // The new day is asked for (a slow machine may also have retried the held request of the old day).
     ASSERT_TRUE(waitUntil([&] {
         const auto sent = reportRequests();
-        return !sent.isEmpty() && sent.last().queryValue("date") == "2025-03-12";
+        return std::any_of(sent.begin(), sent.end(), [](const RecordedRequest& request) {
+            return request.queryValue("date") == "2025-03-12";
+        });
     }));
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<OccupancySummaryView*>() != nullptr; }));
     backend.releaseHeld();

@@ -240,6 +240,9 @@ TEST_F(SessionStateTest, OverlappingReloadsKeepTheLatestAnswerAndEndQuietlyWitho
     backend.onOnce(QStringLiteral("GET"), rooms,
                    ScriptedReply::json(200, QJsonArray{fixtures::room(7), fixtures::room(8)}));
     auto superseded = session->fetchRooms();
+    // The older request reaches the backend first, so that it is the one answered late: requests may travel
+    // on connections of their own and arrive in either order.
+    ASSERT_TRUE(waitUntil([&] { return backend.count(QStringLiteral("GET"), rooms) == 1; }));
     await(session->fetchRooms());
     await(std::move(superseded));
     ASSERT_EQ(session->rooms().size(), 2) << "the older answer, arriving last, is dropped";

@@ -1,5 +1,6 @@
 #include "shared/ui/lazy_module.h"
 
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QCoreApplication>
@@ -67,9 +68,8 @@ QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol) {
 }
 
 QWidget* chartUnavailableNote(int height, Qt::Alignment alignment) {
-    auto* note = new QLabel(QStringLiteral("The chart cannot be shown."));
+    QLabel* note = plainLabel(QStringLiteral("The chart cannot be shown."));
     note->setObjectName(QStringLiteral("chart_unavailable"));
-    note->setTextFormat(Qt::PlainText);
     note->setAlignment(alignment);
     note->setMinimumHeight(height);
     note->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
