@@ -31,6 +31,43 @@ QString messageOr(const QString& message, DefaultMessage fallback) {
     return message.isEmpty() ? fallback(AppLocalizations::current()) : message;
 }
 
+QString numericMessage(const AppLocalizations& l10n) {
+    return l10n.formValidatorNumeric();
+}
+
+QString integerMessage(const AppLocalizations& l10n) {
+    return l10n.formValidatorInteger();
+}
+
+QString timeMessage(const AppLocalizations& l10n) {
+    return l10n.settings24HourFormat();
+}
+
+QString minimumMessage(double minimum) {
+    return AppLocalizations::current().formValidatorMin(QString::number(minimum, 'g', 15));
+}
+
+// Digits with an optional sign that fit a 64-bit integer: a longer run would be read as something else.
+std::optional<qint64> parseWhole(const QString& text) {
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
+    if (!wholeNumber.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// A read value, or the message of a value that cannot be read, then the sign check shared by the
+// non-negative rules.
+template <typename Number>
+QString nonNegativeCheck(const std::optional<Number>& number, const QString& unreadable) {
+    if (!number) {
+        return unreadable;
+    }
+    return *number < Number() ? minimumMessage(0) : QString();
+}
+
 }  // namespace
 
 bool Validators::isEmpty(const QVariant& value) {
@@ -60,17 +97,16 @@ Validator Validators::numeric(QString message) {
         if (isEmpty(value) || parseNumber(textOf(value))) {
             return QString();
         }
-        return messageOr(message, [](const AppLocalizations& l10n) { return l10n.formValidatorNumeric(); });
+        return messageOr(message, numericMessage);
     };
 }
 
 Validator Validators::integer(QString message) {
     return [message = std::move(message)](const QVariant& value) {
-        static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?\\d+$"));
-        if (isEmpty(value) || wholeNumber.match(textOf(value)).hasMatch()) {
+        if (isEmpty(value) || parseWhole(textOf(value))) {
             return QString();
         }
-        return messageOr(message, [](const AppLocalizations& l10n) { return l10n.formValidatorInteger(); });
+        return messageOr(message, integerMessage);
     };
 }
 
@@ -83,9 +119,54 @@ Validator Validators::min(double minimum, QString message) {
         if (number && *number >= minimum) {
             return QString();
         }
-        return message.isEmpty()
-                   ? AppLocalizations::current().formValidatorMin(QString::number(minimum, 'g', 15))
-                   : message;
+        return message.isEmpty() ? minimumMessage(minimum) : message;
+    };
+}
+
+std::optional<Money> Validators::moneyOf(const QVariant& value) {
+    return Money::parse(textOf(value));
+}
+
+Validator Validators::money(QString message) {
+    return [message = std::move(message)](const QVariant& value) {
+        if (isEmpty(value) || moneyOf(value)) {
+            return QString();
+        }
+        return messageOr(message, numericMessage);
+    };
+}
+
+Validator Validators::nonNegativeMoney(QString message) {
+    return [message = std::move(message)](const QVariant& value) {
+        return isEmpty(value) ? QString()
+                              : nonNegativeCheck(moneyOf(value), messageOr(message, numericMessage));
+    };
+}
+
+Validator Validators::nonNegativeNumber(QString message) {
+    return [message = std::move(message)](const QVariant& value) {
+        return isEmpty(value)
+                   ? QString()
+                   : nonNegativeCheck(parseNumber(textOf(value)), messageOr(message, numericMessage));
+    };
+}
+
+Validator Validators::nonNegativeInteger(QString message) {
+    return [message = std::move(message)](const QVariant& value) {
+        return isEmpty(value)
+                   ? QString()
+                   : nonNegativeCheck(parseWhole(textOf(value)), messageOr(message, integerMessage));
+    };
+}
+
+Validator Validators::time24(QString message) {
+    return [message = std::move(message)](const QVariant& value) {
+        static const QRegularExpression time(
+            QStringLiteral("^([01]?[0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$"));
+        if (isEmpty(value) || time.match(textOf(value)).hasMatch()) {
+            return QString();
+        }
+        return messageOr(message, timeMessage);
     };
 }
 

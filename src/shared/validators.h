@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // A field validator: the message to show under the field, or an empty text when the value passes.
 using Validator = std::function<QString(const QVariant& value)>;
@@ -17,9 +20,29 @@ struct Validators {
     static Validator integer(QString message = {});
     static Validator min(double minimum, QString message = {});
     static Validator email(QString message = {});
+
+    // The field rules for amounts, counts and times. `message` replaces the kit's text for a value that
+    // cannot be read; a negative value is always refused with the kit's minimum message ("... greater than or
+    // equal to 0.").
+    //
+    // An amount of money as Money reads it: a decimal text within its range. "1e30" or "abc" is refused,
+    // never sent as zero or null. Either sign.
+    static Validator money(QString message = {});
+    // An amount of money that is zero or more.
+    static Validator nonNegativeMoney(QString message = {});
+    // A decimal number (a quantity, a multiplier, a rate) that is zero or more.
+    static Validator nonNegativeNumber(QString message = {});
+    // A whole number that is zero or more and fits a 64-bit integer.
+    static Validator nonNegativeInteger(QString message = {});
+    // A 24-hour time: hour 0 to 23, a colon and minutes 00 to 59, optionally followed by ":ss" as the backend
+    // writes stored times ("14:00:00"), so an unchanged stored value always passes. The kit's text for it is
+    // the catalogue's "24-hour format".
+    static Validator time24(QString message = {});
     // Runs the validators in order and gives the first message.
     static Validator compose(QList<Validator> validators);
 
     // Whether the value counts as empty: null, blank text or an empty list.
     static bool isEmpty(const QVariant& value);
+    // The amount a field holds, read by the rule money() checks; none when it cannot be read.
+    static std::optional<Money> moneyOf(const QVariant& value);
 };

@@ -29,6 +29,7 @@ TEST(Validators, Table) {
         {"integer whole", Validators::integer(), QStringLiteral("-7"), true},
         {"integer decimal", Validators::integer(), QStringLiteral("7.5"), false},
         {"integer exponent", Validators::integer(), QStringLiteral("1e3"), false},
+        {"integer beyond 64 bits", Validators::integer(), QStringLiteral("99999999999999999999"), false},
         {"min equal", Validators::min(0), QStringLiteral("0"), true},
         {"min below", Validators::min(0), QStringLiteral("-0.01"), false},
         {"min not a number", Validators::min(0), QStringLiteral("abc"), false},
@@ -42,6 +43,75 @@ TEST(Validators, Table) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.validator(c.value).isEmpty(), c.passes) << c.name;
     }
+}
+
+// The field rules for amounts, counts and times, with the message each refusal shows.
+TEST(Validators, FieldRulesRefuseWhatCannotBeRight) {
+    const QString numeric = QStringLiteral("Value must be numeric.");
+    const QString integer = QStringLiteral("Value must be an integer.");
+    const QString negative = QStringLiteral("Value must be greater than or equal to 0.");
+    const QString time = QStringLiteral("24-hour format");
+    struct Rule {
+        const char* name;
+        Validator validator;
+        const char* value;
+        QString message;
+    };
+    const QList<Rule> cases{
+        {"money amount", Validators::money(), "12.50", {}},
+        {"money may be negative", Validators::money(), "-12.50", {}},
+        {"money exponent within range", Validators::money(), "1e3", {}},
+        {"money empty passes", Validators::money(), "", {}},
+        {"money too large to hold", Validators::money(), "1e30", numeric},
+        {"money beyond its range", Validators::money(), "99999999999999999", numeric},
+        {"money letters", Validators::money(), "abc", numeric},
+        {"money decimal comma", Validators::money(), "12,5", numeric},
+        {"non-negative money zero", Validators::nonNegativeMoney(), "0", {}},
+        {"non-negative money", Validators::nonNegativeMoney(), " 12.50 ", {}},
+        {"non-negative money minus zero", Validators::nonNegativeMoney(), "-0.00", {}},
+        {"non-negative money refuses a negative", Validators::nonNegativeMoney(), "-12.50", negative},
+        {"non-negative money refuses a cent below", Validators::nonNegativeMoney(), "-0.01", negative},
+        {"non-negative money unreadable", Validators::nonNegativeMoney(), "1e30", numeric},
+        {"non-negative money letters", Validators::nonNegativeMoney(), "abc", numeric},
+        {"quantity decimal", Validators::nonNegativeNumber(), "2.5", {}},
+        {"quantity zero", Validators::nonNegativeNumber(), "0", {}},
+        {"quantity negative", Validators::nonNegativeNumber(), "-3", negative},
+        {"multiplier negative", Validators::nonNegativeNumber(), "-0.5", negative},
+        {"quantity letters", Validators::nonNegativeNumber(), "abc", numeric},
+        {"quantity nan", Validators::nonNegativeNumber(), "nan", numeric},
+        {"count whole", Validators::nonNegativeInteger(), "3", {}},
+        {"count zero", Validators::nonNegativeInteger(), "0", {}},
+        {"count negative", Validators::nonNegativeInteger(), "-2", negative},
+        {"count decimal", Validators::nonNegativeInteger(), "2.5", integer},
+        {"count beyond 64 bits", Validators::nonNegativeInteger(), "99999999999999999999", integer},
+        {"count own message", Validators::nonNegativeInteger(QStringLiteral("Whole nights")), "x",
+         QStringLiteral("Whole nights")},
+        {"count own message keeps the minimum",
+         Validators::nonNegativeInteger(QStringLiteral("Whole nights")), "-1", negative},
+        {"time", Validators::time24(), "14:00", {}},
+        {"time as the backend stores it", Validators::time24(), "14:00:00", {}},
+        {"time midnight", Validators::time24(), "00:00", {}},
+        {"time last minute", Validators::time24(), "23:59:59", {}},
+        {"time one-digit hour", Validators::time24(), "9:30", {}},
+        {"time empty passes", Validators::time24(), "", {}},
+        {"time impossible", Validators::time24(), "25:99", time},
+        {"time hour 24", Validators::time24(), "24:00", time},
+        {"time minute 60", Validators::time24(), "12:60", time},
+        {"time one-digit minute", Validators::time24(), "12:5", time},
+        {"time second 60", Validators::time24(), "12:00:60", time},
+        {"time without colon", Validators::time24(), "1400", time},
+        {"time twelve-hour", Validators::time24(), "2:00 PM", time},
+    };
+    for (const Rule& c : cases) {
+        EXPECT_EQ(c.validator(QString::fromUtf8(c.value)), c.message) << c.name;
+    }
+}
+
+TEST(Validators, AmountsReadByTheRuleTheyWereCheckedWith) {
+    EXPECT_EQ(Validators::moneyOf(QStringLiteral(" 12.5 ")), Money::fromCents(1250));
+    EXPECT_EQ(Validators::moneyOf(QStringLiteral("-0.5")), Money::fromCents(-50));
+    EXPECT_FALSE(Validators::moneyOf(QStringLiteral("1e30")).has_value());
+    EXPECT_FALSE(Validators::moneyOf(QString()).has_value());
 }
 
 TEST(Validators, ComposeGivesTheFirstMessage) {

@@ -1,8 +1,10 @@
 #include "shared/ui/form_state.h"
 
+#include "app_localizations.h"
 #include "shared/backend_error.h"
 #include "shared/ui/form_expansion_tile.h"
 #include "shared/ui/form_field.h"
+#include "shared/validators.h"
 
 #include <QScrollArea>
 
@@ -96,6 +98,14 @@ void FormState::setSubmitting(bool submitting) {
     }
     submitting_ = submitting;
     Q_EMIT submittingChanged(submitting_);
+}
+
+Money formMoney(const QVariant& value) {
+    const std::optional<Money> amount = Validators::moneyOf(value);
+    if (!amount) {
+        throw FormProblem(AppLocalizations::current().formValidatorNumeric());
+    }
+    return *amount;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
@@ -18,6 +20,11 @@ public:
     explicit FormProblem(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
+
+// The amount of a field checked by Validators::money() or nonNegativeMoney(). The check runs before every
+// submit, so a text that cannot be read never gets here; should one, the submit stops with the kit's numeric
+// message instead of sending zero.
+Money formMoney(const QVariant& value);
 
 // The state of one form: its named fields, the form-level error text (the backend's refusal) and whether a
 // submit is running. A submit validates first and sends nothing while a field fails; the fields keep what
