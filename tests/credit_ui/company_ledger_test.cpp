@@ -2,6 +2,7 @@
 #include "features/credit/ui/company_ledger_screen.h"
 #include "features/credit/ui/credit_page_body.h"
 #include "features/credit/ui/record_payment_dialog.h"
+#include "form_typing.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/searchable_dropdown_field.h"
 
@@ -177,6 +178,23 @@ TEST_F(CompanyLedgerTest, ARefusedPaymentKeepsTheDialogOpenWithTheValues) {
     await(dialog->submit());
     EXPECT_FALSE(dialog->isBusy());
     EXPECT_FALSE(dialog->errorText().isEmpty());
+    dialog->reject();
+    EXPECT_FALSE(await(std::move(asking)).has_value());
+}
+
+// An amount too large to read was dropped without a word; it is refused under its field like any other.
+TEST_F(CompanyLedgerTest, AnAmountThatCannotBeReadIsRefusedUnderItsField) {
+    using namespace form_typing;
+    CompanyLedgerScreen* screen = openLedger(acmeLedger("0.00", "0.00"));
+    auto asking = RecordPaymentDialog::ask(screen, screen->ledger()->company, Money());
+    auto* dialog = dialogNamed<RecordPaymentDialog>("credit_payment_dialog");
+    ASSERT_NE(dialog, nullptr);
+    for (const char* typed : {"1e30", "99999999999999999"}) {
+        typeInto(dialog, "amount", typed);
+        await(dialog->submit());
+        EXPECT_EQ(errorUnder(dialog, "amount"), "Value must be numeric.") << typed;
+    }
+    EXPECT_TRUE(sent("POST", "/api/credit/company/7/payment/").isEmpty());
     dialog->reject();
     EXPECT_FALSE(await(std::move(asking)).has_value());
 }

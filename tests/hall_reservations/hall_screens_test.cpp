@@ -7,6 +7,7 @@
 #include "features/hall_reservations/ui/hall_reservation_form.h"
 #include "features/hall_reservations/ui/hall_reservations_home.h"
 #include "features/settings/ui/hall_configurations.h"
+#include "form_typing.h"
 #include "hall_fixtures.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
@@ -238,6 +239,84 @@ TEST_F(HallScreensTest, NewPaymentUpdatesTheFiguresFromTheAnswer) {
     EXPECT_EQ(figure(detail, "hall_detail_due"), "200.00");
     EXPECT_EQ(backend.count("GET", "/api/hall-reservation/42"), 0);
     EXPECT_EQ(detail->tabBar()->currentIndex(), 0);
+}
+
+// The rent of a booking is never below zero; an offline payment may be (money handed back) but must read as
+// an amount. What is refused shows under the field and nothing is sent.
+TEST_F(HallScreensTest, ARentBelowZeroOrAnAmountThatCannotBeReadIsRefusedAndNothingIsSent) {
+    using namespace form_typing;
+    const QString negative = "Value must be greater than or equal to 0.";
+    const QString numeric = "Value must be numeric.";
+    backend.on("GET", "/api/hall/availability/", ScriptedReply::json(200, QJsonArray{1, 3}));
+    backend.on("POST", "/api/hall-reservation/", ScriptedReply::json(201, QJsonObject()));
+    backend.on("POST", "/api/hall-reservation/42/cash-payment/",
+               ScriptedReply::json(200, booking(42, june12, june12.addDays(1), {1})));
+    navigator->setBase([] { return new QWidget; });
+    navigator->show();
+    struct Refusal {
+        const char* typed;
+        QString message;
+    };
+    struct HallMoneyForm {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> fillOthers;
+        QString field;
+        QList<Refusal> refused;
+        const char* accepted;
+        QString write;
+    };
+    const QList<Hall> halls = session->halls();
+    const QList<HallMoneyForm> forms{
+        {"rent of a booking",
+         [halls] {
+             return new HallReservationForm({.halls = halls,
+                                             .initialDates = DateRange{june12, june12.addDays(1)},
+                                             .initialHall = halls.first()});
+         },
+         [](QWidget* page) {
+             auto* form = qobject_cast<HallReservationForm*>(page);
+             ASSERT_TRUE(waitUntil([form] { return form->hallsField() != nullptr; }));
+             form->form()->setValue("guest", QVariant::fromValue(Guest::fromJson(guestFixtures::guest(9))));
+         },
+         "cash_total",
+         {{"-500", negative}, {"1e30", numeric}, {"abc", numeric}},
+         "0",
+         "POST /api/hall-reservation/"},
+        {"offline payment",
+         [] { return new CashPaymentForm(42, std::nullopt, [](const HallReservation&) {}); },
+         [](QWidget* page) {
+             auto* form = qobject_cast<CashPaymentForm*>(page);
+             form->form()->setValue("description", "Deposit handed back");
+             form->form()->setValue("date", QDateTime(june12, QTime(10, 0)));
+         },
+         "amount",
+         {{"1e30", numeric}, {"99999999999999999", numeric}},
+         "-100",
+         "POST /api/hall-reservation/42/cash-payment/"},
+    };
+    for (const HallMoneyForm& form : forms) {
+        auto closed = navigator->push(form.make);
+        QWidget* page = navigator->top();
+        ASSERT_TRUE(page) << form.name;
+        form.fillOthers(page);
+        backend.clearRequests();
+        for (const Refusal& bad : form.refused) {
+            typeInto(page, form.field, QString::fromUtf8(bad.typed));
+            pressSubmit(page);
+            QTest::qWait(50);
+            EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;
+            EXPECT_EQ(writes(backend), QStringList()) << form.name << ": " << bad.typed;
+        }
+        typeInto(page, form.field, QString::fromUtf8(form.accepted));
+        pressSubmit(page);
+        ASSERT_TRUE(waitUntil([&] { return writes(backend) == QStringList{form.write}; }))
+            << form.name << ": " << writes(backend).join(", ").toStdString();
+        const QJsonObject body =
+            backend.requests("POST", form.write.section(' ', 1)).first().json().toObject();
+        EXPECT_EQ(body.value(form.field).toDouble(1), QString::fromUtf8(form.accepted).toDouble())
+            << form.name;
+    }
 }
 
 TEST_F(HallScreensTest, FailedCancelOffersConfirmAgainAndASuccessShowsTheAnswer) {

@@ -8,6 +8,7 @@
 #include "features/settings/ui/rate_plans_page.h"
 #include "features/settings/ui/seasonal_overrides_list.h"
 #include "features/settings/ui/weekday_price_modifier_form.h"
+#include "form_typing.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
@@ -140,6 +141,109 @@ TEST_F(PricingScreensTest, RatePlanFormRefusesLettersSendsBlankAsNullAndClosesEv
         "sell_online": false})")
                                                    .object());
     EXPECT_EQ(backend.requests("GET", "/api/price-modifiers/rate-plans/").size(), 1);
+}
+
+// Multipliers and counts below zero, and fixed amounts too large to read, are refused under their field and
+// nothing is sent; zero, and a negative fixed amount, go out.
+TEST_F(PricingScreensTest, PricingValuesThatCannotBeRightAreRefusedAndNothingIsSent) {
+    using namespace form_typing;
+    const QString negative = "Value must be greater than or equal to 0.";
+    const QString invalid = "Please enter a valid number";
+    SeasonalOverride season;
+    season.id = 4;
+    season.description = QStringLiteral("Winter peak");
+    season.startDay = 15;
+    season.startMonth = 12;
+    season.endDay = 15;
+    season.endMonth = 1;
+    season.priceMultiplier = 1.5;
+    struct Refusal {
+        const char* typed;
+        QString message;
+    };
+    struct PricingForm {
+        const char* name;
+        std::function<QWidget*()> make;
+        QString field;
+        QList<Refusal> refused;
+        const char* accepted;
+        QString write;
+    };
+    const QList<PricingForm> forms{
+        {"rate-plan multiplier",
+         [] { return new RatePlanForm; },
+         "price_multiplier",
+         {{"-0.5", negative}, {"abc", invalid}},
+         "0",
+         "POST /api/price-modifiers/rate-plans/"},
+        {"rate-plan fixed amount",
+         [] { return new RatePlanForm; },
+         "absolute_amount",
+         {{"1e30", invalid}, {"99999999999999999", invalid}},
+         "-10",
+         "POST /api/price-modifiers/rate-plans/"},
+        {"restriction minimum stay",
+         [] { return new RestrictionForm; },
+         "min_stay_arrival",
+         {{"-2", negative}, {"2.5", "This field requires a valid integer."}},
+         "0",
+         "POST /api/restriction/"},
+        {"restriction maximum stay",
+         [] { return new RestrictionForm; },
+         "max_stay",
+         {{"-1", negative}},
+         "0",
+         "POST /api/restriction/"},
+        {"seasonal multiplier",
+         [season] { return new SeasonalOverrideForm(season); },
+         "price_multiplier",
+         {{"-1.5", negative}},
+         "0",
+         "PUT /api/price-modifiers/seasonal-override/4/"},
+        {"weekday multiplier",
+         [] { return new WeekdayPriceModifierForm; },
+         "monday",
+         {{"-1", negative}, {"1,5", "Value must be numeric."}},
+         "0",
+         "PUT /api/price-modifiers/week-days/"},
+    };
+    backend.on("POST", "/api/price-modifiers/rate-plans/",
+               ScriptedReply::json(201, QJsonDocument::fromJson(R"({"id": 20, "name": "Weekend",
+                   "active": true, "price_multiplier": "0.00", "absolute_amount": null, "meal_plan": 1})")
+                                            .object()));
+    backend.on("POST", "/api/restriction/",
+               ScriptedReply::json(201, QJsonDocument::fromJson(R"({"id": 1, "date_from": "2026-03-10",
+                   "date_to": "2026-03-10"})")
+                                            .object()));
+    QJsonObject stored = season.toJson();
+    stored.insert("price_multiplier", "0.00");
+    backend.on("PUT", "/api/price-modifiers/seasonal-override/4/", ScriptedReply::json(200, stored));
+    backend.on("PUT", "/api/price-modifiers/week-days/", ScriptedReply::json(200, QJsonObject{}));
+    for (const PricingForm& form : forms) {
+        result = std::make_shared<std::optional<QVariant>>();
+        QWidget* page = push<QWidget>(form.make);
+        ASSERT_TRUE(page) << form.name;
+        if (auto* name = input(page, "name")) {
+            name->setText("Weekend");
+        }
+        backend.clearRequests();
+        for (const Refusal& bad : form.refused) {
+            typeInto(page, form.field, QString::fromUtf8(bad.typed));
+            pressSubmit(page);
+            QTest::qWait(50);
+            EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;
+            EXPECT_EQ(writes(backend), QStringList()) << form.name << ": " << bad.typed;
+        }
+        typeInto(page, form.field, QString::fromUtf8(form.accepted));
+        pressSubmit(page);
+        EXPECT_TRUE(waitUntil([&] { return writes(backend) == QStringList{form.write}; }))
+            << form.name << ": " << writes(backend).join(", ").toStdString();
+        if (form.field == "absolute_amount") {
+            const QJsonObject body =
+                backend.requests("POST", "/api/price-modifiers/rate-plans/").first().json().toObject();
+            EXPECT_EQ(body.value("absolute_amount").toDouble(), -10.0);
+        }
+    }
 }
 
 TEST_F(PricingScreensTest, RatePlanListShowsPillsRuleLinesAndOfferedOn) {

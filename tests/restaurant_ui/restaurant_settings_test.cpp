@@ -1,6 +1,7 @@
 #include "features/settings/ui/restaurant_settings.h"
 #include "../folios/session_backend_test.h"
 #include "../restaurant/restaurant_fixtures.h"
+#include "form_typing.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
@@ -149,6 +150,37 @@ TEST_F(RestaurantSettingsTest, EditedDishSendsIdZeroAndClosesAsSavedEvenWhenTheR
         R"("price_mode2":0,"price_mode3":0,"properties":{"best_seller":false,"category":2,"priority":7},)"
         R"("stock_keeping_unit":100,"tax":{"id":1,"title":"VAT"},"tax_id":1,"unit":"UNT"})");
     EXPECT_EQ(backend.requests("GET", "/api/menu/").size(), 1);
+}
+
+TEST_F(RestaurantSettingsTest, ADishPriceBelowZeroOrTooLargeToReadIsRefusedAndNothingIsSent) {
+    using namespace form_typing;
+    backend.on("PUT", "/api/menu/7/", ScriptedReply::json(200, menuDishJson(7, "Caesar", "0", "0", 2)));
+    const MenuItem dish = session->menuItems().first();
+    auto* form = push<MenuItemForm>([dish] { return new MenuItemForm(dish); });
+    ASSERT_TRUE(form);
+    backend.clearRequests();
+    struct Case {
+        const char* field;
+        const char* typed;
+        QString message;
+    };
+    for (const Case& c : {Case{"price", "-13", "Value must be greater than or equal to 0."},
+                          Case{"price", "1e30", "Value must be numeric."},
+                          Case{"priceMode2", "-1", "Value must be greater than or equal to 0."},
+                          Case{"priceMode3", "99999999999999999", "Value must be numeric."}}) {
+        const QString before = input(form, c.field)->text();
+        typeInto(form, c.field, c.typed);
+        pressSubmit(form);
+        QTest::qWait(50);
+        EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
+        EXPECT_TRUE(writes(backend).isEmpty()) << c.field << " " << c.typed;
+        typeInto(form, c.field, before);
+    }
+    typeInto(form, "price", "0");
+    pressSubmit(form);
+    ASSERT_TRUE(waitUntil([&] { return writes(backend) == QStringList{"PUT /api/menu/7/"}; }));
+    EXPECT_EQ(backend.requests("PUT", "/api/menu/7/").first().json().toObject().value("price").toDouble(-1),
+              0);
 }
 
 TEST_F(RestaurantSettingsTest, TableFormCountsTheNamesButSendsTheWholeText) {

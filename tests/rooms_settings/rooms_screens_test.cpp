@@ -1,8 +1,10 @@
 #include "../folios/session_backend_test.h"
+#include "features/settings/ui/hall_configurations.h"
 #include "features/settings/ui/room_addons_page.h"
 #include "features/settings/ui/room_form.h"
 #include "features/settings/ui/room_types_page.h"
 #include "features/settings/ui/rooms_configuration.h"
+#include "form_typing.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/form_filter_chips_field.h"
@@ -383,6 +385,84 @@ TEST_F(RoomTypesAndAddonsTest, ANewAddonLeftAloneIsNotChargedByItselfAndClosesEv
     EXPECT_EQ(body.value("tax_id").toInteger(), 2);
     EXPECT_EQ(body.value("properties").toObject(), QJsonObject());
     EXPECT_EQ(body.value("price").toDouble(), 12.5);
+}
+
+// Prices and counts below zero, or too large to read, are refused under their field and nothing is sent;
+// zero goes out.
+TEST_F(RoomTypesAndAddonsTest, PricesAndCountsThatCannotBeRightAreRefusedAndNothingIsSent) {
+    using namespace form_typing;
+    signInWithTaxes({fixtures::roomType(1)});
+    const RoomType type = session->roomTypes().first();
+    QJsonObject product = fixtures::menuItem(40);
+    product.insert("properties", QJsonObject{});
+    backend.on("PUT", "/api/rooms/types/1/", ScriptedReply::json(200, fixtures::roomType(1)));
+    backend.on("POST", "/api/rooms/addons/", ScriptedReply::json(201, product));
+    backend.on("POST", "/api/hall/addons/", ScriptedReply::json(201, product));
+    const QString negative = "Value must be greater than or equal to 0.";
+    const QString numeric = "Value must be numeric.";
+    struct Refusal {
+        const char* typed;
+        QString message;
+    };
+    struct PriceForm {
+        const char* name;
+        std::function<QWidget*()> make;
+        QString field;
+        QList<Refusal> refused;
+        QString write;
+    };
+    const auto roomType = [type] { return new RoomTypeForm(type); };
+    const QList<PriceForm> forms{
+        {"nightly rate",
+         roomType,
+         "price",
+         {{"-120", negative}, {"1e30", numeric}},
+         "PUT /api/rooms/types/1/"},
+        {"maximum occupancy",
+         roomType,
+         "max_occupancy",
+         {{"-2", negative}, {"abc", numeric}},
+         "PUT /api/rooms/types/1/"},
+        {"extra guest surcharge",
+         roomType,
+         "extra_guest_surcharge",
+         {{"-15", negative}},
+         "PUT /api/rooms/types/1/"},
+        {"children", roomType, "occ_children", {{"-1", negative}}, "PUT /api/rooms/types/1/"},
+        {"room add-on price",
+         [] { return new RoomAddonForm; },
+         "price",
+         {{"-5", negative}, {"99999999999999999", numeric}},
+         "POST /api/rooms/addons/"},
+        {"hall add-on price",
+         [] { return new HallAddonForm; },
+         "price",
+         {{"-5", negative}, {"abc", numeric}},
+         "POST /api/hall/addons/"},
+    };
+    for (const PriceForm& form : forms) {
+        result = std::make_shared<std::optional<QVariant>>();
+        QWidget* page = push<QWidget>(form.make);
+        ASSERT_TRUE(page) << form.name;
+        if (input(page, "name")->text().isEmpty()) {
+            typeInto(page, "name", "Extra bed");
+        }
+        if (Validators::isEmpty(page->findChild<FormFilterChipsField*>("field_tax")->rawValue())) {
+            chooseChip(page, "field_tax", "VAT");
+        }
+        backend.clearRequests();
+        for (const Refusal& bad : form.refused) {
+            typeInto(page, form.field, QString::fromUtf8(bad.typed));
+            pressSubmit(page);
+            QTest::qWait(50);
+            EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;
+            EXPECT_EQ(writes(backend), QStringList()) << form.name << ": " << bad.typed;
+        }
+        typeInto(page, form.field, "0");
+        pressSubmit(page);
+        EXPECT_TRUE(waitUntil([&] { return !writes(backend).isEmpty(); })) << form.name;
+        EXPECT_EQ(writes(backend).value(0), form.write) << form.name;
+    }
 }
 
 }  // namespace

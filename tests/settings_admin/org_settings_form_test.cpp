@@ -2,6 +2,7 @@
 #include "../folios/session_backend_test.h"
 #include "features/settings/models.h"
 #include "features/settings/ui/settings_home.h"
+#include "form_typing.h"
 #include "screenshots.h"
 #include "session/user_config.h"
 #include "shared/ui/app_snack_bar.h"
@@ -152,12 +153,53 @@ TEST_F(OrgSettingsFormTest, AFailedSaveShowsTheErrorAndNeitherReloadsNorDeletes)
     EXPECT_EQ(order(), QStringList{"PUT /api/user/org/"});
     EXPECT_FALSE(form->form()->isSubmitting());
 
-    // A minimum stay that is no whole number passes its field check and fails the save, sending nothing.
+    // A minimum stay that is no whole number is refused, sending nothing.
     form->form()->setValue("beMinLengthOfStay", "abc");
     backend.clearRequests();
     form->submit();
     ASSERT_TRUE(waitUntil([&] { return !form->form()->isSubmitting() && !form->form()->error().isEmpty(); }));
     EXPECT_TRUE(order().isEmpty());
+}
+
+// Check-in and check-out must be 24-hour times and the stay limits whole numbers of zero or more: anything
+// else is refused under its field and nothing is sent. A stored time with seconds, as the backend sends it,
+// goes out unchanged.
+TEST_F(OrgSettingsFormTest, ImpossibleTimesAndNegativeCountsAreRefusedAndNothingIsSent) {
+    using namespace form_typing;
+    const QString time = "24-hour format";
+    const QString negative = "Value must be greater than or equal to 0.";
+    struct Case {
+        const char* field;
+        const char* typed;
+        QString message;
+    };
+    const QList<Case> refused{
+        {"roomCheckin", "25:99", time},           {"roomCheckin", "24:00", time},
+        {"roomCheckin", "14.00", time},           {"roomCheckout", "11:60", time},
+        {"roomCheckout", "11 am", time},          {"beMinLengthOfStay", "-2", negative},
+        {"beMaxLengthOfStay", "-1", negative},    {"beAdvance", "-30", negative},
+        {"beMaxBookingWindow", "-365", negative}, {"beMinLengthOfStay", "1.5", "Value must be an integer."},
+    };
+    OrgSettingsForm* form = open(QString("direct-bookings"));
+    backend.clearRequests();
+    for (const Case& c : refused) {
+        const QString before = input(form, c.field)->text();
+        typeInto(form, c.field, QString::fromUtf8(c.typed));
+        pressSubmit(form);
+        QTest::qWait(50);
+        EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
+        EXPECT_EQ(order(), QStringList()) << c.field << " " << c.typed;
+        typeInto(form, c.field, before);
+    }
+    typeInto(form, "roomCheckin", "14:00:00");
+    typeInto(form, "roomCheckout", "0:00");
+    typeInto(form, "beMinLengthOfStay", "0");
+    pressSubmit(form);
+    ASSERT_TRUE(waitUntil([&] { return !backend.requests("PUT", "/api/user/org/").isEmpty(); }));
+    const QJsonObject body = backend.requests("PUT", "/api/user/org/").first().json().toObject();
+    EXPECT_EQ(body.value("room_checkin").toString(), "14:00:00");
+    EXPECT_EQ(body.value("room_checkout").toString(), "0:00");
+    EXPECT_EQ(body.value("booking_engine_min_length_of_stay").toInt(-1), 0);
 }
 
 TEST_F(OrgSettingsFormTest, SectionsChecksStarsAndTheDepositSwitch) {

@@ -1,6 +1,7 @@
 #include "../folios/session_backend_test.h"
 #include "core/clock.h"
 #include "features/settings/ui/tax_admin_page.h"
+#include "form_typing.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/form_state.h"
@@ -186,6 +187,29 @@ TEST_F(TaxFormTest, ReadOnlyTaxesAndBadRatesSendNothing) {
     for (const RecordedRequest& request : backend.requests()) {
         EXPECT_FALSE(request.path.startsWith("/api/tax/")) << request.path.toStdString();
     }
+}
+
+TEST_F(TaxFormTest, ARateBelowZeroIsRefusedAndZeroIsSent) {
+    using namespace form_typing;
+    backend.on("POST", "/api/tax/", ScriptedReply::json(201, backendTaxJson(9, "New", false)));
+    TaxForm* fresh = push(std::nullopt);
+    typeInto(fresh, "title", "Local");
+    typeInto(fresh, "comp_1", "VAT");
+    backend.clearRequests();
+    for (const auto& [field, typed] : {std::pair{"comp_1_rate", "-5"}, std::pair{"comp_2_rate", "-0.5"}}) {
+        typeInto(fresh, "comp_1_rate", "5");
+        typeInto(fresh, field, typed);
+        pressSubmit(fresh);
+        QTest::qWait(50);
+        EXPECT_EQ(errorUnder(fresh, field), "Value must be greater than or equal to 0.") << field;
+        EXPECT_TRUE(writes(backend).isEmpty()) << field;
+        typeInto(fresh, field, "0");
+    }
+    pressSubmit(fresh);
+    ASSERT_TRUE(waitUntil([&] { return writes(backend) == QStringList{"POST /api/tax/"}; }));
+    const QJsonObject body = backend.requests("POST", "/api/tax/").first().json().toObject();
+    EXPECT_EQ(body.value("comp_1_rate").toDouble(), 5);
+    EXPECT_EQ(body.value("comp_2_rate").toDouble(-1), 0);
 }
 
 TEST_F(TaxFormTest, AFailedReloadAfterTheWriteClosesAsSaved) {

@@ -2,8 +2,10 @@
 #include "app_localizations.h"
 #include "features/staff/ui/staff_form.h"
 #include "features/staff/ui/staff_settings_page.h"
+#include "form_typing.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/form_expansion_tile.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/full_page_notice.h"
@@ -152,6 +154,29 @@ TEST_F(StaffAdminTest, StaffFormCreatesWithAPinAndUpdatesWithout) {
     ASSERT_TRUE(waitUntil([&] { return updated.size() == 1; }));
     EXPECT_EQ(backend.requests("PUT", "/api/staff/manage/7/").first().json().toObject(),
               (QJsonObject{{"name", "Member 7"}, {"role", 60}}));
+}
+
+TEST_F(StaffAdminTest, PolicyNumbersBelowZeroAreRefusedAndNothingIsSent) {
+    using namespace form_typing;
+    load(100, true);
+    backend.on("PUT", "/api/user/org/", ScriptedReply::json(200, QJsonObject{}));
+    StaffSwitches switches;
+    switches.findChild<FormExpansionTile*>("staff_settings_expansion")->setExpanded(true);
+    switches.show();
+    backend.clearRequests();
+    for (const char* field : {"staff_session_idle_minutes", "staff_pin_freshness_seconds"}) {
+        typeInto(&switches, field, "-5");
+        pressSubmit(&switches, "staff_settings_save");
+        QTest::qWait(50);
+        EXPECT_EQ(errorUnder(&switches, field), "Value must be greater than or equal to 0.") << field;
+        EXPECT_TRUE(writes(backend).isEmpty()) << field;
+        typeInto(&switches, field, "0");
+    }
+    pressSubmit(&switches, "staff_settings_save");
+    ASSERT_TRUE(waitUntil([&] { return writes(backend) == QStringList{"PUT /api/user/org/"}; }));
+    const QJsonObject body = backend.requests("PUT", "/api/user/org/").first().json().toObject();
+    EXPECT_EQ(body.value("staff_session_idle_minutes").toInt(-1), 0);
+    EXPECT_EQ(body.value("staff_pin_freshness_seconds").toInt(-1), 0);
 }
 
 TEST_F(StaffAdminTest, PolicySaveKeepsEmptyNumbersAndReloads) {

@@ -87,14 +87,9 @@ void submitMoneyForm(FormState* form, FormState::SubmitAction action) {
 }
 
 Validator moneyAmountValidator() {
-    // A number the kit accepts can still be out of an amount's range ("1e30"); it must not turn into 0.
-    return Validators::compose({Validators::required(), Validators::numeric(), [](const QVariant& value) {
-                                    return Money::parse(value.toString().trimmed())
-                                               ? QString()
-                                               : AppLocalizations::current().formValidatorNumeric();
-                                }});
+    return Validators::compose({Validators::required(), Validators::money()});
 }
 
 Money moneyAmountOf(const QVariant& value) {
-    return Money::parse(value.toString().trimmed()).value_or(Money());
+    return formMoney(value);
 }

@@ -229,11 +229,11 @@ QWidget* RestrictionForm::buildFields() {
     };
     QList<QWidget*> countFields;
     for (const Count& count : counts) {
-        auto* field = new FormTextField(
-            form_, QString::fromLatin1(count.name),
-            {.label = QString::fromLatin1(count.label),
-             .initialText = QString::number(rule ? (*rule).*(count.member) : 0),
-             .validator = Validators::integer(QStringLiteral("This field requires a valid integer."))});
+        auto* field = new FormTextField(form_, QString::fromLatin1(count.name),
+                                        {.label = QString::fromLatin1(count.label),
+                                         .initialText = QString::number(rule ? (*rule).*(count.member) : 0),
+                                         .validator = Validators::nonNegativeInteger(
+                                             QStringLiteral("This field requires a valid integer."))});
         field->setObjectName(QString::fromLatin1(count.key));
         countFields.append(restrictionWithHint(field, QString::fromLatin1(count.hint)));
     }

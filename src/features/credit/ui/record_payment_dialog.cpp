@@ -80,7 +80,7 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
         {.label = l10n.creditAmountReceived(),
          .initialText = openTotal.cents() > 0 ? openTotal.toText() : QString(),
          .validator =
-             Validators::compose({Validators::required(), Validators::numeric(), Validators::min(0.01)})});
+             Validators::compose({Validators::required(), Validators::money(), Validators::min(0.01)})});
     amount->setObjectName(QStringLiteral("credit_payment_amount"));
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(amount);

@@ -96,7 +96,7 @@ QWidget* ExpenseForm::buildFields() {
             form_, QStringLiteral("amount"),
             {.label = QStringLiteral("Amount"),
              .initialText = expense_ ? expense_->amount.toText() : QString(),
-             .validator = Validators::compose({Validators::required(), Validators::numeric()})}),
+             .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})}),
         1);
     amountRow->addWidget(
         new FormDropdownField(form_, QStringLiteral("paymentMode"),
@@ -208,8 +208,7 @@ QCoro::Task<> ExpenseForm::save(QVariantMap values) {
         expense.vendor = vendor.toLongLong();
     }
     expense.category = values.value(QStringLiteral("category")).toLongLong();
-    expense.amount =
-        Money::parse(values.value(QStringLiteral("amount")).toString().trimmed()).value_or(Money());
+    expense.amount = formMoney(values.value(QStringLiteral("amount")));
     expense.date = values.value(QStringLiteral("date")).toDate();
     expense.paymentMode = values.value(QStringLiteral("paymentMode")).toLongLong();
     expense.notes = values.value(QStringLiteral("notes")).toString();

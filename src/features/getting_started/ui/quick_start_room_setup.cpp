@@ -126,18 +126,19 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
         nameField_,
         roomSetupHelpText(l10n.getStartedRoomTypeNameHelp(), QStringLiteral("quick_setup_name_help"))));
 
-    priceField_ = new FormTextField(form_, QStringLiteral("price"),
-                                    {l10n.getStartedNightlyRateLabel(),
-                                     {},
-                                     {},
-                                     {},
-                                     false,
-                                     Validators::compose({Validators::required(), Validators::numeric()}),
-                                     [](const QVariant& raw) {
-                                         bool ok = false;
-                                         const double price = raw.toString().trimmed().toDouble(&ok);
-                                         return QVariant(ok ? price : 0.0);
-                                     }});
+    priceField_ =
+        new FormTextField(form_, QStringLiteral("price"),
+                          {l10n.getStartedNightlyRateLabel(),
+                           {},
+                           {},
+                           {},
+                           false,
+                           Validators::compose({Validators::required(), Validators::nonNegativeMoney()}),
+                           [](const QVariant& raw) {
+                               bool ok = false;
+                               const double price = raw.toString().trimmed().toDouble(&ok);
+                               return QVariant(ok ? price : 0.0);
+                           }});
     priceField_->lineEdit()->setObjectName(QStringLiteral("quick_setup_price"));
     priceField_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(withRoomSetupHelp(
@@ -242,10 +243,15 @@ void QuickStartRoomSetup::submit() {
         form_->setError(l10n.getStartedAddAtLeastOneRoom());
         return;
     }
+    // The field's check has read the price already; it is never sent as zero in place of a typed one.
+    const std::optional<Money> price = Validators::moneyOf(priceField_->text());
+    if (!price) {
+        form_->setError(invalidFormText());
+        return;
+    }
     form_->setError(QString());
     form_->setSubmitting(true);
-    RoomType draft = QuickRoomSetupService::roomTypeDraft(
-        nameField_->text(), Money::parse(priceField_->text()).value_or(Money()), *selectedTax_);
+    RoomType draft = QuickRoomSetupService::roomTypeDraft(nameField_->text(), *price, *selectedTax_);
     run(std::move(draft), names);
 }
 

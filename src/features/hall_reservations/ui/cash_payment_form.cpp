@@ -52,11 +52,11 @@ QWidget* CashPaymentForm::buildFields() {
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto* amount = new FormTextField(
-        form_, QStringLiteral("amount"),
-        {.label = l10n.commonAmount(),
-         .initialText = payment_ ? payment_->amount.toText() : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+    auto* amount =
+        new FormTextField(form_, QStringLiteral("amount"),
+                          {.label = l10n.commonAmount(),
+                           .initialText = payment_ ? payment_->amount.toText() : QString(),
+                           .validator = Validators::compose({Validators::required(), Validators::money()})});
     amount->setObjectName(QStringLiteral("field_cash_payment_amount"));
     column->addWidget(amount);
     auto* description = new FormTextAreaField(form_, QStringLiteral("description"),
@@ -96,7 +96,7 @@ QCoro::Task<> CashPaymentForm::_submitForm(QVariantMap values) {
     payment.created = Clock::instance().now().toLocalTime();
     payment.date = values.value(QStringLiteral("date")).toDateTime().toUTC();
     payment.description = values.value(QStringLiteral("description")).toString();
-    payment.amount = Money::parse(values.value(QStringLiteral("amount")).toString()).value_or(Money());
+    payment.amount = formMoney(values.value(QStringLiteral("amount")));
     QPointer<CashPaymentForm> self(this);
     QCoro::Task<HallReservation> saving =
         payment_ ? HallService::updateCashPayment(payment, reservationId_, payment_->id)

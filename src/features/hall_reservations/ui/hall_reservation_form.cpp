@@ -127,7 +127,7 @@ QWidget* HallReservationForm::buildFields() {
         form_, QStringLiteral("cash_total"),
         {.label = l10n.hallFormCashTotal(),
          .initialText = inputs_.formData ? inputs_.formData->cashTotal.toText() : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+         .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     cash->setObjectName(QStringLiteral("field_hall_cash_total"));
     column->addWidget(hallFieldWithHelp(cash, l10n.hallFormCashTotalHelp()));
 
@@ -274,7 +274,7 @@ QCoro::Task<> HallReservationForm::_submit(QVariantMap values) {
     for (const QVariant& id : values.value(QStringLiteral("halls")).toList()) {
         data.halls.append(id.toLongLong());
     }
-    data.cashTotal = Money::parse(values.value(QStringLiteral("cash_total")).toString()).value_or(Money());
+    data.cashTotal = formMoney(values.value(QStringLiteral("cash_total")));
     data.notes = values.value(QStringLiteral("notes")).toString();
     data.invoiceNarration = values.value(QStringLiteral("invoice_narration")).toString();
     QPointer<HallReservationForm> self(this);

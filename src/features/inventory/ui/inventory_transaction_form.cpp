@@ -89,7 +89,7 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
     auto* quantity = new FormTextField(
         form_, QStringLiteral("quantity"),
         {QStringLiteral("Quantity"), QString(), QString(), QIcon(), false,
-         Validators::compose({Validators::required(), Validators::numeric()}),
+         Validators::compose({Validators::required(), Validators::nonNegativeNumber()}),
          [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toDouble()); }});
     column->addWidget(quantity);
     if (roomReservation_) {

@@ -65,7 +65,7 @@ QWidget* StockItemForm::buildFields() {
         form_, QStringLiteral("threshold"),
         {.label = QStringLiteral("Notify when less than"),
          .initialText = shortestDecimalText(stockItem_ ? stockItem_->parLevel : 0.0),
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+         .validator = Validators::compose({Validators::required(), Validators::nonNegativeNumber()})});
     column->addWidget(fieldHalves(unit, threshold));
     return fields;
 }

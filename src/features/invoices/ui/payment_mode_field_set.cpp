@@ -37,11 +37,11 @@ PaymentModeFieldSet::PaymentModeFieldSet(FormState* form, Options options, QWidg
                                        .singleChoice = true,
                                        .showCheckmark = false});
     chips_->setObjectName(QStringLiteral("invoice_payment_mode"));
-    amount_ = new FormTextField(
-        form, QStringLiteral("amount_%1").arg(index_),
-        {.label = l10n.commonAmount(),
-         .initialText = options.amount ? options.amount->toText() : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+    amount_ =
+        new FormTextField(form, QStringLiteral("amount_%1").arg(index_),
+                          {.label = l10n.commonAmount(),
+                           .initialText = options.amount ? options.amount->toText() : QString(),
+                           .validator = Validators::compose({Validators::required(), Validators::money()})});
     amount_->setObjectName(QStringLiteral("invoice_payment_amount"));
     amount_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     remove_ = new QPushButton;

@@ -225,12 +225,13 @@ QWidget* RestaurantReservationPage::buildGuestTab() {
                                                 .singleChoice = true}));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new FormTextField(
-                       form_, QStringLiteral("discount"),
-                       {.label = l10n.restaurantDiscountLabel(),
-                        .initialText = QString::number(order.discountFood, 'f', 2),
-                        .validator = Validators::compose({Validators::required(), Validators::numeric()})}),
-                   1);
+    row->addWidget(
+        new FormTextField(
+            form_, QStringLiteral("discount"),
+            {.label = l10n.restaurantDiscountLabel(),
+             .initialText = QString::number(order.discountFood, 'f', 2),
+             .validator = Validators::compose({Validators::required(), Validators::nonNegativeNumber()})}),
+        1);
     QList<FormDropdownField::Entry> splits;
     for (int split = 1; split <= 5; ++split) {
         splits.append({split, QString::number(split)});

@@ -219,6 +219,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     const Validator required = Validators::required();
+    const Validator timeOfDay = Validators::compose({required, Validators::time24()});
 
     // 1. Essentials, always open.
     auto* essentials = new QFrame;
@@ -237,10 +238,10 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
     essentialsColumn->addLayout(heading);
     essentialsColumn->addWidget(orgPair(
         settings_form::withHelp(orgText(form_, QStringLiteral("roomCheckin"), l10n.settingsCheckInTime(),
-                                        config.roomCheckinTime, required),
+                                        config.roomCheckinTime, timeOfDay),
                                 l10n.settings24HourFormat()),
         settings_form::withHelp(orgText(form_, QStringLiteral("roomCheckout"), l10n.settingsCheckOutTime(),
-                                        config.roomCheckoutTime, required),
+                                        config.roomCheckoutTime, timeOfDay),
                                 l10n.settings24HourFormat())));
     auto* logo = new SinglePhotoField(form_, QStringLiteral("logo"), config.logo, l10n.settingsLogo(),
                                       l10n.settingsLogoHelp(), pickSquareLogoAndUpload);
@@ -380,16 +381,18 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
                   config.bookingEngineCollectDeposit, l10n.settingsCollectDepositOnlineHelp());
     collectDeposit->setObjectName(QStringLiteral("be_collect_deposit_switch"));
     direct.append(collectDeposit);
+    // Nights, days and a percentage: whole numbers, none below zero.
+    const Validator count = Validators::compose({required, Validators::nonNegativeInteger()});
     auto* paypal = orgText(form_, QStringLiteral("paypal"), QStringLiteral("PayPal"), config.paypal);
     paypal->lineEdit()->setReadOnly(true);
     direct.append(settings_form::withHelp(paypal, l10n.settingsPaypalHelp()));
     direct.append(orgPair(orgText(form_, QStringLiteral("beMinLengthOfStay"), l10n.settingsMinStayNights(),
-                                  QString::number(config.bookingEngineMinLengthOfStay), required),
+                                  QString::number(config.bookingEngineMinLengthOfStay), count),
                           orgText(form_, QStringLiteral("beMaxLengthOfStay"), l10n.settingsMaxStayNights(),
-                                  QString::number(config.bookingEngineMaxLengthOfStay), required),
+                                  QString::number(config.bookingEngineMaxLengthOfStay), count),
                           QStringLiteral("stay-limits")));
     auto* advance = orgText(form_, QStringLiteral("beAdvance"), l10n.settingsAdvanceDepositPercent(),
-                            QString::number(config.bookingEngineAdvance), required);
+                            QString::number(config.bookingEngineAdvance), count);
     advance->setEnabled(config.bookingEngineCollectDeposit);
     // Off, the percentage stays on screen (and in the saved values) but cannot be edited.
     connect(collectDeposit, &FormField::valueChanged, advance,
@@ -397,7 +400,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
     direct.append(
         orgPair(advance,
                 orgText(form_, QStringLiteral("beMaxBookingWindow"), l10n.settingsMaxBookingWindowDays(),
-                        QString::number(config.bookingEngineMaxBookingWindow), required),
+                        QString::number(config.bookingEngineMaxBookingWindow), count),
                 QStringLiteral("deposit-and-window")));
     direct.append(new OnlinePaymentsTile);
     direct.append(new GoogleLinksStatusTile);

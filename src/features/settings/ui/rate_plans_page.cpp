@@ -266,10 +266,13 @@ QWidget* RatePlanForm::buildFields() {
     column->addWidget(withHelp(name, l10n.settingsRatePlanNameHelp()));
 
     multiplierText_ = plan_ ? ratePlanDecimals(plan_->priceMultiplier) : QString();
-    auto* multiplier = new FormTextField(form_, QStringLiteral("price_multiplier"),
-                                         {.label = l10n.settingsPriceMultiplier(),
-                                          .initialText = multiplierText_,
-                                          .validator = ratePlanBlankOrNumber()});
+    // A multiplier below zero would price nights below nothing; the fixed amount may be negative (a
+    // discount), but must read as money.
+    auto* multiplier = new FormTextField(
+        form_, QStringLiteral("price_multiplier"),
+        {.label = l10n.settingsPriceMultiplier(),
+         .initialText = multiplierText_,
+         .validator = Validators::compose({ratePlanBlankOrNumber(), Validators::nonNegativeNumber()})});
     multiplier->setObjectName(QStringLiteral("field_rate_plan_multiplier"));
     connect(multiplier->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         multiplierText_ = text;
@@ -278,10 +281,12 @@ QWidget* RatePlanForm::buildFields() {
     column->addWidget(withHelp(multiplier, l10n.settingsPriceMultiplierHelp()));
 
     amountText_ = plan_ && plan_->absoluteAmount ? plan_->absoluteAmount->toText() : QString();
-    auto* amount = new FormTextField(form_, QStringLiteral("absolute_amount"),
-                                     {.label = l10n.settingsFixedAmount(),
-                                      .initialText = amountText_,
-                                      .validator = ratePlanBlankOrNumber()});
+    auto* amount = new FormTextField(
+        form_, QStringLiteral("absolute_amount"),
+        {.label = l10n.settingsFixedAmount(),
+         .initialText = amountText_,
+         .validator =
+             Validators::compose({ratePlanBlankOrNumber(), Validators::money(l10n.commonInvalidNumber())})});
     amount->setObjectName(QStringLiteral("field_rate_plan_amount"));
     connect(amount->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         amountText_ = text;
@@ -366,8 +371,9 @@ QCoro::Task<> RatePlanForm::save(QVariantMap values) {
     plan.active = values.value(QStringLiteral("active")).toBool();
     plan.priceMultiplier =
         rate_plan_rules::readMultiplier(values.value(QStringLiteral("price_multiplier")).toString());
-    plan.absoluteAmount =
-        rate_plan_rules::readAmount(values.value(QStringLiteral("absolute_amount")).toString());
+    // Blank is none; a typed amount is sent as typed, never as null in place of one too large to read.
+    const QVariant amount = values.value(QStringLiteral("absolute_amount"));
+    plan.absoluteAmount = Validators::isEmpty(amount) ? std::nullopt : std::optional(formMoney(amount));
     plan.mealPlan = meal.toLongLong();
     for (const QVariant& id : values.value(QStringLiteral("room_types")).toList()) {
         plan.roomTypes.append(id.toLongLong());

@@ -347,7 +347,7 @@ MenuItemForm::MenuItemForm(std::optional<MenuItem> item, QWidget* parent)
             form_, key,
             {.label = label,
              .initialText = initial,
-             .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+             .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     };
     auto* price = amountField(QStringLiteral("price"),
                               l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
@@ -399,9 +399,9 @@ QCoro::Task<> MenuItemForm::save(QVariantMap values) {
     dish.unit = QStringLiteral("UNT");
     dish.stockKeepingUnit = 100;
     dish.tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    dish.price = amountOr(values.value(QStringLiteral("price")), Money());
-    dish.priceMode2 = amountOr(values.value(QStringLiteral("priceMode2")), Money());
-    dish.priceMode3 = amountOr(values.value(QStringLiteral("priceMode3")), Money());
+    dish.price = formMoney(values.value(QStringLiteral("price")));
+    dish.priceMode2 = formMoney(values.value(QStringLiteral("priceMode2")));
+    dish.priceMode3 = formMoney(values.value(QStringLiteral("priceMode3")));
     dish.applyDiscount = values.value(QStringLiteral("applyDiscount")).toBool();
     dish.levyBasis = 0;
     dish.deleted = false;

@@ -145,7 +145,7 @@ QWidget* RoomAddonForm::buildFields() {
         form_, QStringLiteral("price"),
         {.label = l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
          .initialText = addon_ ? addon_->price.toText() : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+         .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     price->setObjectName(QStringLiteral("field_room_addon_price"));
     column->addWidget(withHelp(price, l10n.settingsIncludingTaxHelp()));
     column->addWidget(
@@ -178,7 +178,7 @@ QCoro::Task<> RoomAddonForm::save(QVariantMap values) {
     addon.unit = QStringLiteral("UNT");
     addon.stockKeepingUnit = 100;
     addon.tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    addon.price = amountOr(values.value(QStringLiteral("price")), Money());
+    addon.price = formMoney(values.value(QStringLiteral("price")));
     addon.priceMode2 = Money();
     addon.priceMode3 = Money();
     addon.applyDiscount = true;

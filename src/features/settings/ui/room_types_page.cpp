@@ -66,6 +66,11 @@ FormTextField* textField(FormState* form, const QString& name, const QString& la
     return field;
 }
 
+// An optional amount: zero when left empty. Its field refuses a text that cannot be read.
+Money roomTypeAmountOrZero(const QVariant& value) {
+    return Validators::isEmpty(value) ? Money() : formMoney(value);
+}
+
 QWidget* pair(QWidget* left, QWidget* right) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -85,10 +90,10 @@ RoomType roomTypeFromFormValues(const QVariantMap& values, const Tax& tax, std::
     type.unit = QStringLiteral("UNT");
     type.stockKeepingUnit = 100;
     type.tax = tax;
-    type.price = amountOr(values.value(QStringLiteral("price")), Money());
+    type.price = formMoney(values.value(QStringLiteral("price")));
     // A room type keeps its maximum occupancy in the product's second price.
-    type.priceMode2 = amountOr(values.value(QStringLiteral("max_occupancy")), Money());
-    type.priceMode3 = amountOr(values.value(QStringLiteral("extra_guest_surcharge")), Money());
+    type.priceMode2 = roomTypeAmountOrZero(values.value(QStringLiteral("max_occupancy")));
+    type.priceMode3 = roomTypeAmountOrZero(values.value(QStringLiteral("extra_guest_surcharge")));
     type.applyDiscount = true;
     type.levyBasis = 0;
     type.deleted = false;
@@ -226,7 +231,7 @@ QWidget* RoomTypeForm::buildFields() {
                             l10n.settingsNightlyRateLabel(
                                 includingExcludingTax(l10n, config && config->productPricesIncludesTax)),
                             roomType_ ? roomType_->price.toText() : QString(),
-                            Validators::compose({Validators::required(), Validators::numeric()}),
+                            Validators::compose({Validators::required(), Validators::nonNegativeMoney()}),
                             QStringLiteral("field_room_type_price"));
     column->addWidget(withHelp(price, l10n.settingsNightlyRateHelp(l10n.settingsIncludingTaxHelp())));
 
@@ -239,23 +244,22 @@ QWidget* RoomTypeForm::buildFields() {
         l10n.settingsRoomTypePhoto(), l10n.settingsRoomTypePhotoHelp(), pickCompressAndUpload);
     column->addWidget(photo);
 
-    auto* base = textField(
-        form_, QStringLiteral("base_occupancy"), l10n.settingsBaseOccupancy(),
-        roomType_ ? QString::number(roomType_->properties.beds) : QStringLiteral("2"),
-        Validators::compose({Validators::required(), Validators::numeric(), Validators::integer()}));
+    auto* base = textField(form_, QStringLiteral("base_occupancy"), l10n.settingsBaseOccupancy(),
+                           roomType_ ? QString::number(roomType_->properties.beds) : QStringLiteral("2"),
+                           Validators::compose({Validators::required(), Validators::numeric(),
+                                                Validators::nonNegativeInteger()}));
     const auto optionalNumber = [](std::optional<Money> value) -> QString {
         return value ? value->toText() : QString();
     };
     auto* maxOccupancy =
         textField(form_, QStringLiteral("max_occupancy"), l10n.settingsMaxOccupancy(),
                   optionalNumber(roomType_ ? std::optional(roomType_->priceMode2) : std::nullopt),
-                  Validators::numeric());
+                  Validators::nonNegativeMoney());
     auto* surcharge =
         textField(form_, QStringLiteral("extra_guest_surcharge"), l10n.settingsExtraGuestSurcharge(),
                   optionalNumber(roomType_ ? std::optional(roomType_->priceMode3) : std::nullopt),
-                  Validators::numeric());
-    const Validator count =
-        Validators::compose({Validators::required(), Validators::integer(), Validators::min(0)});
+                  Validators::nonNegativeMoney());
+    const Validator count = Validators::compose({Validators::required(), Validators::nonNegativeInteger()});
     auto* children = textField(
         form_, QStringLiteral("occ_children"), l10n.settingsChildrenOccupancy(),
         roomType_ ? QString::number(roomType_->properties.occChildren) : QStringLiteral("0"), count);

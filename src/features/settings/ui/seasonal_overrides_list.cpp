@@ -141,7 +141,7 @@ QWidget* SeasonalOverrideForm::buildFields() {
         form_, QStringLiteral("price_multiplier"),
         {.label = l10n.settingsPriceMultiplier(),
          .initialText = season_ ? twoDecimals(season_->priceMultiplier) : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+         .validator = Validators::compose({Validators::required(), Validators::nonNegativeNumber()})});
     multiplier->setObjectName(QStringLiteral("field_seasonal_multiplier"));
     column->addWidget(withHelp(multiplier, l10n.settingsPriceMultiplierHelp()));
 

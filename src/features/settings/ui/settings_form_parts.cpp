@@ -38,10 +38,6 @@ qint64 wholeOr(const QVariant& value, qint64 fallback) {
     return ok ? number : fallback;
 }
 
-Money amountOr(const QVariant& value, Money fallback) {
-    return Money::parse(value.toString()).value_or(fallback);
-}
-
 QString twoDecimals(double value) {
     return QString::number(value, 'f', 2);
 }

@@ -22,7 +22,6 @@ QWidget* withHelp(QWidget* field, const QString& help);
 // A number typed in a field, or the fallback when the text is empty or cannot be read.
 double numberOr(const QVariant& value, double fallback);
 qint64 wholeOr(const QVariant& value, qint64 fallback);
-Money amountOr(const QVariant& value, Money fallback);
 
 QString twoDecimals(double value);
 

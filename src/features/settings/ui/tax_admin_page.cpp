@@ -242,9 +242,9 @@ QWidget* TaxForm::buildFields() {
                                         .initialText = names[component - 1],
                                         .validator = component == 1 ? Validators::required() : Validator()});
         name->setObjectName(QStringLiteral("field_") + kCompName.arg(component));
-        const Validator rateCheck = component == 1
-                                        ? Validators::compose({Validators::required(), Validators::numeric()})
-                                        : Validators::numeric();
+        const Validator rateCheck =
+            component == 1 ? Validators::compose({Validators::required(), Validators::nonNegativeNumber()})
+                           : Validators::nonNegativeNumber();
         auto* rate =
             new FormTextField(form_, kCompRate.arg(component),
                               {.label = l10n.settingsTaxComponentRateLabel(number),

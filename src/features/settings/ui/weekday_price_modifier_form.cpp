@@ -69,7 +69,7 @@ WeekdayPriceModifierForm::WeekdayPriceModifierForm(QWidget* parent)
             form_, QString::fromLatin1(day.key),
             {.label = day.label,
              .initialText = twoDecimals(config ? (*config).*(day.multiplier) : 1.0),
-             .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+             .validator = Validators::compose({Validators::required(), Validators::nonNegativeNumber()})});
         field->setObjectName(QStringLiteral("field_weekday_") + QString::fromLatin1(day.key));
         rows->addWidget(field, at / perRow, at % perRow);
         ++at;

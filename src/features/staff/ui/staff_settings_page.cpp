@@ -25,6 +25,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/validators.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -253,8 +254,9 @@ StaffSwitches::StaffSwitches(QWidget* parent) : QWidget(parent), form_(new FormS
     numbers->setSpacing(12);
     auto numberField = [&](const QString& name, const QString& label, const QString& help, qint64 initial) {
         auto* box = new QVBoxLayout;
-        auto* field =
-            new FormTextField(form_, name, {label, QString::number(initial), {}, {}, false, {}, {}});
+        auto* field = new FormTextField(
+            form_, name,
+            {label, QString::number(initial), {}, {}, false, Validators::nonNegativeInteger(), {}});
         field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
         box->addWidget(field);
         box->addWidget(smallMuted(help));
