@@ -2,6 +2,7 @@
 #include "core/app_assets.h"
 #include "core/detached_task.h"
 #include "shared/ui/bundled_image.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/plain_label.h"
 
 #include "app/theme.h"
@@ -408,6 +409,8 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
         title_ = plainLabel(options_.title, appBar_);
         title_->setObjectName(QStringLiteral("app_bar_title"));
         title_->setFont(themeFont(TextRole::titleLarge));
+        // Titles carry names ("Update " and a stock item's name): a long one is cut, never the bar widened.
+        elideLabel(title_);
         if (options_.titleWidget) {
             title_->hide();
             row->addWidget(options_.titleWidget, 1);

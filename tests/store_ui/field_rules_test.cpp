@@ -1,11 +1,14 @@
 #include "features/expense/ui/expense_form.h"
 #include "features/inventory/ui/inventory_transaction_form.h"
 #include "features/inventory/ui/stock_item_form.h"
+#include "features/inventory/ui/stock_items_list.h"
 #include "form_typing.h"
 #include "shared/ui/form_state.h"
+#include "shared/ui/plain_label.h"
 #include "store_fixtures.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace form_typing;
@@ -109,6 +112,55 @@ TEST_F(StoreFieldRulesTest, AmountsAndQuantitiesThatCannotBeRightAreRefusedAndNo
             << form.name << ": " << writes(backend).join(", ").toStdString();
         EXPECT_EQ(errorUnder(page, form.field), QString()) << form.name;
     }
+}
+
+// A name far longer than any screen: the card cuts it, the grid stays inside the window and the tooltip holds
+// the whole name.
+TEST_F(StoreFieldRulesTest, ALongStockItemNameKeepsTheGridInsideTheWindow) {
+    QString longName;
+    while (longName.size() < 10000) {
+        longName += QStringLiteral("Egyptian cotton bath towel, extra large, ");
+    }
+    longName.truncate(10000);
+    QJsonObject essentials = fixtures::essentials({fixtures::room(12)}, {fixtures::roomType(1)});
+    essentials.insert(
+        "inventory_stock_items",
+        QJsonArray{QJsonObject{{"id", 1}, {"name", longName}, {"unit", "PCS"}, {"par_level", 5}},
+                   QJsonObject{{"id", 2}, {"name", "Soap"}, {"unit", "PCS"}, {"par_level", 0}}});
+    backend.on("GET", "/api/user/essentials/", ScriptedReply::json(200, essentials));
+    ASSERT_TRUE(await(session->getUserInfo()));
+
+    auto* list = open<StockItemsList>([] { return new StockItemsList; });
+    ASSERT_TRUE(list);
+    QLabel* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QLabel* label : list->findChildren<QLabel*>()) {
+            if (label->text() == longName && label->isVisible()) {
+                name = label;
+            }
+        }
+        return name != nullptr;
+    }));
+    QCoreApplication::processEvents();
+    auto* scroll = list->findChild<QScrollArea*>("crud_grid_scroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    const int windowWidth = navigator->width();
+    for (QWidget* card : list->findChildren<QWidget*>("crud_grid_card")) {
+        EXPECT_LE(card->mapTo(navigator.get(), QPoint(card->width(), 0)).x(), windowWidth);
+    }
+    EXPECT_LE(name->mapTo(navigator.get(), QPoint(name->width(), 0)).x(), windowWidth);
+    EXPECT_TRUE(waitUntil([&] { return name->toolTip() == plainToolTip(longName); }));
+    saveShot(*navigator, "stock_items_long_name");
+
+    // The item's own page carries the name in its title, cut the same way.
+    StockItem item{1, longName, "PCS", 5};
+    auto* form = open<StockItemForm>([item] { return new StockItemForm(item); });
+    ASSERT_TRUE(form);
+    EXPECT_LE(form->minimumSizeHint().width(), windowWidth);
+    auto* title = form->findChild<QLabel*>("app_bar_title");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(waitUntil([&] { return title->toolTip() == plainToolTip("Update " + longName); }));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "shared/ui/date_range_title.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/plain_label.h"
 
 #include "core/clock.h"
@@ -32,6 +33,7 @@ DateRangeTitle::DateRangeTitle(const QString& title, const QDateTime& start, con
     layout->setSpacing(0);
     auto* titleLabel = plainLabel(title);
     titleLabel->setObjectName(QStringLiteral("date_range_title_text"));
+    elideLabel(titleLabel);
     layout->addWidget(titleLabel);
 
     const QColor primary = themeColor(ColorRole::primary);

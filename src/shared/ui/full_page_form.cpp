@@ -1,4 +1,5 @@
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/plain_label.h"
 
 #include "shared/ui/form_error.h"
@@ -59,6 +60,7 @@ QWidget* FullPageForm::buildTitleBar(const QString& title) {
     auto* label = plainLabel(title);
     label->setObjectName(QStringLiteral("full_page_form_title"));
     label->setFont(themeFont(TextRole::titleLarge));
+    elideLabel(label);
     row->addWidget(label, 1);
     actions_ = new QHBoxLayout;
     actions_->setSpacing(8);

@@ -5,6 +5,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
@@ -192,6 +193,7 @@ QWidget* CrudGridView::buildAppBar() {
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     title->setFont(titleFont);
+    elideLabel(title);
     row->addWidget(title, 1);
     updated_ = plainLabel({}, bar);
     updated_->setObjectName(QStringLiteral("crud_grid_updated"));
@@ -329,6 +331,9 @@ QWidget* CrudGridView::buildCard(QWidget* title, QWidget* body, std::optional<QC
         }
         column->addWidget(body);
     }
+    // Cards show names as their screens build them: any one-line text in a card is cut to the card's column
+    // with its whole text as tooltip, so a long name can never push the grid off screen.
+    elideLabelsIn(inner);
     auto* container = new BasicContainer(inner, color, chrome_.itemPadding, chrome_.itemRadius);
     auto* card = new TappableCard(container, std::move(onTap));
     card->setObjectName(QStringLiteral("crud_grid_card"));

@@ -1,4 +1,5 @@
 #include "shared/ui/list_tile_arrowed.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
@@ -30,6 +31,7 @@ ListTileArrowed::ListTileArrowed(const QString& title, std::function<void()> onT
     auto* titleLabel = plainLabel(title);
     titleLabel->setObjectName(QStringLiteral("list_tile_title"));
     titleLabel->setFont(themeFont(TextRole::titleMedium));
+    elideLabel(titleLabel);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         auto* subtitleLabel = plainLabel(subtitle);

@@ -23,34 +23,6 @@
 
 #include <algorithm>
 
-ElidedLine::ElidedLine(const QString& text, int minimumTextWidth, QWidget* parent)
-    : QLabel(parent), minimumTextWidth_(minimumTextWidth) {
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-QSize ElidedLine::minimumSizeHint() const {
-    const int width = std::min(minimumTextWidth_, fontMetrics().horizontalAdvance(text()) + 1);
-    return {width, QLabel::minimumSizeHint().height()};
-}
-
-void ElidedLine::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    const QRect area = contentsRect();
-    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-}
-
-void ElidedLine::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    const bool cut = fontMetrics().horizontalAdvance(text()) > contentsRect().width();
-    // Only a cut text needs its tooltip; the tooltip shows the text as it stands, never as markup.
-    setToolTip(cut ? plainToolTip(text()) : QString());
-}
-
 QFont condensedFont(int pixelSize, QFont::Weight weight) {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("IBMPlexSansCondensedRegular"),

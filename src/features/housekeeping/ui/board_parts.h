@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/elided_line.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -15,22 +17,6 @@ class QStackedWidget;
 
 // The condensed face of the boards' compact labels at the given pixel size.
 QFont condensedFont(int pixelSize, QFont::Weight weight = QFont::Normal);
-
-// A one-line plain-text label that ends in an ellipsis when its cell is narrower than its text; the full text
-// is its tooltip then. It would like its whole text and gives way down to `minimumTextWidth`.
-class ElidedLine : public QLabel {
-public:
-    explicit ElidedLine(const QString& text, int minimumTextWidth = 10, QWidget* parent = nullptr);
-
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    int minimumTextWidth_;
-};
 
 // One count of a board's summary card: a dot in its colour (optional), the bold count and the label. A chosen
 // pill is tinted with its colour and framed by it.

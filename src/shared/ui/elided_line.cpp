@@ -1,0 +1,122 @@
+#include "shared/ui/elided_line.h"
+
+#include "shared/ui/plain_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+
+namespace {
+
+const QString kElider = QStringLiteral("label_elider");
+
+// Only text the label draws on one line as typed can be cut with an ellipsis.
+bool elidable(const QLabel* label) {
+    const QString text = label->text();
+    if (label->wordWrap() || !label->pixmap().isNull() || text.contains(QLatin1Char('\n'))) {
+        return false;
+    }
+    switch (label->textFormat()) {
+        case Qt::PlainText:
+            return true;
+        case Qt::AutoText:
+            return !Qt::mightBeRichText(text);
+        default:
+            return false;
+    }
+}
+
+// Watches one label: draws its text cut to the label's width and keeps the tooltip of a cut text. The label
+// keeps its whole text, so whoever reads it reads what was set.
+class LabelElider : public QObject {
+public:
+    explicit LabelElider(QLabel* label) : QObject(label), label_(label) {
+        setObjectName(kElider);
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && (event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
+            // The text may have changed since the last look: the tooltip follows it on every paint.
+            followToolTip();
+            if (event->type() == QEvent::Paint && isCut()) {
+                paintCut();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QRect textArea() const {
+        const int margin = label_->margin();
+        return label_->contentsRect().adjusted(margin, margin, -margin, -margin);
+    }
+
+    bool isCut() const {
+        return elidable(label_) &&
+               label_->fontMetrics().horizontalAdvance(label_->text()) > textArea().width();
+    }
+
+    void followToolTip() {
+        if (!label_->toolTip().isEmpty() && label_->toolTip() != shownToolTip_) {
+            return;
+        }
+        shownToolTip_ = isCut() ? plainToolTip(label_->text()) : QString();
+        if (label_->toolTip() != shownToolTip_) {
+            label_->setToolTip(shownToolTip_);
+        }
+    }
+
+    void paintCut() {
+        QPainter painter(label_);
+        QStyleOption option;
+        option.initFrom(label_);
+        // The label's own background (a style sheet's), under the text as the label would draw it.
+        label_->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, label_);
+        const QRect area = textArea();
+        const QString shown = label_->fontMetrics().elidedText(label_->text(), Qt::ElideRight, area.width());
+        const int flags =
+            int(QStyle::visualAlignment(label_->layoutDirection(), label_->alignment())) | Qt::TextSingleLine;
+        label_->style()->drawItemText(&painter, area, flags, label_->palette(), label_->isEnabled(), shown,
+                                      label_->foregroundRole());
+    }
+
+    QLabel* label_;
+    QString shownToolTip_;
+};
+
+}  // namespace
+
+void elideLabel(QLabel* label, int minimumTextWidth) {
+    if (!label || label->findChild<QObject*>(kElider, Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    new LabelElider(label);
+    // A minimum set by the label's owner stays; otherwise the label gives way down to a few characters.
+    if (label->minimumWidth() == 0 && elidable(label)) {
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+        label->setMinimumWidth(std::max(1, std::min(minimumTextWidth, textWidth)));
+    }
+}
+
+void elideLabelsIn(QWidget* widget) {
+    if (!widget) {
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        elideLabel(label);
+    }
+    for (QLabel* label : widget->findChildren<QLabel*>()) {
+        elideLabel(label);
+    }
+}
+
+ElidedLine::ElidedLine(const QString& text, int minimumTextWidth, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    elideLabel(this, minimumTextWidth);
+}
