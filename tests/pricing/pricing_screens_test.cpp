@@ -231,8 +231,9 @@ TEST_F(PricingScreensTest, PricingValuesThatCannotBeRightAreRefusedAndNothingIsS
             typeInto(page, form.field, QString::fromUtf8(bad.typed));
             pressSubmit(page);
             QTest::qWait(50);
+            // A refused value sends nothing, so the page is still there to show its message.
+            ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << form.name << ": " << bad.typed;
             EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;
-            EXPECT_EQ(writes(backend), QStringList()) << form.name << ": " << bad.typed;
         }
         typeInto(page, form.field, QString::fromUtf8(form.accepted));
         pressSubmit(page);

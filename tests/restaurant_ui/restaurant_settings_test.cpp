@@ -172,8 +172,8 @@ TEST_F(RestaurantSettingsTest, ADishPriceBelowZeroOrTooLargeToReadIsRefusedAndNo
         typeInto(form, c.field, c.typed);
         pressSubmit(form);
         QTest::qWait(50);
+        ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << c.field << " " << c.typed;
         EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
-        EXPECT_TRUE(writes(backend).isEmpty()) << c.field << " " << c.typed;
         typeInto(form, c.field, before);
     }
     typeInto(form, "price", "0");

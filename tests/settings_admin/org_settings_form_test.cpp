@@ -189,6 +189,9 @@ TEST_F(OrgSettingsFormTest, ImpossibleTimesAndNegativeCountsAreRefusedAndNothing
         QTest::qWait(50);
         EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
         EXPECT_EQ(order(), QStringList()) << c.field << " " << c.typed;
+        if (&c == &refused.first()) {
+            saveShot(*page, "org_settings_time_refused");
+        }
         typeInto(form, c.field, before);
     }
     typeInto(form, "roomCheckin", "14:00:00");

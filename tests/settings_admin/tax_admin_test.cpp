@@ -201,8 +201,8 @@ TEST_F(TaxFormTest, ARateBelowZeroIsRefusedAndZeroIsSent) {
         typeInto(fresh, field, typed);
         pressSubmit(fresh);
         QTest::qWait(50);
+        ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << field;
         EXPECT_EQ(errorUnder(fresh, field), "Value must be greater than or equal to 0.") << field;
-        EXPECT_TRUE(writes(backend).isEmpty()) << field;
         typeInto(fresh, field, "0");
     }
     pressSubmit(fresh);

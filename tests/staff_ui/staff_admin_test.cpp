@@ -168,8 +168,8 @@ TEST_F(StaffAdminTest, PolicyNumbersBelowZeroAreRefusedAndNothingIsSent) {
         typeInto(&switches, field, "-5");
         pressSubmit(&switches, "staff_settings_save");
         QTest::qWait(50);
+        ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << field;
         EXPECT_EQ(errorUnder(&switches, field), "Value must be greater than or equal to 0.") << field;
-        EXPECT_TRUE(writes(backend).isEmpty()) << field;
         typeInto(&switches, field, "0");
     }
     pressSubmit(&switches, "staff_settings_save");
