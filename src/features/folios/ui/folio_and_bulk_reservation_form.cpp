@@ -100,6 +100,8 @@ FolioAndBulkReservationForm::FolioAndBulkReservationForm(FolioAndBulkReservation
     const AppLocalizations& l10n = AppLocalizations::of(this);
     page_ = new FullPageForm(form_, buildFields(), l10n.folioAddBookings(), l10n.folioAddBookings());
     page_->setOnSubmit([this] { submitForm(); });
+    // Users pick rooms right after a refused submit: the strip must not shift the rooms under the pointer.
+    page_->reserveErrorSpace({l10n.folioSelectAtLeastOneRoomError(), invalidFormText()});
     if (mode_ != Mode::addToFolio) {
         stayLength_ = plainLabel();
         stayLength_->setObjectName(QStringLiteral("booking_stay_length"));
