@@ -2,6 +2,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "core/utilities.h"
+#include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/room_selector.h"
 #include "features/folios/ui/room_type_rate_grid.h"
@@ -10,6 +11,7 @@
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
@@ -295,6 +297,41 @@ TEST_F(BookingFormTest, AddingToAFolioSendsExactlyFiveKeysAndClosesWithTheFolio)
          QJsonArray{QJsonObject{{"date", "2025-03-05"}, {"price", 1500}, {"manual_override", false}}}}}};
     EXPECT_EQ(body.value("room_types"), expectedTypes);
     EXPECT_EQ((*result)->value<FolioDetailRead>().id, 7);
+}
+
+// A folio on a plan the session no longer lists adds bookings on that plan, asked for and priced on it
+// through a change of dates, and shows the plan by its number rather than as another plan.
+TEST_F(BookingFormTest, AFolioOnAPlanNoLongerListedKeepsItsPlan) {
+    FolioAndBulkReservationFormInputs inputs;
+    PatchingAFolio folio;
+    folio.id = 7;
+    folio.leadGuest = Guest::fromJson(fixtures::guestJson(8));
+    folio.start = QDateTime(QDate(2025, 3, 5), QTime(14, 0));
+    folio.end = QDateTime(QDate(2025, 3, 6), QTime(11, 0));
+    folio.ratePlan = folioRatePlan(session->ratePlans(), 9);
+    inputs.existingFolio = folio;
+    FolioAndBulkReservationForm* form = open(inputs);
+    ASSERT_TRUE(loaded(form));
+    const auto* plans = form->findChild<FormFilterChipsField*>("rate_plan");
+    ASSERT_NE(plans, nullptr);
+    QStringList checked;
+    for (const QToolButton* chip : plans->chips()) {
+        if (chip->isChecked()) {
+            checked.append(chip->text());
+        }
+    }
+    EXPECT_EQ(checked, QStringList{"#9"});
+    EXPECT_FALSE(plans->isEnabled());
+
+    form->form()->setValue("date_range", QVariantList{QDate(2025, 3, 10), QDate(2025, 3, 12)});
+    ASSERT_TRUE(loaded(form));
+    const QList<RecordedRequest> requests = backend.requests("GET", "/api/rooms/availability/");
+    ASSERT_EQ(requests.size(), 2);
+    for (const RecordedRequest& request : requests) {
+        EXPECT_EQ(request.query.value(3), (QPair<QString, QString>{"rate_plan", "9"}));
+    }
+    form->roomSelector()->addOrIncrementRoomTypeCount(12);
+    EXPECT_NE(form->roomSelector()->rateGrid()->cell("12__9__2025-03-10__"), nullptr);
 }
 
 TEST_F(BookingFormTest, UnlockedPriceIsAManualOverrideAndARefusalKeepsEverything) {

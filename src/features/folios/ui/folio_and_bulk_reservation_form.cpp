@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -96,6 +97,7 @@ FolioAndBulkReservationForm::FolioAndBulkReservationForm(FolioAndBulkReservation
     selectedRatePlan_ = inputs_.existingFolio ? inputs_.existingFolio->ratePlan
                         : inputs_.ratePlan    ? *inputs_.ratePlan
                                               : defaultRatePlan();
+    initialRatePlan_ = selectedRatePlan_;
 
     const AppLocalizations& l10n = AppLocalizations::of(this);
     page_ = new FullPageForm(form_, buildFields(), l10n.folioAddBookings(), l10n.folioAddBookings());
@@ -130,6 +132,13 @@ QCoro::Task<QVariant> FolioAndBulkReservationForm::open(QWidget* from,
 QList<RatePlan> FolioAndBulkReservationForm::planChoices() const {
     QList<RatePlan> plans{defaultRatePlan()};
     plans += UserConfigInheritedWidget::of(this).ratePlans();
+    // A folio's plan the session no longer lists stays a choice under its neutral name: its bookings are
+    // priced and asked for on that plan, never on another one.
+    const bool listed = std::any_of(plans.cbegin(), plans.cend(),
+                                    [this](const RatePlan& plan) { return plan.id == initialRatePlan_.id; });
+    if (!listed) {
+        plans.append(initialRatePlan_);
+    }
     return plans;
 }
 
