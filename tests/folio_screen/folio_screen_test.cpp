@@ -10,6 +10,7 @@
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/form_date_range_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/theme_roles.h"
@@ -295,6 +296,19 @@ TEST_F(BookingFormTest, LooksUpTheStayAndSavesABookingWithoutARoom) {
     EXPECT_EQ(body.value("end"), "2025-05-05T11:00:00.000");
     EXPECT_EQ(body.value("adults"), 2);
     EXPECT_EQ(body.value("notes"), "");
+}
+
+// The stay's days are offered two years either side of the application's today, not the computer's.
+TEST_F(BookingFormTest, OffersDaysAroundTheApplicationsToday) {
+    ScopedManualClock clock(QDateTime(QDate(2025, 4, 20), QTime(9, 0)));
+    RoomReservationForm* form =
+        openForm(ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{guestJson(8)}}, {"count", 1}}));
+    ASSERT_NE(form, nullptr);
+    const auto* range = form->findChild<FormDateRangeField*>("date_range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->firstDate(), QDate(2023, 4, 21));
+    EXPECT_EQ(range->lastDate(), QDate(2027, 4, 20));
+    EXPECT_TRUE(waitUntil([&] { return form->roomsState() == RoomReservationForm::RoomsState::loaded; }));
 }
 
 TEST_F(BookingFormTest, AnUnloadableGuestLeavesThePickerUsableAndStaleRoomAnswersAreDropped) {

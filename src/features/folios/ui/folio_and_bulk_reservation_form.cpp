@@ -82,7 +82,9 @@ FolioAndBulkReservationForm::FolioAndBulkReservationForm(FolioAndBulkReservation
     const QDateTime now = Clock::instance().now().toLocalTime();
     QDateTime start = now;
     QDateTime end = now.addSecs(24 * 3600);
-    if (inputs_.existingFolio) {
+    // A folio whose bookings are all gone has no stay to add to: the form then opens on its own defaults.
+    if (inputs_.existingFolio && inputs_.existingFolio->start.isValid() &&
+        inputs_.existingFolio->end.isValid()) {
         start = inputs_.existingFolio->start;
         end = inputs_.existingFolio->end;
     } else if (inputs_.hold) {
