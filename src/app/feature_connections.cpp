@@ -5,6 +5,7 @@
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
+#include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
@@ -87,23 +88,14 @@ QWidget* folioInvoiceTab(FolioDetailScreen* screen, FolioDetailScreen::Tab tab) 
                           folioScreenReload(screen));
 }
 
-RatePlan ratePlanById(qint64 id) {
-    if (const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
-        for (const RatePlan& plan : session->ratePlans()) {
-            if (plan.id == id) {
-                return plan;
-            }
-        }
-    }
-    return defaultRatePlan();
-}
-
 QCoro::Task<std::optional<FolioDetailRead>> addBookingsToFolio(QWidget* from, FolioBookingsPatch patch) {
     FolioAndBulkReservationFormInputs inputs;
     inputs.checkIn = patch.checkinTime;
     inputs.checkOut = patch.checkoutTime;
-    inputs.existingFolio = PatchingAFolio{patch.folioId, patch.leadGuest, patch.start, patch.end,
-                                          ratePlanById(patch.ratePlanId)};
+    // The folio keeps its own plan, also one the session no longer lists: its bookings are priced on it.
+    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(from);
+    const RatePlan plan = folioRatePlan(session ? session->ratePlans() : QList<RatePlan>(), patch.ratePlanId);
+    inputs.existingFolio = PatchingAFolio{patch.folioId, patch.leadGuest, patch.start, patch.end, plan};
     auto opened = FolioAndBulkReservationForm::open(from, std::move(inputs));
     const QVariant result = co_await opened;
     if (result.metaType() != QMetaType::fromType<FolioDetailRead>()) {

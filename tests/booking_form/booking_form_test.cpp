@@ -2,6 +2,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "core/utilities.h"
+#include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/room_selector.h"
 #include "features/folios/ui/room_type_rate_grid.h"
@@ -10,6 +11,7 @@
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -132,6 +136,23 @@ protected:
     std::unique_ptr<AppRouter> router;
     std::shared_ptr<std::optional<QVariant>> result;
 };
+
+// Where a widget's centre lies in its window.
+QPoint centreInWindow(const QWidget* widget) {
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+// Whether a click at that point of the window reaches the widget (it is not covered by another one).
+bool reachableAt(const QWidget* widget, QPoint point) {
+    const QWidget* hit = widget->window()->childAt(point);
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+// Presses and releases the left button at a point of the window, as the window system delivers a click.
+void clickInWindow(QWidget* window, QPoint point) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+}
 
 TEST_F(BookingFormTest, OpensOnTodayAtTheCheckInTimesWithoutAPlanKey) {
     FolioAndBulkReservationForm* form = open({});
@@ -276,6 +297,41 @@ TEST_F(BookingFormTest, AddingToAFolioSendsExactlyFiveKeysAndClosesWithTheFolio)
          QJsonArray{QJsonObject{{"date", "2025-03-05"}, {"price", 1500}, {"manual_override", false}}}}}};
     EXPECT_EQ(body.value("room_types"), expectedTypes);
     EXPECT_EQ((*result)->value<FolioDetailRead>().id, 7);
+}
+
+// A folio on a plan the session no longer lists adds bookings on that plan, asked for and priced on it
+// through a change of dates, and shows the plan by its number rather than as another plan.
+TEST_F(BookingFormTest, AFolioOnAPlanNoLongerListedKeepsItsPlan) {
+    FolioAndBulkReservationFormInputs inputs;
+    PatchingAFolio folio;
+    folio.id = 7;
+    folio.leadGuest = Guest::fromJson(fixtures::guestJson(8));
+    folio.start = QDateTime(QDate(2025, 3, 5), QTime(14, 0));
+    folio.end = QDateTime(QDate(2025, 3, 6), QTime(11, 0));
+    folio.ratePlan = folioRatePlan(session->ratePlans(), 9);
+    inputs.existingFolio = folio;
+    FolioAndBulkReservationForm* form = open(inputs);
+    ASSERT_TRUE(loaded(form));
+    const auto* plans = form->findChild<FormFilterChipsField*>("rate_plan");
+    ASSERT_NE(plans, nullptr);
+    QStringList checked;
+    for (const QToolButton* chip : plans->chips()) {
+        if (chip->isChecked()) {
+            checked.append(chip->text());
+        }
+    }
+    EXPECT_EQ(checked, QStringList{"#9"});
+    EXPECT_FALSE(plans->isEnabled());
+
+    form->form()->setValue("date_range", QVariantList{QDate(2025, 3, 10), QDate(2025, 3, 12)});
+    ASSERT_TRUE(loaded(form));
+    const QList<RecordedRequest> requests = backend.requests("GET", "/api/rooms/availability/");
+    ASSERT_EQ(requests.size(), 2);
+    for (const RecordedRequest& request : requests) {
+        EXPECT_EQ(request.query.value(3), (QPair<QString, QString>{"rate_plan", "9"}));
+    }
+    form->roomSelector()->addOrIncrementRoomTypeCount(12);
+    EXPECT_NE(form->roomSelector()->rateGrid()->cell("12__9__2025-03-10__"), nullptr);
 }
 
 TEST_F(BookingFormTest, UnlockedPriceIsAManualOverrideAndARefusalKeepsEverything) {
@@ -432,6 +488,61 @@ TEST_F(BookingFormTest, SelectorBoundsPicksByTheTotalAndShowsRoomStates) {
     selector->roomChip(201)->click();
     EXPECT_FALSE(selector->roomChip(102)->isEnabled());
     EXPECT_TRUE(selector->roomChip(101)->isEnabled());
+}
+
+// A user who scrolled down just far enough to see the rooms presses "Add Bookings" too early: the error strip
+// that appears must neither move nor cover what lies under the pointer, so the next click picks the room
+// aimed at.
+TEST_F(BookingFormTest, TheErrorStripLeavesTheRoomsWhereTheUserAims) {
+    FolioAndBulkReservationForm* form = open({});
+    navigator->resize(1000, 420);
+    ASSERT_TRUE(loaded(form));
+    QTest::qWait(50);
+    auto* scroll = form->findChild<QScrollArea*>("full_page_form_scroll");
+    // Scrolls so that the widget's lower edge sits on the lower edge of the visible fields.
+    const auto scrollToLowerEdgeOf = [&](QWidget* widget) {
+        const int bottom = widget->mapTo(scroll->widget(), QPoint(0, widget->height())).y();
+        scroll->verticalScrollBar()->setValue(bottom - scroll->viewport()->height());
+        QCoreApplication::processEvents();
+        return scroll->verticalScrollBar()->value() == bottom - scroll->viewport()->height();
+    };
+    QWidget* submit = form->findChild<QWidget*>("form_submit");
+    ASSERT_NE(submit, nullptr);
+
+    QWidget* plus = form->findChild<QWidget*>("room_type_plus_12");
+    ASSERT_TRUE(scrollToLowerEdgeOf(plus));
+    const QPoint plusAt = centreInWindow(plus);
+    ASSERT_TRUE(reachableAt(plus, plusAt));
+    clickInWindow(navigator.get(), centreInWindow(submit));
+    EXPECT_EQ(form->form()->error(), "Please select at least one room");
+    QTest::qWait(50);
+    EXPECT_EQ(centreInWindow(plus), plusAt);
+    EXPECT_TRUE(reachableAt(plus, plusAt)) << "the strip covers the room type's button";
+
+    clickInWindow(navigator.get(), plusAt);
+    ASSERT_EQ(form->roomSelector()->selection().countOf(12), 1);
+    QTest::qWait(50);
+    QToolButton* chip = form->roomSelector()->roomChip(102);
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(scrollToLowerEdgeOf(chip));
+    const QPoint chipAt = centreInWindow(chip);
+    // A price that is no number: the strip now holds the longer invalid-form text, and still the room stays.
+    chooseGuest(form, 77);
+    UnLockablePriceField* cell = form->roomSelector()->rateGrid()->cell("12__0__2025-03-05__");
+    cell->toggleLock();
+    cell->priceField()->lineEdit()->setText("12x");
+    clickInWindow(navigator.get(), centreInWindow(submit));
+    EXPECT_TRUE(form->form()->error().startsWith("There was a problem with the information you submitted."));
+    QTest::qWait(50);
+    EXPECT_EQ(centreInWindow(chip), chipAt);
+    EXPECT_TRUE(reachableAt(chip, chipAt)) << "the strip covers the room";
+    saveShot(*navigator, "booking_form_error_strip");
+
+    cell->priceField()->lineEdit()->setText("1400");
+    clickInWindow(navigator.get(), chipAt);
+    clickInWindow(navigator.get(), centreInWindow(submit));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/folio/") == 1; }));
+    EXPECT_EQ(backend.requests("POST", "/api/folio/")[0].json().toObject().value("rooms"), QJsonArray{102});
 }
 
 }  // namespace

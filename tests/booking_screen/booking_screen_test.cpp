@@ -269,6 +269,40 @@ TEST_F(BookingScreenTest, CheckOutWarnsAboutHeldDepositsThenOffersTheRoomInvoice
     EXPECT_GE(backend.count("GET", "/api/folio/detail/7/"), 1);
 }
 
+// After a check-out the invoice is offered only for a due above half a cent, weighed as the backend wrote it:
+// rounded to cents first, a due of 0.005 would be a cent owed and two dues of 0.003 nothing at all.
+TEST_F(BookingScreenTest, CheckOutOffersTheInvoiceOnlyForADueAboveHalfACent) {
+    struct Case {
+        const char* roomDue;
+        const char* foodDue;
+        bool offered;
+    };
+    const Case cases[] = {{"0.004", "0.00", false}, {"0.005", "0.00", false}, {"0.006", "0.00", true},
+                          {"0.01", "0.00", true},   {"-5.00", "0.00", false}, {"0.0025", "0.0025", false},
+                          {"0.003", "0.003", true}};
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, baseFolio()));
+    const QJsonObject checkedOut = withBooking(
+        baseFolio(), 42, [](QJsonObject& booking) { booking.insert("checkout", "2025-03-03T10:40:00"); });
+    backend.on("PUT", "/api/folio/7/reservation/42/check-out/", ScriptedReply::json(200, checkedOut));
+    for (const Case& due : cases) {
+        SCOPED_TRACE(std::string(due.roomDue) + " + " + due.foodDue);
+        backend.on("GET", "/api/invoice/folio/7/",
+                   ScriptedReply::json(200, fixtures::invoiceJson(QJsonValue::Undefined, "100.00", "100.00",
+                                                                  due.roomDue, false)));
+        backend.on("GET", "/api/invoice/kitchen/r/7/",
+                   ScriptedReply::json(200, fixtures::invoiceJson(55, "0.00", "0.00", due.foodDue, true)));
+        SheetAnswers sheet;
+        sheet.accept = false;
+        open();
+        button(BookingActionBar::keyFor(BookingAction::checkOut))->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return snackTexts().join('|').contains("Guest checked-out successfully.") && !screen->isBusy();
+        }));
+        ASSERT_TRUE(screen->balance()) << "the offer is weighed on the balance fetched after the check-out";
+        EXPECT_EQ(sheet.opened, due.offered ? 1 : 0);
+    }
+}
+
 TEST_F(BookingScreenTest, UndoNoOfferFailedRoomsAndFailedBalance) {
     QJsonObject out = withBooking(
         baseFolio(), 42, [](QJsonObject& booking) { booking.insert("checkout", "2025-03-03T10:40:00"); });

@@ -10,8 +10,10 @@
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/form_date_range_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -35,6 +38,21 @@ QJsonObject nightJson(const char* date, const char* calculated, QJsonValue overr
     return QJsonObject{{"date", QString(QString::fromLatin1(date) + "T00:00:00")},
                        {"calculated_price", calculated},
                        {"manual_override", override}};
+}
+
+// The bounding box of the pixels of a colour (give or take antialiasing) within an area of a picture.
+QRect pixelsOfColour(const QImage& image, const QRect& area, QRgb colour) {
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAbs(qRed(pixel) - qRed(colour)) < 6 && qAbs(qGreen(pixel) - qGreen(colour)) < 6 &&
+                qAbs(qBlue(pixel) - qBlue(colour)) < 6) {
+                found |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return found;
 }
 
 class FolioScreenTest : public SessionBackendTest {
@@ -280,6 +298,19 @@ TEST_F(BookingFormTest, LooksUpTheStayAndSavesABookingWithoutARoom) {
     EXPECT_EQ(body.value("notes"), "");
 }
 
+// The stay's days are offered two years either side of the application's today, not the computer's.
+TEST_F(BookingFormTest, OffersDaysAroundTheApplicationsToday) {
+    ScopedManualClock clock(QDateTime(QDate(2025, 4, 20), QTime(9, 0)));
+    RoomReservationForm* form =
+        openForm(ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{guestJson(8)}}, {"count", 1}}));
+    ASSERT_NE(form, nullptr);
+    const auto* range = form->findChild<FormDateRangeField*>("date_range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->firstDate(), QDate(2023, 4, 21));
+    EXPECT_EQ(range->lastDate(), QDate(2027, 4, 20));
+    EXPECT_TRUE(waitUntil([&] { return form->roomsState() == RoomReservationForm::RoomsState::loaded; }));
+}
+
 TEST_F(BookingFormTest, AnUnloadableGuestLeavesThePickerUsableAndStaleRoomAnswersAreDropped) {
     RoomReservationForm* form = openForm(ScriptedReply::json(500, QJsonObject{{"detail", "down"}}));
     ASSERT_TRUE(
@@ -340,6 +371,58 @@ TEST_F(FolioScreenTest, RatesTabSendsEveryNightWithItsOverride) {
     EXPECT_EQ(rates->errorText(), "Night closed.");
     EXPECT_EQ(sent("PUT", "/api/folio/7/prices/").last().json()[0]["prices"][0]["manual_override"], false);
     EXPECT_EQ(sent("PUT", "/api/folio/7/prices/").last().json()[0]["prices"][0]["price"], 1500);
+}
+
+// A Friday, a Saturday on an override and a Sunday: the weekend headings in their purples, the unlocked night
+// on light green, and a lock drawn on every night, which a click toggles unless the folio bills by the hour
+// (then it is grey and does nothing).
+TEST_F(FolioScreenTest, RatesTabColoursTheWeekendAndDrawsALockOnEveryNight) {
+    constexpr QRgb blue = 0xFF1E88E5;
+    constexpr QRgb green = 0xFF43A047;
+    constexpr QRgb grey = 0xFF757575;
+    for (const bool byHour : {false, true}) {
+        SCOPED_TRACE(byHour ? "billed by the hour" : "billed by the night");
+        QJsonObject booking = insideBookingJson(57, 1, 2, 0);
+        booking.insert("price_grid", QJsonArray{nightJson("2025-02-28", "1200.00"),
+                                                nightJson("2025-03-01", "1200.00", "1500.00"),
+                                                nightJson("2025-03-02", "1200.00")});
+        QJsonObject folio = withReservations(folioDetailJson(), QJsonArray{booking});
+        folio.insert("invoice_by_hour", byHour);
+        RoomRatesForm* rates = openScreen(folio)->ratesForm();
+        ASSERT_TRUE(waitUntil([&] { return rates->isReady(); }));
+        QTest::qWait(50);
+        const RoomRatesModel* model = rates->model();
+        const auto headingColour = [&](int column) {
+            return model->headerData(column, Qt::Horizontal, Qt::ForegroundRole)
+                .value<QBrush>()
+                .color()
+                .rgba();
+        };
+        EXPECT_EQ(headingColour(0), themeColor(ColorRole::primary).rgba());
+        EXPECT_EQ(headingColour(1), 0xFFAB47BC);
+        EXPECT_EQ(headingColour(2), 0xFF7B1FA2);
+        EXPECT_EQ(model->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color().rgba(), 0xFFF1F8E9);
+
+        QTableView* grid = rates->grid();
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QList<QRgb> colours = byHour ? QList<QRgb>{grey, grey, grey} : QList<QRgb>{blue, green, blue};
+        QList<QRect> locks;
+        for (int column = 0; column < 3; ++column) {
+            const QRect cell = grid->visualRect(model->index(0, column));
+            const QRect lock =
+                pixelsOfColour(shot, cell.adjusted(cell.width() / 2, 0, 0, 0), colours[column]);
+            EXPECT_GE(lock.width(), 8) << "no lock drawn on night " << column;
+            locks.append(lock);
+        }
+        saveShot(*navigator, byHour ? "folio_rates_locks_by_hour" : "folio_rates_locks");
+
+        // A click on the lock toggles the night; the price field itself is left alone.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, locks[2].center());
+        EXPECT_EQ(model->cell("57__2025-03-02__")->locked, byHour) << "Sunday's lock";
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, locks[1].center());
+        EXPECT_EQ(model->cell("57__2025-03-01__")->locked, !byHour) << "Saturday's lock";
+        EXPECT_EQ(model->cell("57__2025-03-01__")->priceText, "1500.00");
+    }
 }
 
 TEST_F(FolioScreenTest, RatesTabShowsANoticeForAFolioWithoutNights) {

@@ -6,6 +6,7 @@
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
 #include "features/folios/guest_documents.h"
+#include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/guest_notify_dialogs.h"
@@ -16,10 +17,14 @@
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/search/table_order_opening.h"
+#include "router/ui/navigator.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/form_filter_chips_field.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -97,6 +102,51 @@ TEST_F(FeatureConnectionsTest, TheFolioScreenShowsMoneyAndInvoiceTabsAndNotifies
     FolioDetailScreen::parts().notifyGuest(&screen, screen.folio());
     ASSERT_TRUE(waitUntil([&] { return !dialogs.names.isEmpty(); }));
     EXPECT_EQ(dialogs.names, QStringList{"folio_notify_dialog"});
+}
+
+// "Bookings" on the folio screen opens the new-booking form on the folio's own plan, also one the session no
+// longer lists, and on today's stay for a folio whose bookings are all gone.
+TEST_F(FeatureConnectionsTest, BookingsOnAFolioKeepItsPlanAndStartTodayWithoutBookings) {
+    using Query = QList<QPair<QString, QString>>;
+    ScopedManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+    backend.on("GET", "/api/rooms/availability/", ScriptedReply::json(200, QJsonArray{}));
+    Navigator navigator("test");
+    navigator.setBase([] { return new QWidget; });
+    navigator.resize(1400, 900);
+    navigator.show();
+    // Opens the folio, presses "Bookings" and answers the availability request the form sends.
+    const auto openBookings = [&](const QJsonObject& folio) -> QList<QPair<QString, QString>> {
+        const FolioDetailRead read = folioOf(folio);
+        auto shown = navigator.push([read] { return new FolioDetailScreen(read, std::nullopt, 0); });
+        QCoreApplication::processEvents();
+        const qsizetype before = backend.requests("GET", "/api/rooms/availability/").size();
+        navigator.top()->findChild<QPushButton*>("folio_add_bookings")->click();
+        if (!waitUntil([&] { return backend.requests("GET", "/api/rooms/availability/").size() > before; })) {
+            return {};
+        }
+        return backend.requests("GET", "/api/rooms/availability/").last().query;
+    };
+
+    QJsonObject onAnOldPlan = fixtures::folioDetailJson();
+    onAnOldPlan.insert("rate_plan", 9);
+    const Query planQuery = openBookings(onAnOldPlan);
+    ASSERT_EQ(planQuery.size(), 4);
+    EXPECT_EQ(planQuery[3], (QPair<QString, QString>{"rate_plan", "9"}));
+    auto* form = qobject_cast<FolioAndBulkReservationForm*>(navigator.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->selectedRatePlan().id, 9);
+    for (const QToolButton* chip : form->findChild<FormFilterChipsField*>("rate_plan")->chips()) {
+        EXPECT_EQ(chip->isChecked(), chip->text() == "#9") << chip->text().toStdString();
+    }
+    navigator.pop();
+    navigator.pop();
+
+    QJsonObject empty = fixtures::folioDetailJson();
+    empty.insert("reservations", QJsonArray{});
+    empty.insert("rate_plan", QJsonValue());
+    EXPECT_EQ(openBookings(empty), (Query{{"start", "2025-03-05T14:00:00"},
+                                          {"end", "2025-03-06T11:00:00"},
+                                          {"include_pricing", "true"}}));
 }
 
 TEST_F(FeatureConnectionsTest, NoticesAreWrittenWithTheGuestMessagesOfTheSession) {

@@ -68,3 +68,18 @@ Room folioBookingRoom(const UserConfigInheritedWidget& session, std::optional<qi
     room.roomType.id = roomType;
     return room;
 }
+
+RatePlan folioRatePlan(const QList<RatePlan>& plans, std::optional<qint64> ratePlanId) {
+    if (!ratePlanId || *ratePlanId == defaultRatePlan().id) {
+        return defaultRatePlan();
+    }
+    for (const RatePlan& plan : plans) {
+        if (plan.id == *ratePlanId) {
+            return plan;
+        }
+    }
+    RatePlan unknown;
+    unknown.id = *ratePlanId;
+    unknown.name = QStringLiteral("#%1").arg(*ratePlanId);
+    return unknown;
+}

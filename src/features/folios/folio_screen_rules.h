@@ -28,6 +28,10 @@ FolioMenuState folioMenuState(const FolioDetailRead& folio, int effectiveRole);
 // between bookings included; empty when no booking has a night.
 QList<QDate> folioRateDates(const FolioDetailRead& folio);
 
+// A folio's rate plan among the session's plans: the default plan when the folio has none, and for a plan no
+// longer among them a stand-in that keeps the folio's id under the neutral name "#<id>", never another plan.
+RatePlan folioRatePlan(const QList<RatePlan>& plans, std::optional<qint64> ratePlanId);
+
 // The session's room of that id, else the "Unassigned" stand-in of the room type.
 Room folioBookingRoom(const UserConfigInheritedWidget& session, std::optional<qint64> roomId,
                       qint64 roomType);

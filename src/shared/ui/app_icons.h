@@ -13,6 +13,7 @@ enum class AppIcon {
     error,
     lightbulbOutline,
     lock,
+    lockOpen,
     campaign,
     link,
     refresh,

@@ -26,6 +26,9 @@ public:
     FormDateRangeField(FormState* form, const QString& name, Options options, QWidget* parent = nullptr);
 
     std::optional<DateRange> range() const { return range_; }
+    // The days the picker offers, both included.
+    QDate firstDate() const { return options_.firstDate; }
+    QDate lastDate() const { return options_.lastDate; }
     void setRange(const std::optional<DateRange>& range);
 
     QVariant rawValue() const override;

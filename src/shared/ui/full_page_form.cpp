@@ -10,8 +10,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+FullPageForm::~FullPageForm() = default;
 
 FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& title, const QString& submitLabel,
                            QWidget* parent)
@@ -19,6 +22,7 @@ FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& titl
       form_(form),
       scroll_(new QScrollArea),
       error_(new FormError),
+      errorSlot_(new QWidget),
       bottom_(new FullPageFormBottomSheet(submitLabel)) {
     setObjectName(QStringLiteral("full_page_form"));
     setAutoFillBackground(true);
@@ -41,10 +45,17 @@ FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& titl
         layout->addWidget(buildTitleBar(title));
     }
     layout->addWidget(scroll_, 1);
-    layout->addWidget(error_);
+    errorSlot_->setObjectName(QStringLiteral("full_page_form_error_space"));
+    auto* slot = new QVBoxLayout(errorSlot_);
+    slot->setContentsMargins(0, 0, 0, 0);
+    slot->setSpacing(0);
+    slot->addWidget(error_);
+    slot->addStretch(1);
+    layout->addWidget(errorSlot_);
     layout->addWidget(bottom_);
 
     error_->bindTo(form_);
+    connect(form_, &FormState::errorChanged, this, &FullPageForm::updateErrorSpace);
     bottom_->setSubmitting(form_->isSubmitting());
     connect(form_, &FormState::submittingChanged, bottom_, &FullPageFormBottomSheet::setSubmitting);
     connect(bottom_, &FullPageFormBottomSheet::submitPressed, this, &FullPageForm::submit);
@@ -85,4 +96,39 @@ void FullPageForm::submit() {
     if (onSubmit_ && !form_->isSubmitting()) {
         onSubmit_();
     }
+}
+
+void FullPageForm::reserveErrorSpace(const QStringList& texts) {
+    reservedTexts_ = texts;
+    if (!errorProbe_) {
+        errorProbe_ = std::make_unique<FormError>();
+    }
+    updateErrorSpace();
+}
+
+void FullPageForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateErrorSpace();
+}
+
+int FullPageForm::errorHeightFor(const QString& text) const {
+    errorProbe_->setErrorText(text);
+    return errorProbe_->hasHeightForWidth() ? errorProbe_->heightForWidth(width())
+                                            : errorProbe_->sizeHint().height();
+}
+
+void FullPageForm::updateErrorSpace() {
+    if (!errorProbe_) {
+        return;
+    }
+    // A text longer than those reserved (a backend's message) keeps its room for the rest of the form's life.
+    const QString shown = form_->error();
+    if (!shown.isEmpty() && !reservedTexts_.contains(shown)) {
+        reservedTexts_.append(shown);
+    }
+    int height = 0;
+    for (const QString& text : std::as_const(reservedTexts_)) {
+        height = std::max(height, errorHeightFor(text));
+    }
+    errorSlot_->setMinimumHeight(height);
 }

@@ -2,9 +2,11 @@
 
 #include "shared/ui/form_state.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class FormError;
 class FullPageFormBottomSheet;
@@ -20,6 +22,7 @@ public:
     // An empty title means no title bar.
     FullPageForm(FormState* form, QWidget* fields, const QString& title, const QString& submitLabel,
                  QWidget* parent = nullptr);
+    ~FullPageForm() override;
 
     FormState* form() const { return form_; }
     void addAction(QWidget* action);
@@ -33,13 +36,27 @@ public:
 
     void submit();
 
+    // Keeps the room of the error strip while it is hidden or shorter: as tall as the tallest of these texts
+    // (and of any text it has shown) makes it. The strip then never moves or covers a field under the
+    // pointer when it appears, changes or goes; forms whose users click on after a refused submit use it.
+    void reserveErrorSpace(const QStringList& texts);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildTitleBar(const QString& title);
+    int errorHeightFor(const QString& text) const;
+    void updateErrorSpace();
 
     FormState* form_;
     QHBoxLayout* actions_ = nullptr;
     QScrollArea* scroll_;
     FormError* error_;
+    QWidget* errorSlot_;
+    QStringList reservedTexts_;
+    // Measures the strip for texts it does not show; never placed in a window.
+    std::unique_ptr<FormError> errorProbe_;
     FullPageFormBottomSheet* bottom_;
     std::function<void()> onSubmit_;
     bool hideDrawer_ = true;

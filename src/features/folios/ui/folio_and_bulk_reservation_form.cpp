@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -81,7 +82,9 @@ FolioAndBulkReservationForm::FolioAndBulkReservationForm(FolioAndBulkReservation
     const QDateTime now = Clock::instance().now().toLocalTime();
     QDateTime start = now;
     QDateTime end = now.addSecs(24 * 3600);
-    if (inputs_.existingFolio) {
+    // A folio whose bookings are all gone has no stay to add to: the form then opens on its own defaults.
+    if (inputs_.existingFolio && inputs_.existingFolio->start.isValid() &&
+        inputs_.existingFolio->end.isValid()) {
         start = inputs_.existingFolio->start;
         end = inputs_.existingFolio->end;
     } else if (inputs_.hold) {
@@ -96,10 +99,13 @@ FolioAndBulkReservationForm::FolioAndBulkReservationForm(FolioAndBulkReservation
     selectedRatePlan_ = inputs_.existingFolio ? inputs_.existingFolio->ratePlan
                         : inputs_.ratePlan    ? *inputs_.ratePlan
                                               : defaultRatePlan();
+    initialRatePlan_ = selectedRatePlan_;
 
     const AppLocalizations& l10n = AppLocalizations::of(this);
     page_ = new FullPageForm(form_, buildFields(), l10n.folioAddBookings(), l10n.folioAddBookings());
     page_->setOnSubmit([this] { submitForm(); });
+    // Users pick rooms right after a refused submit: the strip must not shift the rooms under the pointer.
+    page_->reserveErrorSpace({l10n.folioSelectAtLeastOneRoomError(), invalidFormText()});
     if (mode_ != Mode::addToFolio) {
         stayLength_ = plainLabel();
         stayLength_->setObjectName(QStringLiteral("booking_stay_length"));
@@ -128,6 +134,13 @@ QCoro::Task<QVariant> FolioAndBulkReservationForm::open(QWidget* from,
 QList<RatePlan> FolioAndBulkReservationForm::planChoices() const {
     QList<RatePlan> plans{defaultRatePlan()};
     plans += UserConfigInheritedWidget::of(this).ratePlans();
+    // A folio's plan the session no longer lists stays a choice under its neutral name: its bookings are
+    // priced and asked for on that plan, never on another one.
+    const bool listed = std::any_of(plans.cbegin(), plans.cend(),
+                                    [this](const RatePlan& plan) { return plan.id == initialRatePlan_.id; });
+    if (!listed) {
+        plans.append(initialRatePlan_);
+    }
     return plans;
 }
 

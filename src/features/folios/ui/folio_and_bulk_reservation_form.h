@@ -99,6 +99,7 @@ private:
     QDateTime bookingStart_;
     QDateTime bookingEnd_;
     RatePlan selectedRatePlan_;
+    RatePlan initialRatePlan_;
     bool hourly_ = false;
     bool loading_ = false;
     bool failed_ = false;

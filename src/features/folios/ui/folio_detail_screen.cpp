@@ -238,16 +238,7 @@ QWidget* FolioDetailScreen::buildHeaderPairs() {
             }
         }
     }
-    QString ratePlan = defaultRatePlan().name;
-    if (folio.ratePlan) {
-        ratePlan = QStringLiteral("#%1").arg(*folio.ratePlan);
-        for (const RatePlan& plan : session.ratePlans()) {
-            if (plan.id == *folio.ratePlan) {
-                ratePlan = plan.name;
-                break;
-            }
-        }
-    }
+    const QString ratePlan = folioRatePlan(session.ratePlans(), folio.ratePlan).name;
     const QList<std::pair<QString, QString>> values{
         {l10n.folioHeaderGuests(), l10n.folioAdultsChildren(adults, children)},
         {l10n.folioTotalBookings(), l10n.folioBookingsCount(static_cast<int>(folio.reservations.size()))},

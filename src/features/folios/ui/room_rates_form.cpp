@@ -17,21 +17,126 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
 
 enum RatesPage { ratesLoadingPage = 0, ratesGridPage = 1, ratesEmptyPage = 2 };
 
+const QColor lockedPriceIconColor = QColor::fromRgba(0xFF1E88E5);    // blue
+const QColor unlockedPriceIconColor = QColor::fromRgba(0xFF43A047);  // green
+const QColor fixedPriceIconColor = QColor::fromRgba(0xFF757575);     // grey, shade 600
+constexpr int priceLockSize = 16;
+
+// Draws each night's lock at the end of its cell and presses it on a click (or Space) where the night may be
+// locked and unlocked; the price itself is edited as in any table.
+class RoomRatesCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Right;
+        option->decorationAlignment = Qt::AlignCenter;
+        option->decorationSize = QSize(priceLockSize, priceLockSize);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!index.data(RoomRatesModel::lockableRole).toBool()) {
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        bool press = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            press = mouse->button() == Qt::LeftButton &&
+                    lockRect(option, index).contains(mouse->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            press = key == Qt::Key_Space || key == Qt::Key_Select;
+        }
+        if (!press) {
+            // A press on the lock must not start editing the price.
+            const bool onLock =
+                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+                lockRect(option, index).contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return onLock || QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        return model->setData(index, !index.data(RoomRatesModel::lockedRole).toBool(),
+                              RoomRatesModel::lockedRole);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid() ||
+            !lockRect(option, index).contains(event->pos())) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString tip =
+            priceLockTooltip(index.data(RoomRatesModel::lockedRole).toBool(),
+                             index.data(RoomRatesModel::lockableRole).toBool(), AppLocalizations::of(view));
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), lockRect(option, index));
+        }
+        return true;
+    }
+
+private:
+    QRect lockRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem laidOut = option;
+        initStyleOption(&laidOut, index);
+        const QStyle* style = laidOut.widget ? laidOut.widget->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemDecoration, &laidOut, laidOut.widget);
+    }
+};
+
 }  // namespace
+
+QColor rateHeadingColor(const QDate& night) {
+    switch (night.dayOfWeek()) {
+        case Qt::Saturday:
+            return sixthDayColor;
+        case Qt::Sunday:
+            return seventhDayColor;
+        default:
+            return themeColor(ColorRole::primary);
+    }
+}
+
+QColor priceTextColor(bool locked) {
+    return locked ? QColor::fromRgba(0xFF757575) : QColor(Qt::black);
+}
+
+QIcon priceLockIcon(bool locked, bool lockable) {
+    const QColor color = !lockable ? fixedPriceIconColor
+                         : locked  ? lockedPriceIconColor
+                                   : unlockedPriceIconColor;
+    return appIcon(locked ? AppIcon::lock : AppIcon::lockOpen, color, priceLockSize);
+}
+
+QString priceLockTooltip(bool locked, bool lockable, const AppLocalizations& l10n) {
+    if (!lockable) {
+        return {};
+    }
+    return locked ? l10n.folioUnlockPrice() : l10n.folioRevertPrice();
+}
 
 std::chrono::milliseconds& RoomRatesForm::readyDelay() {
     static std::chrono::milliseconds delay{400};
@@ -62,6 +167,7 @@ RoomRatesForm::RoomRatesForm(FolioDetailRead folio, UpdatedOperation onUpdated, 
     grid_ = new QTableView;
     grid_->setObjectName(QStringLiteral("rates_grid"));
     grid_->setModel(model_);
+    grid_->setItemDelegate(new RoomRatesCellDelegate(grid_));
     grid_->horizontalHeader()->setDefaultSectionSize(128);
     grid_->horizontalHeader()->setFixedHeight(40);
     grid_->verticalHeader()->setDefaultSectionSize(48);

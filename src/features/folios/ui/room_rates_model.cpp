@@ -1,6 +1,7 @@
 #include "features/folios/ui/room_rates_model.h"
 
 #include "core/money.h"
+#include "core/utilities.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/room_rates_form.h"
 #include "session/user_config_inherited_widget.h"
@@ -9,7 +10,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QLocale>
 
 namespace {
 
@@ -92,19 +92,23 @@ QVariant RoomRatesModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole:
             return cell.priceText;
-        case Qt::CheckStateRole:
-            return cell.lockable ? QVariant(cell.locked ? Qt::Unchecked : Qt::Checked) : QVariant();
+        case Qt::DecorationRole:
+            return priceLockIcon(cell.locked, cell.lockable);
+        case lockedRole:
+            return cell.locked;
+        case lockableRole:
+            return cell.lockable;
         case Qt::ToolTipRole:
             return cell.locked ? QString() : cell.computedText;
         case Qt::TextAlignmentRole:
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            return cell.locked ? QBrush(QColor::fromRgba(0xFF7B8597)) : QBrush(QColor::fromRgba(0xFF22304A));
+            return QBrush(priceTextColor(cell.locked));
         case Qt::BackgroundRole:
             if (cell.invalid) {
                 return QBrush(QColor::fromRgba(0xFFFEE4E2));
             }
-            return cell.locked ? QVariant() : QBrush(QColor::fromRgba(0xFFFFF8E1));
+            return cell.locked ? QVariant() : QBrush(unlockedPriceCellColor);
         case Qt::FontRole: {
             QFont font;
             font.setBold(!cell.locked);
@@ -124,8 +128,8 @@ bool RoomRatesModel::setData(const QModelIndex& index, const QVariant& value, in
         setPriceText(prefix, value.toString());
         return true;
     }
-    if (role == Qt::CheckStateRole) {
-        setLocked(prefix, value.toInt() != Qt::Checked);
+    if (role == lockedRole) {
+        setLocked(prefix, value.toBool());
         return true;
     }
     return false;
@@ -137,9 +141,6 @@ Qt::ItemFlags RoomRatesModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (found->lockable) {
-        flags |= Qt::ItemIsUserCheckable;
-    }
     if (!found->locked) {
         flags |= Qt::ItemIsEditable;
     }
@@ -153,11 +154,10 @@ QVariant RoomRatesModel::headerData(int section, Qt::Orientation orientation, in
         }
         const QDate day = dates_.at(section);
         if (role == Qt::DisplayRole) {
-            return QLocale(QLocale::English, QLocale::UnitedStates)
-                .toString(day, QStringLiteral("ddd, MMM d"));
+            return shortDateFmtWithDay.format(day);
         }
-        if (role == Qt::ForegroundRole && day.dayOfWeek() >= 6) {
-            return QBrush(QColor::fromRgba(day.dayOfWeek() == 6 ? 0xFF2563EB : 0xFFD92D20));
+        if (role == Qt::ForegroundRole) {
+            return QBrush(rateHeadingColor(day));
         }
         if (role == Qt::FontRole) {
             QFont font;

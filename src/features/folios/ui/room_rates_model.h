@@ -22,6 +22,11 @@ public:
         bool invalid = false;
     };
 
+    // The lock of a night's cell (its picture is the cell's decoration): whether the computed price is in
+    // force, and whether the user may lock and unlock it.
+    static constexpr int lockedRole = Qt::UserRole + 1;
+    static constexpr int lockableRole = Qt::UserRole + 2;
+
     explicit RoomRatesModel(QObject* parent = nullptr);
 
     void setFolio(const FolioDetailRead& folio, const QList<QDate>& dates,

@@ -390,8 +390,12 @@ QCoro::Task<> RoomReservationDetail::offerInvoiceAfterCheckOut() {
         co_return;
     }
     const BookingNextAction next = nextAction();
+    // The rule's due is the balance's; it is weighed as the backend wrote it, since rounded to cents a due of
+    // exactly half a cent would be one cent owed.
+    static const ExactDecimal halfCent = *ExactDecimal::parse(u"0.005");
+    const ExactDecimal due = balance_->dueAsWritten.value_or(ExactDecimal::fromMoney(balance_->due));
     if (next.action != BookingAction::generateRoomInvoice || next.blocker != BookingActionBlocker::none ||
-        !(next.due > 0.005)) {
+        due <= halfCent) {
         co_return;
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);

@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
+#include "core/clock.h"
 #include "core/json_read.h"
 #include "core/utilities.h"
 #include "features/feedback/ui/app_feedback_form.h"
@@ -127,7 +128,7 @@ QWidget* RoomReservationForm::buildFields() {
         rowLayout->addWidget(to, 1);
         column->addWidget(row);
     } else {
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::instance().now().toLocalTime().date();
         auto* range =
             new FormDateRangeField(form_, QStringLiteral("date_range"),
                                    {.label = l10n.folioSelectBookingDates(),

@@ -8,7 +8,6 @@
 #include "shared/ui/form_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/plain_label.h"
-#include "shared/ui/theme_roles.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -81,10 +80,8 @@ void RoomTypeRateGrid::setInputs(Inputs inputs) {
         heading->setObjectName(QStringLiteral("rate_heading_%1").arg(column));
         heading->setFixedSize(UnLockablePriceField::kWidth, rateHeadingHeight);
         heading->setAlignment(Qt::AlignCenter);
-        const QColor color = night.dayOfWeek() == 6   ? sixthDayColor
-                             : night.dayOfWeek() == 7 ? seventhDayColor
-                                                      : themeColor(ColorRole::primary);
-        heading->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(color.name()));
+        heading->setStyleSheet(
+            QStringLiteral("font-weight: bold; color: %1;").arg(rateHeadingColor(night).name()));
         grid->addWidget(heading, 0, column);
     }
 

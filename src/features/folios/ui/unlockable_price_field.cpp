@@ -3,7 +3,7 @@
 #include "app_localizations.h"
 #include "core/money.h"
 #include "core/utilities.h"
-#include "shared/ui/app_icons.h"
+#include "features/folios/ui/room_rates_form.h"
 #include "shared/ui/form_hidden_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/validators.h"
@@ -12,15 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-
-const QColor unlockedCellColor = QColor::fromRgba(0xFFF1F8E9);
-const QColor lockedIconColor = QColor::fromRgba(0xFF1E88E5);
-const QColor unlockedIconColor = QColor::fromRgba(0xFF43A047);
-const QColor fixedIconColor = QColor::fromRgba(0xFF757575);
-
-}  // namespace
 
 UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, InitialRate initialRate,
                                            bool lockable, QWidget* parent)
@@ -92,12 +83,11 @@ void UnLockablePriceField::applyLock() {
         FormTextField::inputStyleSheet(QStringLiteral("QLineEdit")) +
         QStringLiteral(
             "QLineEdit { border-radius: 0; border: 1px solid #E0E0E0; padding: 4px 6px; color: %1; }")
-            .arg(locked_ ? QStringLiteral("#757575") : QStringLiteral("#000000")));
+            .arg(priceTextColor(locked_).name()));
     setStyleSheet(
-        locked_ ? QString()
-                : QStringLiteral("UnLockablePriceField { background: %1; }").arg(unlockedCellColor.name()));
-    const QColor iconColor = !lockable_ ? fixedIconColor : (locked_ ? lockedIconColor : unlockedIconColor);
-    lockButton_->setIcon(appIcon(locked_ ? AppIcon::lock : AppIcon::editOutlined, iconColor, 16));
-    lockButton_->setToolTip(!lockable_ ? QString()
-                                       : (locked_ ? l10n.folioUnlockPrice() : l10n.folioRevertPrice()));
+        locked_
+            ? QString()
+            : QStringLiteral("UnLockablePriceField { background: %1; }").arg(unlockedPriceCellColor.name()));
+    lockButton_->setIcon(priceLockIcon(locked_, lockable_));
+    lockButton_->setToolTip(priceLockTooltip(locked_, lockable_, l10n));
 }
