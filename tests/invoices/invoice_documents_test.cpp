@@ -145,6 +145,12 @@ TEST(InvoiceBodiesTest, OnlineLinkAndMessagesAreEncodedOnce) {
         body.startsWith("Dear Ana Silva,\n    \nWe hope you had a wonderful stay with us at Hotel Sol!"));
     EXPECT_TRUE(body.contains("this link: https://api.example.com/i/abc?x=1&y=2\n\n"));
     EXPECT_TRUE(body.endsWith("Best regards,\nHotel Sol"));
+
+    // A share path from the backend is joined with a slash: it cannot name another host.
+    invoice.shareInvoiceUrl = "@evil.example/i/abc";
+    const QString joined = onlineInvoiceLink(QUrl("https://api.example.com/base/"), invoice);
+    EXPECT_EQ(joined, "https://api.example.com/@evil.example/i/abc");
+    EXPECT_EQ(QUrl(joined).host(), "api.example.com");
 }
 
 const QStringList invoiceHeader{"Number",
