@@ -203,6 +203,36 @@ TEST(InvoiceCsvTest, InvoicesFile) {
     EXPECT_EQ(rows[2][0], "N/A");
 }
 
+// A spreadsheet reads a cell starting with "=", "+", "-" or "@" as a formula: text people typed is defused,
+// the amounts and codes beside it keep their sign.
+TEST(InvoiceCsvTest, TypedTextNeverStartsAFormulaAndAmountsKeepTheirSign) {
+    QJsonObject json = invoiceJson(5);
+    json.insert("title", "=HYPERLINK(\"http://evil.example\",\"Pay\")");
+    json.insert("val_round_off", "-0.40");
+    json.insert("buyer", partyJson("@SUM(1+1)*cmd|' /C calc'!A0"));
+    const QList<QStringList> rows =
+        parseCsv(invoicesToCsv({Invoice::fromJson(json)}, config().paymentModes, config().invoiceTypes));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], invoiceHeader);
+    EXPECT_EQ(rows[1][2], "'=HYPERLINK(\"http://evil.example\",\"Pay\")");
+    EXPECT_EQ(rows[1][7], "'@SUM(1+1)*cmd|' /C calc'!A0");
+    EXPECT_EQ(rows[1][9], "+351 912345678");
+    EXPECT_EQ(rows[1][19], "-0.40");
+
+    AdvancePayment refund;
+    refund.id = 3;
+    refund.amount = Money::fromCents(-2500);
+    refund.paymentMode = 1;
+    refund.guestName = "-2+3";
+    refund.reference = "\t=1+2";
+    refund.recordedByName = "+Maya";
+    const QList<QStringList> advanceRows = parseCsv(advanceToCsv({refund}, config().paymentModes));
+    EXPECT_EQ(advanceRows[1][2], "'-2+3");
+    EXPECT_EQ(advanceRows[1][4], "-25.00");
+    EXPECT_EQ(advanceRows[1][6], "'\t=1+2");
+    EXPECT_EQ(advanceRows[1][8], "'+Maya");
+}
+
 TEST(InvoiceCsvTest, PrepaymentAndDepositFilesEndWithTheirSummaries) {
     const QString emptyAdvances = advanceToCsv({}, config().paymentModes);
     EXPECT_TRUE(emptyAdvances.contains("\nReceipts issued in period,0.00,0 receipts\n"));
