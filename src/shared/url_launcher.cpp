@@ -29,9 +29,9 @@ bool isOpenableDataLink(const QUrl& url) {
 
 bool launchDataLink(const QUrl& url) {
     if (!isOpenableDataLink(url)) {
+        const QString scheme = url.scheme().isEmpty() ? QStringLiteral("none") : url.scheme();
         qCWarning(lcUrlLauncher).noquote()
-            << "A link that is not a web address was not opened (scheme"
-            << (url.scheme().isEmpty() ? QStringLiteral("none") : url.scheme()) << ")";
+            << QStringLiteral("A link that is not a web address was not opened (scheme %1)").arg(scheme);
         return false;
     }
     return launchUrl(url);
