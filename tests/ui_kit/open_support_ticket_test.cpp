@@ -28,9 +28,13 @@ TEST(OpenSupportTicketWidget, OpensItsRequestOnlyWhenTheSessionHasIt) {
     other.show();
     ASSERT_TRUE(other.ticket().has_value());
     EXPECT_EQ(other.plainText(), text + QStringLiteral(" Open a support ticket "));
+    // Clicked through the window, as a user does: the press lands on the text inside the bubble.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.rect().center());
     QTest::keyClick(&other, Qt::Key_Return);
     setUrlOpener({});
-    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.first(), opened.last());
     EXPECT_EQ(opened.first().toString(QUrl::FullyEncoded),
               QUrl::fromEncoded(other.ticket()->mailtoLink().toUtf8()).toString(QUrl::FullyEncoded));
 }
