@@ -262,12 +262,29 @@ QCoro::Task<InterceptorStep> Interceptor::onError(const HttpError&) {
     co_return InterceptorStep::next();
 }
 
-QString HttpClient::publicAddress(const QString& path) const {
-    const QString origin = QString::fromUtf8(withoutTrailingSlashes(baseUrl_));
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) {
-        return origin + path;
+bool isSameOrigin(const QUrl& first, const QUrl& second) {
+    const auto defaultPort = [](const QUrl& url) {
+        return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    };
+    return first.scheme().compare(second.scheme(), Qt::CaseInsensitive) == 0 &&
+           first.host().compare(second.host(), Qt::CaseInsensitive) == 0 &&
+           first.port(defaultPort(first)) == second.port(defaultPort(second));
+}
+
+QString addressOnOrigin(const QUrl& origin, const QString& path) {
+    const QString root = QString::fromUtf8(withoutTrailingSlashes(origin));
+    const QString separator =
+        path.isEmpty() || path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    const QString address = root + separator + path;
+    if (!isSameOrigin(QUrl(address), origin)) {
+        qCWarning(lcHttp).noquote() << "A public address that leaves the service's host was refused";
+        return {};
     }
-    return origin + QLatin1Char('/') + path;
+    return address;
+}
+
+QString HttpClient::publicAddress(const QString& path) const {
+    return addressOnOrigin(baseUrl_, path);
 }
 
 HttpClient::HttpClient(QUrl baseUrl, QObject* parent)
@@ -420,7 +437,14 @@ QCoro::Task<HttpResponse> HttpClient::runErrorChain(std::size_t from, HttpError 
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-    QNetworkRequest networkRequest(request.url(baseUrl_));
+    const QUrl address = request.url(baseUrl_);
+    QNetworkRequest networkRequest(address);
+    // A request to the service carries the session token: a redirect may not take it to another host or
+    // port. Outside addresses (uploads, logos) keep Qt's default, which never leaves HTTPS.
+    if (!baseUrl_.isEmpty() && isSameOrigin(address, baseUrl_)) {
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::SameOriginRedirectPolicy);
+    }
     for (const auto& [name, value] : request.headers) {
         networkRequest.setRawHeader(name, value);
     }

@@ -156,7 +156,7 @@ public:
     QUrl baseUrl() const { return baseUrl_; }
     void setBaseUrl(const QUrl& url) { baseUrl_ = url; }
     // The address of a public page the backend names by its path (the booking page, the online menu) on the
-    // service's origin, with exactly one "/" between them.
+    // service's origin (see addressOnOrigin).
     QString publicAddress(const QString& path) const;
 
     void addInterceptor(std::shared_ptr<Interceptor> interceptor);
@@ -191,6 +191,13 @@ private:
     QNetworkAccessManager* network_;
     std::vector<std::shared_ptr<Interceptor>> interceptors_;
 };
+
+// True when both addresses name the same scheme, host and port (a missing port is the scheme's default).
+bool isSameOrigin(const QUrl& first, const QUrl& second);
+
+// An origin followed by a path from data, with exactly one "/" between them. Empty when the result would
+// leave the origin's host: a path such as "@elsewhere.example" glued on without a slash names another host.
+QString addressOnOrigin(const QUrl& origin, const QString& path);
 
 // Builds a request of the given method with an optional JSON body.
 HttpRequest makeRequest(QString method, QString path, std::optional<QJsonValue> body = std::nullopt,

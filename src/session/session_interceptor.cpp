@@ -11,12 +11,21 @@ bool isNoAnswer(const HttpError& error) {
     return !error.response && error.kind != HttpErrorKind::cancel;
 }
 
-SessionInterceptor::SessionInterceptor(SessionTokenStore& store, std::function<void()> onNoAnswer)
-    : store_(store), onNoAnswer_(std::move(onNoAnswer)) {}
+SessionInterceptor::SessionInterceptor(SessionTokenStore& store, std::function<void()> onNoAnswer,
+                                       HttpClient* client)
+    : store_(store), onNoAnswer_(std::move(onNoAnswer)), client_(client) {}
+
+bool SessionInterceptor::isForOrigin(const HttpRequest& request) const {
+    const QUrl origin = (client_ ? *client_ : HttpClient::instance()).baseUrl();
+    return isSameOrigin(request.url(origin), origin);
+}
 
 QCoro::Task<InterceptorStep> SessionInterceptor::onRequest(HttpRequest& request) {
-    if (const std::optional<QString> token = co_await store_.read()) {
-        request.setHeader(tokenHeader, token->toUtf8());
+    // An absolute address elsewhere never sees the token.
+    if (isForOrigin(request)) {
+        if (const std::optional<QString> token = co_await store_.read()) {
+            request.setHeader(tokenHeader, token->toUtf8());
+        }
     }
     for (const auto& [name, value] : co_await frontendAppInfo()) {
         request.setHeader(name, value);

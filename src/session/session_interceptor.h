@@ -2,6 +2,8 @@
 
 #include "core/http_client.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class SessionTokenStore;
@@ -10,11 +12,14 @@ class SessionTokenStore;
 // one.
 bool isNoAnswer(const HttpError& error);
 
-// The last interceptor of the shared client: adds the stored session token and the application headers to
-// every request, forgets the token on a 410 answer and reports requests that got no answer.
+// The last interceptor of the shared client: adds the application headers to every request and the stored
+// session token to those for the client's own origin, forgets the token on a 410 answer and reports requests
+// that got no answer.
 class SessionInterceptor : public Interceptor {
 public:
-    SessionInterceptor(SessionTokenStore& store, std::function<void()> onNoAnswer);
+    // The client whose origin receives the token defaults to the shared one.
+    SessionInterceptor(SessionTokenStore& store, std::function<void()> onNoAnswer,
+                       HttpClient* client = nullptr);
 
     static inline const QByteArray tokenHeader = "X-Session-Token";
 
@@ -22,6 +27,9 @@ public:
     QCoro::Task<InterceptorStep> onError(const HttpError& error) override;
 
 private:
+    bool isForOrigin(const HttpRequest& request) const;
+
     SessionTokenStore& store_;
     std::function<void()> onNoAnswer_;
+    QPointer<HttpClient> client_;
 };

@@ -173,7 +173,8 @@ void UserConfigInheritedWidget::installInterceptor() {
     if (!client_ || interceptor_) {
         return;
     }
-    interceptor_ = std::make_shared<SessionInterceptor>(store_, [this] { networkError_ = true; });
+    interceptor_ = std::make_shared<SessionInterceptor>(
+        store_, [this] { networkError_ = true; }, client_);
     client_->addInterceptor(interceptor_);
 }
 

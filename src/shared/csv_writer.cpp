@@ -11,6 +11,15 @@ bool needsQuotes(const QString& text) {
     return false;
 }
 
+bool startsFormula(const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
+}
+
 }  // namespace
 
 QString csvQuotedField(const QString& text) {
@@ -23,14 +32,31 @@ QString csvField(const QString& text) {
     return needsQuotes(text) ? csvQuotedField(text) : text;
 }
 
+QString csvFreeText(const QString& text) {
+    return startsFormula(text) ? QString(QLatin1Char('\'') + text) : text;
+}
+
+CsvWriter& CsvWriter::addHeader(const QList<CsvCell>& cells) {
+    append(cells, true);
+    return *this;
+}
+
 CsvWriter& CsvWriter::addRow(const QList<CsvCell>& cells) {
+    append(cells, false);
+    return *this;
+}
+
+void CsvWriter::append(const QList<CsvCell>& cells, bool header) {
     QStringList fields;
     fields.reserve(cells.size());
-    for (const CsvCell& cell : cells) {
-        fields.append(cell.alwaysQuoted ? csvQuotedField(cell.text) : csvField(cell.text));
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+        const CsvCell& cell = cells.at(column);
+        const bool freeText =
+            !header && column < columns_.size() && columns_.at(column) == CsvColumn::freeText;
+        const QString text = freeText ? csvFreeText(cell.text) : cell.text;
+        fields.append(cell.alwaysQuoted ? csvQuotedField(text) : csvField(text));
     }
     lines_.append(fields.join(QLatin1Char(',')));
-    return *this;
 }
 
 QString CsvWriter::toString() const {

@@ -20,6 +20,12 @@ struct CsvCell {
     }
 };
 
+// What a column of an export holds. Spreadsheets read a cell that starts with "=", "+", "-", "@", a tab or a
+// carriage return as a formula: a free-text cell (a name, a note, a description people typed) that starts so
+// gets a leading "'". Values (amounts, dates, numbers, codes) are written as they are; an amount may be
+// negative.
+enum class CsvColumn { value, freeText };
+
 // A cell as CSV text (RFC 4180): a text holding a comma, a double quote, a carriage return or a line feed is
 // wrapped in double quotes with its quotes doubled; any other text stays as it is.
 QString csvField(const QString& text);
@@ -27,17 +33,26 @@ QString csvField(const QString& text);
 // A cell wrapped in double quotes whatever it holds, its quotes doubled.
 QString csvQuotedField(const QString& text);
 
+// A free-text cell's text as written: with a leading "'" when a spreadsheet would read it as a formula.
+QString csvFreeText(const QString& text);
+
 // The one writer of every CSV file the client produces. Cells are joined with ",", rows with a line feed,
-// with no line break after the last row; the caller's header row and column order are kept as given.
+// with no line break after the last row; the caller's header row and column order are kept as given. Each
+// export names the kind of its columns by position (columns beyond the list hold values); the header row is
+// written as given.
 class CsvWriter {
 public:
-    explicit CsvWriter(QString rowSeparator = QStringLiteral("\n"))
-        : rowSeparator_(std::move(rowSeparator)) {}
+    explicit CsvWriter(QList<CsvColumn> columns = {}, QString rowSeparator = QStringLiteral("\n"))
+        : columns_(std::move(columns)), rowSeparator_(std::move(rowSeparator)) {}
 
+    CsvWriter& addHeader(const QList<CsvCell>& cells);
     CsvWriter& addRow(const QList<CsvCell>& cells);
     QString toString() const;
 
 private:
+    void append(const QList<CsvCell>& cells, bool header);
+
+    QList<CsvColumn> columns_;
     QString rowSeparator_;
     QStringList lines_;
 };

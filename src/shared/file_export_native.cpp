@@ -1,14 +1,54 @@
 #include "shared/file_export_native.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
 ExportFolder exportFolder() {
     return chooseExportFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+// Bidirectional controls reorder what a name shows: "invoice\u202Efdp.exe" reads as "invoiceexe.pdf".
+bool isBidiControl(QChar c) {
+    const char16_t code = c.unicode();
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// A new file of its own beside the final one: created only if nothing (not even a link) has that name.
+bool openFreshFile(QFile& file, const QString& folder, const QString& name) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString partName = QLatin1Char('.') + name.left(64) + QLatin1Char('.') +
+                                 QString::number(QRandomGenerator::global()->generate(), 16) +
+                                 QStringLiteral(".part");
+        file.setFileName(QDir(folder).filePath(partName));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool writeAll(QFile& file, const QByteArray& bytes) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0) {
+        return false;
+    }
+#endif
+    return true;
 }
 
 }  // namespace
@@ -24,6 +64,9 @@ QString safeFileName(const QString& name) {
     QString result;
     result.reserve(name.size());
     for (const QChar c : name) {
+        if (isBidiControl(c)) {
+            continue;
+        }
         const bool unsafe = c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
                             c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
                             c.category() == QChar::Separator_Paragraph;
@@ -45,10 +88,23 @@ SavedFile writeExportFile(const QByteArray& bytes, const QString& fileName) {
     if (folder.path.isEmpty() || !QDir().mkpath(folder.path)) {
         throw FileExportError("no folder to save into", folder.name);
     }
-    const QString path = QDir(folder.path).filePath(safeFileName(fileName));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const QString name = safeFileName(fileName);
+    const QString path = QDir(folder.path).filePath(name);
+    // Written beside the final name, then renamed over it: the rename replaces whatever has that name, a
+    // symbolic link included, and never writes through a link into the file it points at.
+    QFile file;
+    if (!openFreshFile(file, folder.path, name)) {
+        throw FileExportError("could not create the file", folder.name);
+    }
+    const bool written = writeAll(file, bytes);
+    file.close();
+    std::error_code renamed;
+    if (written) {
+        std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), renamed);
+    }
+    if (!written || renamed) {
+        file.remove();
         throw FileExportError("could not write the file", folder.name);
     }
     return {path, folder.name};

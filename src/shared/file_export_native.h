@@ -28,10 +28,11 @@ struct ExportFolder {
 ExportFolder chooseExportFolder(const QString& downloadsPath, const QString& documentsPath);
 
 // Reduces a file name (often built from backend data) to one harmless path component: separators and control
-// characters become "_", runs of dots shrink to one and leading dots and blanks go; an empty result becomes
-// "download".
+// characters become "_", bidirectional controls (which can disguise an extension) are dropped, runs of dots
+// shrink to one and leading dots and blanks go; an empty result becomes "download".
 QString safeFileName(const QString& name);
 
 // Writes the bytes into the user's Downloads folder, or the documents folder when there is none, replacing a
-// file of the same name. The name is passed through safeFileName first. Throws FileExportError on failure.
+// file of the same name (a symbolic link of that name is replaced itself, its target is left alone). The name
+// is passed through safeFileName first. Throws FileExportError on failure.
 SavedFile writeExportFile(const QByteArray& bytes, const QString& fileName);

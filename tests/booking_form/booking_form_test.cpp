@@ -15,6 +15,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "tool_tip_text.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -216,6 +217,34 @@ TEST_F(BookingFormTest, EmptyCellCreatesTheFolioOnceAndOpensItsFirstBooking) {
     EXPECT_EQ(**result, QVariant(true));
     ASSERT_TRUE(waitUntil([&] { return router->currentLocation().toString() == "/room/bookings/88/501"; }))
         << router->currentLocation().toString().toStdString();
+}
+
+// Room and type names come from the property's setup: every tooltip of the selector shows them as typed.
+TEST_F(BookingFormTest, RoomNamesInTooltipsShowAsTyped) {
+    const QString name = "<b>Suite</b><img src=x> & Co";
+    QJsonObject suite = fixtures::roomType(12);
+    suite.insert("name", name);
+    QJsonObject room = fixtures::room(101, 12);
+    room.insert("room_type", suite);
+    fixtures::signedIn(backend, 100, fixtures::essentials({room}, {suite}));
+    ASSERT_TRUE(await(session->getUserInfo()));
+    backend.on("GET", "/api/rooms/availability/",
+               ScriptedReply::json(200, QJsonArray{availabilityJson(12, name.toUtf8().constData(), 1, {101},
+                                                                    {night("2025-03-05", 1500)}, 1500)}));
+    FolioAndBulkReservationFormInputs inputs;
+    inputs.preselectedRoom = session->rooms()[0];
+    FolioAndBulkReservationForm* form = open(inputs);
+    ASSERT_TRUE(loaded(form));
+    ASSERT_NE(form->roomSelector(), nullptr);
+    int naming = 0;
+    for (QWidget* widget : form->roomSelector()->findChildren<QWidget*>()) {
+        const QString shown = shownToolTip(widget->toolTip());
+        if (shown.contains("Suite")) {
+            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+            ++naming;
+        }
+    }
+    EXPECT_GE(naming, 2) << "the type's row and the room's chip";
 }
 
 TEST_F(BookingFormTest, HoldIgnoresItsOwnBlockPresetsTheAgencyAndSendsTheHold) {

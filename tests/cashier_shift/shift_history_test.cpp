@@ -3,6 +3,7 @@
 #include "../folios/answering_dialogs.h"
 #include "core/clock.h"
 #include "shift_screen_fixture.h"
+#include "tool_tip_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +63,17 @@ TEST_F(ShiftHistoryTest, RowsShowWhoWhenAndTheBalanceAndOnlyAnAdminClosesOpenBag
     show<CashierShiftHistoryScreen>();
     ASSERT_TRUE(waitUntil([&] { return listed(); }));
     EXPECT_EQ(row(7)->findChild<QPushButton*>("shift_force_close_7"), nullptr);
+}
+
+TEST_F(ShiftHistoryTest, StaffAndShiftNamesShowAsTypedInTheTooltip) {
+    QJsonObject marked = shiftfx::shift(11, "<i>Late</i> & early");
+    marked.insert("staff_name", "<b>Ana</b><img src=x>");
+    backend.on("GET", "/api/shift/", ScriptedReply::json(200, QJsonArray{marked}));
+    show<CashierShiftHistoryScreen>();
+    ASSERT_TRUE(waitUntil([&] { return listed(); }));
+    const QLabel* title = row(11)->findChild<QLabel*>("shift_row_title");
+    EXPECT_EQ(title->text(), "<b>Ana</b><img src=x> · <i>Late</i> & early");
+    EXPECT_EQ(shownToolTip(title->toolTip()), title->text());
 }
 
 TEST_F(ShiftHistoryTest, ARangeOfMoreThan120DaysIsRefusedAndTheListStays) {

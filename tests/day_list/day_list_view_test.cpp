@@ -12,6 +12,7 @@
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "tool_tip_text.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -241,7 +242,7 @@ TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {
     const QPoint onButton = amber->rect.center();
     QHelpEvent help(QEvent::ToolTip, onButton, checkIns->mapToGlobal(onButton));
     QCoreApplication::sendEvent(checkIns, &help);
-    EXPECT_TRUE(QToolTip::text().startsWith("Room 14 is"));
+    EXPECT_TRUE(shownToolTip(QToolTip::text()).startsWith("Room 14 is"));
     QMouseEvent move(QEvent::MouseMove, QPointF(onButton), QPointF(checkIns->mapToGlobal(onButton)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(checkIns, &move);

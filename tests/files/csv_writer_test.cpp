@@ -10,6 +10,10 @@
 
 namespace {
 
+QString downloadsFolder() {
+    return QDir::homePath() + "/Downloads";
+}
+
 TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
     const struct {
         QString text;
@@ -48,6 +52,38 @@ TEST(CsvWriter, CommaQuoteAndLineBreakParseBackIntoTheirColumns) {
     EXPECT_EQ(rows[2], (QStringList{"Room 1", "", "0"}));
 }
 
+TEST(CsvWriter, FreeTextColumnsNeverStartAFormulaValueColumnsAndHeadersStayAsGiven) {
+    const struct {
+        QString text;
+        QString freeText;  // as a free-text cell reads back
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+49 30 1234", "'+49 30 1234"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"\tx", "'\tx"},
+        {"\rx", "'\rx"},
+        {"Ann = Bob", "Ann = Bob"},
+        {" =1+2", " =1+2"},
+        {"", ""},
+    };
+    CsvWriter writer({CsvColumn::value, CsvColumn::freeText});
+    writer.addHeader({"-amount", "=name"});
+    for (const auto& c : cases) {
+        writer.addRow({c.text, c.text});
+    }
+    const QList<QStringList> rows = parseCsv(writer.toString());
+    ASSERT_EQ(rows.size(), int(std::size(cases)) + 1);
+    EXPECT_EQ(rows[0], (QStringList{"-amount", "=name"}));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(rows[i + 1][0], cases[i].text) << cases[i].text.toStdString();
+        EXPECT_EQ(rows[i + 1][1], cases[i].freeText) << cases[i].text.toStdString();
+    }
+    CsvWriter quoted({CsvColumn::freeText});
+    quoted.addRow({CsvCell::quoted("=1+2")});
+    EXPECT_EQ(quoted.toString(), "\"'=1+2\"");
+}
+
 TEST(SafeFileName, ReducesToOneHarmlessComponent) {
     const struct {
         QString name;
@@ -63,15 +99,15 @@ TEST(SafeFileName, ReducesToOneHarmlessComponent) {
         {"..", "download"},
         {"", "download"},
         {"Gäste ไทย.csv", "Gäste ไทย.csv"},
+        {QString("invoice") + QChar(0x202E) + "fdp.exe", "invoicefdp.exe"},
+        {QChar(0x2066) + QString("report") + QChar(0x2069) + QChar(0x202A) + ".csv" + QChar(0x202C),
+         "report.csv"},
+        {QString(QChar(0x202D)) + QChar(0x202B) + QChar(0x2067) + QChar(0x2068), "download"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(safeFileName(c.name), c.expected) << c.name.toStdString();
         EXPECT_FALSE(safeFileName(c.name).contains('/'));
     }
-}
-
-QString downloadsFolder() {
-    return QDir::homePath() + "/Downloads";
 }
 
 TEST(WriteExportFile, LandsInDownloadsReplacingAnEarlierFile) {
@@ -85,6 +121,39 @@ TEST(WriteExportFile, LandsInDownloadsReplacingAnEarlierFile) {
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QString::fromUtf8(bytes), "naïve,ไทย");
+}
+
+// Another program may leave a symbolic link under the export's name: the export replaces the link and never
+// writes into the file it points at, nor creates one where a dangling link points.
+TEST(WriteExportFile, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
+    const QString target = QDir::homePath() + "/keep-me.txt";
+    {
+        QFile keep(target);
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("precious");
+    }
+    const QString dangling = QDir::homePath() + "/created-through-link.txt";
+    const struct {
+        const char* name;
+        QString pointsAt;
+    } links[] = {{"dovrel-linked.csv", target}, {"dovrel-dangling.csv", dangling}};
+    for (const auto& link : links) {
+        const QString path = downloadsFolder() + "/" + link.name;
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(link.pointsAt, path));
+        const SavedFile saved = writeExportFile("exported", link.name);
+        EXPECT_EQ(saved.path, path);
+        const QFileInfo written(path);
+        EXPECT_FALSE(written.isSymLink()) << link.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "exported");
+    }
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "precious");
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+    EXPECT_TRUE(QDir(downloadsFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(WriteExportFile, ANameFromTheBackendCannotLeaveTheFolder) {

@@ -17,6 +17,7 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/url_launcher.h"
 #include "test_helpers.h"
+#include "tool_tip_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -209,6 +210,24 @@ TEST_F(GuestComponentsTest, CardShowsItsRowsAndActionsAndTellsWhenNoAppOpensALin
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toString(), "tel:+49612345678");
     EXPECT_TRUE(waitUntil([&] { return SnackBarMessenger::of(&box)->current() != nullptr; }));
+}
+
+TEST_F(GuestComponentsTest, CardTooltipsShowTheGuestsDataAsTyped) {
+    QJsonObject stored = guest(9, "Anna Lopez");
+    QJsonObject party = stored.value("party").toObject();
+    party.insert("email", "<b>BIG</b><img src=x>&co@example.com");
+    stored.insert("party", party);
+    GuestBox box(Guest::fromJson(stored), "Lead Guest", [] {});
+    box.show();
+    const QString email = "<b>BIG</b><img src=x>&co@example.com";
+    int shown = 0;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == email) {
+            EXPECT_EQ(shownToolTip(label->toolTip()), email);
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(GuestComponentsTest, TagDialogTogglesAtOnceAndTheRowReloadsWhenItCloses) {

@@ -1,4 +1,7 @@
+#include "build_settings.h"
 #include "core/app_version.h"
+#include "core/constants.h"
+#include "log_capture.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>
@@ -138,4 +141,52 @@ TEST(HttpClientAddressTest, RequestPathsFollowAnOriginWrittenWithASlash) {
     request.path = QStringLiteral("/api/rooms/");
     EXPECT_EQ(request.url(QUrl(QStringLiteral("https://api.example.com/"))).toString(),
               QStringLiteral("https://api.example.com/api/rooms/"));
+}
+
+TEST(HttpClientAddressTest, APathFromDataStaysOnTheOriginsHost) {
+    const struct {
+        const char* origin;
+        const char* path;
+        const char* address;
+    } cases[] = {
+        {"https://book.dovrel.com", "@evil.example", "https://book.dovrel.com/@evil.example"},
+        {"https://book.dovrel.com", ".evil.example/x", "https://book.dovrel.com/.evil.example/x"},
+        {"https://book.dovrel.com", "//evil.example/x", "https://book.dovrel.com//evil.example/x"},
+        {"https://book.dovrel.com:8443", ":1@evil.example", "https://book.dovrel.com:8443/:1@evil.example"},
+    };
+    for (const auto& testCase : cases) {
+        const QUrl origin(QString::fromLatin1(testCase.origin));
+        const QString address = addressOnOrigin(origin, QString::fromLatin1(testCase.path));
+        EXPECT_EQ(address, QString::fromLatin1(testCase.address)) << testCase.path;
+        EXPECT_TRUE(isSameOrigin(QUrl(address), origin)) << testCase.path;
+    }
+}
+
+TEST(ApiOriginTest, PlainHttpOnlyForThisComputerAndEveryOverrideIsLogged) {
+    const QUrl built(QString::fromUtf8(dovrel::build::apiOrigin));
+    const struct {
+        const char* override;
+        const char* expected;  // empty: the build's own origin stays
+    } cases[] = {
+        {"http://127.0.0.1:8000", "http://127.0.0.1:8000"},
+        {"http://localhost:9000", "http://localhost:9000"},
+        {"http://[::1]:9000", "http://[::1]:9000"},
+        {"https://staging.example.com", "https://staging.example.com"},
+        {"http://staging.example.com", ""},
+        {"http://192.168.1.20:8000", ""},
+        {"ftp://127.0.0.1", ""},
+        {"not an address", ""},
+    };
+    for (const auto& testCase : cases) {
+        LogCapture log;
+        qputenv("DOVREL_API_ORIGIN", testCase.override);
+        const QUrl origin = apiOrigin();
+        qunsetenv("DOVREL_API_ORIGIN");
+        const QUrl expected = *testCase.expected ? QUrl(QString::fromLatin1(testCase.expected)) : built;
+        EXPECT_EQ(origin, expected) << testCase.override;
+        EXPECT_TRUE(log.contains(QStringLiteral("DOVREL_API_ORIGIN"))) << testCase.override;
+    }
+    LogCapture quiet;
+    EXPECT_EQ(apiOrigin(), built);
+    EXPECT_FALSE(quiet.contains(QStringLiteral("DOVREL_API_ORIGIN")));
 }

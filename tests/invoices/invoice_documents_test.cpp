@@ -145,6 +145,12 @@ TEST(InvoiceBodiesTest, OnlineLinkAndMessagesAreEncodedOnce) {
         body.startsWith("Dear Ana Silva,\n    \nWe hope you had a wonderful stay with us at Hotel Sol!"));
     EXPECT_TRUE(body.contains("this link: https://api.example.com/i/abc?x=1&y=2\n\n"));
     EXPECT_TRUE(body.endsWith("Best regards,\nHotel Sol"));
+
+    // A share path from the backend is joined with a slash: it cannot name another host.
+    invoice.shareInvoiceUrl = "@evil.example/i/abc";
+    const QString joined = onlineInvoiceLink(QUrl("https://api.example.com/base/"), invoice);
+    EXPECT_EQ(joined, "https://api.example.com/@evil.example/i/abc");
+    EXPECT_EQ(QUrl(joined).host(), "api.example.com");
 }
 
 const QStringList invoiceHeader{"Number",
@@ -195,6 +201,36 @@ TEST(InvoiceCsvTest, InvoicesFile) {
     EXPECT_EQ(row[21], "Cash: 60.0; 12: 50.5");
     EXPECT_EQ(row[22], "5");
     EXPECT_EQ(rows[2][0], "N/A");
+}
+
+// A spreadsheet reads a cell starting with "=", "+", "-" or "@" as a formula: text people typed is defused,
+// the amounts and codes beside it keep their sign.
+TEST(InvoiceCsvTest, TypedTextNeverStartsAFormulaAndAmountsKeepTheirSign) {
+    QJsonObject json = invoiceJson(5);
+    json.insert("title", "=HYPERLINK(\"http://evil.example\",\"Pay\")");
+    json.insert("val_round_off", "-0.40");
+    json.insert("buyer", partyJson("@SUM(1+1)*cmd|' /C calc'!A0"));
+    const QList<QStringList> rows =
+        parseCsv(invoicesToCsv({Invoice::fromJson(json)}, config().paymentModes, config().invoiceTypes));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], invoiceHeader);
+    EXPECT_EQ(rows[1][2], "'=HYPERLINK(\"http://evil.example\",\"Pay\")");
+    EXPECT_EQ(rows[1][7], "'@SUM(1+1)*cmd|' /C calc'!A0");
+    EXPECT_EQ(rows[1][9], "+351 912345678");
+    EXPECT_EQ(rows[1][19], "-0.40");
+
+    AdvancePayment refund;
+    refund.id = 3;
+    refund.amount = Money::fromCents(-2500);
+    refund.paymentMode = 1;
+    refund.guestName = "-2+3";
+    refund.reference = "\t=1+2";
+    refund.recordedByName = "+Maya";
+    const QList<QStringList> advanceRows = parseCsv(advanceToCsv({refund}, config().paymentModes));
+    EXPECT_EQ(advanceRows[1][2], "'-2+3");
+    EXPECT_EQ(advanceRows[1][4], "-25.00");
+    EXPECT_EQ(advanceRows[1][6], "'\t=1+2");
+    EXPECT_EQ(advanceRows[1][8], "'+Maya");
 }
 
 TEST(InvoiceCsvTest, PrepaymentAndDepositFilesEndWithTheirSummaries) {

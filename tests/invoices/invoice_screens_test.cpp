@@ -1,4 +1,5 @@
 #include "../folios/session_backend_test.h"
+#include "build_settings.h"
 #include "core/clock.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_draft_screen.h"
@@ -7,7 +8,11 @@
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/open_support_ticket_widget.h"
+#include "shared/ui/snack_bar_messenger.h"
+#include "shared/url_launcher.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +84,62 @@ TEST_F(InvoiceScreenTest, AnInvoiceAtHandShowsWithoutARequest) {
     EXPECT_NE(screen->findChild<QWidget*>("invoice_settled_using"), nullptr);
     EXPECT_NE(screen->findChild<QWidget*>("invoice_type_label"), nullptr);
     saveShot(*navigator, "invoice_detail");
+}
+
+TEST_F(InvoiceScreenTest, WithoutQrPaymentTheNoticeOpensTheInstantPaymentRequest) {
+    QList<QUrl> opened;
+    bool mailAppOpens = true;
+    setUrlOpener([&](const QUrl& url) {
+        opened.append(url);
+        return mailAppOpens;
+    });
+    const Invoice invoice = Invoice::fromJson(invoiceJson(5));
+    auto* screen = open<InvoiceDetailScreen>(
+        [invoice] { return new InvoiceDetailScreen({.invoiceId = 5, .invoice = invoice}); });
+    auto* notice = screen->findChild<OpenSupportTicketWidget*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->plainText(),
+              "Accept instant QR payments (UPI, QRIS, SEPA and more). Reach out to us for activation (free). "
+              "Open a "
+              "support ticket ");
+    EXPECT_EQ(notice->cursor().shape(), Qt::PointingHandCursor);
+    saveShot(*navigator, "invoice_instant_payment_notice");
+
+    QTest::mouseClick(notice, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(
+        opened.first().toString(QUrl::FullyEncoded),
+        QString("mailto:") + dovrel::build::supportEmail +
+            "?subject=Please%20enable%20instant%20payment%20option%20for%20my%20account%20%23instant_payment"
+            "&body=Hi%20Dovrel%20support%2C%0A%0ACan%20you%20please%20enable%20instant%20payment%20for%20my%"
+            "20"
+            "account%3F");
+    EXPECT_EQ(SnackBarMessenger::of(notice)->current(), nullptr);
+
+    // No e-mail application: the snack bar names the address to write to instead.
+    mailAppOpens = false;
+    QTest::mouseClick(notice, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return SnackBarMessenger::of(notice)->current() != nullptr; }));
+    SnackBar* bar = SnackBarMessenger::of(notice)->current();
+    EXPECT_EQ(bar->type(), MessageType::error);
+    QStringList shown;
+    for (QLabel* label : bar->findChildren<QLabel*>()) {
+        shown.append(label->text());
+    }
+    EXPECT_TRUE(shown.contains(QString("Error opening support request. Is your email application configured "
+                                       "correctly? Alternatively you can send an email to ") +
+                               dovrel::build::supportEmail));
+    setUrlOpener({});
+
+    // An invoice that offers a payment code has no notice.
+    QJsonObject withCode = invoiceJson(6);
+    withCode.insert("payment_data",
+                    QJsonObject{{"qr_data", "upi://pay?pa=sol@bank"}, {"button_text", "UPI"}});
+    const Invoice payable = Invoice::fromJson(withCode);
+    auto* paid = open<InvoiceDetailScreen>(
+        [payable] { return new InvoiceDetailScreen({.invoiceId = 6, .invoice = payable}); });
+    EXPECT_EQ(paid->findChild<OpenSupportTicketWidget*>(), nullptr);
 }
 
 TEST_F(InvoiceScreenTest, AFailedLoadOffersRefresh) {

@@ -104,3 +104,57 @@ TEST_F(SessionInterceptorTest, NeverLogsTheTokenNorAnswerBodies) {
     EXPECT_TRUE(log.contains(QStringLiteral("/api/thing/")));
     EXPECT_FALSE(log.contains(QStringLiteral("bad thing"))) << "answer bodies may hold guests' data";
 }
+
+namespace {
+
+// A second service on another loopback port: a redirect or an absolute address may point there.
+class OtherOriginTest : public SessionInterceptorTest {
+protected:
+    void SetUp() override {
+        SessionInterceptorTest::SetUp();
+        ASSERT_TRUE(other.listen());
+        other.on(QStringLiteral("GET"), QStringLiteral("/api/landing/"),
+                 ScriptedReply::json(200, QJsonObject{}));
+        store.set(QStringLiteral("tok-origin-only"));
+    }
+
+    QByteArray otherAddress(const char* path) const { return other.baseUrl().toString().toUtf8() + path; }
+
+    TestBackend other;
+};
+
+}  // namespace
+
+TEST_F(OtherOriginTest, ARedirectToAnotherPortIsNotFollowedAndTheTokenStaysHome) {
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/moved/"),
+               ScriptedReply::empty(302).withHeader("Location", otherAddress("/api/landing/")));
+    const HttpError error = awaitHttpError(client->get(QStringLiteral("/api/moved/")));
+    EXPECT_EQ(error.statusCode(), 302);
+    EXPECT_TRUE(other.requests().isEmpty()) << "the redirect reached the other origin";
+}
+
+TEST_F(OtherOriginTest, ARedirectWithinTheOriginIsFollowedWithTheToken) {
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/old/"),
+               ScriptedReply::empty(302).withHeader("Location", "/api/new/"));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/new/"),
+               ScriptedReply::json(200, QJsonObject{{QStringLiteral("ok"), true}}));
+    const HttpResponse response = await(client->get(QStringLiteral("/api/old/")));
+    EXPECT_EQ(response.statusCode, 200);
+    ASSERT_EQ(backend.requests(QStringLiteral("GET"), QStringLiteral("/api/new/")).size(), 1);
+    EXPECT_EQ(backend.requests(QStringLiteral("GET"), QStringLiteral("/api/new/"))
+                  .first()
+                  .header("X-Session-Token"),
+              "tok-origin-only");
+}
+
+TEST_F(OtherOriginTest, AnAbsoluteAddressElsewhereGetsTheAppHeadersButNoToken) {
+    await(client->get(QString::fromUtf8(otherAddress("/api/landing/"))));
+    ASSERT_EQ(other.requests().size(), 1);
+    const RecordedRequest received = other.requests().first();
+    EXPECT_FALSE(received.hasHeader("X-Session-Token"));
+    EXPECT_EQ(received.header("X-App-Platform"), "native");
+
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/here/"), ScriptedReply::json(200, QJsonObject{}));
+    await(client->get(backend.baseUrl().toString() + QStringLiteral("/api/here/")));
+    EXPECT_EQ(backend.requests().last().header("X-Session-Token"), "tok-origin-only");
+}

@@ -290,6 +290,32 @@ TEST_F(BookingChannelTilesTest, ConnectSendsOnlyTheChosenGatewaysTouchedFieldsAn
     ASSERT_NE(bar, nullptr);
 }
 
+// The gateway's help address comes from the backend: only a web page opens, never a file or a program.
+TEST_F(BookingChannelTilesTest, TheGatewayHelpOpensOnlyAWebPage) {
+    QList<QUrl> opened;
+    setUrlOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    for (const char* help : {"file:///usr/share/applications/evil.desktop", "https://example.com/keys"}) {
+        QJsonObject answer = paymentsAnswer();
+        QJsonArray gateways = answer.value("gateways").toArray();
+        QJsonObject stripe = gateways.at(0).toObject();
+        stripe.insert("help_url", help);
+        gateways.replace(0, stripe);
+        answer.insert("gateways", gateways);
+        backend.on("GET", "/api/online-payments/", ScriptedReply::json(200, answer));
+        OnlinePaymentsTile* tile = open<OnlinePaymentsTile>();
+        ASSERT_TRUE(waitUntil([&] { return tile->isVisible(); }));
+        ConnectGatewayDialog* dialog = openDialog(tile);
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* where = dialog->findChild<QPushButton*>("online_payments_help");
+        ASSERT_NE(where, nullptr) << help;
+        where->click();
+    }
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://example.com/keys")}));
+}
+
 TEST_F(BookingChannelTilesTest, DisconnectAsksFirstAndKeepsTheStateOnFailure) {
     backend.on("GET", "/api/online-payments/",
                ScriptedReply::json(200, paymentsAnswer(QJsonObject{{"label", "Stripe"}, {"active", true}})));

@@ -11,6 +11,8 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/url_launcher.h"
+#include "tool_tip_text.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -258,6 +260,29 @@ TEST_F(OrgSettingsFormTest, SectionsChecksStarsAndTheDepositSwitch) {
     auto* button = form->findChild<QPushButton*>("booking_page_button");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->property("fullText").toString(), "https://book.dovrel.com/book/lakeside-inn/");
+}
+
+// The booking page's path comes from the backend: joined with a slash, a value such as "@evil.example" can
+// never name another host, and the tooltip shows the address as written.
+TEST_F(OrgSettingsFormTest, TheBookingPageStaysOnTheBookingPageOrigin) {
+    QJsonObject config = pictureConfig();
+    config.insert("org_booking_engine_url", "@evil.example/<b>x</b>");
+    backend.on("GET", "/api/user/", ScriptedReply::json(200, config));
+    ASSERT_TRUE(await(session->getUserInfo()));
+    QList<QUrl> opened;
+    setUrlOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    OrgSettingsForm* form = open();
+    auto* button = form->findChild<QPushButton*>("booking_page_button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("fullText").toString(), "https://book.dovrel.com/@evil.example/<b>x</b>");
+    EXPECT_EQ(shownToolTip(button->toolTip()), "https://book.dovrel.com/@evil.example/<b>x</b>");
+    button->click();
+    setUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().host(), "book.dovrel.com");
 }
 
 TEST(SettingsHomeLayout, TilesPerRowAndEveryPage) {

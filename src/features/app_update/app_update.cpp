@@ -82,7 +82,7 @@ QCoro::Task<bool> SoftUpdateCheck::dialogDue() {
 void launchAppUpdate() {
     const QUrl address(QString::fromUtf8(dovrel::build::downloadsUrl));
     try {
-        const bool opened = launchUrl(address);
+        const bool opened = launchDataLink(address);
         qCDebug(lcAppUpdate).noquote() << "launchAppUpdate: '" + address.toString() + "' ->" << opened;
     } catch (const std::exception& error) {
         qCDebug(lcAppUpdate).noquote()
@@ -91,5 +91,5 @@ void launchAppUpdate() {
 }
 
 void openReleaseNotes() {
-    launchUrl(QUrl(QString::fromUtf8(dovrel::build::releaseNotesUrl)));
+    launchDataLink(QUrl(QString::fromUtf8(dovrel::build::releaseNotesUrl)));
 }

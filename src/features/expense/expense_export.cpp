@@ -32,8 +32,9 @@ QString expensePaymentModeLabel(const QList<PyTupleIntStr>& modes, qint64 code) 
 
 QString expensesToCsv(const QList<Expense>& expenses, const QList<PyTupleIntStr>& categories,
                       const QList<PyTupleIntStr>& paymentModes) {
-    CsvWriter writer;
-    writer.addRow({"Date", "Category", "Vendor", "Amount", "Payment Mode", "Notes", "DovrelID"});
+    using enum CsvColumn;
+    CsvWriter writer({value, freeText, freeText, value, freeText, freeText, value});
+    writer.addHeader({"Date", "Category", "Vendor", "Amount", "Payment Mode", "Notes", "DovrelID"});
     for (const Expense& expense : expenses) {
         writer.addRow({
             CsvCell::quoted(longDateFmt.format(expense.date)),

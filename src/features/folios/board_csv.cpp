@@ -78,14 +78,16 @@ QString bookingSummaryCsv(const QDate& from, const QDate& to, const QList<RoomRe
         return a.room < b.room;
     });
 
-    CsvWriter csv;
+    using enum CsvColumn;
+    CsvWriter csv({value, freeText, freeText, value, value, value, value, value, freeText, freeText, freeText,
+                   freeText, freeText});
     QString title = QStringLiteral("Booking summary for ") + shortDateFmtWithYear.format(from);
     if (from != to) {
         title += QStringLiteral(" to ") + shortDateFmtWithYear.format(to);
     }
-    csv.addRow({"", title});
-    csv.addRow({"", "Room", "Guest", "Status", "Dates", "Duration", "Adults", "Children", "Source",
-                "Meal Plan", "Notes", "Folio Notes", "Kitchen Notes"});
+    csv.addHeader({"", title});
+    csv.addHeader({"", "Room", "Guest", "Status", "Dates", "Duration", "Adults", "Children", "Source",
+                   "Meal Plan", "Notes", "Folio Notes", "Kitchen Notes"});
     int number = 0;
     for (const Row& row : rows) {
         const RoomReservationRead& booking = *row.booking;
@@ -115,10 +117,11 @@ QString breakfastList(const QDate& date, const QList<RoomReservationRead>& booki
     // The next local midnight, not 24 hours on: a day of a daylight-saving change is 23 or 25 hours long.
     const QDateTime dayStart = date.startOfDay();
     const QDateTime nextDay = date.addDays(1).startOfDay();
-    CsvWriter csv;
-    csv.addRow({"", CsvCell::quoted(
-                        QString(QStringLiteral("Breakfast List for ") + shortDateFmtWithYear.format(date)))});
-    csv.addRow(
+    using enum CsvColumn;
+    CsvWriter csv({value, freeText, freeText, value, value, freeText, freeText, value});
+    csv.addHeader({"", CsvCell::quoted(QString(QStringLiteral("Breakfast List for ") +
+                                               shortDateFmtWithYear.format(date)))});
+    csv.addHeader(
         {"", "Room", "Guest", "Stay", "Adults + Children", "Meal Plan", "Kitchen Notes", "Date & Signature"});
     int number = 0;
     for (const RoomReservationRead& booking : bookings) {

@@ -92,8 +92,9 @@ QString taskDayLabel(const QDate& day, const QDate& today, const AppLocalization
 }
 
 QString housekeepingTasksToCsv(const QList<HousekeepingTask>& tasks, const TaskBoardLookups& lookups) {
-    CsvWriter writer;
-    writer.addRow({"date", "task_type", "location", "notes", "assigned_staff", "status"});
+    using enum CsvColumn;
+    CsvWriter writer({value, freeText, freeText, freeText, freeText, value});
+    writer.addHeader({"date", "task_type", "location", "notes", "assigned_staff", "status"});
     for (const HousekeepingTask& task : tasks) {
         writer.addRow({task.serviceDate ? pythonDateFmt.format(task.serviceDate->date()) : QString(),
                        TaskBoardLookups::label(lookups.types, task.taskType),

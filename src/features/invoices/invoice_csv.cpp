@@ -80,30 +80,35 @@ QString depositStatus(const QString& status) {
 
 QString invoicesToCsv(const QList<Invoice>& invoices, const QList<PyTupleIntStr>& paymentModeLabels,
                       const QList<PyTupleIntStr>& invoiceTypeLabels) {
-    CsvWriter writer;
-    writer.addRow({"Number",
-                   "Void",
-                   "Description",
-                   "Type",
-                   "Date",
-                   "Settled",
-                   "Total items",
-                   "Customer Name",
-                   "Customer Address",
-                   "Customer Contact",
-                   "Customer Tax ID",
-                   "Discount Rate (%)",
-                   "Discount Amount",
-                   "Total Amount",
-                   "Tax Details",
-                   "Tax Amount",
-                   "Prepaid",
-                   "Prepayments Adjusted",
-                   "Net Amount",
-                   "Round Off",
-                   "Amount Payable",
-                   "Payment Modes",
-                   "DovrelID"});
+    // Description, type, customer name and address, tax details and payment modes start with text people
+    // typed.
+    using enum CsvColumn;
+    CsvWriter writer({value,    value, freeText, freeText, value, value,    value,    freeText,
+                      freeText, value, value,    value,    value, value,    freeText, value,
+                      value,    value, value,    value,    value, freeText, value});
+    writer.addHeader({"Number",
+                      "Void",
+                      "Description",
+                      "Type",
+                      "Date",
+                      "Settled",
+                      "Total items",
+                      "Customer Name",
+                      "Customer Address",
+                      "Customer Contact",
+                      "Customer Tax ID",
+                      "Discount Rate (%)",
+                      "Discount Amount",
+                      "Total Amount",
+                      "Tax Details",
+                      "Tax Amount",
+                      "Prepaid",
+                      "Prepayments Adjusted",
+                      "Net Amount",
+                      "Round Off",
+                      "Amount Payable",
+                      "Payment Modes",
+                      "DovrelID"});
     for (const Invoice& invoice : invoices) {
         const Party& buyer = invoice.buyer;
         writer.addRow({invoice.docNoString.value_or(QStringLiteral("N/A")),
@@ -134,9 +139,10 @@ QString invoicesToCsv(const QList<Invoice>& invoices, const QList<PyTupleIntStr>
 }
 
 QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleIntStr>& paymentModeLabels) {
-    CsvWriter writer;
-    writer.addRow({"Receipt No", "Date", "Guest", "Booking", "Amount", "Paid with", "Reference", "Status",
-                   "Recorded By", "DovrelID"});
+    using enum CsvColumn;
+    CsvWriter writer({value, value, freeText, value, value, freeText, freeText, value, freeText, value});
+    writer.addHeader({"Receipt No", "Date", "Guest", "Booking", "Amount", "Paid with", "Reference", "Status",
+                      "Recorded By", "DovrelID"});
     Money adjusted;
     Money held;
     for (const AdvancePayment& advance : advances) {
@@ -165,10 +171,12 @@ QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleI
 
 QString securityDepositsToCsv(const QList<SecurityDeposit>& deposits,
                               const QList<PyTupleIntStr>& paymentModeLabels) {
-    CsvWriter writer;
-    writer.addRow({"Receipt No", "Date", "Guest", "Booking", "Type", "Amount", "Taken with", "Reference",
-                   "Status", "Returned", "Retained", "Charged as", "Closed on", "Taken by", "Closed by",
-                   "DovrelID"});
+    using enum CsvColumn;
+    CsvWriter writer({value, value, freeText, value, value, value, freeText, freeText, value, value, value,
+                      value, value, freeText, freeText, value});
+    writer.addHeader({"Receipt No", "Date", "Guest", "Booking", "Type", "Amount", "Taken with", "Reference",
+                      "Status", "Returned", "Retained", "Charged as", "Closed on", "Taken by", "Closed by",
+                      "DovrelID"});
     Money stillHeld;
     Money returned;
     Money retained;

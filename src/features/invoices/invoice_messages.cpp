@@ -1,14 +1,12 @@
 #include "features/invoices/invoice_messages.h"
 
+#include "core/http_client.h"
 #include "shared/customer_support_ticket.h"
 
 QString onlineInvoiceLink(const QUrl& serviceOrigin, const Invoice& invoice) {
-    QString origin = serviceOrigin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                         .toString(QUrl::FullyEncoded);
-    while (origin.endsWith(QLatin1Char('/'))) {
-        origin.chop(1);
-    }
-    return origin + invoice.shareInvoiceUrl.value_or(QString());
+    return addressOnOrigin(
+        serviceOrigin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+        invoice.shareInvoiceUrl.value_or(QString()));
 }
 
 QString invoiceWhatsappText(const Invoice& invoice, const QString& link) {

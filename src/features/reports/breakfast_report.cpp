@@ -46,7 +46,7 @@ ReportRange breakfastMonthRange(QDate today) {
 
 QString breakfastReportCsv(const BreakfastReport& report) {
     CsvWriter writer;
-    writer.addRow({"Date", "Room Nights", "Adults", "Children", "Guest Covers"});
+    writer.addHeader({"Date", "Room Nights", "Adults", "Children", "Guest Covers"});
     for (const BreakfastDayRow& day : report.byDay) {
         writer.addRow({pythonDateFmt.format(day.date.date()), QString::number(day.roomNights),
                        QString::number(day.adults), QString::number(day.children),

@@ -41,8 +41,9 @@ Money foodSaleTotal(const QList<OrdersToKitchen>& rows) {
 }
 
 QString ordersToKitchenCsv(const QList<OrdersToKitchen>& rows, const QList<MenuItem>& dishes) {
-    CsvWriter writer;
-    writer.addRow({"Item / Dish", "Removed", "Complimentary", "Quantity Sold", "Unit Price", "Value"});
+    using enum CsvColumn;
+    CsvWriter writer({freeText});
+    writer.addHeader({"Item / Dish", "Removed", "Complimentary", "Quantity Sold", "Unit Price", "Value"});
     for (const OrdersToKitchen& row : rows) {
         writer.addRow({CsvCell::quoted(foodSaleDishName(dishes, row.menuItem)),
                        CsvCell::quoted(QString::number(row.cancelled)),

@@ -113,7 +113,7 @@ NetworkImage* photoThumbnail(const QString& url, int size, QWidget* parent) {
     auto* image = new NetworkImage(QUrl(url), QSize(size, size), parent);
     image->setObjectName(QStringLiteral("photo_thumbnail"));
     image->setCoverWithRadius(8);
-    image->setToolTip(url);
+    image->setToolTip(plainToolTip(url));
     return image;
 }
 

@@ -1,6 +1,8 @@
 #include "shared/ui/qr_dialog.h"
 #include "shared/ui/plain_label.h"
 
+#include "app_localizations.h"
+
 #include "shared/ui/app_icons.h"
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/qr_code_view.h"
@@ -35,11 +37,20 @@ QrDialog::QrDialog(const QString& data, const QString& title, QWidget* switcher,
         layout->addWidget(switcher, 0, Qt::AlignHCenter);
     }
     layout->addWidget(code_, 0, Qt::AlignHCenter);
-    auto* browser = new ListTileArrowed(
-        QStringLiteral("View in Browser"), [this] { launchUrl(QUrl(code_->data())); }, {},
+    browser_ = new ListTileArrowed(
+        QStringLiteral("View in Browser"), [this] { launchDataLink(QUrl(code_->data())); }, {},
         appIcon(AppIcon::link, themeColor(ColorRole::onSurfaceVariant)));
-    browser->setObjectName(QStringLiteral("qr_dialog_view_in_browser"));
-    layout->addWidget(browser);
+    browser_->setObjectName(QStringLiteral("qr_dialog_view_in_browser"));
+    layout->addWidget(browser_);
+    notWebAddress_ = plainLabel(AppLocalizations::current().commonQrNotWebAddress());
+    notWebAddress_->setObjectName(QStringLiteral("qr_dialog_not_web_address"));
+    notWebAddress_->setWordWrap(true);
+    notWebAddress_->setAlignment(Qt::AlignHCenter);
+    notWebAddress_->setFont(themeFont(TextRole::bodyMedium));
+    notWebAddress_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
+    layout->addWidget(notWebAddress_);
+    updateBrowserRow();
     if (extra) {
         layout->addWidget(extra);
     }
@@ -57,6 +68,13 @@ QString QrDialog::data() const {
 
 void QrDialog::setData(const QString& data) {
     code_->setData(data);
+    updateBrowserRow();
+}
+
+void QrDialog::updateBrowserRow() {
+    const bool openable = isOpenableDataLink(QUrl(code_->data()));
+    browser_->setVisible(openable);
+    notWebAddress_->setVisible(!openable);
 }
 
 void QrDialog::setTitle(const QString& title) {

@@ -5,6 +5,7 @@
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
@@ -225,7 +226,7 @@ void SearchableDropdownField::fillList(const QList<DropdownItem>& items) {
     for (const DropdownItem& item : items) {
         auto* entry = new QListWidgetItem(item.label, list_);
         entry->setData(kKeyRole, item.key);
-        entry->setToolTip(item.label);
+        entry->setToolTip(plainToolTip(item.label));
     }
 }
 

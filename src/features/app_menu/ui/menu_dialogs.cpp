@@ -11,15 +11,14 @@
 #include "router/ui/app_router.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
-#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/label.h"
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/need_help_whatsapp.h"
+#include "shared/ui/open_support_ticket_widget.h"
 #include "shared/ui/qr_dialog.h"
-#include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"
 #include "shared/url_launcher.h"
@@ -212,21 +211,6 @@ private:
     qint64 id_;
 };
 
-QCoro::Task<> runSupportTicket(QPointer<QWidget> where, CustomerSupportTicket ticket) {
-    bool opened = false;
-    try {
-        auto opening = ticket.clicked();
-        opened = co_await std::move(opening);
-    } catch (const std::exception& error) {
-        qDebug() << "support request could not be opened:" << error.what();
-    }
-    if (!opened && where) {
-        if (SnackBarMessenger* messenger = SnackBarMessenger::of(where->window())) {
-            messenger->showSnackBar(appSnackBar(supportRequestFailedText(), MessageType::error));
-        }
-    }
-}
-
 QCoro::Task<> openBookingEngine(QPointer<QWidget> from, QString path, QString address) {
     if (!from) {
         co_return;
@@ -333,7 +317,8 @@ CustomerSupportDialogContent::CustomerSupportDialogContent(QWidget* parent) : QW
     const QList<CustomerSupportTicket> tickets =
         session ? session->supportTickets() : QList<CustomerSupportTicket>();
     for (const CustomerSupportTicket& ticket : tickets) {
-        auto* tile = new ListTileArrowed(ticket.label, [this, ticket] { runSupportTicket(this, ticket); });
+        auto* tile = new ListTileArrowed(
+            ticket.label, [this, ticket] { detach(openSupportRequest(this, ticket), "openSupportRequest"); });
         tile->setObjectName(QStringLiteral("support_ticket_%1").arg(ticket.key));
         tiles->addWidget(tile);
     }

@@ -163,7 +163,7 @@ QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForce
     name->setFont(themeFont(TextRole::titleSmall));
     const QString title = shift.label.isEmpty() ? cashier : cashier + QStringLiteral(" · ") + shift.label;
     name->setText(title);
-    name->setToolTip(title);
+    name->setToolTip(plainToolTip(title));
     name->setMinimumWidth(0);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(name, 1);

@@ -8,6 +8,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/file_export.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
@@ -179,12 +180,12 @@ void BookingListActionButton::rebuild() {
         pill->setObjectName(QStringLiteral("list_action_locked"));
         pill->setTextFormat(Qt::PlainText);
         pill->setText(look_.text);
-        pill->setToolTip(look_.toolTip);
+        pill->setToolTip(plainToolTip(look_.toolTip));
         pill->setMaximumWidth(220);
         pill->setStyleSheet(
             QStringLiteral("QLabel { background: #ECEEF1; color: #6B7280; border-radius: 12px; "
                            "padding: 4px 10px; }"));
-        setToolTip(look_.toolTip);
+        setToolTip(plainToolTip(look_.toolTip));
         row->addWidget(pill);
         return;
     }
@@ -199,7 +200,7 @@ void BookingListActionButton::rebuild() {
                                   .arg(cssColor(darkInk)));
     } else {
         if (look_.form == Form::notReady) {
-            button->setToolTip(look_.toolTip);
+            button->setToolTip(plainToolTip(look_.toolTip));
             button->setIcon(appIcon(AppIcon::circleOutline, QColor::fromRgba(0xFFD97706), 8));
             button->setProperty("roomNotReady", true);
             button->setStyleSheet(

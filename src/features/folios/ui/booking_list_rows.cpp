@@ -7,6 +7,7 @@
 #include "features/housekeeping/room_status.h"
 #include "features/housekeeping/ui/room_status_badge.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
@@ -635,9 +636,7 @@ bool BookingListRows::event(QEvent* event) {
         event->ignore();
     } else {
         // Tooltips show backend data: plain text, whatever it contains.
-        QToolTip::showText(help->globalPos(),
-                           text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")), this,
-                           area);
+        QToolTip::showText(help->globalPos(), plainToolTip(text), this, area);
     }
     return true;
 }

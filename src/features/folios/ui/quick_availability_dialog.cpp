@@ -323,7 +323,7 @@ QWidget* QuickAvailabilityDialog::roomTypeTile(const AvailabilityDataPerRoomType
     names->setSpacing(4);
     QLabel* name = plainLabel(entry.roomTypeName);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setToolTip(entry.roomTypeName);
+    name->setToolTip(plainToolTip(entry.roomTypeName));
     name->setStyleSheet(QStringLiteral("font-weight: bold;"));
     names->addWidget(name);
     QLabel* pill = plainLabel(soldOut ? l10n.folioAvailabilitySoldOut()

@@ -6,6 +6,7 @@
 #include "features/folios/ui/room_rates_form.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/plain_label.h"
 
 #include <QBrush>
 #include <QColor>
@@ -177,7 +178,7 @@ QVariant RoomRatesModel::headerData(int section, Qt::Orientation orientation, in
             return booking.room ? QVariant()
                                 : QVariant(appIcon(AppIcon::warning, QColor::fromRgba(0xFFFF4400), 18));
         case Qt::ToolTipRole:
-            return roomTips_.at(section);
+            return plainToolTip(roomTips_.at(section));
         case Qt::FontRole: {
             QFont font;
             font.setStrikeOut(booking.statusRoom == statusCancelled);

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "features/folios/ui/ota_widgets.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
@@ -835,8 +836,8 @@ bool ReservationGridView::viewportEvent(QEvent* event) {
         if (text.isEmpty()) {
             QToolTip::hideText();
         } else {
-            // Escaped, so a guest name or reason never renders as markup.
-            QToolTip::showText(help->globalPos(), text.toHtmlEscaped(), viewport());
+            // A guest name or reason never renders as markup.
+            QToolTip::showText(help->globalPos(), plainToolTip(text), viewport());
         }
         return true;
     }

@@ -147,7 +147,7 @@ void RoomSelector::buildRows() {
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
         row.name = plainLabel(name);
-        row.name->setToolTip(name);
+        row.name->setToolTip(plainToolTip(name));
         row.name->setMinimumWidth(40);
         row.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row.available = plainLabel(l10n.folioCountAvailable(int(entry.available)));
@@ -304,7 +304,7 @@ QWidget* RoomSelector::makeChip(qint64 roomId) {
     chip->setCheckable(true);
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setMinimumHeight(32);
-    chip->setToolTip(roomTooltip(roomId));
+    chip->setToolTip(plainToolTip(roomTooltip(roomId)));
     chip->setStyleSheet(
         QStringLiteral("QToolButton { border: 1px solid #BDBDBD; border-radius: 8px;"
                        " padding: 4px 10px; }"

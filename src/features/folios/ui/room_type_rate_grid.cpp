@@ -92,7 +92,7 @@ void RoomTypeRateGrid::setInputs(Inputs inputs) {
         QLabel* label = plainLabel(QString());
         label->setFixedSize(rateNameWidth, UnLockablePriceField::kHeight);
         label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, rateNameWidth - 8));
-        label->setToolTip(name);
+        label->setToolTip(plainToolTip(name));
         nameColumn->addWidget(label);
         for (int column = 0; column < stayNights.size(); ++column) {
             const QString prefix =

@@ -115,7 +115,7 @@ QWidget* bookingPageLink(const QString& url) {
     auto* open = plainLabel();
     open->setPixmap(appIconPixmap(AppIcon::openInNew, muted, 18));
     row->addWidget(open);
-    QObject::connect(panel, &QAbstractButton::clicked, panel, [url] { launchUrl(QUrl(url)); });
+    QObject::connect(panel, &QAbstractButton::clicked, panel, [url] { launchDataLink(QUrl(url)); });
     return panel;
 }
 

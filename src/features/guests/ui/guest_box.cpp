@@ -42,7 +42,7 @@ QLabel* boldValue(const QString& text) {
     font.setBold(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setToolTip(text);
+    label->setToolTip(plainToolTip(text));
     return label;
 }
 

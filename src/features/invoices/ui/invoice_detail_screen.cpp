@@ -23,6 +23,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/open_support_ticket_widget.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/print_or_share.h"
 #include "shared/ui/progress_indicators.h"
@@ -186,9 +187,10 @@ QWidget* InvoiceDetailScreen::buildButtons() {
     }
     const QList<InstantPaymentOption> qrOptions = invoice_->qrOptions();
     if (qrOptions.isEmpty()) {
-        QLabel* promo = plainLabel(l10n.invoiceInstantPaymentPromo());
-        promo->setWordWrap(true);
-        column->addWidget(new MessageBubble({.type = MessageType::info, .child = promo}));
+        const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
+        column->addWidget(new OpenSupportTicketWidget(
+            QStringLiteral("instant_payment"), l10n.invoiceInstantPaymentPromo(),
+            session ? session->supportTickets() : QList<CustomerSupportTicket>()));
     }
     QList<QPushButton*> buttons;
     auto addButton = [&buttons](const QString& text, const QString& name, QStyle::StandardPixmap icon) {

@@ -11,8 +11,8 @@
 #include "shared/ui/label.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/url_launcher.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -289,9 +289,8 @@ QWidget* invoiceHelpNote(const QString& text) {
     auto* link = new QPushButton(AppLocalizations::current().invoiceHelpLink() + QStringLiteral(" \u2197"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
-    QObject::connect(link, &QPushButton::clicked, link, [] {
-        QDesktopServices::openUrl(QUrl(docsPageUrl(DocsPage::billing) + QStringLiteral("#taxes")));
-    });
+    QObject::connect(link, &QPushButton::clicked, link,
+                     [] { launchUrl(QUrl(docsPageUrl(DocsPage::billing) + QStringLiteral("#taxes"))); });
     layout->addWidget(link, 0, Qt::AlignLeft);
     return note;
 }

@@ -62,7 +62,7 @@ QWidget* legendRow(const FinanceSlice& slice, Money total, const QString& countr
     square->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(slice.color));
     layout->addWidget(square);
     QLabel* label = plainLabel(slice.label);
-    label->setToolTip(slice.label);
+    label->setToolTip(plainToolTip(slice.label));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(label, 1);
     auto* share = new QLabel(QStringLiteral("%1%").arg(financeSharePercent(slice.value, total)));

@@ -1,6 +1,7 @@
 #include "features/search/ui/search_results_view.h"
 
 #include "shared/ui/app_icons.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QHelpEvent>
@@ -366,7 +367,7 @@ bool SearchResultsView::viewportEvent(QEvent* event) {
             const SearchTile& tile = sections_.at(rows_.at(row).section).tiles.at(rows_.at(row).tile);
             QStringList lines{tile.title, tile.subtitle, tile.detail};
             lines.removeAll(QString());
-            QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')).toHtmlEscaped(), viewport());
+            QToolTip::showText(help->globalPos(), plainToolTip(lines.join(QLatin1Char('\n'))), viewport());
         } else {
             QToolTip::hideText();
         }

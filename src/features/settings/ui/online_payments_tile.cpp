@@ -376,7 +376,7 @@ void ConnectGatewayDialog::rebuildFields() {
         where->setObjectName(QStringLiteral("online_payments_help"));
         styleTextButton(where);
         const QUrl url(gateway_->helpUrl);
-        connect(where, &QPushButton::clicked, this, [url] { launchUrl(url); });
+        connect(where, &QPushButton::clicked, this, [url] { launchDataLink(url); });
         fieldsLayout_->addWidget(where, 0, Qt::AlignLeft);
     }
 }

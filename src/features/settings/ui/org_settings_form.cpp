@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "app_localizations.h"
 #include "build_settings.h"
+#include "core/http_client.h"
 #include "features/authentication/auth_utils.h"
 #include "features/settings/settings_services.h"
 #include "features/settings/ui/settings_form_parts.h"
@@ -359,12 +360,12 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
     bold.setBold(true);
     intro->setFont(bold);
     direct.append(intro);
-    const QString bookingPage =
-        QString::fromUtf8(dovrel::build::bookingPageOrigin) + config.orgBookingEngineUrl;
+    const QString bookingPage = addressOnOrigin(QUrl(QString::fromUtf8(dovrel::build::bookingPageOrigin)),
+                                                config.orgBookingEngineUrl);
     auto* pageButton = new QPushButton;
     pageButton->setObjectName(QStringLiteral("booking_page_button"));
     pageButton->setIcon(appIcon(AppIcon::openInNew, QColor(0x212121), 18));
-    pageButton->setToolTip(bookingPage);
+    pageButton->setToolTip(plainToolTip(bookingPage));
     pageButton->setCursor(Qt::PointingHandCursor);
     pageButton->setStyleSheet(
         QStringLiteral("QPushButton#booking_page_button { background: #FFF59D; color: #212121; "
@@ -372,7 +373,7 @@ QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {
                        "QPushButton#booking_page_button:hover { background: #FFF176; }"));
     pageButton->setText(pageButton->fontMetrics().elidedText(bookingPage, Qt::ElideRight, 560));
     pageButton->setProperty("fullText", bookingPage);
-    connect(pageButton, &QPushButton::clicked, this, [bookingPage] { launchUrl(QUrl(bookingPage)); });
+    connect(pageButton, &QPushButton::clicked, this, [bookingPage] { launchDataLink(QUrl(bookingPage)); });
     direct.append(pageButton);
     direct.append(orgSwitch(form_, QStringLiteral("beUserControlled"), l10n.settingsEnableDirectBookings(),
                             config.bookingEngineUserControlled));

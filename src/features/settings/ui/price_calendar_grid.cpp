@@ -1,6 +1,7 @@
 #include "features/settings/ui/price_calendar_grid.h"
 
 #include "app_localizations.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QHelpEvent>
@@ -149,7 +150,7 @@ bool PriceCalendarGrid::viewportEvent(QEvent* event) {
         event->ignore();
     } else {
         // Names come from the backend: shown as plain text.
-        QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), viewport());
+        QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport());
     }
     return true;
 }
