@@ -222,7 +222,7 @@ QCoro::Task<> runSupportTicket(QPointer<QWidget> where, CustomerSupportTicket ti
     }
     if (!opened && where) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(where->window())) {
-            messenger->showSnackBar(appSnackBar(supportRequestFailedText(), MessageType::error));
+            messenger->showSnackBar(supportRequestFailedText(), MessageType::error);
         }
     }
 }
