@@ -35,7 +35,7 @@ QPushButton* snackBarActionButton(const QString& label) {
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: transparent; border: none; border-radius: 4px;"
-        " padding: 6px 8px; } QPushButton:hover { background: rgba(255, 255, 255, 0.12); }"
+        " padding: 4px 8px; } QPushButton:hover { background: rgba(255, 255, 255, 0.12); }"
         " QPushButton:pressed { background: rgba(255, 255, 255, 0.24); }"));
     button->hide();
     return button;
