@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -136,22 +137,34 @@ TEST_F(ClosingClickTest, KeysAndClicksElsewherePassAndTheSpotFreesWhenTheInterva
 
 TEST_F(ClosingClickTest, ADialogOrSheetClosedByAClickKeepsThatClickFromThePageBeneath) {
     const QPoint spot = kButtonPlace.center();
-    {
-        SCOPED_TRACE("dialog");
+    int accepted = 0;
+    // A dialog whose button lies exactly over the page's.
+    const auto openDialog = [&] {
         auto* dialog = new QDialog(&window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        auto* ok =
-            buttonAt(dialog, QStringLiteral("ok"), QRect(20, 20, 200, 48), [dialog] { dialog->accept(); });
+        auto* ok = buttonAt(dialog, QStringLiteral("ok"), QRect(20, 20, 200, 48), [dialog, &accepted] {
+            ++accepted;
+            dialog->accept();
+        });
         dialog->resize(240, 88);
         dialog->open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        // The dialog's button lies exactly over the page's (window frames make the first move approximate).
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        // Window frames make a move before the dialog shows approximate.
         dialog->move(dialog->pos() + window.mapToGlobal(spot) - dialog->mapToGlobal(ok->geometry().center()));
-        ASSERT_EQ(dialog->mapToGlobal(ok->geometry().center()), window.mapToGlobal(spot));
-        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, ok->geometry().center());
+        EXPECT_EQ(dialog->mapToGlobal(ok->geometry().center()), window.mapToGlobal(spot));
+        return std::pair{QPointer<QDialog>(dialog), ok->geometry().center()};
+    };
+    {
+        SCOPED_TRACE("dialog");
+        const auto [dialog, ok] = openDialog();
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, ok);
         ASSERT_FALSE(dialog->isVisible());
         clickAt(spot);
         EXPECT_EQ(beneathClicks, 0);
+        // A dialog asked for again at once was not beneath the one that closed: it takes its click.
+        const auto [again, againOk] = openDialog();
+        QTest::mouseClick(again->windowHandle(), Qt::LeftButton, {}, againOk);
+        EXPECT_EQ(accepted, 2);
         clock->advance(doubleClickInterval());
     }
     {

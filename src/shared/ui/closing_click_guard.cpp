@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ void ClosingClickGuard::closing(QWidget* beneath) {
     }
 }
 
-bool ClosingClickGuard::dropsPress(const QMouseEvent* press) {
+bool ClosingClickGuard::dropsPress(const QObject* receiver, const QMouseEvent* press) {
     if (!closingPress_) {
         return false;
     }
@@ -62,7 +63,15 @@ bool ClosingClickGuard::dropsPress(const QMouseEvent* press) {
         return false;
     }
     const QPoint moved = press->globalPosition().toPoint() - closingPress_->globalPosition;
-    return moved.manhattanLength() <= sameSpotDistance();
+    return moved.manhattanLength() <= sameSpotDistance() && landsBeneath(receiver);
+}
+
+// A window opened since (a dialog asked for again) takes its clicks: it was not beneath what closed.
+bool ClosingClickGuard::landsBeneath(const QObject* receiver) const {
+    if (receiver->isWidgetType()) {
+        return static_cast<const QWidget*>(receiver)->window() == beneath_;
+    }
+    return receiver == beneath_->windowHandle();
 }
 
 // Mouse events pass the filter once for the window and once for the widget that receives them; both see
@@ -72,7 +81,7 @@ bool ClosingClickGuard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             const auto* press = static_cast<const QMouseEvent*>(event);
-            if (dropsPress(press)) {
+            if (dropsPress(watched, press)) {
                 droppedButtons_ |= press->button();
                 return true;
             }

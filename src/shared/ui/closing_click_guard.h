@@ -11,10 +11,10 @@ class QMouseEvent;
 
 // Keeps the rest of a click that closed a page or dialog away from what the closing uncovered: without it
 // the second press of a double click on "Save" presses the button that lay beneath the page. Once a page or
-// dialog closes, presses and double clicks at the spot of the click that closed it are dropped until the
-// platform's double-click interval has passed since that click, or the window beneath has gone; keys, and
-// presses anywhere else, pass. Time is read from the application clock. Dialogs without a parent window have
-// nothing beneath them and are left alone.
+// dialog closes, presses and double clicks on the window beneath at the spot of the click that closed it are
+// dropped until the platform's double-click interval has passed since that click, or that window has gone;
+// keys, presses anywhere else and presses on other windows (a dialog asked for again) pass. Time is read from
+// the application clock. Dialogs without a parent window have nothing beneath them and are left alone.
 class ClosingClickGuard : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +34,8 @@ private:
 
     explicit ClosingClickGuard(QObject* parent) : QObject(parent) {}
     void closing(QWidget* beneath);
-    bool dropsPress(const QMouseEvent* press);
+    bool dropsPress(const QObject* receiver, const QMouseEvent* press);
+    bool landsBeneath(const QObject* receiver) const;
 
     // The latest press, forgotten once a key is pressed: a page closed from the keyboard passes no click on.
     std::optional<Press> lastPress_;
