@@ -158,7 +158,7 @@ TEST_F(ClosingClickTest, ADialogOrSheetClosedByAClickKeepsThatClickFromThePageBe
         SCOPED_TRACE("dialog");
         const auto [dialog, ok] = openDialog();
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, ok);
-        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(!dialog || !dialog->isVisible());
         clickAt(spot);
         EXPECT_EQ(beneathClicks, 0);
         // A dialog asked for again at once was not beneath the one that closed: it takes its click.
@@ -169,14 +169,15 @@ TEST_F(ClosingClickTest, ADialogOrSheetClosedByAClickKeepsThatClickFromThePageBe
     }
     {
         SCOPED_TRACE("sheet closed by a click outside it");
-        QDialog* sheet = ScrollableBottomSheet::sheet(&window, new QLabel(QStringLiteral("Cooking")));
+        QPointer<QDialog> sheet =
+            ScrollableBottomSheet::sheet(&window, new QLabel(QStringLiteral("Cooking")));
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
         ASSERT_FALSE(sheet->geometry().contains(window.mapToGlobal(spot)));
         QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, spot);
         QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, spot);
-        ASSERT_FALSE(sheet->isVisible());
+        ASSERT_TRUE(!sheet || !sheet->isVisible());
         EXPECT_EQ(beneathClicks, 0);
         EXPECT_FALSE(beneath->isDown());
         clock->advance(doubleClickInterval());
