@@ -10,8 +10,8 @@ class QWidget;
 
 // Shows the snack bars of one window, one at a time in the order they were handed over, at the bottom centre
 // of the window's page area: beside a side panel that a widget marks with the property "besidePageArea" (the
-// side menu, the sign-in picture), never across it. The only way a snack bar is
-// shown: it builds the bars it shows.
+// side menu, the sign-in picture), never across it. It is the only way a snack bar shows: it builds every bar
+// it shows.
 class SnackBarMessenger : public QObject {
     Q_OBJECT
 public:
