@@ -345,8 +345,7 @@ TEST_F(DesktopPolishTest, SnackBarsSitInThePageAreaAndDialogsDimTheWindow) {
     openSignedIn(1400);
     RootAppMenu* side = menu();
     ASSERT_TRUE(side && side->isVisible());
-    SnackBarMessenger::of(window.get())
-        ->showSnackBar(appSnackBar(QStringLiteral("Saved"), MessageType::success));
+    SnackBarMessenger::of(window.get())->showSnackBar(QStringLiteral("Saved"), MessageType::success);
     settle();
     SnackBar* bar = SnackBarMessenger::of(window.get())->current();
     ASSERT_TRUE(bar);

@@ -223,6 +223,7 @@ TEST_F(PricingScreensTest, PricingValuesThatCannotBeRightAreRefusedAndNothingIsS
         result = std::make_shared<std::optional<QVariant>>();
         QWidget* page = push<QWidget>(form.make);
         ASSERT_TRUE(page) << form.name;
+        waitOutClosingClick();
         if (auto* name = input(page, "name")) {
             name->setText("Weekend");
         }

@@ -444,6 +444,7 @@ TEST_F(RoomTypesAndAddonsTest, PricesAndCountsThatCannotBeRightAreRefusedAndNoth
         result = std::make_shared<std::optional<QVariant>>();
         QWidget* page = push<QWidget>(form.make);
         ASSERT_TRUE(page) << form.name;
+        waitOutClosingClick();
         if (input(page, "name")->text().isEmpty()) {
             typeInto(page, "name", "Extra bed");
         }

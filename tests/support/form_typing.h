@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/clock.h"
 #include "test_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTest>
 
 // Working a form of the kit as a user does: typing into its fields by name, pressing its submit button, and
@@ -27,6 +30,18 @@ inline void typeInto(QWidget* root, const QString& field, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
+}
+
+// A page closed by a click keeps the rest of that click from whatever shows next at the same spot. A test
+// that clicks the next page there at once lets the double-click interval pass first, as a person's next click
+// would.
+inline void waitOutClosingClick() {
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+    if (auto* manual = dynamic_cast<ManualClock*>(&Clock::instance())) {
+        manual->advance(std::chrono::milliseconds(interval));
+    } else {
+        QTest::qWait(interval);
+    }
 }
 
 // The message shown under the field; empty while none shows.

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -26,8 +28,8 @@ protected:
 TEST_F(SnackBarTest, ClosesAfterSevenSecondsByDefaultAndFourWhenAsked) {
     for (const auto& [seconds, expected] :
          {std::pair{std::optional<int>(), 7s}, std::pair{std::optional(4), 4s}}) {
-        QPointer<SnackBar> bar = appSnackBar(QStringLiteral("Booking saved"), MessageType::success, seconds);
-        SnackBarMessenger::of(&window)->showSnackBar(bar);
+        QPointer<SnackBar> bar =
+            showSnackBar(&window, QStringLiteral("Booking saved"), MessageType::success, seconds);
         ASSERT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->geometry().bottom(), window.height() - 13) << "it sits at the bottom of the window";
 
@@ -47,10 +49,9 @@ TEST_F(SnackBarTest, KindsHaveTheirColoursAndBarsWaitForTheirTurn) {
     EXPECT_EQ(SnackBar::backgroundColor(MessageType::error), QColor(0xFFB71C1C));
 
     auto* messenger = SnackBarMessenger::of(&window);
-    QPointer<SnackBar> first = appSnackBar(QStringLiteral("Saved"), MessageType::success, 4);
-    QPointer<SnackBar> second = appSnackBar(QStringLiteral("Could not print"), MessageType::error);
-    messenger->showSnackBar(first);
-    messenger->showSnackBar(second);
+    QPointer<SnackBar> first = messenger->showSnackBar(QStringLiteral("Saved"), MessageType::success, 4);
+    QPointer<SnackBar> second =
+        messenger->showSnackBar(QStringLiteral("Could not print"), MessageType::error);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
 
@@ -64,6 +65,45 @@ TEST_F(SnackBarTest, KindsHaveTheirColoursAndBarsWaitForTheirTurn) {
     EXPECT_EQ(messenger->current(), nullptr);
 }
 
+// "Logged in successfully" lies over "+ Bookings": a click on the bar presses the button beneath as if the
+// bar were not there; only a bar's action takes its click.
+TEST_F(SnackBarTest, ClicksOnABarReachThePageBeneathAndOnlyItsActionTakesOne) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* beneath = new QPushButton(QStringLiteral("+ Bookings"), &window);
+    beneath->setGeometry(0, window.height() - 140, window.width(), 140);
+    beneath->show();
+    int beneathClicks = 0;
+    QObject::connect(beneath, &QPushButton::clicked, [&beneathClicks] { ++beneathClicks; });
+    const auto clickAt = [this](const QPoint& position) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, position);
+    };
+
+    QPointer<SnackBar> bar =
+        showSnackBar(&window, QStringLiteral("Logged in successfully"), MessageType::info);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(beneath->geometry().contains(bar->geometry()));
+    clickAt(bar->geometry().center());
+    EXPECT_EQ(beneathClicks, 1);
+    EXPECT_TRUE(bar->isVisible()) << "the bar stays until its time is over";
+    bar->dismiss();
+
+    int undone = 0;
+    QPointer<SnackBar> withAction =
+        showSnackBar(&window, QStringLiteral("Rate deleted"), MessageType::success, std::nullopt,
+                     SnackBarAction{QStringLiteral("Undo"), [&undone] { ++undone; }});
+    ASSERT_TRUE(withAction->isVisible());
+    QPushButton* action = withAction->actionButton();
+    ASSERT_TRUE(action && action->isVisible());
+    EXPECT_TRUE(withAction->geometry().contains(action->geometry()));
+    clickAt(withAction->geometry().topLeft() + QPoint(30, withAction->height() / 2));
+    EXPECT_EQ(beneathClicks, 2) << "beside the action the bar takes no click";
+    EXPECT_EQ(undone, 0);
+    clickAt(action->geometry().center());
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(beneathClicks, 2);
+    EXPECT_FALSE(withAction && withAction->isVisible()) << "the action closes its bar";
+}
+
 }  // namespace
 
 // Backend texts holding markup show the characters typed, never formatted text.
@@ -73,8 +113,7 @@ TEST_F(SnackBarTest, SnackBarsAndNoticesShowMarkupAsTyped) {
         return label && label->textFormat() == Qt::PlainText && label->text() == markup &&
                label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(markup);
     };
-    QPointer<SnackBar> bar = appSnackBar(markup, MessageType::error);
-    SnackBarMessenger::of(&window)->showSnackBar(bar);
+    QPointer<SnackBar> bar = showSnackBar(&window, markup, MessageType::error);
     EXPECT_TRUE(showsCharacters(bar->findChild<QLabel*>(QStringLiteral("snack_bar_text"))));
 
     FullPageNotice notice({MessageType::error, markup});

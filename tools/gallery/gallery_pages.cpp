@@ -91,25 +91,37 @@ QLabel* text(const QString& value, TextRole role = TextRole::bodyMedium) {
     return label;
 }
 
+// A strip as wide as the page's column, showing one bar through a messenger of its own: bars are only ever
+// shown by a messenger, which places them at the bottom of its window.
+QWidget* snackBarStrip(const QString& message, MessageType type, std::optional<SnackBarAction> action = {}) {
+    auto* strip = new QWidget;
+    strip->resize(652, 200);
+    SnackBar* bar =
+        SnackBarMessenger::of(strip)->showSnackBar(message, type, std::nullopt, std::move(action));
+    strip->setFixedHeight(bar->height() + 12);
+    return strip;
+}
+
 QWidget* snackBars() {
-    QList<QWidget*> bars;
-    bars.append(appSnackBar(QStringLiteral("Rates updated for 14 nights."), MessageType::info));
-    bars.append(appSnackBar(QStringLiteral("Booking saved"), MessageType::success, 4));
-    bars.append(appSnackBar(QStringLiteral("The guest has no e-mail address; the confirmation was not sent."),
-                            MessageType::warning));
-    bars.append(
-        appSnackBar(QStringLiteral("We're having trouble connecting. Please check your internet connection "
-                                   "and try again."),
-                    MessageType::error));
-    return page(column(bars, 12));
+    return page(column(
+        {snackBarStrip(QStringLiteral("Rates updated for 14 nights."), MessageType::info,
+                       SnackBarAction{QStringLiteral("Undo"), {}}),
+         snackBarStrip(QStringLiteral("Booking saved"), MessageType::success),
+         snackBarStrip(QStringLiteral("The guest has no e-mail address; the confirmation was not sent."),
+                       MessageType::warning),
+         snackBarStrip(
+             QStringLiteral("We're having trouble connecting. Please check your internet connection "
+                            "and try again."),
+             MessageType::error)},
+        0));
 }
 
 QWidget* snackBarInWindow() {
     auto* window = page(column({text(QStringLiteral("Reservations"), TextRole::titleLarge),
                                 text(QStringLiteral("The board of rooms by day would be here."))}));
-    auto* bar = appSnackBar(QStringLiteral("Room 101 is blocked from Jan 5 to Jan 9."), MessageType::success);
     window->resize(1000, 500);
-    SnackBarMessenger::of(window)->showSnackBar(bar);
+    SnackBarMessenger::of(window)->showSnackBar(QStringLiteral("Room 101 is blocked from Jan 5 to Jan 9."),
+                                                MessageType::success);
     return window;
 }
 

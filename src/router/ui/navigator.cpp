@@ -1,10 +1,14 @@
 #include "router/ui/navigator.h"
 
+#include "shared/ui/closing_click_guard.h"
+
 #include <QKeyEvent>
 
 Navigator::Navigator(QString debugLabel, QWidget* parent)
     : QStackedWidget(parent), debugLabel_(std::move(debugLabel)) {
     setObjectName(debugLabel_);
+    // Pages closed by a click must not hand the rest of it to the page they uncover.
+    ClosingClickGuard::install();
 }
 
 Navigator::~Navigator() {
@@ -60,6 +64,7 @@ void Navigator::pop(const QVariant& result) {
     if (pushed_.isEmpty()) {
         return;
     }
+    ClosingClickGuard::pageClosing(window());
     Pushed entry = pushed_.takeLast();
     discard(entry.page);
     QWidget* visible = top();
@@ -71,6 +76,9 @@ void Navigator::pop(const QVariant& result) {
 }
 
 void Navigator::popAll() {
+    if (!pushed_.isEmpty()) {
+        ClosingClickGuard::pageClosing(window());
+    }
     while (!pushed_.isEmpty()) {
         Pushed entry = pushed_.takeLast();
         discard(entry.page);

@@ -3,12 +3,14 @@
 
 #include "core/clock.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -26,12 +28,37 @@ AppIcon iconOf(MessageType type) {
     return AppIcon::info;
 }
 
+QPushButton* snackBarActionButton(const QString& label) {
+    auto* button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    button->setObjectName(QStringLiteral("snack_bar_action"));
+    button->setFont(themeFont(TextRole::labelLarge));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: transparent; border: none; border-radius: 4px;"
+        " padding: 4px 8px; } QPushButton:hover { background: rgba(255, 255, 255, 0.12); }"
+        " QPushButton:pressed { background: rgba(255, 255, 255, 0.24); }"));
+    button->hide();
+    return button;
+}
+
+// A message from a dialog that has closed already shows in the window the dialog was opened from.
+QWidget* snackBarWindow(QWidget* context) {
+    QWidget* window = context->window();
+    while (!window->isVisible() && window->parentWidget()) {
+        window = window->parentWidget()->window();
+    }
+    return window;
+}
+
 }  // namespace
 
-SnackBar::SnackBar(QWidget* content, MessageType type, std::chrono::seconds displayTime, QWidget* parent)
-    : QFrame(parent), type_(type), displayTime_(displayTime) {
+SnackBar::SnackBar(const QString& text, MessageType type, std::chrono::seconds displayTime,
+                   std::optional<SnackBarAction> action)
+    : type_(type), displayTime_(displayTime) {
     setObjectName(QStringLiteral("snack_bar"));
     setAttribute(Qt::WA_StyledBackground);
+    // Clicks go through to the page beneath; only the action, a widget of its own, takes them.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(
         QStringLiteral(
             "#snack_bar { background: %1; border-radius: 4px; } #snack_bar QLabel { color: white; }")
@@ -48,8 +75,34 @@ SnackBar::SnackBar(QWidget* content, MessageType type, std::chrono::seconds disp
     icon->setObjectName(QStringLiteral("snack_bar_icon"));
     icon->setPixmap(appIconPixmap(iconOf(type), Qt::white, 24));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
-    content->setParent(this);
-    layout->addWidget(content, 1, Qt::AlignVCenter);
+    auto* label = plainLabel(text);
+    label->setObjectName(QStringLiteral("snack_bar_text"));
+    label->setWordWrap(true);
+    label->setFont(themeFont(TextRole::bodyMedium));
+    layout->addWidget(label, 1, Qt::AlignVCenter);
+    if (action) {
+        action_ = snackBarActionButton(action->label);
+        // The bar keeps the action's room; the button itself lies over it.
+        actionPlace_ = new QWidget;
+        actionPlace_->setObjectName(QStringLiteral("snack_bar_action_place"));
+        actionPlace_->setFixedSize(action_->sizeHint());
+        layout->addWidget(actionPlace_, 0, Qt::AlignVCenter);
+        connect(action_, &QPushButton::clicked, this, [this, onPressed = std::move(action->onPressed)] {
+            dismiss();
+            if (onPressed) {
+                onPressed();
+            }
+        });
+    }
+}
+
+SnackBar::~SnackBar() {
+    delete action_;
+}
+
+QString SnackBar::text() const {
+    const auto* label = findChild<QLabel*>(QStringLiteral("snack_bar_text"));
+    return label ? label->text() : QString();
 }
 
 QColor SnackBar::backgroundColor(MessageType type) {
@@ -87,19 +140,48 @@ void SnackBar::dismiss() {
     Q_EMIT closed();
 }
 
-void SnackBar::mousePressEvent(QMouseEvent*) {
-    dismiss();
+bool SnackBar::event(QEvent* event) {
+    const bool handled = QFrame::event(event);
+    switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+        case QEvent::LayoutRequest:
+            placeAction();
+            break;
+        default:
+            break;
+    }
+    return handled;
 }
 
-SnackBar* appSnackBar(const QString& content, MessageType type, std::optional<int> displaySeconds) {
-    auto* text = plainLabel(content);
-    text->setObjectName(QStringLiteral("snack_bar_text"));
-    text->setWordWrap(true);
-    text->setFont(themeFont(TextRole::bodyMedium));
-    return appSnackBar(text, type, displaySeconds);
+// The action is a sibling lying over the bar's place for it: a child of the bar would be as transparent to
+// clicks as the bar.
+void SnackBar::placeAction() {
+    QWidget* host = parentWidget();
+    if (!action_ || !host) {
+        return;
+    }
+    if (action_->parentWidget() != host) {
+        action_->setParent(host);
+    }
+    if (!isVisible()) {
+        action_->hide();
+        return;
+    }
+    action_->setGeometry(QRect(actionPlace_->mapTo(host, QPoint(0, 0)), actionPlace_->size()));
+    action_->show();
+    action_->raise();
 }
 
-SnackBar* appSnackBar(QWidget* content, MessageType type, std::optional<int> displaySeconds) {
-    const auto time = displaySeconds ? std::chrono::seconds(*displaySeconds) : kDefaultSnackBarTime;
-    return new SnackBar(content, type, time);
+SnackBar* showSnackBar(QWidget* context, const QString& text, MessageType type,
+                       std::optional<int> displaySeconds, std::optional<SnackBarAction> action) {
+    if (!context) {
+        return nullptr;
+    }
+    return SnackBarMessenger::of(snackBarWindow(context))
+        ->showSnackBar(text, type, displaySeconds, std::move(action));
 }

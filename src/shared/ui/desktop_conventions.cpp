@@ -1,5 +1,6 @@
 #include "shared/ui/desktop_conventions.h"
 
+#include "shared/ui/closing_click_guard.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,7 @@ private:
 }  // namespace
 
 void installDesktopConventions() {
+    ClosingClickGuard::install();
     static QPointer<DesktopConventions> installed;
     if (installed || !qApp) {
         return;

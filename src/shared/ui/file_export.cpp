@@ -27,7 +27,7 @@ void exportBytes(const QByteArray& bytes, const QString& fileName, QWidget* cont
         type = MessageType::error;
     }
     if (messenger) {
-        messenger->showSnackBar(appSnackBar(message, type, exportMessageSeconds));
+        messenger->showSnackBar(message, type, exportMessageSeconds);
     }
 }
 
@@ -38,8 +38,8 @@ void copyAndConfirm(QWidget* context, const QString& text) {
     QPointer<QWidget> screen(context);
     QGuiApplication::clipboard()->setText(text);
     if (screen && screen->isVisible()) {
-        SnackBarMessenger::of(screen)->showSnackBar(
-            appSnackBar(QStringLiteral("Copied to clipboard!"), MessageType::success));
+        SnackBarMessenger::of(screen)->showSnackBar(QStringLiteral("Copied to clipboard!"),
+                                                    MessageType::success);
     }
 }
 

@@ -461,7 +461,6 @@ void showCrudDeleteResult(QWidget* anchor, bool deleted, const QString& errorTex
     if (!anchor) {
         return;
     }
-    SnackBarMessenger::of(anchor)->showSnackBar(
-        deleted ? appSnackBar(QStringLiteral("Deletion successful"), MessageType::info)
-                : appSnackBar(errorText, MessageType::error));
+    SnackBarMessenger::of(anchor)->showSnackBar(deleted ? QStringLiteral("Deletion successful") : errorText,
+                                                deleted ? MessageType::info : MessageType::error);
 }

@@ -28,7 +28,7 @@ QCoro::Task<> openSupportRequest(QPointer<QWidget> where, CustomerSupportTicket 
     // On a desktop the opener reports a missing or refused e-mail application by answering false.
     if (!opened && where) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(where->window())) {
-            messenger->showSnackBar(appSnackBar(supportRequestFailedText(), MessageType::error));
+            messenger->showSnackBar(supportRequestFailedText(), MessageType::error);
         }
     }
 }

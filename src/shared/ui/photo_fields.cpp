@@ -91,7 +91,7 @@ void showButtonBusy(QPushButton* button, bool busy) {
 
 void showPhotoError(QWidget* host, const QString& text) {
     if (host) {
-        SnackBarMessenger::of(host)->showSnackBar(appSnackBar(text, MessageType::error));
+        SnackBarMessenger::of(host)->showSnackBar(text, MessageType::error);
     }
 }
 

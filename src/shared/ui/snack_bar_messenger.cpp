@@ -26,13 +26,18 @@ SnackBarMessenger* SnackBarMessenger::of(QWidget* widget) {
     return new SnackBarMessenger(window);
 }
 
-void SnackBarMessenger::showSnackBar(SnackBar* bar) {
+SnackBar* SnackBarMessenger::showSnackBar(const QString& text, MessageType type,
+                                          std::optional<int> displaySeconds,
+                                          std::optional<SnackBarAction> action) {
+    const auto time = displaySeconds ? std::chrono::seconds(*displaySeconds) : kDefaultSnackBarTime;
+    auto* bar = new SnackBar(text, type, time, std::move(action));
     bar->hide();
     bar->setParent(window_);
     waiting_.enqueue(bar);
     if (!current_) {
         showNext();
     }
+    return bar;
 }
 
 void SnackBarMessenger::hideCurrentSnackBar() {

@@ -1,23 +1,28 @@
 #pragma once
 
+#include "shared/ui/app_snack_bar.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
 
 class QWidget;
-class SnackBar;
 
 // Shows the snack bars of one window, one at a time in the order they were handed over, at the bottom centre
 // of the window's page area: beside a side panel that a widget marks with the property "besidePageArea" (the
-// side menu, the sign-in picture), never across it.
+// side menu, the sign-in picture), never across it. It is the only way a snack bar shows: it builds every bar
+// it shows.
 class SnackBarMessenger : public QObject {
     Q_OBJECT
 public:
     // The messenger of the window that holds the widget, created on first use.
     static SnackBarMessenger* of(QWidget* widget);
 
-    // Takes ownership of the bar and shows it once the bars before it have closed.
-    void showSnackBar(SnackBar* bar);
+    // Builds a snack bar and shows it once the bars before it have closed; the window owns it. The display
+    // time is 7 seconds unless given.
+    SnackBar* showSnackBar(const QString& text, MessageType type,
+                           std::optional<int> displaySeconds = std::nullopt,
+                           std::optional<SnackBarAction> action = std::nullopt);
     // Closes the bar on screen; the next waiting one follows.
     void hideCurrentSnackBar();
     SnackBar* current() const { return current_; }

@@ -84,7 +84,7 @@ QIcon filterListIcon(const QColor& color) {
 
 void showAuditSnack(QWidget* where, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 

@@ -52,7 +52,7 @@ QCoro::Task<> ChangeOrgScreen::run() {
         failure = backendFormError(error);
     }
     if (failure && self) {
-        SnackBarMessenger::of(window())->showSnackBar(appSnackBar(*failure, MessageType::error));
+        SnackBarMessenger::of(window())->showSnackBar(*failure, MessageType::error);
     }
     UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(self ? self.data() : nullptr);
     if (!session) {

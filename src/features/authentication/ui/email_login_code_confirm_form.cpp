@@ -127,8 +127,7 @@ void EmailLoginCodeConfirmForm::close(bool signInFailed) {
         navigator->pop();
     }
     if (signInFailed) {
-        SnackBarMessenger::of(window)->showSnackBar(
-            appSnackBar(codeTexts().verifySignInFailed(), MessageType::error));
+        SnackBarMessenger::of(window)->showSnackBar(codeTexts().verifySignInFailed(), MessageType::error);
     }
 }
 
@@ -157,8 +156,8 @@ QCoro::Task<> EmailLoginCodeConfirmForm::submitEmailLoginForm() {
         if (!self) {
             co_return;
         }
-        SnackBarMessenger::of(window())->showSnackBar(
-            appSnackBar(codeTexts().authLoggedInSuccess(), MessageType::success));
+        SnackBarMessenger::of(window())->showSnackBar(codeTexts().authLoggedInSuccess(),
+                                                      MessageType::success);
         // The busy state stays while the session loads: the redirect then replaces this page. Should the load
         // fail and the page stay, it says so instead of spinning on.
         UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);

@@ -677,8 +677,8 @@ QCoro::Task<> OnboardingScreen::verifyEmailFormSubmit() {
         co_return;
     }
 
-    SnackBarMessenger::of(window())->showSnackBar(
-        appSnackBar(QStringLiteral("Logged in successfully"), MessageType::info));
+    SnackBarMessenger::of(window())->showSnackBar(QStringLiteral("Logged in successfully"),
+                                                  MessageType::info);
     UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
     auto reload = session.getUserInfo();
     const bool loaded = co_await std::move(reload);
@@ -689,8 +689,8 @@ QCoro::Task<> OnboardingScreen::verifyEmailFormSubmit() {
         // The property exists now: the wizard must not invite a second creation. The login page shows what
         // the session load ran into and signs the user in with a code.
         qCWarning(lcOnboarding) << "The configuration could not be loaded after the sign-up";
-        SnackBarMessenger::of(window())->showSnackBar(appSnackBar(
-            session.networkError() ? connectionErrorText() : genericErrorText(), MessageType::error));
+        SnackBarMessenger::of(window())->showSnackBar(
+            session.networkError() ? connectionErrorText() : genericErrorText(), MessageType::error);
     }
     // The redirect leads "/" to the home screen of the user's role; this page closes with it.
     if (AppRouter* router = AppRouter::instance()) {

@@ -59,7 +59,7 @@ QCoro::Task<> printMoneyDocument(QWidget* context, std::function<QCoro::Task<Pri
     }
     if (!document) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(self->window())) {
-            messenger->showSnackBar(appSnackBar(failure, MessageType::error));
+            messenger->showSnackBar(failure, MessageType::error);
         }
         co_return;
     }

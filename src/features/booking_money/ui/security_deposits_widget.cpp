@@ -172,7 +172,7 @@ QCoro::Task<> SecurityDepositsWidget::closeDeposit(SecurityDeposit deposit) {
 
 void SecurityDepositsWidget::showMessage(const QString& text, bool failure) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(window())) {
-        messenger->showSnackBar(appSnackBar(text, failure ? MessageType::error : MessageType::success));
+        messenger->showSnackBar(text, failure ? MessageType::error : MessageType::success);
     }
 }
 

@@ -176,7 +176,7 @@ void setButtonBusy(QAbstractButton* button, bool busy, const QString& label) {
 
 void showShiftSnack(QWidget* where, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 void showError(QWidget* where, const QString& text) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
-        messenger->showSnackBar(appSnackBar(text, MessageType::error));
+        messenger->showSnackBar(text, MessageType::error);
     }
 }
 

@@ -52,7 +52,7 @@ QDateTime atNow(const QDate& day) {
 
 void showSnack(QWidget* anchor, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(anchor)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 

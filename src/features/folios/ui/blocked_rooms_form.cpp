@@ -137,10 +137,9 @@ QCoro::Task<> BlockedRoomsForm::runDeletion() {
     }
     SnackBarMessenger* messenger = SnackBarMessenger::of(window());
     if (failure) {
-        messenger->showSnackBar(appSnackBar(backendFormError(failure), MessageType::error));
+        messenger->showSnackBar(backendFormError(failure), MessageType::error);
         co_return;
     }
-    messenger->showSnackBar(
-        appSnackBar(AppLocalizations::of(this).folioBlockerDeleted(), MessageType::success));
+    messenger->showSnackBar(AppLocalizations::of(this).folioBlockerDeleted(), MessageType::success);
     Q_EMIT closedWithResult(true);
 }

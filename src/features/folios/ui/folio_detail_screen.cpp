@@ -479,7 +479,7 @@ void FolioDetailScreen::setLoading(bool loading) {
 
 void FolioDetailScreen::showSnack(const QString& text, bool error) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(text, error ? MessageType::error : MessageType::success));
+        messenger->showSnackBar(text, error ? MessageType::error : MessageType::success);
     }
 }
 

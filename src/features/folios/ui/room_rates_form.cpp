@@ -272,7 +272,7 @@ QCoro::Task<> RoomRatesForm::_submitForm() {
         co_return;
     }
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(l10n.folioRatesUpdated(), MessageType::success));
+        messenger->showSnackBar(l10n.folioRatesUpdated(), MessageType::success);
     }
     if (onUpdated_) {
         UpdatedOperation updated = onUpdated_;

@@ -211,7 +211,7 @@ BookingNextAction RoomReservationDetail::nextAction() const {
 
 void RoomReservationDetail::showSnack(const QString& text, int type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(text, static_cast<MessageType>(type)));
+        messenger->showSnackBar(text, static_cast<MessageType>(type));
     }
 }
 

@@ -71,7 +71,7 @@ const QColor selectedFill = QColor::fromRgba(0xFF22304A);
 
 void showSnack(QWidget* where, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 

@@ -324,7 +324,9 @@ QCoro::Task<> showQuickStartRoomSetup(QWidget* context, PropertyType initialType
     if (!outcome->saved || !host) {
         co_return;
     }
-    SnackBarMessenger::of(host)->showSnackBar(outcome->refreshFailed
-                                                  ? appSnackBar(outcome->message, MessageType::warning)
-                                                  : appSnackBar(outcome->message, MessageType::success, 4));
+    if (outcome->refreshFailed) {
+        SnackBarMessenger::of(host)->showSnackBar(outcome->message, MessageType::warning);
+    } else {
+        SnackBarMessenger::of(host)->showSnackBar(outcome->message, MessageType::success, 4);
+    }
 }

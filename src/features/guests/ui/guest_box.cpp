@@ -168,8 +168,8 @@ void GuestBox::launch(bool opened) {
     }
     // A desktop without a telephone or mail application opens nothing; say so rather than stay silent.
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(
-            QStringLiteral("No application on this computer can open this link."), MessageType::warning));
+        messenger->showSnackBar(QStringLiteral("No application on this computer can open this link."),
+                                MessageType::warning);
     }
 }
 

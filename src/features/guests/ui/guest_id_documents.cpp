@@ -181,7 +181,7 @@ void GuestIdDocuments::_apply(const GuestDocumentState& state) {
 
 void GuestIdDocuments::showSnack(const QString& text) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(text, MessageType::error));
+        messenger->showSnackBar(text, MessageType::error);
     }
 }
 

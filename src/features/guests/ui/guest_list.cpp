@@ -500,6 +500,6 @@ QCoro::Task<> GuestList::_deleteGuest(Guest guest) {
 
 void GuestList::showSnack(const QString& text, int type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(text, MessageType(type)));
+        messenger->showSnackBar(text, MessageType(type));
     }
 }

@@ -253,8 +253,7 @@ QCoro::Task<> HousekeepingRoomsScreen::changeStatus(QList<qint64> roomIds, RoomS
         co_return;
     }
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(
-            appSnackBar(ok ? updated : failed, ok ? MessageType::success : MessageType::error));
+        messenger->showSnackBar(ok ? updated : failed, ok ? MessageType::success : MessageType::error);
     }
     if (ok) {
         try {

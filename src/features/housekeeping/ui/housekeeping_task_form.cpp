@@ -197,8 +197,8 @@ QCoro::Task<> HousekeepingTaskForm::save(QVariantMap values) {
     Navigator* navigator = Navigator::of(this);
     if (!refetched) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-            messenger->showSnackBar(appSnackBar(AppLocalizations::of(this).housekeepingSavedRefreshFailed(),
-                                                MessageType::warning));
+            messenger->showSnackBar(AppLocalizations::of(this).housekeepingSavedRefreshFailed(),
+                                    MessageType::warning);
         }
     }
     if (navigator && navigator->top() == this) {

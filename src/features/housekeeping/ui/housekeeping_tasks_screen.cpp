@@ -166,7 +166,7 @@ QDialog* boardDialog(QWidget* parent, const QString& objectName, const QString& 
 
 void showSnack(QWidget* page, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(page)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 

@@ -273,7 +273,7 @@ QCoro::Task<std::optional<PrintableDocument>> InvoiceDetailScreen::buildDocument
 
 void InvoiceDetailScreen::showError(const QString& text) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(text, MessageType::error));
+        messenger->showSnackBar(text, MessageType::error);
     }
 }
 
@@ -431,7 +431,7 @@ QCoro::Task<> InvoiceDetailScreen::voidInvoice() {
     SnackBarMessenger* messenger = SnackBarMessenger::of(this);
     if (failure) {
         if (messenger) {
-            messenger->showSnackBar(appSnackBar(backendFormError(failure), MessageType::error));
+            messenger->showSnackBar(backendFormError(failure), MessageType::error);
         }
         // The owner reloads either way: it shows whatever the backend holds now.
         if (options_.onChanged) {
@@ -440,7 +440,7 @@ QCoro::Task<> InvoiceDetailScreen::voidInvoice() {
         co_return;
     }
     if (messenger) {
-        messenger->showSnackBar(appSnackBar(l10n.invoiceVoidSuccess(), MessageType::success));
+        messenger->showSnackBar(l10n.invoiceVoidSuccess(), MessageType::success);
     }
     Invoice voided = *invoice_;
     voided.deleted = true;

@@ -153,8 +153,7 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
     generating_ = false;
     showDraft();
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(
-            appSnackBar(AppLocalizations::of(this).invoiceGeneratedSuccess(), MessageType::success));
+        messenger->showSnackBar(AppLocalizations::of(this).invoiceGeneratedSuccess(), MessageType::success);
     }
     if (!onGenerated_) {
         co_return;
@@ -168,7 +167,7 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
     }
     if (self && reloadFailure) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-            messenger->showSnackBar(appSnackBar(backendFormError(reloadFailure), MessageType::error));
+            messenger->showSnackBar(backendFormError(reloadFailure), MessageType::error);
         }
     }
 }
@@ -187,8 +186,7 @@ QCoro::Task<> InvoiceDraftScreen::printDraft() {
     } catch (...) {
         if (self) {
             if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-                messenger->showSnackBar(
-                    appSnackBar(backendFormError(std::current_exception()), MessageType::error));
+                messenger->showSnackBar(backendFormError(std::current_exception()), MessageType::error);
             }
         }
     }

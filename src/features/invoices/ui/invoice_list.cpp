@@ -525,9 +525,9 @@ QCoro::Task<> InvoiceList::download() {
     } catch (const std::exception& error) {
         if (self) {
             if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-                messenger->showSnackBar(appSnackBar(
+                messenger->showSnackBar(
                     AppLocalizations::of(this).invoiceErrorSavingFile(QString::fromUtf8(error.what())),
-                    MessageType::error));
+                    MessageType::error);
             }
         }
     }

@@ -125,7 +125,7 @@ QString nightAuditMoney(const QWidget* context, Money amount) {
 
 void showNightAuditSnack(QWidget* where, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 

@@ -359,7 +359,7 @@ QCoro::Task<> OnlineOrdersScreen::_confirm(OnlineRoomOrder order) {
 
 void OnlineOrdersScreen::showSnack(const QString& text, bool error) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(appSnackBar(text, error ? MessageType::error : MessageType::success));
+        messenger->showSnackBar(text, error ? MessageType::error : MessageType::success);
     }
 }
 

@@ -248,7 +248,7 @@ QCoro::Task<> ReportsFinanceOverview::downloadFinanceReport() {
         co_return;
     }
     if (failure) {
-        SnackBarMessenger::of(self)->showSnackBar(appSnackBar(*failure, MessageType::error));
+        SnackBarMessenger::of(self)->showSnackBar(*failure, MessageType::error);
     }
     self->downloading_ = false;
     self->showState();

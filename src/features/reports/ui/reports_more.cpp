@@ -457,8 +457,8 @@ QCoro::Task<> ReportsMore::runDownload(Download download) {
         co_return;
     }
     if (failure) {
-        SnackBarMessenger::of(this)->showSnackBar(
-            appSnackBar(backendFormError(failure), MessageType::error, int(kDefaultSnackBarTime.count())));
+        SnackBarMessenger::of(this)->showSnackBar(backendFormError(failure), MessageType::error,
+                                                  int(kDefaultSnackBarTime.count()));
     }
     runningDownload_.reset();
     updateTiles();

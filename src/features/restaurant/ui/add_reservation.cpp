@@ -79,7 +79,7 @@ QCoro::Task<> AddReservation::tableOnPress(RestaurantTable table) {
     } catch (...) {
         if (self) {
             setBusy(false);
-            appSnackBar(backendFormError(std::current_exception()), MessageType::error);
+            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
         }
         co_return;
     }

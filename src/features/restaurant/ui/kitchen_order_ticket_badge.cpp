@@ -60,13 +60,17 @@ bool KitchenOrderTicketBadge::changeKotStatus(qint64 status) {
 QCoro::Task<> KitchenOrderTicketBadge::sendStatus(qint64 status) {
     const std::function<void()> refresh = refresh_;
     const qint64 id = ticket_.id;
+    // The window shows the failure even when a reload has replaced the badge meanwhile.
+    const QPointer<QWidget> host(window());
     try {
         QCoro::Task<KitchenOrderTicket> sending =
             RestaurantService::updateKitchenOrderTicketStatus(id, status);
         co_await sending;
     } catch (...) {
         qDebug() << "KOT status update error";
-        appSnackBar(backendFormError(std::current_exception()), MessageType::error);
+        if (host) {
+            showSnackBar(host, backendFormError(std::current_exception()), MessageType::error);
+        }
         co_return;
     }
     if (refresh) {

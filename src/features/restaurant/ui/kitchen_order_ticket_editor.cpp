@@ -399,7 +399,7 @@ QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
         }
     } catch (...) {
         if (self) {
-            appSnackBar(backendFormError(std::current_exception()), MessageType::error);
+            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
             saving_ = false;
             save_->setEnabled(true);
         }

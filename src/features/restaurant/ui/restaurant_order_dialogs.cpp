@@ -96,7 +96,7 @@ QCoro::Task<> ChangeTable::onClick(qint64 tableId) {
         qDebug() << "Failed to change table";
         if (self) {
             // The tables come back so the user can pick again or close the dialog.
-            appSnackBar(backendFormError(std::current_exception()), MessageType::error);
+            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
             setLoading(false);
         }
         co_return;
@@ -269,16 +269,21 @@ QCoro::Task<> MoveToRoomServiceCurrentBookings::onSubmit() {
         qDebug() << "Failed to transfer restaurant order";
         if (self) {
             busy_ = false;
-            appSnackBar(failed, MessageType::error);
+            // Shown once the dialog has closed, so the message stays on the order page beneath.
             Q_EMIT finished();
+            if (self) {
+                showSnackBar(self, failed, MessageType::error);
+            }
         }
         co_return;
     }
     if (!self) {
         co_return;
     }
-    appSnackBar(done, MessageType::success);
     Q_EMIT finished();
+    if (self) {
+        showSnackBar(self, done, MessageType::success);
+    }
     if (AppRouter* router = AppRouter::instance()) {
         router->go(QStringLiteral("/room/bookings/%1/%2").arg(folioId).arg(bookingId));
     }

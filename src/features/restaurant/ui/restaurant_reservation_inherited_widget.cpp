@@ -68,7 +68,7 @@ void RestaurantReservationInheritedWidget::reload() {
             const QString text = backendFormError(std::current_exception());
             if (self) {
                 Q_EMIT self->loadFailed(text);
-                appSnackBar(text, MessageType::error);
+                showSnackBar(self, text, MessageType::error);
             }
         }
     };

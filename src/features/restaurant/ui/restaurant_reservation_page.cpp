@@ -312,7 +312,7 @@ QCoro::Task<> RestaurantReservationPage::submitForm() {
         setError(failure);
         co_return;
     }
-    appSnackBar(AppLocalizations::of(this).restaurantOrderUpdated(), MessageType::success);
+    showSnackBar(this, AppLocalizations::of(this).restaurantOrderUpdated(), MessageType::success);
     setError(QString());
     holder_->setReservation(*stored);
 }

@@ -350,7 +350,7 @@ QCoro::Task<> SearchScreen::showMore(QString key) {
     }
     if (!answer) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-            messenger->showSnackBar(appSnackBar(failure, MessageType::error));
+            messenger->showSnackBar(failure, MessageType::error);
         }
     }
     render();

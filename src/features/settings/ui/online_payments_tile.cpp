@@ -157,8 +157,8 @@ QCoro::Task<> OnlinePaymentsTile::connectGateway() {
     }
     state_ = std::move(**outcome);
     rebuild();
-    SnackBarMessenger::of(window())->showSnackBar(
-        appSnackBar(AppLocalizations::current().settingsOnlinePaymentsSuccess(), MessageType::success));
+    SnackBarMessenger::of(window())->showSnackBar(AppLocalizations::current().settingsOnlinePaymentsSuccess(),
+                                                  MessageType::success);
 }
 
 QCoro::Task<> OnlinePaymentsTile::disconnectGateway() {
@@ -184,7 +184,7 @@ QCoro::Task<> OnlinePaymentsTile::disconnectGateway() {
     } catch (...) {
         const QString text = backendFormError(std::current_exception());
         if (self) {
-            SnackBarMessenger::of(self->window())->showSnackBar(appSnackBar(text, MessageType::error));
+            SnackBarMessenger::of(self->window())->showSnackBar(text, MessageType::error);
         }
     }
 }

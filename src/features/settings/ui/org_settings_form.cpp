@@ -516,7 +516,7 @@ QCoro::Task<> OrgSettingsForm::save(QVariantMap values) {
         }
     }
     if (host) {
-        SnackBarMessenger::of(host)->showSnackBar(
-            appSnackBar(AppLocalizations::current().settingsOrgUpdatedSuccess(), MessageType::success));
+        SnackBarMessenger::of(host)->showSnackBar(AppLocalizations::current().settingsOrgUpdatedSuccess(),
+                                                  MessageType::success);
     }
 }

@@ -95,7 +95,7 @@ QCoro::Task<> OrgUsersSettingsPage::changeUserRole(OrgUser user, qint64 role) {
     } catch (...) {
         const QString text = backendFormError(std::current_exception());
         if (host) {
-            SnackBarMessenger::of(host)->showSnackBar(appSnackBar(text, MessageType::error));
+            SnackBarMessenger::of(host)->showSnackBar(text, MessageType::error);
         }
     }
     // Either way the list is fetched again, so each menu shows the role actually stored.

@@ -326,14 +326,14 @@ QCoro::Task<> PriceCalendarPage::send(QList<PriceOverrideChange> changes) {
     SnackBarMessenger* messenger = SnackBarMessenger::of(this);
     if (!failure.isEmpty()) {
         if (messenger) {
-            messenger->showSnackBar(appSnackBar(failure, MessageType::error));
+            messenger->showSnackBar(failure, MessageType::error);
         }
         refresh();
         co_return;
     }
     if (messenger) {
-        messenger->showSnackBar(
-            appSnackBar(AppLocalizations::current().settingsPriceCalendarSaved(), MessageType::success));
+        messenger->showSnackBar(AppLocalizations::current().settingsPriceCalendarSaved(),
+                                MessageType::success);
     }
     edits_.clear();
     auto loading = fetch();

@@ -130,8 +130,8 @@ QCoro::Task<> refetchAfterSave(QWidget* anchor, SessionRefetch refetch) {
         co_return;
     }
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(guard)) {
-        messenger->showSnackBar(appSnackBar(AppLocalizations::current().settingsSavedRefetchFailed(failure),
-                                            MessageType::warning));
+        messenger->showSnackBar(AppLocalizations::current().settingsSavedRefetchFailed(failure),
+                                MessageType::warning);
     }
 }
 

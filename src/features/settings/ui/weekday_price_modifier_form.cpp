@@ -111,7 +111,7 @@ QCoro::Task<> WeekdayPriceModifierForm::save(QVariantMap values) {
         co_return;
     }
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(
-            appSnackBar(AppLocalizations::current().settingsWeekdayOverridesUpdated(), MessageType::success));
+        messenger->showSnackBar(AppLocalizations::current().settingsWeekdayOverridesUpdated(),
+                                MessageType::success);
     }
 }

@@ -275,8 +275,7 @@ QCoro::Task<> ShiftBanner::changePin() {
     const bool changed = co_await promptChangePin(window());
     if (changed && self) {
         if (SnackBarMessenger* messenger = SnackBarMessenger::of(self)) {
-            messenger->showSnackBar(
-                appSnackBar(AppLocalizations::current().staffPinChanged(), MessageType::success));
+            messenger->showSnackBar(AppLocalizations::current().staffPinChanged(), MessageType::success);
         }
     }
 }

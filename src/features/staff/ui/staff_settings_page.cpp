@@ -54,7 +54,7 @@ QLabel* smallMuted(const QString& text) {
 
 void showSnack(QWidget* where, const QString& text, MessageType type) {
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(where)) {
-        messenger->showSnackBar(appSnackBar(text, type));
+        messenger->showSnackBar(text, type);
     }
 }
 
