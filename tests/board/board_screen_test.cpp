@@ -5,12 +5,14 @@
 #include "features/app_update/app_update.h"
 #include "features/folios/booking_status.h"
 #include "features/folios/ui/booking_range_bar.h"
+#include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +42,16 @@ QJsonObject blockerJson(qint64 id, int room) {
                        {"end", "2025-03-12T00:00:00"},
                        {"rooms", QJsonArray{room}},
                        {"reason", "Painting"}};
+}
+
+// A travel agency's hold on room 14 over two nights from the window's fifth day, at midnight as agencies
+// send.
+QJsonObject holdJson(qint64 id) {
+    return QJsonObject{{"id", id},
+                       {"uid", "hold-1"},
+                       {"source", QJsonObject{{"id", 3}, {"room", 14}, {"ota", "BDC"}}},
+                       {"start", "2025-03-10T00:00:00"},
+                       {"end", "2025-03-12T00:00:00"}};
 }
 
 class BoardScreenTest : public SessionBackendTest {
@@ -290,6 +302,63 @@ TEST_F(BoardScreenTest, ViewButtonOpensTheDayListWithTheWindowsBookings) {
     EXPECT_EQ(board->selectedDate(), QDate(2025, 3, 11));
     EXPECT_EQ(dayList->input().selectedDate, QDate(2025, 3, 11));
     saveShot(*navigator, "board_day_list");
+}
+
+// The grid's hold box and the day list's hold card lead to one dialog, whose "Convert to Booking" opens the
+// new-booking form for the hold at the configuration's check-in and check-out times; once the form is closed
+// the board loads again.
+TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
+    RoomReservationHomeContainer::setBookingFormOpener({});  // the real form, pushed on the navigator
+    backend.on("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{holdJson(8)}));
+    for (const bool fromDayList : {false, true}) {
+        SCOPED_TRACE(fromDayList ? "day list" : "grid");
+        QSettings().setValue("preferredUiNew", fromDayList ? "box" : "calendarNormal");
+        RoomReservationHomeContainer* board = open();
+        ASSERT_TRUE(loaded(board));
+        ASSERT_TRUE(waitUntil([&] { return board->otaBlocks().size() == 1; }));
+        if (fromDayList) {
+            auto* card = board->dayList()->findChild<QPushButton*>("ota_hold_8");
+            ASSERT_TRUE(card && card->isVisible());
+            QTest::mouseClick(card, Qt::LeftButton);
+        } else {
+            ReservationGridView* grid = board->grid();
+            const GridBox* hold = nullptr;
+            for (const GridBox& box : grid->layout().boxes()) {
+                hold = box.kind == GridBox::Kind::hold ? &box : hold;
+            }
+            ASSERT_NE(hold, nullptr);
+            const QPointF origin(grid_metrics::nameColumnWidth - grid->horizontalScrollBar()->value(),
+                                 grid_metrics::headerHeight - grid->verticalScrollBar()->value());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              hold->rect.translated(origin).center().toPoint());
+        }
+        QPushButton* convert = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            convert = board->findChild<QPushButton*>("ota_block_convert");
+            return convert && convert->isVisible();
+        }));
+        const int loads = backend.count("GET", "/api/folio/reservations/");
+        QTest::mouseClick(convert, Qt::LeftButton);
+        FolioAndBulkReservationForm* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            form = qobject_cast<FolioAndBulkReservationForm*>(navigator->top());
+            return form != nullptr;
+        }));
+        // The hold's dialog closed before the form opened.
+        const QDialog* dialog = board->findChild<QDialog*>("ota_block_dialog");
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        EXPECT_EQ(form->mode(), FolioAndBulkReservationForm::Mode::fromHold);
+        EXPECT_EQ(form->bookingStart(), QDateTime(QDate(2025, 3, 10), QTime(14, 0)));
+        EXPECT_EQ(form->bookingEnd(), QDateTime(QDate(2025, 3, 12), QTime(11, 0)));
+        EXPECT_NE(form->findChild<QWidget*>("booking_hold_details"), nullptr);
+        QTest::qWait(50);
+        EXPECT_EQ(backend.count("GET", "/api/folio/reservations/"), loads);
+
+        navigator->pop();
+        EXPECT_TRUE(waitUntil([&] { return backend.count("GET", "/api/folio/reservations/") == loads + 1; }));
+        ASSERT_TRUE(loaded(board, 2));
+        navigator.reset();
+    }
 }
 
 TEST_F(BoardScreenTest, EmptyWindowAndNarrowBar) {

@@ -15,7 +15,6 @@
 #include "features/folios/ui/booking_list_parts.h"
 #include "features/folios/ui/booking_list_rows.h"
 #include "features/folios/ui/folio_detail_screen.h"
-#include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
 #include "router/ui/area_placeholder_page.h"
@@ -1027,10 +1026,8 @@ QWidget* RoomReservationsBoxView::holdCard(const OTABlock& hold) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(part);
     }
-    connect(card, &QPushButton::clicked, this, [this, hold] {
-        auto* dialog = new OtaBlockAlertDialog(hold, this);
-        DialogProvider::instance().run(dialog);
-    });
+    // The board opens the hold's dialog, and the new-booking form from it, as for the grid's hold box.
+    connect(card, &QPushButton::clicked, this, [this, hold] { Q_EMIT holdTapped(hold); });
     return card;
 }
 

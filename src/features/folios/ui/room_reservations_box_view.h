@@ -70,6 +70,10 @@ public:
 
     QCoro::Task<> refresh();
 
+Q_SIGNALS:
+    // A hold card was clicked: the board shows the hold and offers to convert it.
+    void holdTapped(const OTABlock& hold);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

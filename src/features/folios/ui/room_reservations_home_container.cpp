@@ -251,6 +251,8 @@ void RoomReservationHomeContainer::buildFrame() {
     pages_->addWidget(grid_);
     dayList_ = new RoomReservationsBoxView([this]() -> QCoro::Task<> { return fetchReservations(range_); },
                                            [this](QDate date) { updateUiSelectedDate(date); });
+    connect(dayList_, &RoomReservationsBoxView::holdTapped, this,
+            [this](const OTABlock& hold) { openHold(hold); });
     pages_->addWidget(dayList_);
     pages_->addWidget(new FullScreenProgress);
     column->addWidget(pages_, 1);
