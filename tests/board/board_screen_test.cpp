@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -359,6 +360,50 @@ TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
         ASSERT_TRUE(loaded(board, 2));
         navigator.reset();
     }
+}
+
+// The two "Booking Summary" entries stand under captions naming the day and the window: plain text, which
+// neither the pointer nor the keyboard can choose.
+TEST_F(BoardScreenTest, MoreMenuCaptionsAreTextThatCannotBeChosen) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    QTest::mouseClick(board->findChild<QToolButton*>("bookings_more"), Qt::LeftButton);
+    auto* menu = board->findChild<QMenu*>("bookings_menu");
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QStringList captions;
+    for (const char* name : {"bookings_day_reports_caption_text", "bookings_range_reports_caption_text"}) {
+        auto* caption = menu->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+        captions.append(caption->text());
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Download reports for Mon, Mar 10", "Download reports for Mar 6 – Apr 3"}));
+    saveShot(*menu, "board_more_menu");
+
+    // Down walks the entries and skips the captions; both summaries are reached.
+    QStringList walked;
+    for (int i = 0; i < 2 * menu->actions().size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (QAction* active = menu->activeAction()) {
+            walked.append(active->objectName());
+        }
+    }
+    EXPECT_FALSE(walked.contains("bookings_day_reports_caption"));
+    EXPECT_FALSE(walked.contains("bookings_range_reports_caption"));
+    EXPECT_TRUE(walked.contains("bookings_day_summary_menu"));
+    EXPECT_TRUE(walked.contains("bookings_range_summary_menu"));
+    for (QAction* action : menu->actions()) {
+        if (action->objectName().endsWith("_caption")) {
+            EXPECT_FALSE(action->isEnabled()) << qPrintable(action->objectName());
+        }
+    }
+    // A click on a caption leaves the menu open and downloads nothing.
+    QWidget* dayCaption = menu->findChild<QLabel*>("bookings_day_reports_caption_text");
+    QTest::mouseClick(dayCaption, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(BoardScreenTest, EmptyWindowAndNarrowBar) {

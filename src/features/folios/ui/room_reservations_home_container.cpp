@@ -26,6 +26,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/theme_roles.h"
@@ -144,6 +145,22 @@ QCoro::Task<std::optional<QDate>> pickStartDate(QWidget* parent, QDate initial) 
         co_return std::nullopt;
     }
     co_return *date;
+}
+
+// A caption over the menu's entries: plain text that the pointer and the keyboard pass over. (Fusion draws a
+// section's text as a bare separator, which left two identical "Booking Summary" entries to tell apart.)
+void addMenuCaption(QMenu* menu, const QString& text, const QString& objectName) {
+    auto* caption = new QWidgetAction(menu);
+    caption->setObjectName(objectName);
+    QLabel* label = plainLabel(text);
+    label->setObjectName(objectName + QStringLiteral("_text"));
+    label->setFont(themeFont(TextRole::labelLarge));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 8px 12px 2px 12px; }")
+                             .arg(themeColorName(ColorRole::onSurfaceVariant)));
+    caption->setDefaultWidget(label);
+    // Disabled, it is never the active entry and cannot be triggered; the style sheet keeps its colour.
+    caption->setEnabled(false);
+    menu->addAction(caption);
 }
 
 BoardCsvContext csvContext(const UserConfigInheritedWidget& session) {
@@ -517,16 +534,19 @@ void RoomReservationHomeContainer::fillMenu() {
     blocked->setObjectName(QStringLiteral("bookings_blocked_rooms_menu"));
     connect(blocked, &QAction::triggered, this, [this] { openBlockedRoomsList(); });
     menu_->addSeparator();
-    menu_->addSection(l10n.folioDownloadReportsFor(shortDateFmtWithDay.format(selectedDate_)));
+    addMenuCaption(menu_, l10n.folioDownloadReportsFor(shortDateFmtWithDay.format(selectedDate_)),
+                   QStringLiteral("bookings_day_reports_caption"));
     QAction* day = menu_->addAction(l10n.folioBookingSummary());
     day->setObjectName(QStringLiteral("bookings_day_summary_menu"));
     connect(day, &QAction::triggered, this, [this] { downloadDaySummary(); });
     QAction* breakfast = menu_->addAction(l10n.folioBreakfastList());
     breakfast->setObjectName(QStringLiteral("bookings_breakfast_menu"));
     connect(breakfast, &QAction::triggered, this, [this] { downloadBreakfastList(); });
-    menu_->addSection(l10n.folioDownloadReportsFor(shortDateFmt.format(range_.start.toLocalTime().date()) +
-                                                   QStringLiteral(" – ") +
-                                                   shortDateFmt.format(range_.end.toLocalTime().date())));
+    addMenuCaption(menu_,
+                   l10n.folioDownloadReportsFor(shortDateFmt.format(range_.start.toLocalTime().date()) +
+                                                QStringLiteral(" – ") +
+                                                shortDateFmt.format(range_.end.toLocalTime().date())),
+                   QStringLiteral("bookings_range_reports_caption"));
     QAction* window = menu_->addAction(l10n.folioBookingSummary());
     window->setObjectName(QStringLiteral("bookings_range_summary_menu"));
     connect(window, &QAction::triggered, this, [this] { downloadWindowSummary(); });
