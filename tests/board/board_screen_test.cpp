@@ -305,6 +305,53 @@ TEST_F(BoardScreenTest, ViewButtonOpensTheDayListWithTheWindowsBookings) {
     saveShot(*navigator, "board_day_list");
 }
 
+// A load lays the grid out once: its bookings answer does; the blocker and hold answers, whether they come
+// before or after it (here those of the load before, released while the reload's bookings are awaited), lay
+// out only the rows they touch. The grid ends as a whole layout of what the board holds shows it.
+TEST_F(BoardScreenTest, OneLoadLaysTheGridOutOnceWhicheverAnswerComesFirst) {
+    backend.onOnce("GET", "/api/reservation-blocker/",
+                   ScriptedReply::json(200, QJsonArray{blockerJson(5, 15)}).heldBack());
+    backend.onOnce("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{holdJson(8)}).heldBack());
+    backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{blockerJson(6, 12)}));
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 2; }));
+    ReservationGridView* grid = board->grid();
+    const int layouts = grid->fullLayouts();
+
+    backend.onOnce(
+        "GET", "/api/folio/reservations/",
+        ScriptedReply::json(200, QJsonArray{stay(42, 12, "2025-03-08T14:00:00", "2025-03-11T11:00:00"),
+                                            stay(44, 14, "2025-03-09T14:00:00", "2025-03-13T11:00:00")})
+            .heldBack());
+    QTest::mouseClick(board->findChild<QToolButton*>("bookings_refresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 3; }));
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] {
+        return !board->isLoading() && backend.count("GET", "/api/ota/") == 2 &&
+               board->blockers().size() == 1 && board->blockers().first().id == 6 &&
+               board->otaBlocks().isEmpty();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->fullLayouts() - layouts, 1);
+    EXPECT_FALSE(grid->rectForKey("calendar_reservation_44").isEmpty());
+    EXPECT_FALSE(grid->rectForKey("calendar_blocker_6").isEmpty());
+    EXPECT_TRUE(grid->rectForKey("calendar_blocker_5").isEmpty());
+
+    ReservationGridInput whole;
+    whole.window = board->range();
+    whole.rooms = session->rooms();
+    whole.bookings = board->boardBookings();
+    whole.blockers = board->blockers();
+    whole.holds = board->otaBlocks();
+    whole.otas = session->userConfig()->otas;
+    ReservationGridView expected;
+    expected.setData(whole, board->selectedDate());
+    board::expectSameLayout(grid->layout(), expected.layout());
+    expected.resize(grid->size());
+    EXPECT_TRUE(grid->viewport()->grab().toImage() == expected.viewport()->grab().toImage());
+}
+
 // The grid's hold box and the day list's hold card lead to one dialog, whose "Convert to Booking" opens the
 // new-booking form for the hold at the configuration's check-in and check-out times; once the form is closed
 // the board loads again.
@@ -504,6 +551,69 @@ TEST(ReservationGridScrollTest, MovedPixelsMatchAFullPaint) {
     const QImage fresh = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);
+}
+
+// Blockers and holds handed to a laid-out grid lay out only the rows they touch; before or after the
+// bookings, the grid then shows what one whole layout of the same data shows, and the bookings are laid out
+// once.
+TEST(ReservationGridPaintTest, BlockersAndHoldsShowAsInAWholeLayoutWhicheverComesFirst) {
+    const RoomType twin = board::type(1, "Twin");
+    const RoomType suite = board::type(2, "Suite");
+    ReservationGridInput first;
+    for (qint64 id = 1; id <= 8; ++id) {
+        first.rooms.append(board::room(id, id <= 6 ? twin : suite));
+    }
+    for (qint64 id = 1; id <= 12; ++id) {
+        first.bookings.append(board::booking(id, id % 8 + 1, board::at(3, 1 + int(id % 9), 14),
+                                             board::at(3, 3 + int(id % 9), 11), 1, id % 8 + 1 <= 6 ? 1 : 2));
+    }
+    first.window = {board::at(3, 1), board::at(3, 15)};
+    first.labelFont.setPixelSize(11);
+    ReservationGridInput reload = first;
+    reload.bookings.removeLast();
+    reload.bookings.append(board::booking(40, 3, board::at(3, 4, 14), board::at(3, 9, 11)));
+    const QList<BlockedRooms> blockers{board::blocker(1, {2, 7}, board::at(3, 2), board::at(3, 5))};
+    const QList<OTABlock> holds{board::hold(1, 5, board::at(3, 6), board::at(3, 9)),
+                                board::hold(2, 8, board::at(3, 2), board::at(3, 4), "EXP")};
+    const auto shown = [](ReservationGridView& grid) {
+        grid.resize(1000, 560);
+        return grid.viewport()->grab().toImage();
+    };
+    // Only a stored expanded set is the same for every grid made here.
+    QSettings().setValue("expandedRoomTypeIds", QStringList{"1", "2"});
+
+    ReservationGridInput whole = reload;
+    whole.blockers = blockers;
+    whole.holds = holds;
+    ReservationGridView expected;
+    expected.setData(whole, QDate(2025, 3, 4));
+
+    ReservationGridView after;  // the bookings, then the blockers and then the holds
+    ReservationGridInput input = reload;
+    after.setData(input, QDate(2025, 3, 4));
+    input.blockers = blockers;
+    after.setData(input, QDate(2025, 3, 4));
+    input.holds = holds;
+    after.setData(input, QDate(2025, 3, 4));
+    EXPECT_EQ(after.fullLayouts(), 1);
+    board::expectSameLayout(after.layout(), expected.layout());
+    EXPECT_TRUE(shown(after) == shown(expected));
+
+    ReservationGridView before;  // the blockers and holds arrive while the reload's bookings are awaited
+    input = first;
+    before.setData(input, QDate(2025, 3, 4));
+    input.holds = holds;
+    before.setData(input, QDate(2025, 3, 4));
+    input.blockers = blockers;
+    before.setData(input, QDate(2025, 3, 4));
+    EXPECT_EQ(before.fullLayouts(), 1);
+    input.bookings = reload.bookings;
+    before.setData(input, QDate(2025, 3, 4));
+    EXPECT_EQ(before.fullLayouts(), 2);
+    board::expectSameLayout(before.layout(), expected.layout());
+    EXPECT_TRUE(shown(before) == shown(expected));
+    saveShot(before, "grid_blockers_and_holds");
+    QSettings().remove("expandedRoomTypeIds");
 }
 
 // Boxes are drawn from ends drawn once and copied; they must look as boxes drawn outright do, in every look

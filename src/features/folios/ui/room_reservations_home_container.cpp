@@ -383,7 +383,12 @@ void RoomReservationHomeContainer::rebuild() {
         return;
     }
     stack->setCurrentWidget(scaffold_);
-    updateGrid();
+    if (loading_ && grid_->hasLayout()) {
+        // The answer under way lays the grid out; until then it keeps what it shows, under the overlay.
+        updateDayList();
+    } else {
+        updateGrid();
+    }
     rangeBar_->setRange(range_);
     rangeBar_->setIncludesToday(bookingRangeIncludesToday(range_));
     rangeBar_->setShowWindowLength(isWide());
@@ -426,6 +431,11 @@ void RoomReservationHomeContainer::updateBody() {
 }
 
 void RoomReservationHomeContainer::updateGrid() {
+    if (preferredUi_ != PreferredUi::calendarNormal) {
+        // Laid out when it is shown again (switchUi).
+        updateDayList();
+        return;
+    }
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
     ReservationGridInput input;
     input.window = range_;
@@ -609,7 +619,7 @@ void RoomReservationHomeContainer::goToToday() {
 
 void RoomReservationHomeContainer::switchUi(PreferredUi ui) {
     preferredUi_ = ui;
-    updateDayList();
+    updateGrid();
     updateBody();
     QSettings().setValue(preferredUiKey,
                          ui == PreferredUi::box ? QStringLiteral("box") : QStringLiteral("calendarNormal"));
@@ -693,6 +703,7 @@ QCoro::Task<> RoomReservationHomeContainer::fetchBlockedRooms(BookingRange range
         CrudPage<BlockedRooms> page = co_await FolioService::fetchBlockedRooms(query);
         if (self && self->range_ == range) {
             self->blockers_ = std::move(page.items);
+            // The grid lays out again only the rows of the rooms blocked before or now.
             self->updateGrid();
             self->updateBanner();
         }
