@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using board::at;
 
 namespace {
@@ -185,6 +187,59 @@ TEST(GridLayoutTest, DrawnWidthAndCornersOfCutStays) {
     const GridBox* after = layout.boxByKey(QStringLiteral("calendar_reservation_3"));
     EXPECT_FALSE(after->roundRight);
     EXPECT_NEAR(after->rect.right(), 7 * 64 + 2, 0.001);
+}
+
+// Blocker and hold answers change only the rows they touch: laid out that way, step after step, the grid is
+// what a whole layout of the same data gives, whether a room's row is shown, folded into its group or
+// unknown.
+TEST(GridLayoutTest, NewBlockersAndHoldsLayOutAsAWholeLayoutDoes) {
+    const RoomType doubles = board::type(1, "Double");
+    const RoomType suite = board::type(2, "Suite");
+    const RoomType family = board::type(3, "Family");
+    ReservationGridInput input;
+    input.window = window(QDate(2025, 3, 1), 7);
+    input.rooms = {board::room(11, doubles),      board::room(12, doubles), board::room(21, suite),
+                   board::room(13, doubles),      board::room(31, family),  board::room(32, family),
+                   board::room(14, doubles, true)};
+    input.bookings = {board::booking(1, 11, at(3, 2, 14), at(3, 4, 11)),
+                      board::booking(2, 12, at(2, 27, 14), at(3, 3, 11)),
+                      board::booking(3, 21, at(3, 5, 14), at(3, 12, 11)),
+                      board::booking(4, 31, at(3, 1, 14), at(3, 3, 11), 1, 3),
+                      board::booking(5, std::nullopt, at(3, 2, 14), at(3, 4, 11), 1, 1)};
+    input.otas = {{"BDC", "Booking.com"}};
+    input.expandedTypeIds = {1};  // the family rooms stay folded into their group
+    input.labelFont.setPixelSize(11);
+
+    using board::blocker;
+    using board::hold;
+    const BlockedRooms painting = blocker(1, {12}, at(3, 2), at(3, 4));
+    const BlockedRooms wing = blocker(2, {21, 31, 13}, at(3, 3), at(3, 6));
+    const BlockedRooms unknownRoom = blocker(3, {99}, at(3, 2), at(3, 3));
+    const BlockedRooms outside = blocker(4, {11}, at(4, 1), at(4, 3));
+    const BlockedRooms deletedRoom = blocker(5, {14, 11}, at(3, 6), at(3, 7));
+    const OTABlock agency = hold(1, 11, at(3, 1), at(3, 3));
+    const OTABlock folded = hold(2, 32, at(3, 4), at(3, 6), "EXP");
+    const OTABlock single = hold(3, 21, at(3, 1), at(3, 2));
+    const struct {
+        const char* name;
+        QList<BlockedRooms> blockers;
+        QList<OTABlock> holds;
+    } steps[] = {
+        {"a blocker", {painting}, {}},
+        {"more of both", {painting, wing}, {agency, folded}},
+        {"some gone, others new", {wing, unknownRoom, outside}, {agency, single}},
+        {"the same again", {wing, unknownRoom, outside}, {agency, single}},
+        {"a deleted room and a room twice", {deletedRoom, painting, painting}, {single, single}},
+        {"none", {}, {}},
+    };
+    ReservationGridLayout layout = ReservationGridLayout::compute(input);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QList<BlockedRooms> oldBlockers = std::exchange(input.blockers, step.blockers);
+        const QList<OTABlock> oldHolds = std::exchange(input.holds, step.holds);
+        layout.replaceBlockersAndHolds(input, oldBlockers, oldHolds);
+        board::expectSameLayout(layout, ReservationGridLayout::compute(input));
+    }
 }
 
 TEST(BookingValuesTest, StatusNightsAndLength) {

@@ -5,13 +5,16 @@
 #include "features/app_update/app_update.h"
 #include "features/folios/booking_status.h"
 #include "features/folios/ui/booking_range_bar.h"
+#include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -40,6 +43,16 @@ QJsonObject blockerJson(qint64 id, int room) {
                        {"end", "2025-03-12T00:00:00"},
                        {"rooms", QJsonArray{room}},
                        {"reason", "Painting"}};
+}
+
+// A travel agency's hold on room 14 over two nights from the window's fifth day, at midnight as agencies
+// send.
+QJsonObject holdJson(qint64 id) {
+    return QJsonObject{{"id", id},
+                       {"uid", "hold-1"},
+                       {"source", QJsonObject{{"id", 3}, {"room", 14}, {"ota", "BDC"}}},
+                       {"start", "2025-03-10T00:00:00"},
+                       {"end", "2025-03-12T00:00:00"}};
 }
 
 class BoardScreenTest : public SessionBackendTest {
@@ -292,6 +305,154 @@ TEST_F(BoardScreenTest, ViewButtonOpensTheDayListWithTheWindowsBookings) {
     saveShot(*navigator, "board_day_list");
 }
 
+// A load lays the grid out once: its bookings answer does; the blocker and hold answers, whether they come
+// before or after it (here those of the load before, released while the reload's bookings are awaited), lay
+// out only the rows they touch. The grid ends as a whole layout of what the board holds shows it.
+TEST_F(BoardScreenTest, OneLoadLaysTheGridOutOnceWhicheverAnswerComesFirst) {
+    backend.onOnce("GET", "/api/reservation-blocker/",
+                   ScriptedReply::json(200, QJsonArray{blockerJson(5, 15)}).heldBack());
+    backend.onOnce("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{holdJson(8)}).heldBack());
+    backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{blockerJson(6, 12)}));
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 2; }));
+    ReservationGridView* grid = board->grid();
+    const int layouts = grid->fullLayouts();
+
+    backend.onOnce(
+        "GET", "/api/folio/reservations/",
+        ScriptedReply::json(200, QJsonArray{stay(42, 12, "2025-03-08T14:00:00", "2025-03-11T11:00:00"),
+                                            stay(44, 14, "2025-03-09T14:00:00", "2025-03-13T11:00:00")})
+            .heldBack());
+    QTest::mouseClick(board->findChild<QToolButton*>("bookings_refresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 3; }));
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] {
+        return !board->isLoading() && backend.count("GET", "/api/ota/") == 2 &&
+               board->blockers().size() == 1 && board->blockers().first().id == 6 &&
+               board->otaBlocks().isEmpty();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->fullLayouts() - layouts, 1);
+    EXPECT_FALSE(grid->rectForKey("calendar_reservation_44").isEmpty());
+    EXPECT_FALSE(grid->rectForKey("calendar_blocker_6").isEmpty());
+    EXPECT_TRUE(grid->rectForKey("calendar_blocker_5").isEmpty());
+
+    ReservationGridInput whole;
+    whole.window = board->range();
+    whole.rooms = session->rooms();
+    whole.bookings = board->boardBookings();
+    whole.blockers = board->blockers();
+    whole.holds = board->otaBlocks();
+    whole.otas = session->userConfig()->otas;
+    ReservationGridView expected;
+    expected.setData(whole, board->selectedDate());
+    board::expectSameLayout(grid->layout(), expected.layout());
+    expected.resize(grid->size());
+    EXPECT_TRUE(grid->viewport()->grab().toImage() == expected.viewport()->grab().toImage());
+}
+
+// The grid's hold box and the day list's hold card lead to one dialog, whose "Convert to Booking" opens the
+// new-booking form for the hold at the configuration's check-in and check-out times; once the form is closed
+// the board loads again.
+TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
+    RoomReservationHomeContainer::setBookingFormOpener({});  // the real form, pushed on the navigator
+    backend.on("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{holdJson(8)}));
+    for (const bool fromDayList : {false, true}) {
+        SCOPED_TRACE(fromDayList ? "day list" : "grid");
+        QSettings().setValue("preferredUiNew", fromDayList ? "box" : "calendarNormal");
+        RoomReservationHomeContainer* board = open();
+        ASSERT_TRUE(loaded(board));
+        ASSERT_TRUE(waitUntil([&] { return board->otaBlocks().size() == 1; }));
+        if (fromDayList) {
+            auto* card = board->dayList()->findChild<QPushButton*>("ota_hold_8");
+            ASSERT_TRUE(card && card->isVisible());
+            QTest::mouseClick(card, Qt::LeftButton);
+        } else {
+            ReservationGridView* grid = board->grid();
+            const GridBox* hold = nullptr;
+            for (const GridBox& box : grid->layout().boxes()) {
+                hold = box.kind == GridBox::Kind::hold ? &box : hold;
+            }
+            ASSERT_NE(hold, nullptr);
+            const QPointF origin(grid_metrics::nameColumnWidth - grid->horizontalScrollBar()->value(),
+                                 grid_metrics::headerHeight - grid->verticalScrollBar()->value());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              hold->rect.translated(origin).center().toPoint());
+        }
+        QPushButton* convert = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            convert = board->findChild<QPushButton*>("ota_block_convert");
+            return convert && convert->isVisible();
+        }));
+        const int loads = backend.count("GET", "/api/folio/reservations/");
+        QTest::mouseClick(convert, Qt::LeftButton);
+        FolioAndBulkReservationForm* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            form = qobject_cast<FolioAndBulkReservationForm*>(navigator->top());
+            return form != nullptr;
+        }));
+        // The hold's dialog closed before the form opened.
+        const QDialog* dialog = board->findChild<QDialog*>("ota_block_dialog");
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        EXPECT_EQ(form->mode(), FolioAndBulkReservationForm::Mode::fromHold);
+        EXPECT_EQ(form->bookingStart(), QDateTime(QDate(2025, 3, 10), QTime(14, 0)));
+        EXPECT_EQ(form->bookingEnd(), QDateTime(QDate(2025, 3, 12), QTime(11, 0)));
+        EXPECT_NE(form->findChild<QWidget*>("booking_hold_details"), nullptr);
+        QTest::qWait(50);
+        EXPECT_EQ(backend.count("GET", "/api/folio/reservations/"), loads);
+
+        navigator->pop();
+        EXPECT_TRUE(waitUntil([&] { return backend.count("GET", "/api/folio/reservations/") == loads + 1; }));
+        ASSERT_TRUE(loaded(board, 2));
+        navigator.reset();
+    }
+}
+
+// The two "Booking Summary" entries stand under captions naming the day and the window: plain text, which
+// neither the pointer nor the keyboard can choose.
+TEST_F(BoardScreenTest, MoreMenuCaptionsAreTextThatCannotBeChosen) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    QTest::mouseClick(board->findChild<QToolButton*>("bookings_more"), Qt::LeftButton);
+    auto* menu = board->findChild<QMenu*>("bookings_menu");
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QStringList captions;
+    for (const char* name : {"bookings_day_reports_caption_text", "bookings_range_reports_caption_text"}) {
+        auto* caption = menu->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+        captions.append(caption->text());
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Download reports for Mon, Mar 10", "Download reports for Mar 6 – Apr 3"}));
+    saveShot(*menu, "board_more_menu");
+
+    // Down walks the entries and skips the captions; both summaries are reached.
+    QStringList walked;
+    for (int i = 0; i < 2 * menu->actions().size(); ++i) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (QAction* active = menu->activeAction()) {
+            walked.append(active->objectName());
+        }
+    }
+    EXPECT_FALSE(walked.contains("bookings_day_reports_caption"));
+    EXPECT_FALSE(walked.contains("bookings_range_reports_caption"));
+    EXPECT_TRUE(walked.contains("bookings_day_summary_menu"));
+    EXPECT_TRUE(walked.contains("bookings_range_summary_menu"));
+    for (QAction* action : menu->actions()) {
+        if (action->objectName().endsWith("_caption")) {
+            EXPECT_FALSE(action->isEnabled()) << qPrintable(action->objectName());
+        }
+    }
+    // A click on a caption leaves the menu open and downloads nothing.
+    QWidget* dayCaption = menu->findChild<QLabel*>("bookings_day_reports_caption_text");
+    QTest::mouseClick(dayCaption, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
 TEST_F(BoardScreenTest, EmptyWindowAndNarrowBar) {
     backend.on("GET", "/api/folio/reservations/", ScriptedReply::json(200, QJsonArray{}));
     backend.on("GET", "/api/reservation-blocker/", ScriptedReply::json(200, QJsonArray{}));
@@ -390,6 +551,69 @@ TEST(ReservationGridScrollTest, MovedPixelsMatchAFullPaint) {
     const QImage fresh = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);
+}
+
+// Blockers and holds handed to a laid-out grid lay out only the rows they touch; before or after the
+// bookings, the grid then shows what one whole layout of the same data shows, and the bookings are laid out
+// once.
+TEST(ReservationGridPaintTest, BlockersAndHoldsShowAsInAWholeLayoutWhicheverComesFirst) {
+    const RoomType twin = board::type(1, "Twin");
+    const RoomType suite = board::type(2, "Suite");
+    ReservationGridInput first;
+    for (qint64 id = 1; id <= 8; ++id) {
+        first.rooms.append(board::room(id, id <= 6 ? twin : suite));
+    }
+    for (qint64 id = 1; id <= 12; ++id) {
+        first.bookings.append(board::booking(id, id % 8 + 1, board::at(3, 1 + int(id % 9), 14),
+                                             board::at(3, 3 + int(id % 9), 11), 1, id % 8 + 1 <= 6 ? 1 : 2));
+    }
+    first.window = {board::at(3, 1), board::at(3, 15)};
+    first.labelFont.setPixelSize(11);
+    ReservationGridInput reload = first;
+    reload.bookings.removeLast();
+    reload.bookings.append(board::booking(40, 3, board::at(3, 4, 14), board::at(3, 9, 11)));
+    const QList<BlockedRooms> blockers{board::blocker(1, {2, 7}, board::at(3, 2), board::at(3, 5))};
+    const QList<OTABlock> holds{board::hold(1, 5, board::at(3, 6), board::at(3, 9)),
+                                board::hold(2, 8, board::at(3, 2), board::at(3, 4), "EXP")};
+    const auto shown = [](ReservationGridView& grid) {
+        grid.resize(1000, 560);
+        return grid.viewport()->grab().toImage();
+    };
+    // Only a stored expanded set is the same for every grid made here.
+    QSettings().setValue("expandedRoomTypeIds", QStringList{"1", "2"});
+
+    ReservationGridInput whole = reload;
+    whole.blockers = blockers;
+    whole.holds = holds;
+    ReservationGridView expected;
+    expected.setData(whole, QDate(2025, 3, 4));
+
+    ReservationGridView after;  // the bookings, then the blockers and then the holds
+    ReservationGridInput input = reload;
+    after.setData(input, QDate(2025, 3, 4));
+    input.blockers = blockers;
+    after.setData(input, QDate(2025, 3, 4));
+    input.holds = holds;
+    after.setData(input, QDate(2025, 3, 4));
+    EXPECT_EQ(after.fullLayouts(), 1);
+    board::expectSameLayout(after.layout(), expected.layout());
+    EXPECT_TRUE(shown(after) == shown(expected));
+
+    ReservationGridView before;  // the blockers and holds arrive while the reload's bookings are awaited
+    input = first;
+    before.setData(input, QDate(2025, 3, 4));
+    input.holds = holds;
+    before.setData(input, QDate(2025, 3, 4));
+    input.blockers = blockers;
+    before.setData(input, QDate(2025, 3, 4));
+    EXPECT_EQ(before.fullLayouts(), 1);
+    input.bookings = reload.bookings;
+    before.setData(input, QDate(2025, 3, 4));
+    EXPECT_EQ(before.fullLayouts(), 2);
+    board::expectSameLayout(before.layout(), expected.layout());
+    EXPECT_TRUE(shown(before) == shown(expected));
+    saveShot(before, "grid_blockers_and_holds");
+    QSettings().remove("expandedRoomTypeIds");
 }
 
 // Boxes are drawn from ends drawn once and copied; they must look as boxes drawn outright do, in every look

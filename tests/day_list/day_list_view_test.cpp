@@ -17,6 +17,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -345,6 +346,53 @@ TEST_F(DayListTest, LongCardSectionsBuildTheCardsInView) {
     ASSERT_TRUE(actionButton(120));
     EXPECT_EQ(actionButton(120)->text(), "Check In");
     EXPECT_LT(built(), 120);
+}
+
+// A card shown again after a change of day is the one built before, in its place, and its step still shows
+// that it runs; new data never shows a card built from the old.
+TEST_F(DayListTest, CardsComeBackAfterADayChangeAndGoWithNewData) {
+    backend.on("PUT", "/api/folio/102/reservation/2/check-in/",
+               ScriptedReply::json(200, fixtures::folioDetailJson(104)).heldBack());
+    open();
+    const auto shownCard = [this](qint64 id) -> ReservationMiniView* {
+        for (auto* card :
+             view->findChildren<ReservationMiniView*>(QStringLiteral("reservation_mini_view_%1").arg(id))) {
+            if (card->isVisibleTo(view.get())) {
+                return card;
+            }
+        }
+        return nullptr;
+    };
+    const QPointer<ReservationMiniView> arriving = shownCard(2);
+    ASSERT_TRUE(arriving);
+    BoxViewInput input = view->input();
+    for (const QDate day : {QDate(2025, 3, 13), QDate(2025, 3, 10)}) {
+        input.selectedDate = day;
+        view->setInput(input);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shownCard(2), arriving.data());
+    ASSERT_TRUE(actionButton(2));
+    actionButton(2)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownAction(QStringLiteral("list_action_2"))->isBusy());
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+
+    // The board hands the reloaded bookings: a guest renamed meanwhile shows by the new name.
+    QList<RoomReservationRead> reloaded = fixtureDay();
+    reloaded[1].guest.party.name = QStringLiteral("Renamed Guest");
+    input.reservations = reloaded;
+    view->setInput(input);
+    QCoreApplication::processEvents();
+    ReservationMiniView* card = shownCard(2);
+    ASSERT_TRUE(card);
+    QStringList texts;
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains("Renamed Guest")) << qPrintable(texts.join('|'));
 }
 
 TEST_F(DayListTest, CheckOutWarnsAboutHeldDepositsBeforeSuccess) {

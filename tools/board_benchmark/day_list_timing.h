@@ -8,8 +8,9 @@
 #include <QDateTime>
 #include <QList>
 
-// Times the board's day list on the benchmark's property: a day change and a search keystroke, each built,
-// laid out and painted once, in rows and in cards mode. Prints one line per step.
+// Times the board's day list on the benchmark's property: a day change (back and forth between two days, and
+// to days not shown before) and a search keystroke, each built, laid out and painted once, in rows and in
+// cards mode. Prints one line per step.
 void timeDayList(const QList<RoomReservationRead>& bookings, const QList<Room>& rooms,
                  const QList<BlockedRooms>& blockers, const QList<OTABlock>& holds,
                  const QDateTime& windowStart, const QDateTime& windowEnd, int runs);

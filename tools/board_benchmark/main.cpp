@@ -1,7 +1,9 @@
 // The reservation board on a large property, timed: 300 rooms in 20 types and 6,000 bookings over a 56-day
 // window, with blockers and holds, made from a fixed seed as the JSON the backend sends. Prints the median of
-// 15 runs of each step beside its target. Run it from an optimised build (see the README).
+// 15 runs of each step beside its target, and a whole load of the board. Run it from an optimised build (see
+// the README).
 #include "app/theme.h"
+#include "board_load_timing.h"
 #include "core/clock.h"
 #include "day_list_timing.h"
 #include "features/folios/folio_models.h"
@@ -197,6 +199,20 @@ int main(int argc, char** argv) {
         holds.append(hold);
     }
     const long afterData = peakKiB();
+    const BookingRange window{QDateTime(firstDay, QTime(0, 0)),
+                              QDateTime(firstDay.addDays(windowDays), QTime(0, 0))};
+    // "--only load" or "--only day-list" runs that part alone, for a profiler.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype only = arguments.indexOf(QStringLiteral("--only")); only >= 0) {
+        const QString part = arguments.value(only + 1);
+        if (part == QLatin1String("load")) {
+            timeBoardLoad(answer, rooms, blockers, holds, window, runs);
+        } else if (part == QLatin1String("day-list")) {
+            timeDayList(FolioService::readReservationsAnswer(answer), rooms, blockers, holds, window.start,
+                        window.end, runs);
+        }
+        return 0;
+    }
 
     ReservationGridView grid;
     grid.resize(1920, 1080);
@@ -214,7 +230,7 @@ int main(int argc, char** argv) {
         reading.push_back(timeMs([&] { bookings = FolioService::readReservationsAnswer(answer); }));
     }
     ReservationGridInput input;
-    input.window = {QDateTime(firstDay, QTime(0, 0)), QDateTime(firstDay.addDays(windowDays), QTime(0, 0))};
+    input.window = window;
     input.rooms = rooms;
     input.bookings = bookings;
     input.blockers = blockers;
@@ -333,6 +349,7 @@ int main(int argc, char** argv) {
         QStringLiteral("%1 rects, %2 texts").arg(rects).arg(texts), true);
     row("(d) scroll 48 down, then 64 right", scrollMs, "ms", QStringLiteral("<= 4 ms"), scrollMs <= 4);
     row("(e) peak memory added (VmHWM)", addedMiB, "MiB", QStringLiteral("<= 60 MiB"), addedMiB <= 60);
+    timeBoardLoad(answer, rooms, blockers, holds, input.window, runs);
     timeDayList(bookings, rooms, blockers, holds, input.window.start, input.window.end, runs);
     return 0;
 }

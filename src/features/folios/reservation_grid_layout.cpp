@@ -4,6 +4,7 @@
 #include "features/folios/booking_status.h"
 
 #include <QFontMetricsF>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -151,6 +152,116 @@ std::optional<BoxPosition> boxPosition(const BookingRange& window, const QDateTi
     return BoxPosition{left, width};
 }
 
+// Makes the boxes of a row's holds, blockers and bookings, their labels fitted.
+class ReservationGridLayout::BoxMaker {
+public:
+    explicit BoxMaker(const ReservationGridInput& input) : input_(input), fitter_(input.labelFont) {
+        for (const PyTupleStrStr& agency : input.otas) {
+            if (!otaLabels_.contains(agency.key)) {
+                otaLabels_.insert(agency.key, agency.label);
+            }
+        }
+    }
+
+    std::optional<GridBox> hold(int index) const {
+        const OTABlock& hold = input_.holds[index];
+        const std::optional<BoxPosition> position =
+            boxPosition(input_.window, hold.start, hold.end, input_.dayWidth);
+        if (!position) {
+            return std::nullopt;
+        }
+        GridBox box;
+        box.kind = GridBox::Kind::hold;
+        box.id = hold.id;
+        box.source = index;
+        box.rect = span(*position, position->width - 1);
+        box.background = 0xFFFFFFFF;
+        box.hatch = holdHatch;
+        box.border = holdBorder;
+        box.stripe = getOtaColor(hold.source.ota, 1.0).rgba();
+        box.text = holdText;
+        box.label = otaLabel(hold.source.ota);
+        return box;
+    }
+
+    std::optional<GridBox> blocker(int index) const {
+        const BlockedRooms& blocker = input_.blockers[index];
+        const std::optional<BoxPosition> position =
+            boxPosition(input_.window, blocker.start, blocker.end, input_.dayWidth);
+        if (!position) {
+            return std::nullopt;
+        }
+        GridBox box;
+        box.kind = GridBox::Kind::blocker;
+        box.id = blocker.id;
+        box.source = index;
+        box.rect = span(*position, position->width - 1);
+        box.background = 0xFFFFFFFF;
+        box.hatch = blockerHatch;
+        box.border = blockerBorder;
+        box.stripe = blockerStripe;
+        box.text = blockerText;
+        box.blockIcon = true;
+        box.label = blocker.reason;
+        box.tooltip = blocker.reason;
+        box.key = QStringLiteral("calendar_blocker_") + QString::number(blocker.id);
+        return box;
+    }
+
+    std::optional<GridBox> booking(int index) const {
+        const RoomReservationRead& booking = input_.bookings[index];
+        const std::optional<BoxPosition> position =
+            boxPosition(input_.window, booking.start, booking.end, input_.dayWidth);
+        if (!position) {
+            return std::nullopt;
+        }
+        const BoxColors colors = reservationBoxColors(booking.checkin, booking.checkout,
+                                                      booking.folio.colorCode, booking.statusRoom);
+        GridBox box;
+        box.kind = GridBox::Kind::booking;
+        box.id = booking.id;
+        box.source = index;
+        box.background = colors.background;
+        box.border = colors.border;
+        box.stripe = colors.stripe;
+        box.text = colors.text;
+        box.label = booking.guest.party.toString();
+        box.tooltip = box.label;
+        if (!booking.folio.ota.isEmpty()) {
+            box.cornerFlag = getOtaColor(booking.folio.ota, 1.0).rgba();
+            box.tooltip += QStringLiteral(" · ") + otaLabel(booking.folio.ota);
+        }
+        box.key = QStringLiteral("calendar_reservation_") + QString::number(booking.id);
+        double width = position->width - 1;
+        if (booking.end > input_.window.end) {
+            box.roundRight = false;
+            width = position->width + 2;
+        } else if (booking.start < input_.window.start) {
+            box.roundLeft = false;
+        }
+        box.rect = span(*position, width);
+        return box;
+    }
+
+    // Puts the box on its row and fits its label to it.
+    void place(GridBox& box, int rowIndex) const {
+        box.row = rowIndex;
+        box.rect.translate(0, rowIndex * grid_metrics::rowHeight + grid_metrics::boxInset);
+        prepareLabel(box, fitter_);
+    }
+
+private:
+    static QRectF span(const BoxPosition& position, double width) {
+        return QRectF(position.left, 0, width < 0 ? 1 : width, grid_metrics::boxHeight);
+    }
+
+    QString otaLabel(const QString& code) const { return otaLabels_.value(code, code); }
+
+    const ReservationGridInput& input_;
+    LabelFitter fitter_;
+    QHash<QString, QString> otaLabels_;
+};
+
 ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput& input) {
     ReservationGridLayout layout;
     layout.window_ = input.window;
@@ -163,8 +274,6 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
     QList<qint64> typeOrder;
     QHash<qint64, QList<int>> roomsOfType;  // indices into input.rooms
     QHash<qint64, QString> typeNames;
-    QHash<qint64, int> roomSlot;  // room id -> index among the rooms taking part
-    QList<int> taking;
     for (int i = 0; i < input.rooms.size(); ++i) {
         const Room& room = input.rooms[i];
         if (room.deleted) {
@@ -176,59 +285,43 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
             typeNames.insert(typeId, room.roomType.name);
         }
         roomsOfType[typeId].append(i);
-        roomSlot.insert(room.id, static_cast<int>(taking.size()));
-        taking.append(i);
+        layout.roomSlots_.insert(room.id, static_cast<int>(layout.slotCount_));
+        ++layout.slotCount_;
     }
-    QHash<qint64, int> groupIndexOfType;
     for (qint64 typeId : typeOrder) {
-        if (roomsOfType.value(typeId).size() > 1) {
-            groupIndexOfType.insert(typeId, static_cast<int>(groupIndexOfType.size()));
+        const QList<int>& members = roomsOfType[typeId];
+        if (members.size() > 1) {
+            layout.groupIndexes_.insert(typeId, static_cast<int>(layout.groupIndexes_.size()));
+            std::vector<int>& slots = layout.groupSlots_[typeId];
+            for (int member : members) {
+                slots.push_back(layout.roomSlots_.value(input.rooms[member].id));
+            }
         }
     }
 
     // Per-day occupancy by room slot, and unassigned bookings per type and day.
-    const size_t roomCount = static_cast<size_t>(taking.size());
-    std::vector<char> occupied;
-    std::vector<char> blocked;
-    std::vector<int> unassigned;
-    if (!groupIndexOfType.isEmpty() && days > 0) {
-        occupied.assign(roomCount * static_cast<size_t>(days), 0);
-        blocked.assign(roomCount * static_cast<size_t>(days), 0);
-        unassigned.assign(static_cast<size_t>(groupIndexOfType.size()) * static_cast<size_t>(days), 0);
-        const auto mark = [&](std::vector<char>& cells, qint64 roomId, const QDateTime& start,
-                              const QDateTime& end) {
-            const auto slot = roomSlot.constFind(roomId);
-            if (slot == roomSlot.constEnd()) {
-                return;
-            }
-            const auto [from, to] = coveredDays(layout.firstDay_, days, start, end);
-            for (int d = from; d < to; ++d) {
-                cells[static_cast<size_t>(d) * roomCount + static_cast<size_t>(*slot)] = 1;
-            }
-        };
+    if (!layout.groupIndexes_.isEmpty() && days > 0) {
+        const size_t cells = layout.slotCount_ * static_cast<size_t>(days);
+        layout.occupied_.assign(cells, 0);
+        layout.blocked_.assign(cells, 0);
+        layout.unassigned_.assign(
+            static_cast<size_t>(layout.groupIndexes_.size()) * static_cast<size_t>(days), 0);
         for (const RoomReservationRead& booking : input.bookings) {
             if (booking.room) {
-                mark(occupied, *booking.room, booking.start, booking.end);
+                layout.markRoom(layout.occupied_, *booking.room, booking.start, booking.end);
                 continue;
             }
-            const auto group = groupIndexOfType.constFind(booking.roomType);
-            if (group == groupIndexOfType.constEnd()) {
+            const auto group = layout.groupIndexes_.constFind(booking.roomType);
+            if (group == layout.groupIndexes_.constEnd()) {
                 continue;
             }
             const auto [from, to] = coveredDays(layout.firstDay_, days, booking.start, booking.end);
             for (int d = from; d < to; ++d) {
-                ++unassigned[static_cast<size_t>(*group) * static_cast<size_t>(days) +
-                             static_cast<size_t>(d)];
+                ++layout.unassigned_[static_cast<size_t>(*group) * static_cast<size_t>(days) +
+                                     static_cast<size_t>(d)];
             }
         }
-        for (const BlockedRooms& blocker : input.blockers) {
-            for (qint64 roomId : blocker.rooms) {
-                mark(blocked, roomId, blocker.start, blocker.end);
-            }
-        }
-        for (const OTABlock& hold : input.holds) {
-            mark(blocked, hold.source.room, hold.start, hold.end);
-        }
+        layout.markBlocked(input);
     }
 
     // Items by room, in list order.
@@ -248,16 +341,8 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
     for (int i = 0; i < input.holds.size(); ++i) {
         holdsOfRoom[input.holds[i].source.room].append(i);
     }
-    QHash<QString, QString> otaLabels;
-    for (const PyTupleStrStr& agency : input.otas) {
-        if (!otaLabels.contains(agency.key)) {
-            otaLabels.insert(agency.key, agency.label);
-        }
-    }
-    const auto otaLabel = [&](const QString& code) { return otaLabels.value(code, code); };
 
-    const LabelFitter fitter(input.labelFont);
-    const double w = input.dayWidth;
+    const BoxMaker maker(input);
     const auto addRoomRow = [&](const Room& room, bool indented) {
         GridRow row;
         row.kind = GridRow::Kind::room;
@@ -266,87 +351,8 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
         row.room = room;
         row.indented = indented;
         const int rowIndex = static_cast<int>(layout.rows_.size());
-        const double top = rowIndex * grid_metrics::rowHeight + grid_metrics::boxInset;
-        const auto place = [&](GridBox box, const BoxPosition& position, double width) {
-            box.row = rowIndex;
-            box.rect = QRectF(position.left, top, width < 0 ? 1 : width, grid_metrics::boxHeight);
-            prepareLabel(box, fitter);
-            row.boxes.push_back(static_cast<int>(layout.boxes_.size()));
-            layout.boxes_.push_back(std::move(box));
-        };
-        for (int index : holdsOfRoom.value(room.id)) {
-            const OTABlock& hold = input.holds[index];
-            const std::optional<BoxPosition> position = boxPosition(input.window, hold.start, hold.end, w);
-            if (!position) {
-                continue;
-            }
-            GridBox box;
-            box.kind = GridBox::Kind::hold;
-            box.id = hold.id;
-            box.source = index;
-            box.background = 0xFFFFFFFF;
-            box.hatch = holdHatch;
-            box.border = holdBorder;
-            box.stripe = getOtaColor(hold.source.ota, 1.0).rgba();
-            box.text = holdText;
-            box.label = otaLabel(hold.source.ota);
-            place(std::move(box), *position, position->width - 1);
-        }
-        for (int index : blockersOfRoom.value(room.id)) {
-            const BlockedRooms& blocker = input.blockers[index];
-            const std::optional<BoxPosition> position =
-                boxPosition(input.window, blocker.start, blocker.end, w);
-            if (!position) {
-                continue;
-            }
-            GridBox box;
-            box.kind = GridBox::Kind::blocker;
-            box.id = blocker.id;
-            box.source = index;
-            box.background = 0xFFFFFFFF;
-            box.hatch = blockerHatch;
-            box.border = blockerBorder;
-            box.stripe = blockerStripe;
-            box.text = blockerText;
-            box.blockIcon = true;
-            box.label = blocker.reason;
-            box.tooltip = blocker.reason;
-            box.key = QStringLiteral("calendar_blocker_") + QString::number(blocker.id);
-            place(std::move(box), *position, position->width - 1);
-        }
-        for (int index : bookingsOfRoom.value(room.id)) {
-            const RoomReservationRead& booking = input.bookings[index];
-            const std::optional<BoxPosition> position =
-                boxPosition(input.window, booking.start, booking.end, w);
-            if (!position) {
-                continue;
-            }
-            const BoxColors colors = reservationBoxColors(booking.checkin, booking.checkout,
-                                                          booking.folio.colorCode, booking.statusRoom);
-            GridBox box;
-            box.kind = GridBox::Kind::booking;
-            box.id = booking.id;
-            box.source = index;
-            box.background = colors.background;
-            box.border = colors.border;
-            box.stripe = colors.stripe;
-            box.text = colors.text;
-            box.label = booking.guest.party.toString();
-            box.tooltip = box.label;
-            if (!booking.folio.ota.isEmpty()) {
-                box.cornerFlag = getOtaColor(booking.folio.ota, 1.0).rgba();
-                box.tooltip += QStringLiteral(" · ") + otaLabel(booking.folio.ota);
-            }
-            box.key = QStringLiteral("calendar_reservation_") + QString::number(booking.id);
-            double width = position->width - 1;
-            if (booking.end > input.window.end) {
-                box.roundRight = false;
-                width = position->width + 2;
-            } else if (booking.start < input.window.start) {
-                box.roundLeft = false;
-            }
-            place(std::move(box), *position, width);
-        }
+        layout.addItemBoxes(row, rowIndex, maker, holdsOfRoom.value(room.id), blockersOfRoom.value(room.id),
+                            bookingsOfRoom.value(room.id));
         layout.rows_.push_back(std::move(row));
     };
 
@@ -356,7 +362,6 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
             addRoomRow(input.rooms[members.first()], false);
             continue;
         }
-        const int group = groupIndexOfType.value(typeId);
         GridRow row;
         row.kind = GridRow::Kind::group;
         row.roomTypeId = typeId;
@@ -364,28 +369,7 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
         row.expanded = input.expandedTypeIds.contains(typeId);
         row.roomCount = static_cast<int>(members.size());
         row.key = QStringLiteral("room_type_group_") + QString::number(typeId);
-        row.days.resize(static_cast<size_t>(days));
-        for (int d = 0; d < days; ++d) {
-            int occupiedCount = 0;
-            int blockedCount = 0;
-            int eitherCount = 0;
-            const size_t base = static_cast<size_t>(d) * roomCount;
-            for (int member : members) {
-                const size_t slot = static_cast<size_t>(roomSlot.value(input.rooms[member].id));
-                const bool isOccupied = occupied[base + slot] != 0;
-                const bool isBlocked = blocked[base + slot] != 0;
-                occupiedCount += isOccupied;
-                blockedCount += isBlocked;
-                eitherCount += isOccupied || isBlocked;
-            }
-            const int waiting =
-                unassigned[static_cast<size_t>(group) * static_cast<size_t>(days) + static_cast<size_t>(d)];
-            GroupDayFigures& figures = row.days[static_cast<size_t>(d)];
-            figures.booked = occupiedCount + waiting;
-            figures.blocked = blockedCount;
-            figures.free = row.roomCount - eitherCount - waiting;
-            figures.shade = std::clamp(static_cast<double>(figures.booked) / row.roomCount, 0.0, 1.0);
-        }
+        layout.fillGroupFigures(row);
         const bool expanded = row.expanded;
         layout.rows_.push_back(std::move(row));
         if (expanded) {
@@ -395,6 +379,168 @@ ReservationGridLayout ReservationGridLayout::compute(const ReservationGridInput&
         }
     }
     return layout;
+}
+
+void ReservationGridLayout::replaceBlockersAndHolds(const ReservationGridInput& input,
+                                                    const QList<BlockedRooms>& oldBlockers,
+                                                    const QList<OTABlock>& oldHolds) {
+    // The rooms a blocker or hold lay on before or lies on now: their rows and their groups' figures.
+    QSet<qint64> touched;
+    for (const QList<BlockedRooms>* blockers : {&oldBlockers, &input.blockers}) {
+        for (const BlockedRooms& blocker : *blockers) {
+            for (qint64 roomId : blocker.rooms) {
+                touched.insert(roomId);
+            }
+        }
+    }
+    for (const QList<OTABlock>* holds : {&oldHolds, &input.holds}) {
+        for (const OTABlock& hold : *holds) {
+            touched.insert(hold.source.room);
+        }
+    }
+    if (touched.isEmpty()) {
+        return;
+    }
+    QSet<qint64> touchedTypes;
+    for (const Room& room : input.rooms) {
+        if (!room.deleted && touched.contains(room.id)) {
+            touchedTypes.insert(room.roomType.id);
+        }
+    }
+    markBlocked(input);
+
+    QHash<qint64, QList<int>> blockersOfRoom;
+    for (int i = 0; i < input.blockers.size(); ++i) {
+        for (qint64 roomId : input.blockers[i].rooms) {
+            if (touched.contains(roomId)) {
+                blockersOfRoom[roomId].append(i);
+            }
+        }
+    }
+    QHash<qint64, QList<int>> holdsOfRoom;
+    for (int i = 0; i < input.holds.size(); ++i) {
+        holdsOfRoom[input.holds[i].source.room].append(i);
+    }
+    const BoxMaker maker(input);
+    bool boxesChanged = false;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        GridRow& row = rows_[r];
+        if (row.kind == GridRow::Kind::group) {
+            if (touchedTypes.contains(row.roomTypeId)) {
+                fillGroupFigures(row);
+            }
+            continue;
+        }
+        if (!touched.contains(row.room->id)) {
+            continue;
+        }
+        // The booking boxes stay as they are, drawn over the new holds and blockers.
+        std::vector<int> bookings;
+        for (int index : row.boxes) {
+            if (boxes_[static_cast<size_t>(index)].kind == GridBox::Kind::booking) {
+                bookings.push_back(index);
+            }
+        }
+        row.boxes.clear();
+        addItemBoxes(row, static_cast<int>(r), maker, holdsOfRoom.value(row.room->id),
+                     blockersOfRoom.value(row.room->id), {});
+        row.boxes.insert(row.boxes.end(), bookings.begin(), bookings.end());
+        boxesChanged = true;
+    }
+    if (boxesChanged) {
+        compactBoxes();
+    }
+}
+
+void ReservationGridLayout::markRoom(std::vector<char>& cells, qint64 roomId, const QDateTime& start,
+                                     const QDateTime& end) const {
+    const auto slot = roomSlots_.constFind(roomId);
+    if (slot == roomSlots_.constEnd()) {
+        return;
+    }
+    const auto [from, to] = coveredDays(firstDay_, dayCount_, start, end);
+    for (int d = from; d < to; ++d) {
+        cells[static_cast<size_t>(d) * slotCount_ + static_cast<size_t>(*slot)] = 1;
+    }
+}
+
+void ReservationGridLayout::markBlocked(const ReservationGridInput& input) {
+    if (blocked_.empty()) {
+        return;
+    }
+    std::fill(blocked_.begin(), blocked_.end(), 0);
+    for (const BlockedRooms& blocker : input.blockers) {
+        for (qint64 roomId : blocker.rooms) {
+            markRoom(blocked_, roomId, blocker.start, blocker.end);
+        }
+    }
+    for (const OTABlock& hold : input.holds) {
+        markRoom(blocked_, hold.source.room, hold.start, hold.end);
+    }
+}
+
+void ReservationGridLayout::fillGroupFigures(GridRow& row) const {
+    const size_t days = static_cast<size_t>(dayCount_);
+    row.days.assign(days, GroupDayFigures{});
+    const auto slots = groupSlots_.constFind(row.roomTypeId);
+    if (slots == groupSlots_.constEnd() || unassigned_.empty()) {
+        return;
+    }
+    const size_t group = static_cast<size_t>(groupIndexes_.value(row.roomTypeId));
+    for (size_t d = 0; d < days; ++d) {
+        int occupiedCount = 0;
+        int blockedCount = 0;
+        int eitherCount = 0;
+        const size_t base = d * slotCount_;
+        for (int slot : *slots) {
+            const bool isOccupied = occupied_[base + static_cast<size_t>(slot)] != 0;
+            const bool isBlocked = blocked_[base + static_cast<size_t>(slot)] != 0;
+            occupiedCount += isOccupied;
+            blockedCount += isBlocked;
+            eitherCount += isOccupied || isBlocked;
+        }
+        const int waiting = unassigned_[group * days + d];
+        GroupDayFigures& figures = row.days[d];
+        figures.booked = occupiedCount + waiting;
+        figures.blocked = blockedCount;
+        figures.free = row.roomCount - eitherCount - waiting;
+        figures.shade = std::clamp(static_cast<double>(figures.booked) / row.roomCount, 0.0, 1.0);
+    }
+}
+
+void ReservationGridLayout::addItemBoxes(GridRow& row, int rowIndex, const BoxMaker& maker,
+                                         const QList<int>& holds, const QList<int>& blockers,
+                                         const QList<int>& bookings) {
+    // Drawing order: holds, then blockers, then bookings on top.
+    const auto add = [&](std::optional<GridBox> box) {
+        if (!box) {
+            return;
+        }
+        maker.place(*box, rowIndex);
+        row.boxes.push_back(static_cast<int>(boxes_.size()));
+        boxes_.push_back(std::move(*box));
+    };
+    for (int index : holds) {
+        add(maker.hold(index));
+    }
+    for (int index : blockers) {
+        add(maker.blocker(index));
+    }
+    for (int index : bookings) {
+        add(maker.booking(index));
+    }
+}
+
+void ReservationGridLayout::compactBoxes() {
+    std::vector<GridBox> ordered;
+    ordered.reserve(boxes_.size());
+    for (GridRow& row : rows_) {
+        for (int& index : row.boxes) {
+            ordered.push_back(std::move(boxes_[static_cast<size_t>(index)]));
+            index = static_cast<int>(ordered.size() - 1);
+        }
+    }
+    boxes_ = std::move(ordered);
 }
 
 int ReservationGridLayout::rowAt(double y) const {

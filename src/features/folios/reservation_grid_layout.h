@@ -130,6 +130,12 @@ class ReservationGridLayout {
 public:
     static ReservationGridLayout compute(const ReservationGridInput& input);
 
+    // The input's blockers and holds replace those of the input the layout was worked out from (given): only
+    // the rows of the rooms either list touches and the figures of their types' groups change. The result is
+    // what compute gives for the new input.
+    void replaceBlockersAndHolds(const ReservationGridInput& input, const QList<BlockedRooms>& oldBlockers,
+                                 const QList<OTABlock>& oldHolds);
+
     const BookingRange& window() const { return window_; }
     int dayCount() const { return dayCount_; }
     double dayWidth() const { return dayWidth_; }
@@ -149,10 +155,32 @@ public:
     int rowByKey(const QString& key) const;
 
 private:
+    class BoxMaker;
+
+    // Marks the days of the window a stay covers in a day table, for a room taking part.
+    void markRoom(std::vector<char>& cells, qint64 roomId, const QDateTime& start,
+                  const QDateTime& end) const;
+    void markBlocked(const ReservationGridInput& input);
+    void fillGroupFigures(GridRow& row) const;
+    void addItemBoxes(GridRow& row, int rowIndex, const BoxMaker& maker, const QList<int>& holds,
+                      const QList<int>& blockers, const QList<int>& bookings);
+    // Puts the boxes in row order again and drops those no row holds any more.
+    void compactBoxes();
+
     BookingRange window_;
     QDate firstDay_;
     int dayCount_ = 0;
     double dayWidth_ = grid_metrics::dayWidth;
     std::vector<GridRow> rows_;
     std::vector<GridBox> boxes_;
+
+    // Kept for replaceBlockersAndHolds: the day tables the groups' figures are counted from (by day, then by
+    // the slot of a room taking part), present while there are groups.
+    QHash<qint64, int> roomSlots_;                // room id -> slot
+    QHash<qint64, int> groupIndexes_;             // room type id -> its group's line in `unassigned_`
+    QHash<qint64, std::vector<int>> groupSlots_;  // room type id -> the slots of its rooms
+    size_t slotCount_ = 0;
+    std::vector<char> occupied_;
+    std::vector<char> blocked_;
+    std::vector<int> unassigned_;  // by group, then day
 };

@@ -5,31 +5,80 @@
 
 #include <algorithm>
 
-BookingCardGrid::BookingCardGrid(int count, int columns, int cardHeight, Factory factory, QWidget* parent)
-    : QWidget(parent),
-      count_(std::max(0, count)),
-      columns_(std::max(1, columns)),
-      cardHeight_(cardHeight),
-      factory_(std::move(factory)),
-      cards_(count_, nullptr) {
+namespace {
+
+// Out of sight at once, deleted later: the card's own button may be what set the new cards.
+void dropCard(QWidget* card) {
+    card->hide();
+    card->deleteLater();
+}
+
+}  // namespace
+
+BookingCardGrid::BookingCardGrid(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("booking_card_grid"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void BookingCardGrid::setCards(int count, int columns, int cardHeight, KeyOf keyOf, Factory factory) {
+    for (qsizetype i = 0; i < cards_.size(); ++i) {
+        if (!cards_[i]) {
+            continue;
+        }
+        if (keys_[i].isEmpty()) {
+            dropCard(cards_[i]);  // a card without a key is never asked for again
+            continue;
+        }
+        if (QWidget* twin = kept_.take(keys_[i])) {
+            keptOrder_.removeOne(keys_[i]);
+            dropCard(twin);
+        }
+        kept_.insert(keys_[i], cards_[i]);
+        keptOrder_.append(keys_[i]);
+    }
+    count_ = std::max(0, count);
+    columns_ = std::max(1, columns);
+    cardHeight_ = cardHeight;
+    keyOf_ = std::move(keyOf);
+    factory_ = std::move(factory);
+    cards_ = QList<QWidget*>(count_, nullptr);
+    keys_ = QStringList(count_);
+    updateGeometry();
+    buildShown();
+}
+
+void BookingCardGrid::dropCards() {
+    for (QWidget*& card : cards_) {
+        if (card) {
+            dropCard(card);
+            card = nullptr;
+        }
+    }
+    dropKept();
+}
+
+void BookingCardGrid::dropKept() {
+    for (QWidget* card : std::as_const(kept_)) {
+        dropCard(card);
+    }
+    kept_.clear();
+    keptOrder_.clear();
+}
+
+void BookingCardGrid::hideKept() {
+    while (keptOrder_.size() > keptCards) {
+        dropCard(kept_.take(keptOrder_.takeFirst()));
+    }
+    for (QWidget* card : std::as_const(kept_)) {
+        if (!card->isHidden()) {
+            card->hide();
+        }
+    }
 }
 
 int BookingCardGrid::builtCount() const {
     return static_cast<int>(
         std::count_if(cards_.cbegin(), cards_.cend(), [](QWidget* card) { return card; }));
-}
-
-QList<QWidget*> BookingCardGrid::releaseCards() {
-    QList<QWidget*> built;
-    for (QWidget*& card : cards_) {
-        if (card) {
-            built.append(card);
-            card = nullptr;
-        }
-    }
-    return built;
 }
 
 int BookingCardGrid::heightForWidth(int) const {
@@ -87,6 +136,7 @@ void BookingCardGrid::placeCards() {
 
 void BookingCardGrid::buildShown() {
     if (count_ == 0 || !factory_ || width() <= 0) {
+        hideKept();
         return;
     }
     // The part of the grid inside the scrolled view, with a quarter of a view more on either side so that a
@@ -101,6 +151,7 @@ void BookingCardGrid::buildShown() {
         }
     }
     if (shown.isEmpty()) {
+        hideKept();
         return;
     }
     const int pitch = cardHeight_ + gap;
@@ -112,14 +163,26 @@ void BookingCardGrid::buildShown() {
         if (cards_[i]) {
             continue;
         }
-        QWidget* card = factory_(i);
+        const QString key = keyOf_ ? keyOf_(i) : QString();
+        QWidget* kept = key.isEmpty() ? nullptr : kept_.take(key);
+        if (kept) {
+            keptOrder_.removeOne(key);
+        }
+        QWidget* card = factory_(i, kept);
+        if (kept && card != kept) {
+            dropCard(kept);
+        }
         cards_[i] = card;
+        keys_[i] = key;
         if (!card) {
             continue;
         }
-        card->setParent(this);
+        if (card != kept) {
+            card->setParent(this);
+        }
         card->setFixedHeight(cardHeight_);
         card->setGeometry(cellRect(i));
         card->show();
     }
+    hideKept();
 }

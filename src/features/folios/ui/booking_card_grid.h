@@ -1,28 +1,42 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
-#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 // Booking cards in rows of a fixed number of columns, each card built only once it comes near the scrolled
-// view: a section of hundreds of bookings costs the few cards the window shows.
+// view: a section of hundreds of bookings costs the few cards the window shows. The grid stays for its
+// section: a card asked for again under the same key (the same booking and step, after a keystroke or on
+// another day) is taken back where it is, since moving a styled card to another parent costs about as much as
+// building it.
 class BookingCardGrid : public QWidget {
     Q_OBJECT
 public:
-    using Factory = std::function<QWidget*(int index)>;
-    BookingCardGrid(int count, int columns, int cardHeight, Factory factory, QWidget* parent = nullptr);
+    // The key of a cell's card; a card is taken back only under the key it was built for.
+    using KeyOf = std::function<QString(int index)>;
+    // Builds the card of a cell, or makes ready the card `kept` that this grid built before under the cell's
+    // key (kept is null when there is none) and returns it.
+    using Factory = std::function<QWidget*(int index, QWidget* kept)>;
 
+    explicit BookingCardGrid(QWidget* parent = nullptr);
+
+    // New cells. The cards built before are taken back by the cells that ask for their keys; the others wait
+    // hidden (the most recent ones) for a later set of cells, such as the day before again.
+    void setCards(int count, int columns, int cardHeight, KeyOf keyOf, Factory factory);
+    // Drops every card built, for data that changed.
+    void dropCards();
     int builtCount() const;
-    // Hands the built cards over to the caller; the grid keeps none.
-    QList<QWidget*> releaseCards();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
     static constexpr int gap = 12;
+    // How many cards not shown a grid keeps for later.
+    static constexpr int keptCards = 96;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -32,12 +46,19 @@ protected:
 private:
     void buildShown();
     void placeCards();
+    void hideKept();
+    void dropKept();
     QRect cellRect(int index) const;
 
-    int count_;
-    int columns_;
-    int cardHeight_;
+    int count_ = 0;
+    int columns_ = 1;
+    int cardHeight_ = 0;
+    KeyOf keyOf_;
     Factory factory_;
     QList<QWidget*> cards_;
+    QStringList keys_;
+    // Cards built for earlier cells and not shown now, by key, oldest first in keptOrder_.
+    QHash<QString, QWidget*> kept_;
+    QStringList keptOrder_;
     bool followingScroll_ = false;
 };

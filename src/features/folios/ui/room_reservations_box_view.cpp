@@ -15,7 +15,6 @@
 #include "features/folios/ui/booking_list_parts.h"
 #include "features/folios/ui/booking_list_rows.h"
 #include "features/folios/ui/folio_detail_screen.h"
-#include "features/folios/ui/ota_block_alert_dialog.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
 #include "router/ui/area_placeholder_page.h"
@@ -489,7 +488,7 @@ void RoomReservationsBoxView::rebuildAll() {
         daysRooms_ = session.rooms();
         daysComputed_ = true;
         stripDirty_ = true;
-        clearCardPool();
+        dropBuiltCards();
     }
     day_.reset();
     for (const DayBookings& day : days_) {
@@ -516,8 +515,14 @@ void RoomReservationsBoxView::rebuildAll() {
     const int role = session.userConfig() ? session.userConfig()->effectiveRole() : 0;
     const QDate today = localToday();
     if (day_) {
+        // Each list may take every booking of the day: reserved, so that no list grows by copying them.
+        for (QList<RoomReservationRead>* list :
+             {&hourly_, &checkIns_, &checkOuts_, &continuing_, &cancelled_}) {
+            list->reserve(day_->bookings.size());
+        }
         QSet<qint64> listed;
-        for (const RoomReservationRead& booking : day_->bookings) {
+        // Read-only: the day shares its bookings with the window's days.
+        for (const RoomReservationRead& booking : std::as_const(day_->bookings)) {
             const BookingListAction action = listActionFor(booking, input_.selectedDate, role, today);
             actions_.insert(booking.id, action);
             dayBookings_.insert(booking.id, booking);
@@ -623,8 +628,87 @@ void RoomReservationsBoxView::rebuildStrip() {
 }
 
 void RoomReservationsBoxView::rebuildSummary() {
-    clearLayout(summaryHolder_->layout());
     const AppLocalizations& l10n = AppLocalizations::of(this);
+    const bool isToday = input_.selectedDate == localToday();
+    const bool hasRightNow = isToday && !input_.roomBoard.isEmpty();
+    const bool isNarrow = narrow();
+    const GridConfiguration tiles{2, 4, 4};
+    const double width = window() ? window()->width() : this->width();
+
+    struct Figure {
+        QString key;
+        QString value;
+        QString label;
+        QString tooltip;
+    };
+    QList<Figure> rightNow;
+    if (hasRightNow && summaryExpanded_) {
+        int occupied = 0, vacant = 0, outOfOrder = 0, outOfService = 0;
+        for (const RoomBoardRow& row : input_.roomBoard) {
+            switch (row.boardStatus) {
+                case 30:
+                case 40:
+                case 50:
+                    ++occupied;
+                    break;
+                case 10:
+                case 20:
+                    ++vacant;
+                    break;
+                case 70:
+                    ++outOfOrder;
+                    break;
+                case 60:
+                    ++outOfService;
+                    break;
+                default:
+                    break;
+            }
+        }
+        rightNow = {{QStringLiteral("occupied_now"), QString::number(occupied), l10n.folioOccupiedNow(), {}},
+                    {QStringLiteral("vacant_now"), QString::number(vacant), l10n.folioVacantNow(), {}},
+                    {QStringLiteral("ooo"), QString::number(outOfOrder), QStringLiteral("OOO"),
+                     l10n.folioOutOfOrder()},
+                    {QStringLiteral("oos"), QString::number(outOfService), QStringLiteral("OOS"),
+                     l10n.folioOutOfService()}};
+    }
+    const QList<Figure> tonight{
+        {QStringLiteral("sold"), QString::number(day_->roomsSold()), l10n.folioRoomsSold(), {}},
+        {QStringLiteral("available"),
+         QString::number(day_->availableToSell()),
+         l10n.folioAvailableToSell(),
+         {}},
+        {QStringLiteral("occupancy"),
+         QStringLiteral("%1%").arg(occupancyPercent(day_->occupancyRate())),
+         l10n.folioOccupancyRate(),
+         {}},
+        {QStringLiteral("guests"), QString::number(day_->guests), l10n.folioGuestsTonight(), {}}};
+
+    // Another day of the same look only changes the figures: the card is kept (building it again, styled
+    // tiles and all, was a good part of a day change).
+    const QString shape = QStringLiteral("%1/%2/%3/%4")
+                              .arg(hasRightNow)
+                              .arg(summaryExpanded_)
+                              .arg(isNarrow)
+                              .arg(tiles.columnsFor(width));
+    if (shape == summaryShape_ && !summaryValues_.isEmpty()) {
+        bool kept = true;
+        for (const QList<Figure>* figures : {static_cast<const QList<Figure>*>(&rightNow), &tonight}) {
+            for (const Figure& figure : *figures) {
+                const QPointer<QLabel> value = summaryValues_.value(figure.key);
+                kept = kept && value;
+                if (value) {
+                    value->setText(figure.value);
+                }
+            }
+        }
+        if (kept) {
+            return;
+        }
+    }
+    summaryShape_ = shape;
+    summaryValues_.clear();
+    clearLayout(summaryHolder_->layout());
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("day_summary"));
     card->setStyleSheet(
@@ -633,11 +717,6 @@ void RoomReservationsBoxView::rebuildSummary() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(10);
-    const bool isToday = input_.selectedDate == localToday();
-    const bool hasRightNow = isToday && !input_.roomBoard.isEmpty();
-    const bool isNarrow = narrow();
-    const GridConfiguration tiles{2, 4, 4};
-    const double width = window() ? window()->width() : this->width();
 
     QToolButton* toggle = nullptr;
     if (hasRightNow) {
@@ -653,14 +732,20 @@ void RoomReservationsBoxView::rebuildSummary() {
             storeToggle(summaryKey, summaryExpanded_);
         });
     }
-    const auto addGroup = [&](const QString& key, const QString& title, const QList<QWidget*>& figures,
+    const auto addGroup = [&](const QString& key, const QString& title, const QList<Figure>& figures,
                               QToolButton* groupToggle) {
+        QList<QWidget*> cells;
+        for (const Figure& figure : figures) {
+            QWidget* tile = figureTile(figure.key, figure.value, figure.label, figure.tooltip);
+            summaryValues_.insert(figure.key, tile->findChild<QLabel*>(QStringLiteral("summary_value")));
+            cells.append(tile);
+        }
         auto* group = new QWidget;
         group->setObjectName(key);
         auto* titleLabel = new QLabel(title.toUpper());
         titleLabel->setTextFormat(Qt::PlainText);
         titleLabel->setStyleSheet(QStringLiteral("color: #6B7280; font-weight: bold;"));
-        QWidget* grid = responsiveGrid(figures, width, tiles);
+        QWidget* grid = responsiveGrid(cells, width, tiles);
         if (isNarrow) {
             auto* groupColumn = new QVBoxLayout(group);
             groupColumn->setContentsMargins(0, 0, 0, 0);
@@ -688,49 +773,11 @@ void RoomReservationsBoxView::rebuildSummary() {
         }
         column->addWidget(group);
     };
-    if (hasRightNow && summaryExpanded_) {
-        int occupied = 0, vacant = 0, outOfOrder = 0, outOfService = 0;
-        for (const RoomBoardRow& row : input_.roomBoard) {
-            switch (row.boardStatus) {
-                case 30:
-                case 40:
-                case 50:
-                    ++occupied;
-                    break;
-                case 10:
-                case 20:
-                    ++vacant;
-                    break;
-                case 70:
-                    ++outOfOrder;
-                    break;
-                case 60:
-                    ++outOfService;
-                    break;
-                default:
-                    break;
-            }
-        }
-        addGroup(
-            QStringLiteral("summary_right_now"), l10n.folioPanelRightNow(),
-            {figureTile(QStringLiteral("occupied_now"), QString::number(occupied), l10n.folioOccupiedNow()),
-             figureTile(QStringLiteral("vacant_now"), QString::number(vacant), l10n.folioVacantNow()),
-             figureTile(QStringLiteral("ooo"), QString::number(outOfOrder), QStringLiteral("OOO"),
-                        l10n.folioOutOfOrder()),
-             figureTile(QStringLiteral("oos"), QString::number(outOfService), QStringLiteral("OOS"),
-                        l10n.folioOutOfService())},
-            toggle);
+    if (!rightNow.isEmpty()) {
+        addGroup(QStringLiteral("summary_right_now"), l10n.folioPanelRightNow(), rightNow, toggle);
         toggle = nullptr;
     }
-    addGroup(QStringLiteral("summary_tonight"), l10n.folioPanelTonight(),
-             {figureTile(QStringLiteral("sold"), QString::number(day_->roomsSold()), l10n.folioRoomsSold()),
-              figureTile(QStringLiteral("available"), QString::number(day_->availableToSell()),
-                         l10n.folioAvailableToSell()),
-              figureTile(QStringLiteral("occupancy"),
-                         QStringLiteral("%1%").arg(occupancyPercent(day_->occupancyRate())),
-                         l10n.folioOccupancyRate()),
-              figureTile(QStringLiteral("guests"), QString::number(day_->guests), l10n.folioGuestsTonight())},
-             toggle);
+    addGroup(QStringLiteral("summary_tonight"), l10n.folioPanelTonight(), tonight, toggle);
     summaryHolder_->layout()->addWidget(card);
 }
 
@@ -747,30 +794,26 @@ void RoomReservationsBoxView::rebuildSections() {
     updateFilterCounts();
     buttons_.clear();
     auto* column = static_cast<QVBoxLayout*>(sectionsHolder_->layout());
-    // The painted blocks stay; only what else the sections hold is built anew.
+    // The painted blocks and the card grids stay with their cards; only what else the sections hold is built
+    // anew.
     for (BookingListRows* rows : std::as_const(rows_)) {
         column->removeWidget(rows);
         rows->hide();
     }
-    shownRows_.clear();
-    // Built cards wait in the pool for the next sections rather than being built again.
-    for (auto* grid : sectionsHolder_->findChildren<BookingCardGrid*>(Qt::FindDirectChildrenOnly)) {
-        for (QWidget* card : grid->releaseCards()) {
-            card->hide();
-            card->setParent(this);
-            const QString key = card->property("cardKey").toString();
-            if (key.isEmpty() || cardPool_.contains(key)) {
-                card->deleteLater();
-            } else {
-                cardPool_.insert(key, card);
-            }
-        }
+    for (BookingCardGrid* grid : std::as_const(cardGrids_)) {
+        column->removeWidget(grid);
+        grid->hide();
     }
+    shownRows_.clear();
     clearLayout(column);
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const bool isNarrow = narrow();
     const auto shown = [this](const QList<RoomReservationRead>& list) {
+        if (query_.isEmpty() && !toDoOnly_) {
+            return list;  // shared, not copied booking by booking
+        }
         QList<RoomReservationRead> kept;
+        kept.reserve(list.size());
         for (const RoomReservationRead& booking : list) {
             const bool todo = actions_.value(booking.id).action != ListAction::none;
             if (matches(booking) && (!toDoOnly_ || todo)) {
@@ -895,28 +938,33 @@ QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
         return view;
     }
     shownCardColumns_ = cardColumns();
-    const BookingCardGrid::Factory card = [this, bookings](int index) -> QWidget* {
+    const BookingCardGrid::KeyOf keyOf = [this, bookings](int index) -> QString {
         const RoomReservationRead& booking = bookings[index];
         const BookingListAction action = actions_.value(booking.id);
-        const QString key = QStringLiteral("%1/%2/%3")
-                                .arg(booking.id)
-                                .arg(static_cast<int>(action.action))
-                                .arg(action.locked() ? 1 : 0);
-        // A card shown before with the same step (the same data, another section or search) is reused.
-        if (QWidget* pooled = cardPool_.take(key)) {
-            if (auto* button = pooled->findChild<BookingListActionButton*>()) {
+        // A card shown before with the same step (the same data, after a keystroke or on another day) is
+        // taken back.
+        return QStringLiteral("%1/%2/%3")
+            .arg(booking.id)
+            .arg(static_cast<int>(action.action))
+            .arg(action.locked() ? 1 : 0);
+    };
+    const BookingCardGrid::Factory card = [this, bookings](int index, QWidget* kept) -> QWidget* {
+        const RoomReservationRead& booking = bookings[index];
+        if (kept) {
+            if (auto* button = kept->findChild<BookingListActionButton*>()) {
                 buttons_.insert(booking.id, button);
                 button->setBusy(busy_.contains(booking.id));
             }
-            return pooled;
+            return kept;
         }
         auto* built = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking));
-        built->setProperty("cardKey", key);
         built->setCursor(Qt::PointingHandCursor);
         connect(built, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
         return built;
     };
-    return new BookingCardGrid(static_cast<int>(bookings.size()), shownCardColumns_, cardHeight(), card);
+    BookingCardGrid* grid = cardGridOf(section);
+    grid->setCards(static_cast<int>(bookings.size()), shownCardColumns_, cardHeight(), keyOf, card);
+    return grid;
 }
 
 int RoomReservationsBoxView::cardHeight() {
@@ -932,17 +980,22 @@ int RoomReservationsBoxView::cardHeight() {
     return std::max(cardHeight_, 60);
 }
 
-void RoomReservationsBoxView::clearCardPool() {
-    // New data: no card built from the old one may be shown again, pooled or still in its grid.
-    QList<QWidget*> stale = cardPool_.values();
-    for (auto* grid : sectionsHolder_->findChildren<BookingCardGrid*>(Qt::FindDirectChildrenOnly)) {
-        stale.append(grid->releaseCards());
+void RoomReservationsBoxView::dropBuiltCards() {
+    // New data: no card built from the old one may be shown again.
+    for (BookingCardGrid* grid : std::as_const(cardGrids_)) {
+        grid->dropCards();
     }
-    for (QWidget* card : std::as_const(stale)) {
-        card->hide();
-        card->deleteLater();
+}
+
+BookingCardGrid* RoomReservationsBoxView::cardGridOf(const QString& section) {
+    if (BookingCardGrid* existing = cardGrids_.value(section)) {
+        return existing;
     }
-    cardPool_.clear();
+    auto* grid = new BookingCardGrid(sectionsHolder_);
+    grid->setObjectName(section + QStringLiteral("_cards"));
+    grid->hide();
+    cardGrids_.insert(section, grid);
+    return grid;
 }
 
 BookingListRows* RoomReservationsBoxView::rowsOf(const QString& section) {
@@ -1027,10 +1080,8 @@ QWidget* RoomReservationsBoxView::holdCard(const OTABlock& hold) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(part);
     }
-    connect(card, &QPushButton::clicked, this, [this, hold] {
-        auto* dialog = new OtaBlockAlertDialog(hold, this);
-        DialogProvider::instance().run(dialog);
-    });
+    // The board opens the hold's dialog, and the new-booking form from it, as for the grid's hold box.
+    connect(card, &QPushButton::clicked, this, [this, hold] { Q_EMIT holdTapped(hold); });
     return card;
 }
 

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QVariant>
@@ -18,6 +19,7 @@
 
 #include <functional>
 
+class BookingCardGrid;
 class BookingListActionButton;
 class BookingListRows;
 class QButtonGroup;
@@ -70,6 +72,10 @@ public:
 
     QCoro::Task<> refresh();
 
+Q_SIGNALS:
+    // A hold card was clicked: the board shows the hold and offers to convert it.
+    void holdTapped(const OTABlock& hold);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -86,8 +92,9 @@ private:
     void setBusy(qint64 id, bool busy);
     QWidget* bookingsContent(const QString& section, const QList<RoomReservationRead>& bookings);
     BookingListRows* rowsOf(const QString& section);
+    BookingCardGrid* cardGridOf(const QString& section);
     int cardHeight();
-    void clearCardPool();
+    void dropBuiltCards();
     void runActionOf(qint64 id);
     QWidget* actionFor(const RoomReservationRead& booking);
     QWidget* holdCard(const OTABlock& hold);
@@ -132,7 +139,6 @@ private:
     QList<Room> daysRooms_;
     bool daysComputed_ = false;
     bool stripDirty_ = true;
-    QHash<QString, QWidget*> cardPool_;
 
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;
@@ -150,6 +156,11 @@ private:
     // One painted block per section, kept across rebuilds: a day change or a keystroke only hands it new
     // rows.
     QHash<QString, BookingListRows*> rows_;
+    // Likewise one card grid per section, whose cards a later rebuild takes back where they are.
+    QHash<QString, BookingCardGrid*> cardGrids_;
+    // The summary card's look and its figures' labels, kept while a day change only changes the figures.
+    QString summaryShape_;
+    QHash<QString, QPointer<QLabel>> summaryValues_;
     QList<BookingListRows*> shownRows_;
     QHash<qint64, RoomReservationRead> dayBookings_;
     QHash<qint64, Room> roomsById_;

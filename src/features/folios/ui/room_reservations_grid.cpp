@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -355,6 +356,20 @@ void ReservationGridView::applySingleTypeDefault() {
 }
 
 void ReservationGridView::setData(ReservationGridInput input, QDate selectedDate) {
+    const bool sameFrame = hasLayout() && input.window == input_.window &&
+                           input.dayWidth == input_.dayWidth && input.rooms.isSharedWith(input_.rooms) &&
+                           input.otas.isSharedWith(input_.otas) &&
+                           input.bookings.isSharedWith(input_.bookings);
+    if (sameFrame) {
+        // A page shown again, or a blocker or hold answer: the bookings' boxes stand as they are.
+        if (!input.blockers.isSharedWith(input_.blockers) || !input.holds.isSharedWith(input_.holds)) {
+            const QList<BlockedRooms> oldBlockers = std::exchange(input_.blockers, std::move(input.blockers));
+            const QList<OTABlock> oldHolds = std::exchange(input_.holds, std::move(input.holds));
+            layout_.replaceBlockersAndHolds(input_, oldBlockers, oldHolds);
+        }
+        setSelectedDate(selectedDate);
+        return;
+    }
     const double oldWidth = input_.dayWidth;
     const bool hadLayout = layout_.dayCount() > 0;
     input_ = std::move(input);
@@ -393,6 +408,7 @@ void ReservationGridView::relayout() {
     input_.expandedTypeIds = expandedTypeIds_;
     input_.labelFont = labelFont_;
     layout_ = ReservationGridLayout::compute(input_);
+    ++fullLayouts_;
     prepareTexts();
     updateScrollBars();
     viewport()->update();
@@ -528,14 +544,32 @@ void ReservationGridView::prepareTexts() {
         label.prepare(QTransform(), font);
         return label;
     };
-    headerTexts_.clear();
-    for (int d = 0; d < layout_.dayCount(); ++d) {
-        const QDate day = layout_.day(d);
-        headerTexts_.push_back(
-            {prepared(english.toString(day, QStringLiteral("ddd")).toUpper(), weekdayFont_),
-             prepared(QString::number(day.day()), dayFont_),
-             prepared(english.toString(day, QStringLiteral("MMM")), monthFont_)});
+    // A new load of the same window and rooms keeps the texts: only the boxes are new.
+    if (headerFirstDay_ != layout_.day(0) || headerDayCount_ != layout_.dayCount()) {
+        headerTexts_.clear();
+        for (int d = 0; d < layout_.dayCount(); ++d) {
+            const QDate day = layout_.day(d);
+            headerTexts_.push_back(
+                {prepared(english.toString(day, QStringLiteral("ddd")).toUpper(), weekdayFont_),
+                 prepared(QString::number(day.day()), dayFont_),
+                 prepared(english.toString(day, QStringLiteral("MMM")), monthFont_)});
+        }
+        headerFirstDay_ = layout_.day(0);
+        headerDayCount_ = layout_.dayCount();
     }
+    // A group's name and a room's name are told apart by their row's look, which the name keeps with it.
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(layout_.rows().size()));
+    for (const GridRow& row : layout_.rows()) {
+        const QChar look = row.kind == GridRow::Kind::group ? QLatin1Char('g')
+                           : row.indented                   ? QLatin1Char('i')
+                                                            : QLatin1Char('r');
+        names.append(look + (row.kind == GridRow::Kind::group ? row.roomTypeName : row.room->name));
+    }
+    if (names == preparedNames_) {
+        return;
+    }
+    preparedNames_ = std::move(names);
     nameTexts_.clear();
     for (const GridRow& row : layout_.rows()) {
         const bool group = row.kind == GridRow::Kind::group;
@@ -549,7 +583,6 @@ void ReservationGridView::prepareTexts() {
         text.prepare(QTransform(), group ? groupNameFont_ : nameFont_);
         nameTexts_.push_back(text);
     }
-    figureTexts_.clear();
 }
 
 const QStaticText& ReservationGridView::figureText(int value) const {

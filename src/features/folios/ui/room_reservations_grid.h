@@ -23,11 +23,16 @@ public:
     explicit ReservationGridView(QWidget* parent = nullptr);
     ~ReservationGridView() override;
 
-    // The expanded room types and the label face are the view's own; those of the input are replaced.
+    // The expanded room types and the label face are the view's own; those of the input are replaced. Lists
+    // shared with the last input count as unchanged: nothing new is laid out, and when only the blockers or
+    // holds are new, only the rows they touch are.
     void setData(ReservationGridInput input, QDate selectedDate);
     void setSelectedDate(const QDate& date);
 
     const ReservationGridLayout& layout() const { return layout_; }
+    bool hasLayout() const { return fullLayouts_ > 0; }
+    // How often the whole grid has been laid out (each load should cost one).
+    int fullLayouts() const { return fullLayouts_; }
     const QList<qint64>& expandedTypeIds() const { return expandedTypeIds_; }
     double dayWidth() const { return input_.dayWidth; }
 
@@ -101,6 +106,11 @@ private:
     // Texts laid out once per layout: the day header, the row names and the group figures.
     std::vector<std::array<QStaticText, 3>> headerTexts_;
     std::vector<QStaticText> nameTexts_;
+    // What the texts were prepared for: a layout with the same days and row names keeps them.
+    QDate headerFirstDay_;
+    int headerDayCount_ = -1;
+    QStringList preparedNames_;
+    int fullLayouts_ = 0;
     mutable QHash<int, QStaticText> figureTexts_;
     // Box edges, corner flags and hatched boxes, drawn once and then copied (see paintBox).
     std::unique_ptr<BoxShellCache> shellCache_;

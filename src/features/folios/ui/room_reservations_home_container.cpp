@@ -26,6 +26,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/theme_roles.h"
@@ -146,6 +147,22 @@ QCoro::Task<std::optional<QDate>> pickStartDate(QWidget* parent, QDate initial) 
     co_return *date;
 }
 
+// A caption over the menu's entries: plain text that the pointer and the keyboard pass over. (Fusion draws a
+// section's text as a bare separator, which left two identical "Booking Summary" entries to tell apart.)
+void addMenuCaption(QMenu* menu, const QString& text, const QString& objectName) {
+    auto* caption = new QWidgetAction(menu);
+    caption->setObjectName(objectName);
+    QLabel* label = plainLabel(text);
+    label->setObjectName(objectName + QStringLiteral("_text"));
+    label->setFont(themeFont(TextRole::labelLarge));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 8px 12px 2px 12px; }")
+                             .arg(themeColorName(ColorRole::onSurfaceVariant)));
+    caption->setDefaultWidget(label);
+    // Disabled, it is never the active entry and cannot be triggered; the style sheet keeps its colour.
+    caption->setEnabled(false);
+    menu->addAction(caption);
+}
+
 BoardCsvContext csvContext(const UserConfigInheritedWidget& session) {
     BoardCsvContext context{session.rooms(), session.roomTypes(), {}, {}};
     if (session.userConfig()) {
@@ -251,6 +268,8 @@ void RoomReservationHomeContainer::buildFrame() {
     pages_->addWidget(grid_);
     dayList_ = new RoomReservationsBoxView([this]() -> QCoro::Task<> { return fetchReservations(range_); },
                                            [this](QDate date) { updateUiSelectedDate(date); });
+    connect(dayList_, &RoomReservationsBoxView::holdTapped, this,
+            [this](const OTABlock& hold) { openHold(hold); });
     pages_->addWidget(dayList_);
     pages_->addWidget(new FullScreenProgress);
     column->addWidget(pages_, 1);
@@ -364,7 +383,12 @@ void RoomReservationHomeContainer::rebuild() {
         return;
     }
     stack->setCurrentWidget(scaffold_);
-    updateGrid();
+    if (loading_ && grid_->hasLayout()) {
+        // The answer under way lays the grid out; until then it keeps what it shows, under the overlay.
+        updateDayList();
+    } else {
+        updateGrid();
+    }
     rangeBar_->setRange(range_);
     rangeBar_->setIncludesToday(bookingRangeIncludesToday(range_));
     rangeBar_->setShowWindowLength(isWide());
@@ -407,6 +431,11 @@ void RoomReservationHomeContainer::updateBody() {
 }
 
 void RoomReservationHomeContainer::updateGrid() {
+    if (preferredUi_ != PreferredUi::calendarNormal) {
+        // Laid out when it is shown again (switchUi).
+        updateDayList();
+        return;
+    }
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
     ReservationGridInput input;
     input.window = range_;
@@ -515,16 +544,19 @@ void RoomReservationHomeContainer::fillMenu() {
     blocked->setObjectName(QStringLiteral("bookings_blocked_rooms_menu"));
     connect(blocked, &QAction::triggered, this, [this] { openBlockedRoomsList(); });
     menu_->addSeparator();
-    menu_->addSection(l10n.folioDownloadReportsFor(shortDateFmtWithDay.format(selectedDate_)));
+    addMenuCaption(menu_, l10n.folioDownloadReportsFor(shortDateFmtWithDay.format(selectedDate_)),
+                   QStringLiteral("bookings_day_reports_caption"));
     QAction* day = menu_->addAction(l10n.folioBookingSummary());
     day->setObjectName(QStringLiteral("bookings_day_summary_menu"));
     connect(day, &QAction::triggered, this, [this] { downloadDaySummary(); });
     QAction* breakfast = menu_->addAction(l10n.folioBreakfastList());
     breakfast->setObjectName(QStringLiteral("bookings_breakfast_menu"));
     connect(breakfast, &QAction::triggered, this, [this] { downloadBreakfastList(); });
-    menu_->addSection(l10n.folioDownloadReportsFor(shortDateFmt.format(range_.start.toLocalTime().date()) +
-                                                   QStringLiteral(" – ") +
-                                                   shortDateFmt.format(range_.end.toLocalTime().date())));
+    addMenuCaption(menu_,
+                   l10n.folioDownloadReportsFor(shortDateFmt.format(range_.start.toLocalTime().date()) +
+                                                QStringLiteral(" – ") +
+                                                shortDateFmt.format(range_.end.toLocalTime().date())),
+                   QStringLiteral("bookings_range_reports_caption"));
     QAction* window = menu_->addAction(l10n.folioBookingSummary());
     window->setObjectName(QStringLiteral("bookings_range_summary_menu"));
     connect(window, &QAction::triggered, this, [this] { downloadWindowSummary(); });
@@ -587,7 +619,7 @@ void RoomReservationHomeContainer::goToToday() {
 
 void RoomReservationHomeContainer::switchUi(PreferredUi ui) {
     preferredUi_ = ui;
-    updateDayList();
+    updateGrid();
     updateBody();
     QSettings().setValue(preferredUiKey,
                          ui == PreferredUi::box ? QStringLiteral("box") : QStringLiteral("calendarNormal"));
@@ -671,6 +703,7 @@ QCoro::Task<> RoomReservationHomeContainer::fetchBlockedRooms(BookingRange range
         CrudPage<BlockedRooms> page = co_await FolioService::fetchBlockedRooms(query);
         if (self && self->range_ == range) {
             self->blockers_ = std::move(page.items);
+            // The grid lays out again only the rows of the rooms blocked before or now.
             self->updateGrid();
             self->updateBanner();
         }

@@ -112,6 +112,8 @@ private:
     void fillMenu();
     QCoro::Task<> openBooking(RoomReservationRead booking);
     QCoro::Task<> openBlocker(BlockedRooms blocker);
+    // The hold's dialog, for the grid's hold box and the day list's hold card alike: "Convert to Booking"
+    // opens the new-booking form for the hold, and the board reloads once the form is closed.
     QCoro::Task<> openHold(OTABlock hold);
     QCoro::Task<> openBlockedRoomsList();
     QCoro::Task<> openActionNeeded();
