@@ -11,6 +11,14 @@ option(DOVREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 set(DOVREL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 # Line tables only: reports name file and line at a fraction of full debug information's compile time.
 set(DOVREL_SANITIZER_COMPILE_FLAGS -g1)
+# The client's own libraries are shared in the sanitizer build: as archives, every one of the ~55 test programs
+# carried its own instrumented copy of the whole client, gigabytes of disk and minutes of linking. The client
+# users run stays one program built from archives.
+if(DOVREL_SANITIZE)
+    set(DOVREL_LIBRARY_TYPE SHARED)
+else()
+    set(DOVREL_LIBRARY_TYPE STATIC)
+endif()
 
 # A module of the client: a shared library opened on first use (shared/ui/lazy_module.h), built next to the
 # client. Everything it uses must come from the libraries it links: the client exports nothing.
