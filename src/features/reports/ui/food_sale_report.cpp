@@ -186,8 +186,9 @@ QWidget* FoodSaleReport::buildBody() {
             "Food sales are available for up to 120 days at a time. Please pick a "
             "shorter range.");
     }
-    return reportStateBody(rangeNotice, loading_, error_,
-                           [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); });
+    return reportStateBody(
+        rangeNotice, loading_, error_, [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); },
+        [this](bool showLoading) { fetchFoodReport(showLoading); });
 }
 
 QWidget* FoodSaleReport::buildTable() {

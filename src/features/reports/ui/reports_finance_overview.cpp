@@ -139,9 +139,9 @@ ReportsFinanceOverview::ReportsFinanceOverview(QPair<QDateTime, QDateTime> range
         }
     });
     connect(rangeLine_, &QPushButton::clicked, this, [this] { selectCustomRange(); });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { fetchFinanceReport(false); });
+    f5_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5_->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5_, &QShortcut::activated, this, [this] { fetchFinanceReport(false); });
 
     const ReportRange start = datesOf(input_);
     applyRange(start, presetForRange(start, today()));
@@ -290,6 +290,10 @@ void ReportsFinanceOverview::showState() {
     updateSelector();
     shownMode_ = layoutMode();
     replaceReportBody(bodyHolder_, body_, buildBody());
+    // The error notice's Refresh takes F5 itself; two owners of one key would leave it doing nothing.
+    if (f5_) {
+        f5_->setEnabled(!(error_ && !loading_));
+    }
 }
 
 QWidget* ReportsFinanceOverview::inlineNotice(AppIcon icon, const QString& title, const QString& message) {
@@ -337,7 +341,7 @@ QWidget* ReportsFinanceOverview::buildBody() {
                                "money-out picture shows up here."));
         }
         return buildFigures();
-    });
+    }, [this](bool showLoading) { fetchFinanceReport(showLoading); });
 }
 
 QWidget* ReportsFinanceOverview::buildFigures() {
