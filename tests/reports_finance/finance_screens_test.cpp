@@ -342,6 +342,54 @@ TEST_F(FinanceScreensTest, FoodSalesTableCsvAndLimits) {
     EXPECT_FALSE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
 }
 
+TEST_F(FinanceScreensTest, FoodSalesMarkFreeAndRemovedDishesWithSmallHeartAndBinIcons) {
+    answer("food", food());
+    auto* report = open<FoodSaleReport>(days(QDate(2025, 3, 9), QDate(2025, 3, 9)));
+    ASSERT_TRUE(waitUntil([&] { return !report->isLoading(); }));
+    auto* table = report->findChild<DvDataTable*>("food_sale_table");
+    ASSERT_NE(table, nullptr);
+    struct Marker {
+        QRgb color;
+        QString text;
+    };
+    struct Case {
+        QString rowKey;
+        QString quantity;
+        QList<Marker> markers;
+    };
+    const QRgb heartGreen = qRgb(0xA5, 0xD6, 0xA7);
+    const QRgb binRed = qRgb(0xEF, 0x9A, 0x9A);
+    const QList<Case> cases{{"food_sale_row_501", "12", {{heartGreen, "2"}}},
+                            {"food_sale_row_502", "30", {{binRed, "1"}}},
+                            {"food_sale_row_999", "3", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowKey.toStdString());
+        const std::optional<DvCell> cell = table->cellOfRow(c.rowKey, 1);
+        ASSERT_TRUE(cell.has_value());
+        EXPECT_EQ(cell->text, c.quantity);
+        ASSERT_EQ(cell->markers.size(), c.markers.size());
+        for (qsizetype i = 0; i < c.markers.size(); ++i) {
+            EXPECT_EQ(cell->markers[i].text, c.markers[i].text);
+            const QImage image = cell->markers[i].icon.pixmap(QSize(12, 12), 1.0).toImage();
+            EXPECT_EQ(image.size(), QSize(12, 12));
+            int opaque = 0;
+            int otherColour = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y).alpha() == 255) {
+                        ++opaque;
+                        otherColour += image.pixelColor(x, y).rgb() != c.markers[i].color;
+                    }
+                }
+            }
+            EXPECT_GT(opaque, 10);
+            EXPECT_EQ(otherColour, 0);
+        }
+    }
+    QTest::qWait(50);
+    saveShot(*report, "food_sales_markers");
+}
+
 TEST_F(FinanceScreensTest, AFailedReportLoadOffersRefreshAndF5LoadsItAgain) {
     struct Case {
         QString name;
