@@ -111,7 +111,6 @@ namespace {
 // Marks the table of a piece kept together (see keepPiecesTogether).
 constexpr int keepTogetherProperty = QTextFormat::UserProperty + 1;
 
-
 Qt::Alignment alignmentOf(PdfAlign align) {
     switch (align) {
         case PdfAlign::center:

@@ -11,7 +11,8 @@ TEST(OrderedJson, WritesKeysInTheirOrderAtEveryDepthAndValuesAsQtDoes) {
     list.append(OrderedJsonObject{{"z", 1}, {"a", QJsonValue()}});
     list.append(QJsonObject{{"y", 1}, {"b", 2}});  // a plain Qt object keeps Qt's own order
     list.append("t\"ext\n\u00e9");
-    OrderedJsonObject object{{"zulu", 2.5}, {"alpha", true}, {"mike", list}, {"kilo", qint64(9007199254740993)}};
+    OrderedJsonObject object{
+        {"zulu", 2.5}, {"alpha", true}, {"mike", list}, {"kilo", qint64(9007199254740993)}};
     object.insert("alpha", false);  // replaced where it stands
     object.insert("bravo", QJsonArray{1, "two"});
     const QByteArray text = object.toJson();

@@ -554,7 +554,8 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
     expectChips({{"Connection: Linked", green}, {"Webhook: Registered", green}});
     backend.on("GET", "/api/channex/status/", ScriptedReply::json(200, QJsonObject{}));
     page->refresh();
-    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->status() && !page->status()->connected; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->isLoading() && page->status() && !page->status()->connected; }));
     QTest::qWait(20);
     expectChips({{"Connection: Offline", amber}, {"Webhook: Missing", amber}});
 }

@@ -165,13 +165,27 @@ TEST(ReportModels, WritersKeepTheTablesOrderAndTheBreakdownsAsRead) {
     const QByteArray revenueBody = bodyText(revenue.toJson());
     ASSERT_FALSE(QJsonDocument::fromJson(revenueBody).isNull()) << revenueBody.toStdString();
     const JsonKeyOrder written = JsonKeyOrder::fromText(revenueBody);
-    EXPECT_EQ(written.keys(),
-              QStringList({"date", "total_invoices", "revenue", "taxes", "tax_breakdown", "discount", "room_revenue",
-                           "room_service_revenue", "restaurant_revenue", "hall_revenue", "total_unsettled_invoices",
-                           "total_unsettled_amount", "total_advance_deposits", "advance_amount",
-                           "advances_held_count", "advances_held_amount", "security_deposits_held_count",
-                           "security_deposits_held_amount", "total_money_received", "payment_modes_breakdown",
-                           "revenue_trend"}));
+    EXPECT_EQ(written.keys(), QStringList({"date",
+                                           "total_invoices",
+                                           "revenue",
+                                           "taxes",
+                                           "tax_breakdown",
+                                           "discount",
+                                           "room_revenue",
+                                           "room_service_revenue",
+                                           "restaurant_revenue",
+                                           "hall_revenue",
+                                           "total_unsettled_invoices",
+                                           "total_unsettled_amount",
+                                           "total_advance_deposits",
+                                           "advance_amount",
+                                           "advances_held_count",
+                                           "advances_held_amount",
+                                           "security_deposits_held_count",
+                                           "security_deposits_held_amount",
+                                           "total_money_received",
+                                           "payment_modes_breakdown",
+                                           "revenue_trend"}));
     EXPECT_EQ(written.child("tax_breakdown").keys(), QStringList({"VAT", "City Tax"}));
     EXPECT_EQ(written.child("payment_modes_breakdown").keys(), QStringList({"4", "1"}));
     EXPECT_EQ(written.child("revenue_trend").element(0).keys(), QStringList({"date", "total_sell"}));

@@ -1,6 +1,6 @@
 #include "demo_app_test.h"
-#include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/restaurant_rules.h"
+#include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/ui/restaurant_all_orders.h"
 #include "features/restaurant/ui/restaurant_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_open_orders.h"

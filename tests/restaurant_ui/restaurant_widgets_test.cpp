@@ -11,10 +11,10 @@
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -32,7 +32,8 @@ KitchenOrderTicket ticket31() {
 }
 
 TEST_F(RestaurantWidgetsTest, AFailedTableLoadOffersRefreshAndF5LoadsTheTablesAgain) {
-    backend.on("GET", "/api/restaurant/tables/", ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
+    backend.on("GET", "/api/restaurant/tables/",
+               ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* pages = new QLabel("pages");
@@ -51,13 +52,15 @@ TEST_F(RestaurantWidgetsTest, AFailedTableLoadOffersRefreshAndF5LoadsTheTablesAg
     EXPECT_TRUE(refresh->isVisible());
 
     QTest::mouseClick(refresh, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/restaurant/tables/") == 2 && !holder->loading(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/restaurant/tables/") == 2 && !holder->loading(); }));
     ASSERT_NE(shownNotice(), nullptr);
 
     backend.on("GET", "/api/restaurant/tables/",
                ScriptedReply::json(200, QJsonArray{tableJson(2, "T2"), tableJson(1, "T1")}));
     QTest::keyClick(shownNotice(), Qt::Key_F5);
-    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/restaurant/tables/") == 3 && !holder->loading(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/restaurant/tables/") == 3 && !holder->loading(); }));
     EXPECT_EQ(shownNotice(), nullptr);
     EXPECT_TRUE(pages->isVisible());
     ASSERT_EQ(holder->tables().size(), 2);

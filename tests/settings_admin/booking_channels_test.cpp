@@ -102,7 +102,8 @@ TEST(BookingChannelRecords, TheMaskedAccountIsTheFirstTextInTheAnswersOrder) {
         R"({"currency": "EUR", "gateways": [], "account": {"label": "Stripe", "active": true,
             "masked": {"last4": "••4242", "count": 1, "brand": "visa"}}})";
     const QJsonObject answer = QJsonDocument::fromJson(text).object();
-    EXPECT_EQ(OnlinePaymentsState::fromJson(answer, JsonKeyOrder::fromText(text)).accountText(), "Stripe ••4242");
+    EXPECT_EQ(OnlinePaymentsState::fromJson(answer, JsonKeyOrder::fromText(text)).accountText(),
+              "Stripe ••4242");
 }
 
 TEST(BookingChannelRecords, ConnectBodyHoldsOnlyTheChosenGatewaysEnteredFields) {

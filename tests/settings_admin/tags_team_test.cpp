@@ -95,7 +95,8 @@ void expectSwatches(TagForm* form) {
         const QIcon icon = field->chips().at(index)->icon();
         ASSERT_FALSE(icon.isNull()) << "chip " << index;
         const QImage image = icon.pixmap(QSize(18, 18), 2.0).toImage();
-        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).rgb(), tagColorCodes.at(index).rgb())
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).rgb(),
+                  tagColorCodes.at(index).rgb())
             << "chip " << index;
     }
 }

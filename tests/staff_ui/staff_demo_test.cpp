@@ -39,8 +39,9 @@ TEST_F(StaffDemoTest, TheStaffPageListsTheRosterAndEveryChangeAnswersWithTheReco
 TEST_F(StaffDemoTest, AppFeedbackIsAcceptedAndAScoreOutOfRangeIsRefused) {
     open();
     ASSERT_TRUE(waitUntil([&] { return location() != "/" && !location().startsWith("/ua"); }, 10000));
-    QJsonObject body{{"score", 5},        {"review", "Smooth check-ins"}, {"screen", "900x1400"},
-                     {"app_version", "1.0.0"}, {"variant", 2},             {"trigger", "menu"}};
+    QJsonObject body{{"score", 5},           {"review", "Smooth check-ins"},
+                     {"screen", "900x1400"}, {"app_version", "1.0.0"},
+                     {"variant", 2},         {"trigger", "menu"}};
     const HttpResponse accepted = await(HttpClient::instance().post("/api/user/app-feedback/", body));
     EXPECT_EQ(accepted.statusCode, 201);
     body.insert("score", 9);

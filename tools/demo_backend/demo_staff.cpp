@@ -40,15 +40,14 @@ Staff& staff() {
 }
 
 QJsonObject memberJson(const Member& member) {
-    return QJsonObject{
-        {QStringLiteral("id"), member.id},
-        {QStringLiteral("name"), member.name},
-        {QStringLiteral("role"), member.role},
-        {QStringLiteral("is_active"), member.isActive},
-        {QStringLiteral("pin_set_at"),
-         member.pinSetAt ? QJsonValue(member.pinSetAt->toString(Qt::ISODate)) : QJsonValue()},
-        {QStringLiteral("pin_must_change"), member.pinMustChange},
-        {QStringLiteral("has_pin"), member.pinSetAt.has_value()}};
+    return QJsonObject{{QStringLiteral("id"), member.id},
+                       {QStringLiteral("name"), member.name},
+                       {QStringLiteral("role"), member.role},
+                       {QStringLiteral("is_active"), member.isActive},
+                       {QStringLiteral("pin_set_at"),
+                        member.pinSetAt ? QJsonValue(member.pinSetAt->toString(Qt::ISODate)) : QJsonValue()},
+                       {QStringLiteral("pin_must_change"), member.pinMustChange},
+                       {QStringLiteral("has_pin"), member.pinSetAt.has_value()}};
 }
 
 ScriptedReply refused(const QString& text) {
@@ -80,8 +79,12 @@ std::optional<ScriptedReply> createMember(const QJsonObject& body) {
     if (!isPin(body.value(QStringLiteral("temporary_pin")))) {
         return refused(QStringLiteral("The PIN must be exactly six digits."));
     }
-    Member member{staff().nextId++, name, body.value(QStringLiteral("role")).toInteger(), true,
-                  QDateTime::currentDateTimeUtc(), true};
+    Member member{staff().nextId++,
+                  name,
+                  body.value(QStringLiteral("role")).toInteger(),
+                  true,
+                  QDateTime::currentDateTimeUtc(),
+                  true};
     staff().members.append(member);
     return ScriptedReply::json(201, memberJson(member));
 }
@@ -96,7 +99,8 @@ std::optional<ScriptedReply> answerMember(const RecordedRequest& request) {
     Member* member = memberById(match.captured(1).toLongLong());
     const bool resetPin = !match.captured(2).isEmpty();
     if (!member) {
-        return ScriptedReply::json(404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not found.")}});
+        return ScriptedReply::json(404,
+                                   QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not found.")}});
     }
     const QJsonObject body = request.json().toObject();
     if (resetPin && request.method == QLatin1String("POST")) {

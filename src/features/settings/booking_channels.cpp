@@ -100,7 +100,8 @@ OnlinePaymentsState OnlinePaymentsState::fromJson(const QJsonObject& json, const
         if (masked.isObject()) {
             // The first text value, in the order the backend wrote them (the object itself sorts its keys).
             const QJsonObject maskedObject = masked.toObject();
-            const JsonKeyOrder maskedOrder = order.child(QStringLiteral("account")).child(QStringLiteral("masked"));
+            const JsonKeyOrder maskedOrder =
+                order.child(QStringLiteral("account")).child(QStringLiteral("masked"));
             for (const QString& key : maskedOrder.orderedKeys(maskedObject)) {
                 if (maskedObject.value(key).isString()) {
                     state.masked = maskedObject.value(key).toString();

@@ -110,7 +110,8 @@ void paintCellPill(QPainter* painter, const QRect& pill, const DvCell& cell) {
     painter->restore();
 }
 
-// The markers, then the text, as one run placed by the alignment; the text is elided when the run is too wide.
+// The markers, then the text, as one run placed by the alignment; the text is elided when the run is too
+// wide.
 void paintCellMarkers(QPainter* painter, const QRect& rect, const DvCell& cell, const QFont& font,
                       const QColor& color, Qt::Alignment alignment) {
     constexpr int iconSize = 12;
@@ -132,8 +133,8 @@ void paintCellMarkers(QPainter* painter, const QRect& rect, const DvCell& cell, 
         const int textWidth = smallMetrics.horizontalAdvance(marker.text);
         painter->setFont(small);
         painter->setPen(color);
-        painter->drawText(QRect(x, rect.top(), textWidth + 1, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          marker.text);
+        painter->drawText(QRect(x, rect.top(), textWidth + 1, rect.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, marker.text);
         x += textWidth + markerGap;
     }
     painter->setFont(font);

@@ -80,7 +80,8 @@ QWidget* channexHealthChip(const QString& label, bool state, const QString& when
     auto* chip = new QFrame;
     chip->setObjectName(QStringLiteral("channex_health_chip"));
     chip->setStyleSheet(
-        QStringLiteral("QFrame#channex_health_chip { background: %1; border: 1px solid %2; border-radius: 10px; }")
+        QStringLiteral(
+            "QFrame#channex_health_chip { background: %1; border: 1px solid %2; border-radius: 10px; }")
             .arg(channexColorCss(channexAlpha(color, 0.10)), channexColorCss(channexAlpha(color, 0.40))));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 3, 10, 3);

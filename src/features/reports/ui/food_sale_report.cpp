@@ -35,7 +35,8 @@ QList<MenuItem> sessionDishes(const QWidget* widget) {
     return session ? session->menuItems() : QList<MenuItem>();
 }
 
-// The complimentary (a light green heart) and removed (a light red bin) quantities ahead of the quantity sold.
+// The complimentary (a light green heart) and removed (a light red bin) quantities ahead of the quantity
+// sold.
 DvCell quantityCell(const OrdersToKitchen& sale) {
     DvCell cell;
     cell.text = QString::number(sale.totalQuantity);
@@ -44,7 +45,8 @@ DvCell quantityCell(const OrdersToKitchen& sale) {
             {appIcon(AppIcon::favorite, QColor(0xA5D6A7), 12), QString::number(sale.complimentary)});
     }
     if (sale.cancelled != 0) {
-        cell.markers.append({appIcon(AppIcon::deleteIcon, QColor(0xEF9A9A), 12), QString::number(sale.cancelled)});
+        cell.markers.append(
+            {appIcon(AppIcon::deleteIcon, QColor(0xEF9A9A), 12), QString::number(sale.cancelled)});
     }
     return cell;
 }
@@ -188,7 +190,8 @@ QWidget* FoodSaleReport::buildBody() {
             "shorter range.");
     }
     return reportStateBody(
-        rangeNotice, loading_, error_, [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); },
+        rangeNotice, loading_, error_,
+        [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); },
         [this](bool showLoading) { fetchFoodReport(showLoading); });
 }
 

@@ -68,8 +68,10 @@ QWidget* reportStateBody(const std::optional<QString>& rangeNotice, bool loading
         return new FullScreenProgress;
     }
     if (error) {
-        auto* notice = new FullPageNotice(
-            {.type = MessageType::error, .text = *error, .onRefresh = onRefresh, .docsPage = DocsPage::reports});
+        auto* notice = new FullPageNotice({.type = MessageType::error,
+                                           .text = *error,
+                                           .onRefresh = onRefresh,
+                                           .docsPage = DocsPage::reports});
         notice->setObjectName(QStringLiteral("report_error_notice"));
         return notice;
     }

@@ -329,19 +329,22 @@ QWidget* ReportsFinanceOverview::buildBody() {
                             QStringLiteral("Finance figures are available for up to 100 days at a time. Pick "
                                            "Today, This week, or This month above."));
     }
-    return reportStateBody(std::nullopt, loading_, error_, [this]() -> QWidget* {
-        if (!data_) {
-            return new QWidget;
-        }
-        if (data_->isEmpty()) {
-            return inlineNotice(
-                AppIcon::payments, QStringLiteral("No money moved"),
-                QStringLiteral("No invoices or expenses were recorded in this period. Once you "
-                               "start billing guests or logging expenses, your money-in vs "
-                               "money-out picture shows up here."));
-        }
-        return buildFigures();
-    }, [this](bool showLoading) { fetchFinanceReport(showLoading); });
+    return reportStateBody(
+        std::nullopt, loading_, error_,
+        [this]() -> QWidget* {
+            if (!data_) {
+                return new QWidget;
+            }
+            if (data_->isEmpty()) {
+                return inlineNotice(
+                    AppIcon::payments, QStringLiteral("No money moved"),
+                    QStringLiteral("No invoices or expenses were recorded in this period. Once you "
+                                   "start billing guests or logging expenses, your money-in vs "
+                                   "money-out picture shows up here."));
+            }
+            return buildFigures();
+        },
+        [this](bool showLoading) { fetchFinanceReport(showLoading); });
 }
 
 QWidget* ReportsFinanceOverview::buildFigures() {
