@@ -1,10 +1,13 @@
 #include "shared/pdf_content.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 
+#include <cmath>
 #include <optional>
 
 PdfTextStyle PdfTextStyle::withSize(double points) const {
@@ -71,7 +74,12 @@ PdfContent& PdfContent::table(const PdfTable& table) {
 }
 
 PdfContent& PdfContent::row(const QList<PdfColumn>& columns, double spacing, bool centerVertically) {
-    blocks_.push_back(Row{columns, spacing, centerVertically});
+    blocks_.push_back(Row{columns, spacing, centerVertically, false});
+    return *this;
+}
+
+PdfContent& PdfContent::keepTogether(const PdfContent& piece) {
+    blocks_.push_back(Row{{flexible(piece)}, 0, false, true});
     return *this;
 }
 
@@ -99,6 +107,9 @@ PdfColumn PdfContent::flexible(PdfContent content, double flex) {
 }
 
 namespace {
+
+// Marks the table of a piece kept together (see keepPiecesTogether).
+constexpr int keepTogetherProperty = QTextFormat::UserProperty + 1;
 
 Qt::Alignment alignmentOf(PdfAlign align) {
     switch (align) {
@@ -390,6 +401,9 @@ private:
         }
         QTextTableFormat format = plainFormat();
         format.setColumnWidthConstraints(widths);
+        if (row.keepTogether) {
+            format.setProperty(keepTogetherProperty, true);
+        }
         QTextTable* table = insertTable(1, int(widths.size()), format);
         for (qsizetype i = 0; i < count; ++i) {
             const int cellColumn = int(i * 2);
@@ -437,6 +451,27 @@ private:
 };
 
 }  // namespace
+
+void keepPiecesTogether(QTextDocument& document) {
+    const double pageHeight = document.pageSize().height();
+    if (pageHeight <= 0) {
+        return;
+    }
+    // In document order: each move shifts what follows, which the next query lays out again.
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || !table->format().boolProperty(keepTogetherProperty)) {
+            continue;
+        }
+        const QRectF box = document.documentLayout()->frameBoundingRect(table);
+        const double pageBottom = (std::floor(box.top() / pageHeight) + 1) * pageHeight;
+        if (box.bottom() > pageBottom && box.height() <= pageHeight) {
+            QTextTableFormat format = table->format();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(format);
+        }
+    }
+}
 
 void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFonts& fonts, double scale) {
     FlowWriter writer(cursor, fonts, scale);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QTextCursor;
+class QTextDocument;
 
 enum class PdfAlign { left, center, right };
 
@@ -96,6 +97,8 @@ public:
         QList<PdfColumn> columns;
         double spacing;
         bool centerVertically;
+        // Moved whole to the next page when a page break would cut it and it fits on one page.
+        bool keepTogether = false;
     };
     struct Image {
         QImage image;
@@ -118,6 +121,8 @@ public:
     PdfContent& keyValues(const QList<QPair<QString, QString>>& pairs, const PdfTextStyle& style = {});
     PdfContent& table(const PdfTable& table);
     PdfContent& row(const QList<PdfColumn>& columns, double spacing = 16, bool centerVertically = false);
+    // The content as one piece that a page break does not cut (a heading with the start of what it heads).
+    PdfContent& keepTogether(const PdfContent& piece);
     PdfContent& image(const QImage& image, QSizeF box, PdfAlign align = PdfAlign::left);
     PdfContent& pageBreak();
     PdfContent& append(const PdfContent& other);
@@ -142,3 +147,7 @@ struct PdfFonts {
 
 // Writes the content at the cursor. scale converts points into the document's layout units.
 void writePdfContent(QTextCursor& cursor, const PdfContent& content, const PdfFonts& fonts, double scale);
+
+// Once the document has its page size: moves each piece kept together that a page break would cut to the
+// top of the next page, from the first page on.
+void keepPiecesTogether(QTextDocument& document);

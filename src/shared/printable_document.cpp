@@ -239,6 +239,7 @@ int PrintableDocument::paint(QPagedPaintDevice& device) const {
 
     const auto bodyDocument = layoutDocument(body, fonts, device, width);
     bodyDocument->setPageSize(QSizeF(width, bodyHeight));
+    keepPiecesTogether(*bodyDocument);
     const int pages = bodyDocument->pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0) {

@@ -9,6 +9,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 
 #include <QDialog>
@@ -194,6 +195,38 @@ TEST_F(HousekeepingBoardsTest, MarkDirtyOnThreeSelectedRoomsSendsOneRequestThenR
         EXPECT_FALSE(screen->isSelecting());
         EXPECT_TRUE(screen->selectedRoomIds().isEmpty());
     }
+}
+
+TEST_F(HousekeepingBoardsTest, WhileAStatusChangeRunsTheBoardShowsItsOverlayAndTakesNoSecondChange) {
+    ClickingDialogs dialogs;
+    dialogs.press = QStringLiteral("room_action_clean");
+    auto* screen = open<HousekeepingRoomsScreen>();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+    auto* overlay = screen->findChild<FullScreenTransparentProgress*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isVisible());
+    backend.on("POST", "/api/housekeeping/rooms/status/", ScriptedReply::json(200, QJsonObject{}).heldBack());
+    backend.clearRequests();
+
+    screen->tapRoom(12);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/housekeeping/rooms/status/") == 1; }));
+    EXPECT_TRUE(overlay->isVisible());
+    screen->tapRoom(14);
+    auto again = screen->changeStatus({15}, RoomStatusAction::markDirty);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.opened, 1);
+    EXPECT_EQ(backend.count("POST", "/api/housekeeping/rooms/status/"), 1);
+
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/housekeeping/rooms/") == 1 && !screen->isLoading(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(overlay->isVisible());
+    backend.on("POST", "/api/housekeeping/rooms/status/", ScriptedReply::json(200, QJsonObject{}));
+    screen->tapRoom(14);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/housekeeping/rooms/status/") == 2; }));
+    EXPECT_EQ(dialogs.opened, 2);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/housekeeping/rooms/") == 2; }));
 }
 
 TEST_F(HousekeepingBoardsTest, TaskBoardFirstLoadFlagsAndStaleAnswers) {

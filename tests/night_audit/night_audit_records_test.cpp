@@ -40,7 +40,7 @@ TEST(NightAuditSnapshot, OnlyVersionOneReadsItsReportsAndOtherVersionsWriteBackA
     EXPECT_EQ(v1.checklistLeftovers->pendingArrivals, 2);
     EXPECT_EQ(v1.checklistLeftovers->unfinishedFolios, 1);  // a fraction is dropped
     EXPECT_EQ(v1.revenue->revenue, Money::fromCents(248050));
-    EXPECT_EQ(v1.toJson().keys(), (QStringList{"checklist_leftovers", "occupancy", "revenue", "version"}));
+    EXPECT_EQ(v1.toJson().keys(), (QStringList{"version", "occupancy", "revenue", "checklist_leftovers"}));
 }
 
 TEST(NightAuditSnapshot, RevenueBreakdownsKeepTheOrderOfTheAnswer) {
@@ -53,6 +53,15 @@ TEST(NightAuditSnapshot, RevenueBreakdownsKeepTheOrderOfTheAnswer) {
     ASSERT_TRUE(ordered.snapshot.revenue);
     EXPECT_EQ(ordered.snapshot.revenue->paymentModesBreakdown.first().first, "9");
     EXPECT_EQ(sorted.snapshot.revenue->paymentModesBreakdown.first().first, "1");
+
+    // Written back, the breakdown keeps that order and the snapshot its own keys' order.
+    const JsonKeyOrder written = JsonKeyOrder::fromText(ordered.toJson().toJson());
+    EXPECT_EQ(written.keys(),
+              QStringList({"id", "date", "closed_at", "closed_by_email", "notes", "snapshot"}));
+    EXPECT_EQ(written.child("snapshot").keys(),
+              QStringList({"version", "occupancy", "revenue", "checklist_leftovers"}));
+    EXPECT_EQ(written.child("snapshot").child("revenue").child("payment_modes_breakdown").keys(),
+              QStringList({"9", "2", "3", "1"}));
 }
 
 TEST(NightAuditRecords, RequiredKeysFailAndOptionalNotesReadAsNone) {

@@ -510,6 +510,54 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
     }
     EXPECT_EQ(values, (QStringList{"1/2", "2", "1"}));
     saveShot(*navigator, "channel_manager_home");
+
+    // Health chips: a 14-pixel check or cancel icon in the state's colour, then the plain text.
+    struct Chip {
+        QString text;
+        QRgb color;
+    };
+    const auto expectChips = [&](const QList<Chip>& expected) {
+        QList<QWidget*> chips;
+        for (QWidget* chip : page->findChildren<QWidget*>("channex_health_chip")) {
+            if (chip->isVisible()) {
+                chips.append(chip);
+            }
+        }
+        ASSERT_EQ(chips.size(), expected.size());
+        for (qsizetype i = 0; i < chips.size(); ++i) {
+            SCOPED_TRACE(expected[i].text.toStdString());
+            auto* text = chips[i]->findChild<QLabel*>("channex_health_chip_text");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), expected[i].text);
+            auto* icon = chips[i]->findChild<QLabel*>("channex_health_chip_icon");
+            ASSERT_NE(icon, nullptr);
+            const QPixmap pixmap = icon->pixmap();
+            EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(14, 14));
+            const QImage image = pixmap.toImage();
+            int opaque = 0;
+            int otherColour = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() == 255) {
+                        ++opaque;
+                        otherColour += pixel.rgb() != expected[i].color;
+                    }
+                }
+            }
+            EXPECT_GT(opaque, 20);
+            EXPECT_EQ(otherColour, 0);
+        }
+    };
+    const QRgb green = qRgb(0x2E, 0x7D, 0x32);
+    const QRgb amber = qRgb(0xB2, 0x6A, 0x00);
+    expectChips({{"Connection: Linked", green}, {"Webhook: Registered", green}});
+    backend.on("GET", "/api/channex/status/", ScriptedReply::json(200, QJsonObject{}));
+    page->refresh();
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->isLoading() && page->status() && !page->status()->connected; }));
+    QTest::qWait(20);
+    expectChips({{"Connection: Offline", amber}, {"Webhook: Missing", amber}});
 }
 
 TEST_F(PricingScreensTest, PricingTabsFollowTheQuery) {

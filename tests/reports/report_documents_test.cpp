@@ -85,6 +85,62 @@ TEST(ReportDocuments, ManagerReportHasItsTitleSectionsAndExactFigures) {
     EXPECT_FALSE(body.contains("No exceptions today."));
 }
 
+// The text of each page of the document.
+QStringList pageTexts(const QByteArray& pdf) {
+    const QRegularExpression pagesLine("Pages:\\s+(\\d+)");
+    const int pages = pagesLine.match(poppler("pdfinfo", pdf)).captured(1).toInt();
+    QStringList texts;
+    for (int page = 1; page <= pages; ++page) {
+        texts.append(poppler("pdftotext", pdf, {"-f", QString::number(page), "-l", QString::number(page)}));
+    }
+    return texts;
+}
+
+TEST(ReportDocuments, ManagerReportKeepsEveryHeadingWithTheBlockItHeads) {
+    // More rooms in maintenance push the later sections down the pages line by line, so some count leaves a
+    // heading at the foot of a page unless it travels with its block.
+    struct Pair {
+        const char* heading;
+        const char* firstOfBlock;
+    };
+    const QList<Pair> pairs{{"Channel Mix", "By Source"},
+                            {"By Source", "Walk-in"},
+                            {"Exceptions", "No-Shows"},
+                            {"Housekeeping", "Pending"},
+                            {"Folios & Receivables", "Active Folios"}};
+    const HousekeepingReport base = read<HousekeepingReport>(housekeeping());
+    int documentsWithTwoPages = 0;
+    for (int rooms = 0; rooms <= 36; ++rooms) {
+        HousekeepingReport housekeepingReport = base;
+        housekeepingReport.roomsInMaintenance.clear();
+        for (int room = 0; room < rooms; ++room) {
+            housekeepingReport.roomsInMaintenance.append({room + 1, QStringLiteral("R%1").arg(room + 1), {}});
+        }
+        const QStringList pages = pageTexts(await(printableManagerReport(
+            read<OccupancyReport>(occupancy()), read<RevenueReport>(revenue()), read<FoliosReport>(folios()),
+            read<ExceptionsReport>(exceptions()), read<ExpensesReport>(expenses()), housekeepingReport,
+            read<ChannelMixReport>(channelMix()), config())));
+        documentsWithTwoPages += pages.size() > 1;
+        for (const Pair& pair : pairs) {
+            const QRegularExpression headingLine(
+                QStringLiteral("(^|\\n)%1\\n").arg(QRegularExpression::escape(pair.heading)));
+            int headingPage = -1;
+            int blockPage = -1;
+            for (int page = 0; page < pages.size(); ++page) {
+                if (headingPage < 0 && headingLine.match(pages[page]).hasMatch()) {
+                    headingPage = page;
+                }
+                if (headingPage >= 0 && blockPage < 0 && pages[page].contains(pair.firstOfBlock)) {
+                    blockPage = page;
+                }
+            }
+            EXPECT_GE(headingPage, 0) << pair.heading << " with " << rooms << " rooms";
+            EXPECT_EQ(headingPage, blockPage) << pair.heading << " with " << rooms << " rooms";
+        }
+    }
+    EXPECT_GT(documentsWithTwoPages, 0);
+}
+
 TEST(ReportDocuments, ManagerReportOfAQuietDay) {
     ExceptionsReport none;
     none.date = QDateTime(QDate(2025, 3, 1), QTime(0, 0));

@@ -153,6 +153,55 @@ TEST(ReportModels, DecimalMapsKeepTheAnswersOrder) {
     EXPECT_EQ(sorted.taxBreakdown.at(0).first, "City Tax");
 }
 
+// The text a writer produces, as it would go into a body.
+QByteArray bodyText(const OrderedJsonObject& written) {
+    return written.toJson();
+}
+
+TEST(ReportModels, WritersKeepTheTablesOrderAndTheBreakdownsAsRead) {
+    const QByteArray revenueAnswer(revenueText);
+    const RevenueReport revenue = RevenueReport::fromJson(QJsonDocument::fromJson(revenueAnswer).object(),
+                                                          JsonKeyOrder::fromText(revenueAnswer));
+    const QByteArray revenueBody = bodyText(revenue.toJson());
+    ASSERT_FALSE(QJsonDocument::fromJson(revenueBody).isNull()) << revenueBody.toStdString();
+    const JsonKeyOrder written = JsonKeyOrder::fromText(revenueBody);
+    EXPECT_EQ(written.keys(), QStringList({"date",
+                                           "total_invoices",
+                                           "revenue",
+                                           "taxes",
+                                           "tax_breakdown",
+                                           "discount",
+                                           "room_revenue",
+                                           "room_service_revenue",
+                                           "restaurant_revenue",
+                                           "hall_revenue",
+                                           "total_unsettled_invoices",
+                                           "total_unsettled_amount",
+                                           "total_advance_deposits",
+                                           "advance_amount",
+                                           "advances_held_count",
+                                           "advances_held_amount",
+                                           "security_deposits_held_count",
+                                           "security_deposits_held_amount",
+                                           "total_money_received",
+                                           "payment_modes_breakdown",
+                                           "revenue_trend"}));
+    EXPECT_EQ(written.child("tax_breakdown").keys(), QStringList({"VAT", "City Tax"}));
+    EXPECT_EQ(written.child("payment_modes_breakdown").keys(), QStringList({"4", "1"}));
+    EXPECT_EQ(written.child("revenue_trend").element(0).keys(), QStringList({"date", "total_sell"}));
+    const QJsonObject values = QJsonDocument::fromJson(revenueBody).object();
+    EXPECT_EQ(values.value("tax_breakdown").toObject().value("City Tax").toString(), "50.0");
+    EXPECT_DOUBLE_EQ(values.value("revenue").toDouble(), 2480.5);
+
+    const QByteArray occupancyBody = bodyText(OccupancyReport::fromJson(object(occupancyText)).toJson());
+    EXPECT_EQ(JsonKeyOrder::fromText(occupancyBody).child("nightly_postings").element(0).keys(),
+              QStringList({"reservation_id", "room_name", "guest_name", "effective_price", "is_overridden"}));
+    EXPECT_EQ(JsonKeyOrder::fromText(bodyText(decimalMapToJson({{"Zeta", Money::fromCents(100)},
+                                                                {"Alpha", Money::fromCents(250)}})))
+                  .keys(),
+              QStringList({"Zeta", "Alpha"}));
+}
+
 TEST(ReportModels, DecimalHelpers) {
     EXPECT_EQ(decimalOrZeroFromJson(QJsonValue()), Money());
     EXPECT_EQ(decimalOrZeroFromJson(QJsonValue(QJsonValue::Undefined)), Money());

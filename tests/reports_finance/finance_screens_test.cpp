@@ -77,6 +77,16 @@ QString readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+bool reportLoading(QWidget* page) {
+    if (auto* overview = qobject_cast<ReportsFinanceOverview*>(page)) {
+        return overview->isLoading();
+    }
+    if (auto* food = qobject_cast<FoodSaleReport*>(page)) {
+        return food->isLoading();
+    }
+    return qobject_cast<BreakfastReportView*>(page)->isLoading();
+}
+
 QPair<QDateTime, QDateTime> days(QDate start, QDate end) {
     return {QDateTime(start, QTime(14, 0)), QDateTime(end, QTime(14, 0))};
 }
@@ -330,6 +340,96 @@ TEST_F(FinanceScreensTest, FoodSalesTableCsvAndLimits) {
     EXPECT_EQ(reports("food").size(), 2);
     EXPECT_TRUE(report->rows().isEmpty());
     EXPECT_FALSE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
+}
+
+TEST_F(FinanceScreensTest, FoodSalesMarkFreeAndRemovedDishesWithSmallHeartAndBinIcons) {
+    answer("food", food());
+    auto* report = open<FoodSaleReport>(days(QDate(2025, 3, 9), QDate(2025, 3, 9)));
+    ASSERT_TRUE(waitUntil([&] { return !report->isLoading(); }));
+    auto* table = report->findChild<DvDataTable*>("food_sale_table");
+    ASSERT_NE(table, nullptr);
+    struct Marker {
+        QRgb color;
+        QString text;
+    };
+    struct Case {
+        QString rowKey;
+        QString quantity;
+        QList<Marker> markers;
+    };
+    const QRgb heartGreen = qRgb(0xA5, 0xD6, 0xA7);
+    const QRgb binRed = qRgb(0xEF, 0x9A, 0x9A);
+    const QList<Case> cases{{"food_sale_row_501", "12", {{heartGreen, "2"}}},
+                            {"food_sale_row_502", "30", {{binRed, "1"}}},
+                            {"food_sale_row_999", "3", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowKey.toStdString());
+        const std::optional<DvCell> cell = table->cellOfRow(c.rowKey, 1);
+        ASSERT_TRUE(cell.has_value());
+        EXPECT_EQ(cell->text, c.quantity);
+        ASSERT_EQ(cell->markers.size(), c.markers.size());
+        for (qsizetype i = 0; i < c.markers.size(); ++i) {
+            EXPECT_EQ(cell->markers[i].text, c.markers[i].text);
+            const QImage image = cell->markers[i].icon.pixmap(QSize(12, 12), 1.0).toImage();
+            EXPECT_EQ(image.size(), QSize(12, 12));
+            int opaque = 0;
+            int otherColour = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y).alpha() == 255) {
+                        ++opaque;
+                        otherColour += image.pixelColor(x, y).rgb() != c.markers[i].color;
+                    }
+                }
+            }
+            EXPECT_GT(opaque, 10);
+            EXPECT_EQ(otherColour, 0);
+        }
+    }
+    QTest::qWait(50);
+    saveShot(*report, "food_sales_markers");
+}
+
+TEST_F(FinanceScreensTest, AFailedReportLoadOffersRefreshAndF5LoadsItAgain) {
+    struct Case {
+        QString name;
+        QByteArray answer;
+        std::function<QWidget*()> open;
+    };
+    const QList<Case> cases{
+        {"finance", finance("2025-03-10", "2025-03-10"),
+         [&] { return open<ReportsFinanceOverview>(days(QDate(2025, 3, 10), QDate(2025, 3, 10))); }},
+        {"food", food(), [&] { return open<FoodSaleReport>(days(QDate(2025, 3, 9), QDate(2025, 3, 9))); }},
+        {"breakfast", breakfast(), [&] { return open<BreakfastReportView>(); }},
+    };
+    const QJsonObject notFound{{"detail", "Not found."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        backend.clearRequests();
+        backend.on("GET", "/api/report/" + c.name, ScriptedReply::json(404, notFound));
+        QWidget* shown = c.open();
+        QApplication::setActiveWindow(&window);
+        const auto refreshButton = [&]() -> QPushButton* {
+            for (auto* notice : shown->findChildren<FullPageNotice*>("report_error_notice")) {
+                if (notice->isVisible()) {
+                    return notice->findChild<QPushButton*>("full_page_notice_refresh");
+                }
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return refreshButton() != nullptr; }));
+        EXPECT_TRUE(shownText(shown).contains("Not found."));
+
+        QTest::mouseClick(refreshButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return reports(c.name).size() == 2 && refreshButton() != nullptr; }));
+
+        answer(c.name, c.answer);
+        QTest::keyClick(refreshButton(), Qt::Key_F5);
+        ASSERT_TRUE(waitUntil([&] { return reports(c.name).size() == 3 && !reportLoading(shown); }));
+        EXPECT_EQ(refreshButton(), nullptr);
+        EXPECT_FALSE(shownText(shown).contains("Not found."));
+        delete page;
+    }
 }
 
 TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {

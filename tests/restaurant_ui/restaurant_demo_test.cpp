@@ -1,9 +1,12 @@
 #include "demo_app_test.h"
+#include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/ui/restaurant_all_orders.h"
+#include "features/restaurant/ui/restaurant_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
+#include "features/restaurant/ui/restaurant_reservation_title_body.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
 #include "features/settings/ui/restaurant_settings.h"
 #include "screenshots.h"
@@ -74,6 +77,36 @@ TEST_F(RestaurantDemoTest, BoardsAndAnOrderOpenedByItsAddressAlone) {
     window->resize(699, 900);
     ASSERT_TRUE(waitUntil([&] { return !frame->railShown(); }));
     saveShot(*window, "restaurant_order_narrow");
+}
+
+TEST_F(RestaurantDemoTest, AnOrderOpenedFromTheBoardNamesItsTableAtOnceInTheTitleAndOnTheSlip) {
+    open();
+    ASSERT_TRUE(waitUntil([&] { return location() != "/" && !location().startsWith("/ua"); }, 10000));
+    router->go("/restaurant/home");
+    RestaurantOpenOrders* board = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            board = find<RestaurantOpenOrders>("restaurant_open_orders");
+            return board && board->grid() && !board->grid()->paging().loading &&
+                   !board->grid()->paging().records.isEmpty();
+        },
+        10000));
+    const RestaurantReservation order = board->grid()->paging().records.first();
+    const RestaurantInheritedWidget* tables = RestaurantInheritedWidget::maybeOf(board);
+    ASSERT_NE(tables, nullptr);
+    const std::optional<RestaurantTable> table = tableById(tables->tables(), order.table);
+    ASSERT_TRUE(table && !table->name.isEmpty());
+
+    // Opened with the board's record: no reload runs, so the name must come from the section's tables.
+    openRestaurantOrder(order, QStringLiteral("tab-current"));
+    RestaurantReservationPage* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = find<RestaurantReservationPage>("restaurant_order_page");
+        return page && page->isVisible();
+    }));
+    EXPECT_EQ(page->titleText(),
+              QStringLiteral("%1 [#%2] %3").arg(table->name).arg(order.displayId).arg(order.customerName));
+    EXPECT_EQ(page->ticketsGrid()->slipMetadata().label, table->name);
 }
 
 TEST_F(RestaurantDemoTest, SettingsShowTheDemoTablesAndCategories) {

@@ -2,6 +2,7 @@
 #include "features/restaurant/kot_slip.h"
 #include "features/restaurant/ui/kitchen_order_ticket_editor.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "pdf_tools.h"
@@ -9,14 +10,17 @@
 #include "test_helpers.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,6 +29,42 @@ using RestaurantWidgetsTest = BackendTest;
 
 KitchenOrderTicket ticket31() {
     return KitchenOrderTicket::fromJson(ticketJson(31, 5, QJsonArray{lineJson(4, 2), lineJson(5, 1)}));
+}
+
+TEST_F(RestaurantWidgetsTest, AFailedTableLoadOffersRefreshAndF5LoadsTheTablesAgain) {
+    backend.on("GET", "/api/restaurant/tables/",
+               ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* pages = new QLabel("pages");
+    auto* holder = new RestaurantInheritedWidget(pages);
+    layout->addWidget(holder);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto shownNotice = [&]() -> QWidget* {
+        auto* notice = holder->findChild<QWidget*>("restaurant_tables_error");
+        return notice && notice->isVisible() ? notice : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownNotice() != nullptr; }));
+    auto* refresh = shownNotice()->findChild<QPushButton*>("full_page_notice_refresh");
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->isVisible());
+
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/restaurant/tables/") == 2 && !holder->loading(); }));
+    ASSERT_NE(shownNotice(), nullptr);
+
+    backend.on("GET", "/api/restaurant/tables/",
+               ScriptedReply::json(200, QJsonArray{tableJson(2, "T2"), tableJson(1, "T1")}));
+    QTest::keyClick(shownNotice(), Qt::Key_F5);
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("GET", "/api/restaurant/tables/") == 3 && !holder->loading(); }));
+    EXPECT_EQ(shownNotice(), nullptr);
+    EXPECT_TRUE(pages->isVisible());
+    ASSERT_EQ(holder->tables().size(), 2);
+    EXPECT_EQ(holder->tables().first().name, "T1");
 }
 
 TEST_F(RestaurantWidgetsTest, AnEditorLeftUnsavedLeavesTheGridsTicketAsItWas) {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,16 @@ TEST(BookingChannelRecords, StateReaderIsLenient) {
     EXPECT_FALSE(broken.label.has_value());
 }
 
+TEST(BookingChannelRecords, TheMaskedAccountIsTheFirstTextInTheAnswersOrder) {
+    // "last4" comes first in the answer although "brand" sorts before it.
+    const QByteArray text =
+        R"({"currency": "EUR", "gateways": [], "account": {"label": "Stripe", "active": true,
+            "masked": {"last4": "••4242", "count": 1, "brand": "visa"}}})";
+    const QJsonObject answer = QJsonDocument::fromJson(text).object();
+    EXPECT_EQ(OnlinePaymentsState::fromJson(answer, JsonKeyOrder::fromText(text)).accountText(),
+              "Stripe ••4242");
+}
+
 TEST(BookingChannelRecords, ConnectBodyHoldsOnlyTheChosenGatewaysEnteredFields) {
     const OnlinePaymentsState state = OnlinePaymentsState::fromJson(paymentsAnswer());
     GatewayEnteredValues values;
@@ -167,6 +178,14 @@ protected:
 
     std::unique_ptr<QWidget> page;
 };
+
+TEST_F(BookingChannelTilesTest, TheSavedAccountShowsTheMaskedTextTheBackendWroteFirst) {
+    backend.on("GET", "/api/online-payments/",
+               ScriptedReply::text(200, R"({"currency": "EUR", "gateways": [], "account": {"label": "Stripe",
+                   "active": true, "masked": {"last4": "••4242", "brand": "visa"}}})"));
+    const OnlinePaymentsState state = await(OnlinePaymentsService::fetchState());
+    EXPECT_EQ(state.accountText(), "Stripe ••4242");
+}
 
 TEST_F(BookingChannelTilesTest, PaymentsTileShowsEachAccountStateAndHidesWithoutGateways) {
     struct Case {

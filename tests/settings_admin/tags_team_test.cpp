@@ -1,4 +1,5 @@
 #include "../folios/session_backend_test.h"
+#include "core/utilities.h"
 #include "features/settings/ui/org_users_settings_page.h"
 #include "features/settings/ui/tags_admin_page.h"
 #include "router/ui/navigator.h"
@@ -83,6 +84,42 @@ TEST_F(TagsAndTeamTest, ANewTagStartsWithTheFirstColourAndNoCategory) {
     form->submit();
     QTest::qWait(20);
     EXPECT_TRUE(backend.requests("POST", "/api/tags/").isEmpty()) << "a category is required";
+}
+
+// Whether each colour chip of the form still shows its swatch: the colour at the middle of its icon.
+void expectSwatches(TagForm* form) {
+    auto* field = form->findChild<FormFilterChipsField*>("field_tag_color");
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->chips().size(), int(tagColorCodes.size()));
+    for (int index = 0; index < field->chips().size(); ++index) {
+        const QIcon icon = field->chips().at(index)->icon();
+        ASSERT_FALSE(icon.isNull()) << "chip " << index;
+        const QImage image = icon.pixmap(QSize(18, 18), 2.0).toImage();
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).rgb(),
+                  tagColorCodes.at(index).rgb())
+            << "chip " << index;
+    }
+}
+
+TEST_F(TagsAndTeamTest, ColourSwatchesStayWhileASaveRunsAndAfterItIsRefused) {
+    backend.on("PUT", "/api/tags/7/",
+               ScriptedReply::json(400, QJsonObject{{"detail", "A tag with this name exists."}}).heldBack());
+    const Tag tag = session->tags().first();
+    auto running = keepTagResult(navigator->push([tag] { return new TagForm(tag); }), result);
+    auto* form = qobject_cast<TagForm*>(navigator->top());
+    ASSERT_TRUE(form);
+    expectSwatches(form);
+    form->form()->setValue("color_code", qint64(2));
+    backend.clearRequests();
+    form->submit();
+    ASSERT_TRUE(backend.waitForRequests(1));
+    EXPECT_TRUE(form->form()->isSubmitting());
+    expectSwatches(form);
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return !form->form()->isSubmitting(); }));
+    EXPECT_EQ(form->form()->error(), "A tag with this name exists.");
+    expectSwatches(form);
+    EXPECT_EQ(form->form()->value("color_code").toLongLong(), 2);
 }
 
 QJsonObject member(int id, const char* email, int role) {

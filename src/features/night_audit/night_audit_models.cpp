@@ -22,7 +22,7 @@ template <typename T>
 QJsonArray nightAuditRowsToJson(const QList<T>& rows) {
     QJsonArray array;
     for (const T& row : rows) {
-        array.append(row.toJson());
+        array.append(OrderedJsonValue(row.toJson()).toJsonValue());
     }
     return array;
 }
@@ -127,7 +127,7 @@ ChecklistLeftovers ChecklistLeftovers::fromJson(const QJsonObject& json) {
     return leftovers;
 }
 
-QJsonObject ChecklistLeftovers::toJson() const {
+OrderedJsonObject ChecklistLeftovers::toJson() const {
     return {{QStringLiteral("pending_arrivals"), pendingArrivals},
             {QStringLiteral("pending_departures"), pendingDepartures},
             {QStringLiteral("unfinished_folios"), unfinishedFolios},
@@ -154,8 +154,8 @@ NightAuditSnapshot NightAuditSnapshot::fromJson(const QJsonObject& json, const J
     return snapshot;
 }
 
-QJsonObject NightAuditSnapshot::toJson() const {
-    QJsonObject json{{QStringLiteral("version"), version}};
+OrderedJsonObject NightAuditSnapshot::toJson() const {
+    OrderedJsonObject json{{QStringLiteral("version"), version}};
     if (occupancy) {
         json.insert(QStringLiteral("occupancy"), occupancy->toJson());
     }
@@ -182,7 +182,7 @@ NightAuditRecord NightAuditRecord::fromJson(const QJsonObject& json, const JsonK
     return record;
 }
 
-QJsonObject NightAuditRecord::toJson() const {
+OrderedJsonObject NightAuditRecord::toJson() const {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("date"), nightAuditDateValue(date)},
             {QStringLiteral("closed_at"), json::dateTimeText(closedAt)},

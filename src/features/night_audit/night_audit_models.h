@@ -62,7 +62,7 @@ struct ChecklistLeftovers {
     qint64 missingNightlyPrices = 0;
 
     static ChecklistLeftovers fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 // The figures the backend froze at a close, versioned. Only version 1 is understood: any other version
@@ -76,7 +76,7 @@ struct NightAuditSnapshot {
 
     // The key order orders the revenue's breakdowns.
     static NightAuditSnapshot fromJson(const QJsonObject& json, const JsonKeyOrder& order = {});
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct NightAuditRecord {
@@ -88,7 +88,7 @@ struct NightAuditRecord {
     NightAuditSnapshot snapshot;
 
     static NightAuditRecord fromJson(const QJsonObject& json, const JsonKeyOrder& order = {});
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct NightAuditHistoryRow {

@@ -41,6 +41,12 @@ PdfContent& line(PdfContent& body, const QList<PdfColumn>& blocks) {
     return body.append(pwLabelValueLine(blocks));
 }
 
+// A heading with the start of what it heads, as one piece a page break does not cut: no page ends on a lone
+// heading.
+PdfContent& keepTogether(PdfContent& body, const PdfContent& piece) {
+    return body.keepTogether(piece);
+}
+
 QString countText(qint64 count) {
     return QString::number(count);
 }
@@ -213,12 +219,14 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
     body.text(QStringLiteral("Daily manager briefing for %1.").arg(reportDate(occupancy.date)), plainFace());
     body.spacer(16);
 
-    managerSectionTitle(body, QStringLiteral("Rooms & Occupancy")).spacer(8);
-    line(body, {label(QStringLiteral("Occupancy"), percentText(occupancy.occupancyPercentage)),
-                label(QStringLiteral("Rooms Sold"),
-                      QStringLiteral("%1/%2").arg(occupancy.roomsOccupied).arg(occupancy.totalRooms)),
-                label(QStringLiteral("Out of Order"), countText(housekeeping.roomsInMaintenance.size()))})
-        .spacer(8);
+    PdfContent occupancyStart;
+    managerSectionTitle(occupancyStart, QStringLiteral("Rooms & Occupancy")).spacer(8);
+    line(occupancyStart,
+         {label(QStringLiteral("Occupancy"), percentText(occupancy.occupancyPercentage)),
+          label(QStringLiteral("Rooms Sold"),
+                QStringLiteral("%1/%2").arg(occupancy.roomsOccupied).arg(occupancy.totalRooms)),
+          label(QStringLiteral("Out of Order"), countText(housekeeping.roomsInMaintenance.size()))});
+    keepTogether(body, occupancyStart).spacer(8);
     line(body, {label(QStringLiteral("ADR"), money(occupancy.adr)),
                 label(QStringLiteral("RevPAR"), money(occupancy.revpar)),
                 label(QStringLiteral("Guests In-House"), countText(occupancy.totalGuestsInHouse))})
@@ -232,11 +240,12 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
 
     body.append(reportSeparator());
     const Money netRevenue = revenue.revenue - revenue.taxes;
-    managerSectionTitle(body, QStringLiteral("Revenue & P&L")).spacer(8);
-    line(body, {label(QStringLiteral("Revenue (incl. tax)"), money(revenue.revenue)),
-                label(QStringLiteral("Taxes"), money(revenue.taxes)),
-                label(QStringLiteral("Net Revenue (ex-tax)"), money(netRevenue))})
-        .spacer(8);
+    PdfContent revenueStart;
+    managerSectionTitle(revenueStart, QStringLiteral("Revenue & P&L")).spacer(8);
+    line(revenueStart, {label(QStringLiteral("Revenue (incl. tax)"), money(revenue.revenue)),
+                        label(QStringLiteral("Taxes"), money(revenue.taxes)),
+                        label(QStringLiteral("Net Revenue (ex-tax)"), money(netRevenue))});
+    keepTogether(body, revenueStart).spacer(8);
     line(body, {label(QStringLiteral("Room"), money(revenue.roomRevenue)),
                 label(QStringLiteral("Room Service"), money(revenue.roomServiceRevenue)),
                 label(QStringLiteral("Restaurant"), money(revenue.restaurantRevenue)),
@@ -249,16 +258,19 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
     line(body, {label(QStringLiteral("Net (ex-tax - Exp)"), money(netRevenue - expenses.totalAmount))});
     if (!expenses.byCategory.isEmpty()) {
         body.spacer(16);
-        subHeading(body, QStringLiteral("Expenses by Category")).spacer(4);
-        body.table(expenseCategoryTable(expenses.byCategory, money));
+        PdfContent categories;
+        subHeading(categories, QStringLiteral("Expenses by Category")).spacer(4);
+        categories.table(expenseCategoryTable(expenses.byCategory, money));
+        keepTogether(body, categories);
     }
 
     body.append(reportSeparator());
-    managerSectionTitle(body, QStringLiteral("Cash Reconciliation")).spacer(8);
-    line(body, {label(QStringLiteral("Total Received"), money(revenue.totalMoneyReceived)),
-                label(QStringLiteral("Advances"), countText(revenue.totalAdvanceDeposits)),
-                label(QStringLiteral("Advance Amount"), money(revenue.advanceAmount))})
-        .spacer(8);
+    PdfContent cashStart;
+    managerSectionTitle(cashStart, QStringLiteral("Cash Reconciliation")).spacer(8);
+    line(cashStart, {label(QStringLiteral("Total Received"), money(revenue.totalMoneyReceived)),
+                     label(QStringLiteral("Advances"), countText(revenue.totalAdvanceDeposits)),
+                     label(QStringLiteral("Advance Amount"), money(revenue.advanceAmount))});
+    keepTogether(body, cashStart).spacer(8);
     line(body,
          {label(QStringLiteral("Prepayments Held"), countText(revenue.advancesHeldCount)),
           label(QStringLiteral("Prepayments Held Amount"), money(revenue.advancesHeldAmount)),
@@ -274,11 +286,13 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
     }
 
     body.append(reportSeparator());
-    managerSectionTitle(body, QStringLiteral("Folios & Receivables")).spacer(8);
-    line(body,
+    PdfContent foliosStart;
+    managerSectionTitle(foliosStart, QStringLiteral("Folios & Receivables")).spacer(8);
+    line(foliosStart,
          {label(QStringLiteral("Active Folios"), countText(folios.activeFolios.size())),
           label(QStringLiteral("Unsettled Today"), balanceText(folios.unsettledToday, money)),
           label(QStringLiteral("Unsettled Prior Days"), balanceText(folios.unsettledPriorDays, money))});
+    keepTogether(body, foliosStart);
     if (revenue.totalUnsettledInvoices > 0) {
         body.spacer(8);
         note(body, QStringLiteral("%1 unsettled invoice(s) amounting to %2.")
@@ -286,42 +300,50 @@ PdfContent managerReportBody(const OccupancyReport& occupancy, const RevenueRepo
     }
 
     body.append(reportSeparator());
-    managerSectionTitle(body, QStringLiteral("Housekeeping")).spacer(8);
-    line(body, {label(QStringLiteral("Pending"), countText(housekeeping.statusCounts.pending)),
-                label(QStringLiteral("In Progress"), countText(housekeeping.statusCounts.inProgress)),
-                label(QStringLiteral("Completed"), countText(housekeeping.statusCounts.completed))})
-        .spacer(8);
+    PdfContent housekeepingStart;
+    managerSectionTitle(housekeepingStart, QStringLiteral("Housekeeping")).spacer(8);
+    line(housekeepingStart,
+         {label(QStringLiteral("Pending"), countText(housekeeping.statusCounts.pending)),
+          label(QStringLiteral("In Progress"), countText(housekeeping.statusCounts.inProgress)),
+          label(QStringLiteral("Completed"), countText(housekeeping.statusCounts.completed))});
+    keepTogether(body, housekeepingStart).spacer(8);
     line(body,
          {label(QStringLiteral("Open Backlog"), countText(housekeeping.openBacklogCount)),
           label(QStringLiteral("Rooms in Maintenance"), countText(housekeeping.roomsInMaintenance.size()))});
     if (!housekeeping.roomsInMaintenance.isEmpty()) {
         body.spacer(16);
-        subHeading(body, QStringLiteral("Rooms Out of Order / In Maintenance")).spacer(4);
-        body.table(maintenanceRoomsTable(housekeeping.roomsInMaintenance));
+        PdfContent maintenance;
+        subHeading(maintenance, QStringLiteral("Rooms Out of Order / In Maintenance")).spacer(4);
+        maintenance.table(maintenanceRoomsTable(housekeeping.roomsInMaintenance));
+        keepTogether(body, maintenance);
     }
 
     body.append(reportSeparator());
-    managerSectionTitle(body, QStringLiteral("Channel Mix")).spacer(8);
-    subHeading(body, QStringLiteral("By Source")).spacer(4);
+    PdfContent bySource;
+    managerSectionTitle(bySource, QStringLiteral("Channel Mix")).spacer(8);
+    subHeading(bySource, QStringLiteral("By Source")).spacer(4);
     if (channelMix.bySource.isEmpty()) {
-        note(body, QStringLiteral("No source data for this date."));
+        note(bySource, QStringLiteral("No source data for this date."));
     } else {
-        body.table(channelRevenueTable(channelMix.bySource, money));
+        bySource.table(channelRevenueTable(channelMix.bySource, money));
     }
-    body.spacer(16);
-    subHeading(body, QStringLiteral("By OTA")).spacer(4);
+    keepTogether(body, bySource).spacer(16);
+    PdfContent byOta;
+    subHeading(byOta, QStringLiteral("By OTA")).spacer(4);
     if (channelMix.byOta.isEmpty()) {
-        note(body, QStringLiteral("No OTA bookings for this date."));
+        note(byOta, QStringLiteral("No OTA bookings for this date."));
     } else {
-        body.table(channelRevenueTable(channelMix.byOta, money));
+        byOta.table(channelRevenueTable(channelMix.byOta, money));
     }
+    keepTogether(body, byOta);
 
     body.append(reportSeparator());
-    managerSectionTitle(body, QStringLiteral("Exceptions")).spacer(8);
-    line(body, {label(QStringLiteral("No-Shows"), countText(exceptions.noShows.size())),
-                label(QStringLiteral("Cancellations"), countText(exceptions.cancellations.size())),
-                label(QStringLiteral("Overstays"), countText(exceptions.overstays.size()))})
-        .spacer(8);
+    PdfContent exceptionsStart;
+    managerSectionTitle(exceptionsStart, QStringLiteral("Exceptions")).spacer(8);
+    line(exceptionsStart, {label(QStringLiteral("No-Shows"), countText(exceptions.noShows.size())),
+                           label(QStringLiteral("Cancellations"), countText(exceptions.cancellations.size())),
+                           label(QStringLiteral("Overstays"), countText(exceptions.overstays.size()))});
+    keepTogether(body, exceptionsStart).spacer(8);
     line(body, {label(QStringLiteral("Deposits Unreturned"), countText(exceptions.unreturnedDeposits.size())),
                 label(QStringLiteral("Holds Expiring"), countText(exceptions.expiringHolds.size()))})
         .spacer(8);

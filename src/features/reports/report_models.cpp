@@ -105,8 +105,8 @@ QString decimalMapValueText(Money amount) {
     return text;
 }
 
-QJsonObject decimalMapToJson(const DecimalMap& map) {
-    QJsonObject json;
+OrderedJsonObject decimalMapToJson(const DecimalMap& map) {
+    OrderedJsonObject json;
     for (const auto& [key, amount] : map) {
         json.insert(key, decimalMapValueText(amount));
     }
@@ -122,7 +122,7 @@ RevenueTrendPoint RevenueTrendPoint::fromJson(const QJsonObject& json) {
     return {dateAt(json, QStringLiteral("date")), decimal(json, QStringLiteral("total_sell"))};
 }
 
-QJsonObject RevenueTrendPoint::toJson() const {
+OrderedJsonObject RevenueTrendPoint::toJson() const {
     return {{QStringLiteral("date"), dateValue(date)}, {QStringLiteral("total_sell"), number(totalSell)}};
 }
 
@@ -153,7 +153,7 @@ RevenueReport RevenueReport::fromJson(const QJsonObject& json, const JsonKeyOrde
     return report;
 }
 
-QJsonObject RevenueReport::toJson() const {
+OrderedJsonObject RevenueReport::toJson() const {
     return {
         {QStringLiteral("date"), dateValue(date)},
         {QStringLiteral("total_invoices"), totalInvoices},
@@ -175,7 +175,7 @@ QJsonObject RevenueReport::toJson() const {
         {QStringLiteral("security_deposits_held_amount"), number(securityDepositsHeldAmount)},
         {QStringLiteral("total_money_received"), number(totalMoneyReceived)},
         {QStringLiteral("payment_modes_breakdown"), decimalMapToJson(paymentModesBreakdown)},
-        {QStringLiteral("revenue_trend"), json::recordListJson(revenueTrend)},
+        {QStringLiteral("revenue_trend"), orderedRecordList(revenueTrend)},
     };
 }
 
@@ -189,7 +189,7 @@ NightlyPosting NightlyPosting::fromJson(const QJsonObject& json) {
     return posting;
 }
 
-QJsonObject NightlyPosting::toJson() const {
+OrderedJsonObject NightlyPosting::toJson() const {
     return {
         {QStringLiteral("reservation_id"), reservationId},
         {QStringLiteral("room_name"), json::valueOrNull(roomName)},
@@ -217,7 +217,7 @@ OccupancyReport OccupancyReport::fromJson(const QJsonObject& json) {
     return report;
 }
 
-QJsonObject OccupancyReport::toJson() const {
+OrderedJsonObject OccupancyReport::toJson() const {
     return {
         {QStringLiteral("date"), dateValue(date)},
         {QStringLiteral("total_rooms"), totalRooms},
@@ -230,7 +230,7 @@ QJsonObject OccupancyReport::toJson() const {
         {QStringLiteral("total_reservations_created"), totalReservationsCreated},
         {QStringLiteral("adr"), number(adr)},
         {QStringLiteral("revpar"), number(revpar)},
-        {QStringLiteral("nightly_postings"), json::recordListJson(nightlyPostings)},
+        {QStringLiteral("nightly_postings"), orderedRecordList(nightlyPostings)},
     };
 }
 
@@ -245,7 +245,7 @@ ReservationRow ReservationRow::fromJson(const QJsonObject& json) {
     return row;
 }
 
-QJsonObject ReservationRow::toJson() const {
+OrderedJsonObject ReservationRow::toJson() const {
     return {
         {QStringLiteral("folio_id"), folioId},
         {QStringLiteral("reservation_id"), reservationId},
@@ -260,7 +260,7 @@ ExpenseTrendPoint ExpenseTrendPoint::fromJson(const QJsonObject& json) {
     return {dateAt(json, QStringLiteral("date")), decimal(json, QStringLiteral("amount"))};
 }
 
-QJsonObject ExpenseTrendPoint::toJson() const {
+OrderedJsonObject ExpenseTrendPoint::toJson() const {
     return {{QStringLiteral("date"), dateValue(date)}, {QStringLiteral("amount"), number(amount)}};
 }
 
@@ -269,7 +269,7 @@ ExpenseCategoryRow ExpenseCategoryRow::fromJson(const QJsonObject& json) {
             countAt(json, QStringLiteral("count"))};
 }
 
-QJsonObject ExpenseCategoryRow::toJson() const {
+OrderedJsonObject ExpenseCategoryRow::toJson() const {
     return {{QStringLiteral("category"), category},
             {QStringLiteral("amount"), number(amount)},
             {QStringLiteral("count"), count}};
@@ -287,13 +287,13 @@ ExpensesReport ExpensesReport::fromJson(const QJsonObject& json) {
     return report;
 }
 
-QJsonObject ExpensesReport::toJson() const {
+OrderedJsonObject ExpensesReport::toJson() const {
     return {
         {QStringLiteral("date"), dateValue(date)},
         {QStringLiteral("total_amount"), number(totalAmount)},
         {QStringLiteral("total_count"), totalCount},
-        {QStringLiteral("by_category"), json::recordListJson(byCategory)},
-        {QStringLiteral("expense_trend"), json::recordListJson(expenseTrend)},
+        {QStringLiteral("by_category"), orderedRecordList(byCategory)},
+        {QStringLiteral("expense_trend"), orderedRecordList(expenseTrend)},
     };
 }
 
@@ -302,7 +302,7 @@ HousekeepingStatusCounts HousekeepingStatusCounts::fromJson(const QJsonObject& j
             countAt(json, QStringLiteral("in_progress")), countAt(json, QStringLiteral("completed"))};
 }
 
-QJsonObject HousekeepingStatusCounts::toJson() const {
+OrderedJsonObject HousekeepingStatusCounts::toJson() const {
     return {{QStringLiteral("pending"), pending},
             {QStringLiteral("assigned"), assigned},
             {QStringLiteral("in_progress"), inProgress},
@@ -314,7 +314,7 @@ HousekeepingTypeCounts HousekeepingTypeCounts::fromJson(const QJsonObject& json)
             countAt(json, QStringLiteral("inspection"))};
 }
 
-QJsonObject HousekeepingTypeCounts::toJson() const {
+OrderedJsonObject HousekeepingTypeCounts::toJson() const {
     return {{QStringLiteral("cleaning"), cleaning},
             {QStringLiteral("maintenance"), maintenance},
             {QStringLiteral("inspection"), inspection}};
@@ -327,7 +327,7 @@ StaffProductivityRow StaffProductivityRow::fromJson(const QJsonObject& json) {
             json::optionalNumber(json, QStringLiteral("avg_turnaround_minutes"))};
 }
 
-QJsonObject StaffProductivityRow::toJson() const {
+OrderedJsonObject StaffProductivityRow::toJson() const {
     return {{QStringLiteral("staff_id"), staffId},
             {QStringLiteral("staff_name"), staffName},
             {QStringLiteral("completed_count"), completedCount},
@@ -339,7 +339,7 @@ MaintenanceRoomRow MaintenanceRoomRow::fromJson(const QJsonObject& json) {
             optionalDate(json, QStringLiteral("stuck_since"))};
 }
 
-QJsonObject MaintenanceRoomRow::toJson() const {
+OrderedJsonObject MaintenanceRoomRow::toJson() const {
     return {{QStringLiteral("room_id"), roomId},
             {QStringLiteral("room_name"), roomName},
             {QStringLiteral("stuck_since"), optionalDateValue(stuckSince)}};
@@ -361,14 +361,14 @@ HousekeepingReport HousekeepingReport::fromJson(const QJsonObject& json) {
     return report;
 }
 
-QJsonObject HousekeepingReport::toJson() const {
+OrderedJsonObject HousekeepingReport::toJson() const {
     return {
         {QStringLiteral("date"), dateValue(date)},
         {QStringLiteral("total_tasks_created"), totalTasksCreated},
         {QStringLiteral("status_counts"), statusCounts.toJson()},
         {QStringLiteral("type_counts"), typeCounts.toJson()},
-        {QStringLiteral("staff_productivity"), json::recordListJson(staffProductivity)},
-        {QStringLiteral("rooms_in_maintenance"), json::recordListJson(roomsInMaintenance)},
+        {QStringLiteral("staff_productivity"), orderedRecordList(staffProductivity)},
+        {QStringLiteral("rooms_in_maintenance"), orderedRecordList(roomsInMaintenance)},
         {QStringLiteral("open_backlog_count"), openBacklogCount},
     };
 }
@@ -378,7 +378,7 @@ ChannelRevenueRow ChannelRevenueRow::fromJson(const QJsonObject& json) {
             countAt(json, QStringLiteral("invoice_count"))};
 }
 
-QJsonObject ChannelRevenueRow::toJson() const {
+OrderedJsonObject ChannelRevenueRow::toJson() const {
     return {{QStringLiteral("label"), label},
             {QStringLiteral("revenue"), number(revenue)},
             {QStringLiteral("invoice_count"), invoiceCount}};
@@ -390,10 +390,10 @@ ChannelMixReport ChannelMixReport::fromJson(const QJsonObject& json) {
             json::requireRecordList(json, QStringLiteral("by_ota"), &ChannelRevenueRow::fromJson)};
 }
 
-QJsonObject ChannelMixReport::toJson() const {
+OrderedJsonObject ChannelMixReport::toJson() const {
     return {{QStringLiteral("date"), dateValue(date)},
-            {QStringLiteral("by_source"), json::recordListJson(bySource)},
-            {QStringLiteral("by_ota"), json::recordListJson(byOta)}};
+            {QStringLiteral("by_source"), orderedRecordList(bySource)},
+            {QStringLiteral("by_ota"), orderedRecordList(byOta)}};
 }
 
 ActiveFolioRow ActiveFolioRow::fromJson(const QJsonObject& json) {
@@ -409,7 +409,7 @@ ActiveFolioRow ActiveFolioRow::fromJson(const QJsonObject& json) {
     return row;
 }
 
-QJsonObject ActiveFolioRow::toJson() const {
+OrderedJsonObject ActiveFolioRow::toJson() const {
     return {
         {QStringLiteral("folio_id"), folioId},
         {QStringLiteral("display_id"), displayId},
@@ -426,7 +426,7 @@ BalanceSummary BalanceSummary::fromJson(const QJsonObject& json) {
     return {countAt(json, QStringLiteral("count")), decimal(json, QStringLiteral("amount"))};
 }
 
-QJsonObject BalanceSummary::toJson() const {
+OrderedJsonObject BalanceSummary::toJson() const {
     return {{QStringLiteral("count"), count}, {QStringLiteral("amount"), number(amount)}};
 }
 
@@ -437,9 +437,9 @@ FoliosReport FoliosReport::fromJson(const QJsonObject& json) {
             json::requireRecord(json, QStringLiteral("unsettled_prior_days"), &BalanceSummary::fromJson)};
 }
 
-QJsonObject FoliosReport::toJson() const {
+OrderedJsonObject FoliosReport::toJson() const {
     return {{QStringLiteral("date"), dateValue(date)},
-            {QStringLiteral("active_folios"), json::recordListJson(activeFolios)},
+            {QStringLiteral("active_folios"), orderedRecordList(activeFolios)},
             {QStringLiteral("unsettled_today"), unsettledToday.toJson()},
             {QStringLiteral("unsettled_prior_days"), unsettledPriorDays.toJson()}};
 }
@@ -451,7 +451,7 @@ OverstayRow OverstayRow::fromJson(const QJsonObject& json) {
             dateAt(json, QStringLiteral("expected_checkout"))};
 }
 
-QJsonObject OverstayRow::toJson() const {
+OrderedJsonObject OverstayRow::toJson() const {
     return {{QStringLiteral("reservation_id"), reservationId},
             {QStringLiteral("guest_name"), guestName},
             {QStringLiteral("room_name"), json::valueOrNull(roomName)},
@@ -471,7 +471,7 @@ UnreturnedDepositRow UnreturnedDepositRow::fromJson(const QJsonObject& json) {
     return row;
 }
 
-QJsonObject UnreturnedDepositRow::toJson() const {
+OrderedJsonObject UnreturnedDepositRow::toJson() const {
     return {
         {QStringLiteral("deposit_id"), depositId},
         {QStringLiteral("folio_id"), folioId},
@@ -498,13 +498,13 @@ ExceptionsReport ExceptionsReport::fromJson(const QJsonObject& json) {
     return report;
 }
 
-QJsonObject ExceptionsReport::toJson() const {
+OrderedJsonObject ExceptionsReport::toJson() const {
     return {
         {QStringLiteral("date"), dateValue(date)},
-        {QStringLiteral("no_shows"), json::recordListJson(noShows)},
-        {QStringLiteral("cancellations"), json::recordListJson(cancellations)},
-        {QStringLiteral("overstays"), json::recordListJson(overstays)},
-        {QStringLiteral("unreturned_deposits"), json::recordListJson(unreturnedDeposits)},
-        {QStringLiteral("expiring_holds"), json::recordListJson(expiringHolds)},
+        {QStringLiteral("no_shows"), orderedRecordList(noShows)},
+        {QStringLiteral("cancellations"), orderedRecordList(cancellations)},
+        {QStringLiteral("overstays"), orderedRecordList(overstays)},
+        {QStringLiteral("unreturned_deposits"), orderedRecordList(unreturnedDeposits)},
+        {QStringLiteral("expiring_holds"), orderedRecordList(expiringHolds)},
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 #include "shared/json_key_order.h"
 
 #include <QDateTime>
@@ -20,7 +21,8 @@
 // snapshot of a closed day, read and written by these same readers and writers.
 //
 // The writers put amounts out as JSON numbers, which the readers refuse: what toJson writes is for the
-// backend and the snapshot, never to be fed back into fromJson.
+// backend and the snapshot, never to be fed back into fromJson. They keep every key in the order of the
+// record's table and the breakdowns in the order they were read.
 
 // Amounts by tax name or payment-mode code, in the order the answer listed them.
 using DecimalMap = QList<QPair<QString, Money>>;
@@ -31,9 +33,8 @@ Money decimalFromJson(const QJsonValue& value, const QString& key);
 Money decimalOrZeroFromJson(const QJsonValue& value, const QString& key = QStringLiteral("value"));
 // Every value must be a decimal text; keys keep the answer's order as the key order knows it.
 DecimalMap decimalMapFromJson(const QJsonObject& json, const JsonKeyOrder& order = {});
-// Each amount as its shortest decimal text, "100.0" for a whole amount; the keys stay in the map's order
-// (a QJsonObject itself sorts them when serialised).
-QJsonObject decimalMapToJson(const DecimalMap& map);
+// Each amount as its shortest decimal text, "100.0" for a whole amount; the keys stay in the map's order.
+OrderedJsonObject decimalMapToJson(const DecimalMap& map);
 // The shortest decimal text of an amount with at least one decimal ("100.0", "12.5", "12.05").
 QString decimalMapValueText(Money amount);
 
@@ -45,7 +46,7 @@ struct RevenueTrendPoint {
     Money totalSell;
 
     static RevenueTrendPoint fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct RevenueReport {
@@ -73,7 +74,7 @@ struct RevenueReport {
 
     // The key order gives the order of the two breakdowns; without it they follow the sorted keys.
     static RevenueReport fromJson(const QJsonObject& json, const JsonKeyOrder& order = {});
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct NightlyPosting {
@@ -84,7 +85,7 @@ struct NightlyPosting {
     bool isOverridden = false;
 
     static NightlyPosting fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct OccupancyReport {
@@ -102,7 +103,7 @@ struct OccupancyReport {
     QList<NightlyPosting> nightlyPostings;
 
     static OccupancyReport fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ReservationRow {
@@ -114,7 +115,7 @@ struct ReservationRow {
     QDateTime end;
 
     static ReservationRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ExpenseTrendPoint {
@@ -122,7 +123,7 @@ struct ExpenseTrendPoint {
     Money amount;
 
     static ExpenseTrendPoint fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ExpenseCategoryRow {
@@ -131,7 +132,7 @@ struct ExpenseCategoryRow {
     qint64 count = 0;
 
     static ExpenseCategoryRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ExpensesReport {
@@ -142,7 +143,7 @@ struct ExpensesReport {
     QList<ExpenseTrendPoint> expenseTrend;
 
     static ExpensesReport fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct HousekeepingStatusCounts {
@@ -152,7 +153,7 @@ struct HousekeepingStatusCounts {
     qint64 completed = 0;
 
     static HousekeepingStatusCounts fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct HousekeepingTypeCounts {
@@ -161,7 +162,7 @@ struct HousekeepingTypeCounts {
     qint64 inspection = 0;
 
     static HousekeepingTypeCounts fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct StaffProductivityRow {
@@ -171,7 +172,7 @@ struct StaffProductivityRow {
     std::optional<double> avgTurnaroundMinutes;  // absent stays absent, never 0
 
     static StaffProductivityRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct MaintenanceRoomRow {
@@ -180,7 +181,7 @@ struct MaintenanceRoomRow {
     std::optional<QDateTime> stuckSince;
 
     static MaintenanceRoomRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct HousekeepingReport {
@@ -193,7 +194,7 @@ struct HousekeepingReport {
     qint64 openBacklogCount = 0;
 
     static HousekeepingReport fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ChannelRevenueRow {
@@ -202,7 +203,7 @@ struct ChannelRevenueRow {
     qint64 invoiceCount = 0;
 
     static ChannelRevenueRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ChannelMixReport {
@@ -211,7 +212,7 @@ struct ChannelMixReport {
     QList<ChannelRevenueRow> byOta;
 
     static ChannelMixReport fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ActiveFolioRow {
@@ -225,7 +226,7 @@ struct ActiveFolioRow {
     Money invoiceDue;
 
     static ActiveFolioRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct BalanceSummary {
@@ -233,7 +234,7 @@ struct BalanceSummary {
     Money amount;
 
     static BalanceSummary fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct FoliosReport {
@@ -243,7 +244,7 @@ struct FoliosReport {
     BalanceSummary unsettledPriorDays;
 
     static FoliosReport fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct OverstayRow {
@@ -253,7 +254,7 @@ struct OverstayRow {
     QDateTime expectedCheckout;
 
     static OverstayRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct UnreturnedDepositRow {
@@ -267,7 +268,7 @@ struct UnreturnedDepositRow {
     std::optional<QDateTime> expiresOn;
 
     static UnreturnedDepositRow fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 struct ExceptionsReport {
@@ -279,5 +280,5 @@ struct ExceptionsReport {
     QList<UnreturnedDepositRow> expiringHolds;
 
     static ExceptionsReport fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };

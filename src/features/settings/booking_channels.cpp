@@ -84,7 +84,7 @@ bool PaymentGateway::drawable() const {
                        [](const PaymentGatewayField& field) { return known.contains(field.type); });
 }
 
-OnlinePaymentsState OnlinePaymentsState::fromJson(const QJsonObject& json) {
+OnlinePaymentsState OnlinePaymentsState::fromJson(const QJsonObject& json, const JsonKeyOrder& order) {
     OnlinePaymentsState state;
     state.currency = channelText(json.value(QStringLiteral("currency")));
     state.gateways =
@@ -98,11 +98,13 @@ OnlinePaymentsState OnlinePaymentsState::fromJson(const QJsonObject& json) {
         state.active = exactlyTrue(account.value(QStringLiteral("active")));
         const QJsonValue masked = account.value(QStringLiteral("masked"));
         if (masked.isObject()) {
-            // The first text value, in the order the backend wrote them.
+            // The first text value, in the order the backend wrote them (the object itself sorts its keys).
             const QJsonObject maskedObject = masked.toObject();
-            for (auto it = maskedObject.constBegin(); it != maskedObject.constEnd(); ++it) {
-                if (it.value().isString()) {
-                    state.masked = it.value().toString();
+            const JsonKeyOrder maskedOrder =
+                order.child(QStringLiteral("account")).child(QStringLiteral("masked"));
+            for (const QString& key : maskedOrder.orderedKeys(maskedObject)) {
+                if (maskedObject.value(key).isString()) {
+                    state.masked = maskedObject.value(key).toString();
                     break;
                 }
             }
@@ -168,17 +170,17 @@ GoogleLinksStatus GoogleLinksStatus::fromJson(const QJsonObject& json) {
 
 QCoro::Task<OnlinePaymentsState> OnlinePaymentsService::fetchState() {
     const HttpResponse response = co_await HttpClient::instance().get(onlinePaymentsPath);
-    co_return OnlinePaymentsState::fromJson(mapAnswer(response));
+    co_return OnlinePaymentsState::fromJson(mapAnswer(response), JsonKeyOrder::fromText(response.rawBody));
 }
 
 QCoro::Task<OnlinePaymentsState> OnlinePaymentsService::connectGateway(QJsonObject body) {
     const HttpResponse response = co_await HttpClient::instance().post(onlinePaymentsPath, body);
-    co_return OnlinePaymentsState::fromJson(mapAnswer(response));
+    co_return OnlinePaymentsState::fromJson(mapAnswer(response), JsonKeyOrder::fromText(response.rawBody));
 }
 
 QCoro::Task<OnlinePaymentsState> OnlinePaymentsService::disconnect() {
     const HttpResponse response = co_await HttpClient::instance().del(onlinePaymentsPath);
-    co_return OnlinePaymentsState::fromJson(mapAnswer(response));
+    co_return OnlinePaymentsState::fromJson(mapAnswer(response), JsonKeyOrder::fromText(response.rawBody));
 }
 
 QCoro::Task<GoogleLinksStatus> GoogleLinksService::fetchStatus() {

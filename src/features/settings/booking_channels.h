@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/json_key_order.h"
+
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QJsonObject>
@@ -47,7 +49,8 @@ struct OnlinePaymentsState {
     QString lastError;
 
     // Lenient: members of another kind fall back to their defaults.
-    static OnlinePaymentsState fromJson(const QJsonObject& json);
+    // The order of the answer's keys decides which masked value shows (see JsonKeyOrder).
+    static OnlinePaymentsState fromJson(const QJsonObject& json, const JsonKeyOrder& order = {});
     bool connected() const { return active && label.has_value(); }
     // The account's label and masked text, e.g. "Stripe ****4242".
     QString accountText() const;

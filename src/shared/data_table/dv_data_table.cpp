@@ -110,6 +110,40 @@ void paintCellPill(QPainter* painter, const QRect& pill, const DvCell& cell) {
     painter->restore();
 }
 
+// The markers, then the text, as one run placed by the alignment; the text is elided when the run is too
+// wide.
+void paintCellMarkers(QPainter* painter, const QRect& rect, const DvCell& cell, const QFont& font,
+                      const QColor& color, Qt::Alignment alignment) {
+    constexpr int iconSize = 12;
+    constexpr int iconGap = 2;
+    constexpr int markerGap = 12;
+    QFont small = font;
+    small.setPixelSize(12);
+    const QFontMetrics smallMetrics(small);
+    const QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(cell.text);
+    for (const DvCellMarker& marker : cell.markers) {
+        width += iconSize + iconGap + smallMetrics.horizontalAdvance(marker.text) + markerGap;
+    }
+    int x = alignment & Qt::AlignRight ? std::max(rect.left(), rect.right() + 1 - width) : rect.left();
+    const int middle = rect.center().y();
+    for (const DvCellMarker& marker : cell.markers) {
+        marker.icon.paint(painter, QRect(x, middle - iconSize / 2, iconSize, iconSize));
+        x += iconSize + iconGap;
+        const int textWidth = smallMetrics.horizontalAdvance(marker.text);
+        painter->setFont(small);
+        painter->setPen(color);
+        painter->drawText(QRect(x, rect.top(), textWidth + 1, rect.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, marker.text);
+        x += textWidth + markerGap;
+    }
+    painter->setFont(font);
+    painter->setPen(color);
+    const QRect rest(x, rect.top(), std::max(0, rect.right() + 1 - x), rect.height());
+    painter->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(cell.text, Qt::ElideRight, rest.width()));
+}
+
 void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
                    QColor color, Qt::Alignment alignment) {
     const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
@@ -150,6 +184,8 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
                                 std::min(pill.width(), rect.right() - pillLeft + 1), pill.height()),
                           cell);
         }
+    } else if (!cell.markers.isEmpty()) {
+        paintCellMarkers(painter, rect, cell, used, cell.color.isValid() ? cell.color : color, alignment);
     } else {
         painter->setPen(cell.color.isValid() ? cell.color : color);
         painter->drawText(rect, int(alignment | Qt::AlignVCenter),

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,12 @@
 // Where a column shows on narrow windows: the first primary column leads the card's first line, the first
 // amount column ends it, secondary columns fill the second line, wide-only columns are left out.
 enum class DvColumnPriority { primary, amount, secondary, wideOnly };
+
+// A small icon with its number ahead of a cell's text, such as a count of dishes given free.
+struct DvCellMarker {
+    QIcon icon;  // drawn 12 logical pixels square
+    QString text;
+};
 
 // What a cell shows in place of its plain text: coloured or bold text, or a coloured chip. It is painted, so
 // a table of any size stays one view.
@@ -31,6 +38,8 @@ struct DvCell {
     // in white on this colour.
     QString pillText;
     QColor pillColor;
+    // Lead the text (not on a chip), 12 apart: each icon, then 2 apart its number in a smaller face.
+    QList<DvCellMarker> markers;
 };
 
 // One column of a DvDataTable over records of type T.

@@ -94,6 +94,8 @@ enum class AppIcon {
     timer,
     laptop,
     nightsStay,
+    cancel,
+    favorite,
 };
 
 // A square picture of the icon, sharp on the given device pixel ratio.

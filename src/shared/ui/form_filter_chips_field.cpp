@@ -27,6 +27,10 @@ FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name,
         chip->setFont(themeFont(TextRole::labelLarge));
         chip->setCursor(Qt::PointingHandCursor);
         chip->setMinimumHeight(32);
+        if (!choices_[i].icon.isNull()) {
+            chip->setIconSize(QSize(18, 18));
+        }
+        chips_.append(chip);
         restyle(chip);
         connect(chip, &QToolButton::toggled, this, [this, chip](bool checked) {
             if (singleChoice_ && checked) {
@@ -42,7 +46,6 @@ FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name,
             onEdited();
         });
         flow->addWidget(chip);
-        chips_.append(chip);
     }
     setValidator(std::move(options.validator));
     setInput(group_, options.title);
@@ -96,9 +99,14 @@ void FormFilterChipsField::showErrorState(bool hasError) {
 void FormFilterChipsField::restyle(QToolButton* chip) {
     const bool checked = chip->isChecked();
     const bool error = group_->property("hasError").toBool();
-    chip->setIcon(checked && showCheckmark_
-                      ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
-                      : QIcon());
+    const QIcon& own = choices_[chips_.indexOf(chip)].icon;
+    if (!own.isNull()) {
+        chip->setIcon(own);
+    } else {
+        chip->setIcon(checked && showCheckmark_
+                          ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
+                          : QIcon());
+    }
     const QString border =
         error && !checked ? themeColorName(ColorRole::error) : themeColorName(ColorRole::outline);
     chip->setStyleSheet(

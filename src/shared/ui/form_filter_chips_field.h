@@ -2,6 +2,7 @@
 
 #include "shared/ui/form_field.h"
 
+#include <QIcon>
 #include <QList>
 
 class FlowLayout;
@@ -17,6 +18,8 @@ public:
     struct Choice {
         QVariant value;
         QString label;
+        // Drawn on the chip in every state (a colour swatch, say), in place of the check mark.
+        QIcon icon;
     };
     struct Options {
         QString title;

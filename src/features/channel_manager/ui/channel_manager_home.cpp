@@ -77,17 +77,27 @@ QWidget* channexStatusPill(const QString& text, const QColor& color) {
 QWidget* channexHealthChip(const QString& label, bool state, const QString& whenTrue,
                            const QString& whenFalse) {
     const QColor color = state ? kChannexGreen : kChannexAmber;
-    QLabel* chip = plainLabel((state ? QStringLiteral("✔ ") : QStringLiteral("✖ ")) + label +
-                              QStringLiteral(": ") + (state ? whenTrue : whenFalse));
+    auto* chip = new QFrame;
     chip->setObjectName(QStringLiteral("channex_health_chip"));
+    chip->setStyleSheet(
+        QStringLiteral(
+            "QFrame#channex_health_chip { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(channexColorCss(channexAlpha(color, 0.10)), channexColorCss(channexAlpha(color, 0.40))));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(10, 3, 10, 3);
+    row->setSpacing(6);
+    auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("channex_health_chip_icon"));
+    icon->setPixmap(appIconPixmap(state ? AppIcon::checkCircle : AppIcon::cancel, color, 14));
+    row->addWidget(icon);
+    QLabel* text = plainLabel(label + QStringLiteral(": ") + (state ? whenTrue : whenFalse));
+    text->setObjectName(QStringLiteral("channex_health_chip_text"));
     QFont font = themeFont(TextRole::bodySmall);
     font.setWeight(QFont::DemiBold);
-    chip->setFont(font);
-    chip->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; "
-                       "padding: 3px 10px;")
-            .arg(themeColorName(ColorRole::onSurface), channexColorCss(channexAlpha(color, 0.10)),
-                 channexColorCss(channexAlpha(color, 0.40))));
+    text->setFont(font);
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                            .arg(themeColorName(ColorRole::onSurface)));
+    row->addWidget(text);
     return chip;
 }
 

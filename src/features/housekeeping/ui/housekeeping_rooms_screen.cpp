@@ -186,7 +186,7 @@ void HousekeepingRoomsScreen::tapRoom(qint64 roomId) {
 }
 
 QCoro::Task<> HousekeepingRoomsScreen::openActions(QList<qint64> roomIds) {
-    if (roomIds.isEmpty()) {
+    if (roomIds.isEmpty() || changing_) {
         co_return;
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
@@ -232,7 +232,7 @@ QCoro::Task<> HousekeepingRoomsScreen::openActions(QList<qint64> roomIds) {
     QPointer<HousekeepingRoomsScreen> self(this);
     auto shown = DialogProvider::instance().run(dialog);
     const int result = co_await shown;
-    if (!self || result < 1 || result > 4) {
+    if (!self || result < 1 || result > 4 || changing_) {
         co_return;
     }
     auto change = changeStatus(roomIds, static_cast<RoomStatusAction>(result));
@@ -240,7 +240,12 @@ QCoro::Task<> HousekeepingRoomsScreen::openActions(QList<qint64> roomIds) {
 }
 
 QCoro::Task<> HousekeepingRoomsScreen::changeStatus(QList<qint64> roomIds, RoomStatusAction action) {
+    if (changing_) {
+        co_return;
+    }
     QPointer<HousekeepingRoomsScreen> self(this);
+    changing_ = true;
+    rebuild();
     const QString updated = AppLocalizations::of(this).housekeepingRoomStatusUpdated();
     const QString failed = AppLocalizations::of(this).housekeepingUpdateFailed();
     bool ok = false;
@@ -268,6 +273,10 @@ QCoro::Task<> HousekeepingRoomsScreen::changeStatus(QList<qint64> roomIds, RoomS
     selecting_ = false;
     selected_.clear();
     co_await load();
+    if (self) {
+        changing_ = false;
+        rebuild();
+    }
 }
 
 void HousekeepingRoomsScreen::rebuild() {
@@ -285,7 +294,7 @@ void HousekeepingRoomsScreen::rebuild() {
         body_->showInfoNotice(QStringLiteral("housekeeping_rooms_empty"), l10n.housekeepingRoomsEmpty(),
                               l10n.housekeepingRoomsEmptyBody());
     } else {
-        body_->showContent(buildContent(), loading_);
+        body_->showContent(buildContent(), loading_ || changing_);
     }
 }
 

@@ -35,6 +35,9 @@ public:
     const QList<qint64>& selectedRoomIds() const { return selected_; }
     bool isLoading() const { return loading_; }
     bool hasFailed() const { return failed_; }
+    // A status change (its request and the reload after it) is running: the board shows its overlay and
+    // takes no second change.
+    bool isChangingStatus() const { return changing_; }
 
     QCoro::Task<> load();
     void setFilter(std::optional<qint64> code);
@@ -58,6 +61,7 @@ private:
     QList<qint64> selected_;
     bool loading_ = true;
     bool failed_ = false;
+    bool changing_ = false;
     int requestSeq_ = 0;
     int shownColumns_ = 0;
 

@@ -182,10 +182,13 @@ QWidget* BreakfastReportView::buildBody() {
             "Breakfast counts are available for up to 120 days at a time. Please pick a "
             "shorter range.");
     }
-    return reportStateBody(rangeNotice, loading_, error_, [this] {
-        // Days decide, not totals: an answer without days has nothing to show.
-        return report_ && !report_->byDay.isEmpty() ? buildData() : reportNoDataNotice();
-    });
+    return reportStateBody(
+        rangeNotice, loading_, error_,
+        [this] {
+            // Days decide, not totals: an answer without days has nothing to show.
+            return report_ && !report_->byDay.isEmpty() ? buildData() : reportNoDataNotice();
+        },
+        [this](bool showLoading) { fetchReport(showLoading); });
 }
 
 QWidget* BreakfastReportView::buildData() {

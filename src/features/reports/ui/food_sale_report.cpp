@@ -35,17 +35,20 @@ QList<MenuItem> sessionDishes(const QWidget* widget) {
     return session ? session->menuItems() : QList<MenuItem>();
 }
 
-// The complimentary (heart) and removed (bin) quantities ahead of the quantity sold.
-QString quantityText(const OrdersToKitchen& sale) {
-    QStringList parts;
+// The complimentary (a light green heart) and removed (a light red bin) quantities ahead of the quantity
+// sold.
+DvCell quantityCell(const OrdersToKitchen& sale) {
+    DvCell cell;
+    cell.text = QString::number(sale.totalQuantity);
     if (sale.complimentary != 0) {
-        parts.append(QStringLiteral("\u2665 %1").arg(sale.complimentary));
+        cell.markers.append(
+            {appIcon(AppIcon::favorite, QColor(0xA5D6A7), 12), QString::number(sale.complimentary)});
     }
     if (sale.cancelled != 0) {
-        parts.append(QStringLiteral("\u2716 %1").arg(sale.cancelled));
+        cell.markers.append(
+            {appIcon(AppIcon::deleteIcon, QColor(0xEF9A9A), 12), QString::number(sale.cancelled)});
     }
-    parts.append(QString::number(sale.totalQuantity));
-    return parts.join(QStringLiteral("   "));
+    return cell;
 }
 
 }  // namespace
@@ -186,8 +189,10 @@ QWidget* FoodSaleReport::buildBody() {
             "Food sales are available for up to 120 days at a time. Please pick a "
             "shorter range.");
     }
-    return reportStateBody(rangeNotice, loading_, error_,
-                           [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); });
+    return reportStateBody(
+        rangeNotice, loading_, error_,
+        [this] { return rows_.isEmpty() ? reportNoDataNotice() : buildTable(); },
+        [this](bool showLoading) { fetchFoodReport(showLoading); });
 }
 
 QWidget* FoodSaleReport::buildTable() {
@@ -204,7 +209,8 @@ QWidget* FoodSaleReport::buildTable() {
                        .sortKey = [](const FoodRow& row) { return QVariant(row.name); },
                        .priority = DvColumnPriority::primary},
                       {.label = QStringLiteral("Quantity Sold"),
-                       .value = [](const FoodRow& row) { return quantityText(row.sale); },
+                       .value = [](const FoodRow& row) { return QString::number(row.sale.totalQuantity); },
+                       .cell = [](const FoodRow& row) { return quantityCell(row.sale); },
                        .flex = 1.6,
                        .numeric = true,
                        .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalQuantity); }},

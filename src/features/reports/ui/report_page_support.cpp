@@ -58,7 +58,8 @@ QToolButton* reportRefreshButton(const QString& objectName) {
 }
 
 QWidget* reportStateBody(const std::optional<QString>& rangeNotice, bool loading,
-                         const std::optional<QString>& error, const std::function<QWidget*()>& content) {
+                         const std::optional<QString>& error, const std::function<QWidget*()>& content,
+                         const std::function<void(bool showLoading)>& onRefresh) {
     if (rangeNotice) {
         return new FullPageNotice(
             {.type = MessageType::warning, .text = *rangeNotice, .docsPage = DocsPage::reports});
@@ -67,8 +68,12 @@ QWidget* reportStateBody(const std::optional<QString>& rangeNotice, bool loading
         return new FullScreenProgress;
     }
     if (error) {
-        return new FullPageNotice(
-            {.type = MessageType::error, .text = *error, .docsPage = DocsPage::reports});
+        auto* notice = new FullPageNotice({.type = MessageType::error,
+                                           .text = *error,
+                                           .onRefresh = onRefresh,
+                                           .docsPage = DocsPage::reports});
+        notice->setObjectName(QStringLiteral("report_error_notice"));
+        return notice;
     }
     return content();
 }

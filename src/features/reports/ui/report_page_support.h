@@ -27,9 +27,11 @@ bool reportHasUserConfig(const QWidget* widget);
 QToolButton* reportRefreshButton(const QString& objectName);
 
 // The body of a report page by its state, first that applies: the range notice (a warning) when the range is
-// too long, progress while loading, the error notice, else what the page builds from its data.
+// too long, progress while loading, the error notice with Refresh (which, like F5, runs onRefresh with
+// whether to show the full-page progress), else what the page builds from its data.
 QWidget* reportStateBody(const std::optional<QString>& rangeNotice, bool loading,
-                         const std::optional<QString>& error, const std::function<QWidget*()>& content);
+                         const std::optional<QString>& error, const std::function<QWidget*()>& content,
+                         const std::function<void(bool showLoading)>& onRefresh);
 // The information notice "No data found".
 QWidget* reportNoDataNotice();
 

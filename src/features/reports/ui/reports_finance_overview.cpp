@@ -139,9 +139,9 @@ ReportsFinanceOverview::ReportsFinanceOverview(QPair<QDateTime, QDateTime> range
         }
     });
     connect(rangeLine_, &QPushButton::clicked, this, [this] { selectCustomRange(); });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { fetchFinanceReport(false); });
+    f5_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5_->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5_, &QShortcut::activated, this, [this] { fetchFinanceReport(false); });
 
     const ReportRange start = datesOf(input_);
     applyRange(start, presetForRange(start, today()));
@@ -290,6 +290,10 @@ void ReportsFinanceOverview::showState() {
     updateSelector();
     shownMode_ = layoutMode();
     replaceReportBody(bodyHolder_, body_, buildBody());
+    // The error notice's Refresh takes F5 itself; two owners of one key would leave it doing nothing.
+    if (f5_) {
+        f5_->setEnabled(!(error_ && !loading_));
+    }
 }
 
 QWidget* ReportsFinanceOverview::inlineNotice(AppIcon icon, const QString& title, const QString& message) {
@@ -325,19 +329,22 @@ QWidget* ReportsFinanceOverview::buildBody() {
                             QStringLiteral("Finance figures are available for up to 100 days at a time. Pick "
                                            "Today, This week, or This month above."));
     }
-    return reportStateBody(std::nullopt, loading_, error_, [this]() -> QWidget* {
-        if (!data_) {
-            return new QWidget;
-        }
-        if (data_->isEmpty()) {
-            return inlineNotice(
-                AppIcon::payments, QStringLiteral("No money moved"),
-                QStringLiteral("No invoices or expenses were recorded in this period. Once you "
-                               "start billing guests or logging expenses, your money-in vs "
-                               "money-out picture shows up here."));
-        }
-        return buildFigures();
-    });
+    return reportStateBody(
+        std::nullopt, loading_, error_,
+        [this]() -> QWidget* {
+            if (!data_) {
+                return new QWidget;
+            }
+            if (data_->isEmpty()) {
+                return inlineNotice(
+                    AppIcon::payments, QStringLiteral("No money moved"),
+                    QStringLiteral("No invoices or expenses were recorded in this period. Once you "
+                                   "start billing guests or logging expenses, your money-in vs "
+                                   "money-out picture shows up here."));
+            }
+            return buildFigures();
+        },
+        [this](bool showLoading) { fetchFinanceReport(showLoading); });
 }
 
 QWidget* ReportsFinanceOverview::buildFigures() {

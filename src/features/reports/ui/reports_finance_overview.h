@@ -12,6 +12,7 @@
 enum class AppIcon;
 class QButtonGroup;
 class QPushButton;
+class QShortcut;
 class QVBoxLayout;
 
 // The "Revenue" tab: a period (a preset or picked days, at most 100), and for it the net result, the cashflow
@@ -69,4 +70,5 @@ private:
     QVBoxLayout* bodyHolder_;
     QWidget* body_ = nullptr;
     QPushButton* downloadButton_ = nullptr;
+    QShortcut* f5_ = nullptr;
 };

@@ -30,6 +30,9 @@ public:
 
     const QList<KitchenOrderTicket>& tickets() const { return inputs_.kitchenOrderTickets; }
     void setTickets(QList<KitchenOrderTicket> tickets, const KotSlipMetadata& metadata);
+    // What the printed slips carry besides the ticket (the table's name, the kitchen notes).
+    const KotSlipMetadata& slipMetadata() const { return inputs_.slipMetadata; }
+    void setSlipMetadata(const KotSlipMetadata& metadata) { inputs_.slipMetadata = metadata; }
 
     // Newest first; the given list is sorted in place.
     static void sortNewestFirst(QList<KitchenOrderTicket>& tickets);

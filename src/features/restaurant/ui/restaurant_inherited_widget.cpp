@@ -75,13 +75,25 @@ void RestaurantInheritedWidget::showState() {
         stack_->setCurrentWidget(progress_);
         return;
     }
+    if (notice_) {
+        stack_->removeWidget(notice_);
+        notice_->deleteLater();
+        notice_ = nullptr;
+    }
     if (!error_.isEmpty()) {
-        if (!notice_) {
-            notice_ = new FullPageNotice(
-                {.type = MessageType::error, .text = error_, .docsPage = DocsPage::restaurant});
-            notice_->setObjectName(QStringLiteral("restaurant_tables_error"));
-            stack_->addWidget(notice_);
-        }
+        // Refresh (or F5) loads the tables again, like every page whose load failed.
+        QPointer<RestaurantInheritedWidget> self(this);
+        notice_ = new FullPageNotice({.type = MessageType::error,
+                                      .text = error_,
+                                      .onRefresh =
+                                          [self](bool) {
+                                              if (self) {
+                                                  auto loading = self->load();
+                                              }
+                                          },
+                                      .docsPage = DocsPage::restaurant});
+        notice_->setObjectName(QStringLiteral("restaurant_tables_error"));
+        stack_->addWidget(notice_);
         stack_->setCurrentWidget(notice_);
         return;
     }

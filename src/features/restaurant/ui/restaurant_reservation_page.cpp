@@ -106,6 +106,34 @@ RestaurantReservationPage::RestaurantReservationPage(RestaurantReservationInheri
     showOrder();
 }
 
+void RestaurantReservationPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    followTables();
+}
+
+void RestaurantReservationPage::followTables() {
+    // The route builds the page before it sits in the section, so the tables are first found when it shows.
+    RestaurantInheritedWidget* tables = RestaurantInheritedWidget::maybeOf(this);
+    if (tables && !followingTables_) {
+        followingTables_ = true;
+        connect(tables, &RestaurantInheritedWidget::tablesChanged, this,
+                &RestaurantReservationPage::showTableName);
+    }
+    showTableName();
+}
+
+void RestaurantReservationPage::showTableName() {
+    const std::optional<RestaurantReservation>& order = holder_->reservation();
+    if (!order) {
+        return;
+    }
+    const QString table = tableName();
+    title_->setText(QStringLiteral("%1 [#%2] %3").arg(table).arg(order->displayId).arg(order->customerName));
+    if (grid_) {
+        grid_->setSlipMetadata(KotSlipMetadata{table, order->kitchenNotes});
+    }
+}
+
 QString RestaurantReservationPage::tableName() const {
     const RestaurantInheritedWidget* tables = RestaurantInheritedWidget::maybeOf(this);
     if (!holder_->reservation() || !tables) {
@@ -124,8 +152,7 @@ void RestaurantReservationPage::showOrder() {
     if (!order) {
         return;
     }
-    title_->setText(
-        QStringLiteral("%1 [#%2] %3").arg(tableName()).arg(order->displayId).arg(order->customerName));
+    showTableName();
     if (!built_) {
         if (holder_->loading()) {
             stack_->setCurrentIndex(0);

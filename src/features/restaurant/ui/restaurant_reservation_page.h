@@ -33,8 +33,14 @@ public:
     QCoro::Task<> openChangeTable();
     QCoro::Task<> openMoveToRoomService();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showOrder();
+    // Follows the section's tables once the page sits in the restaurant section, and shows the table's name.
+    void followTables();
+    void showTableName();
     void showLoading();
     void buildTabs();
     QWidget* buildGuestTab();
@@ -56,6 +62,7 @@ private:
     QString error_;
     bool busy_ = false;
     bool built_ = false;
+    bool followingTables_ = false;
 };
 
 #include "features/restaurant/restaurant_reservation.h"

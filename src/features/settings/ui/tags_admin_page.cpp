@@ -171,7 +171,7 @@ QWidget* TagForm::buildFields() {
 
     QList<FormFilterChipsField::Choice> colors;
     for (int code = 1; code <= int(tagColorCodes.size()); ++code) {
-        colors.append({qint64(code), QString()});
+        colors.append({qint64(code), QString(), tagColorDot(tagColorCodes.at(code - 1))});
     }
     auto* color = new FormFilterChipsField(form_, QStringLiteral("color_code"),
                                            {.title = l10n.commonColor(),
@@ -181,10 +181,8 @@ QWidget* TagForm::buildFields() {
                                             .singleChoice = true});
     color->setObjectName(QStringLiteral("field_tag_color"));
     for (int index = 0; index < color->chips().size(); ++index) {
-        QToolButton* chip = color->chips().at(index);
-        chip->setIcon(tagColorDot(tagColorCodes.at(index)));
-        chip->setIconSize(QSize(18, 18));
-        chip->setAccessibleName(l10n.commonColor() + QLatin1Char(' ') + QString::number(index + 1));
+        color->chips().at(index)->setAccessibleName(l10n.commonColor() + QLatin1Char(' ') +
+                                                    QString::number(index + 1));
     }
     column->addWidget(color);
     column->addStretch(1);
