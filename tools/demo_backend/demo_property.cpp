@@ -697,6 +697,10 @@ const std::vector<DemoConfigPatch>& demoEssentialsPatches() {
     return registeredEssentialsPatches();
 }
 
+std::optional<ScriptedReply> demoAnswer(const RecordedRequest& request) {
+    return answer(request);
+}
+
 void installDemoProperty(TestBackend& backend) {
     backend.setHandler(&answer);
 }
