@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QToolTip>
@@ -43,6 +47,8 @@ protected:
     }
 
     void signIn() {
+        // This front desk answered the question after its first booking long ago.
+        QSettings().setValue(QStringLiteral("has_given_feedback_after_first_reservation"), true);
         ASSERT_TRUE(app.signIn());
         EXPECT_TRUE(app.waitForSnackBar(QStringLiteral("Logged in successfully")));
         ASSERT_TRUE(boardLoaded());
@@ -134,6 +140,90 @@ protected:
         EXPECT_TRUE(mia);
     }
 
+    // A new booking from an empty cell of room 201: the dates of that day, a new guest added from the picker
+    // (a hasty double click on Save saves the guest once and books nothing), then the booking itself.
+    void newBooking() {
+        const QDate day = QDate::currentDate();
+        const int dayIndex = static_cast<int>(home()->range().start.date().daysTo(day));
+        clickGrid(grid()->cellRect(4, dayIndex));
+        QWidget* form = app.waitFor<QWidget>(QStringLiteral("folio_and_bulk_reservation_form"));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(app.waitUntil([&] {
+            return !form->findChild<QWidget*>(QStringLiteral("booking_rooms_loading")) ||
+                   !form->findChild<QWidget*>(QStringLiteral("booking_rooms_loading"))->isVisible();
+        }));
+        app.shot(QStringLiteral("journey_05_new_booking"));
+
+        qsizetype mark = app.mark();
+        app.click(QStringLiteral("guest_add_button"));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("guest_form")));
+        ASSERT_TRUE(app.type(QStringLiteral("name_input"), newGuestName));
+        ASSERT_TRUE(app.type(QStringLiteral("contactNumber_input"), QStringLiteral("1761234567")));
+        app.shot(QStringLiteral("journey_06_new_guest"));
+        QWidget* save = app.waitFor<QWidget>(QStringLiteral("form_submit"));
+        ASSERT_TRUE(save);
+        app.doubleClick(save);
+        ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/guests/"), mark));
+        ASSERT_TRUE(app.waitUntil([&] {
+            return !app.find<QWidget>(QStringLiteral("guest_form")) ||
+                   !app.find<QWidget>(QStringLiteral("guest_form"))->isVisible();
+        }));
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST /api/guests/")})
+            << "the second click of the double click lands on the booking form and books nothing";
+        const QJsonObject guestBody = app.writesSince(mark).first().json().toObject();
+        EXPECT_EQ(guestBody.value("party").toObject().value("name").toString(), newGuestName);
+        app.shot(QStringLiteral("journey_07_guest_chosen"));
+
+        app.waitOutClosingClick();
+        mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        const auto created =
+            app.waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/folio/"), mark, 10000);
+        ASSERT_TRUE(created);
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST /api/folio/")});
+        const QJsonObject body = created->json().toObject();
+        EXPECT_GT(body.value("lead_guest").toInteger(), 0);
+        EXPECT_EQ(body.value("rooms").toArray(), QJsonArray{4});
+        EXPECT_EQ(QDateTime::fromString(body.value("start").toString(), Qt::ISODate).date(), day);
+        // The new booking's screen follows.
+        ASSERT_TRUE(app.waitUntil([&] {
+            return app.location().startsWith(QStringLiteral("/room/bookings/"));
+        })) << app.location().toStdString();
+    }
+
+    // The booking screen of the new booking: the guest's name, the folio card with the balance.
+    void bookingScreen() {
+        folioId = app.location().section(QLatin1Char('/'), 3, 3).toLongLong();
+        bookingId = app.location().section(QLatin1Char('/'), 4, 4).toLongLong();
+        ASSERT_GT(folioId, 0);
+        ASSERT_GT(bookingId, 0);
+        auto* title = app.waitFor<QLabel>(QStringLiteral("booking_title"));
+        ASSERT_TRUE(title);
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("folio_quick_view")));
+        EXPECT_TRUE(app.waitUntil([&] {
+            return app.find<QWidget>(QStringLiteral("room_reservation_detail")) &&
+                   visibleText(app.find<QWidget>(QStringLiteral("room_reservation_detail")))
+                       .contains(newGuestName);
+        }));
+        app.shot(QStringLiteral("journey_09_booking_screen"));
+    }
+
+    static QString visibleText(QWidget* root) {
+        QStringList texts;
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                texts.append(label->text());
+            }
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    qint64 bookingId = 0;
+    qint64 folioId = 0;
+
+    const QString newGuestName = QStringLiteral("Ottilie Brandt");
     JourneyHarness app;
 };
 
@@ -142,6 +232,8 @@ TEST_F(FrontDeskJourney, ADayAtTheFrontDesk) {
     ASSERT_NO_FATAL_FAILURE(board());
     ASSERT_NO_FATAL_FAILURE(dayListAndHold());
     ASSERT_NO_FATAL_FAILURE(csvExport());
+    ASSERT_NO_FATAL_FAILURE(newBooking());
+    ASSERT_NO_FATAL_FAILURE(bookingScreen());
 }
 
 }  // namespace
