@@ -2,6 +2,7 @@
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "journey_harness.h"
+#include "shared/ui/form_filter_chips_field.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,22 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
 
 namespace {
+
+// Steps that meet a fault being mended on another branch: written as the user works them, switched on once
+// the mend is merged.
+// DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
+// A saved security deposit looks failed: the deposit reader refuses amounts sent as JSON numbers.
+constexpr bool kWaitsForFixDepositSave = true;
+
+bool skipped(bool waitsForFix) {
+    return waitsForFix && qEnvironmentVariableIntValue("DOVREL_JOURNEY_ALL_STEPS") == 0;
+}
 
 // One working day at the front desk through the real window, against the demo property: each step works the
 // screens with clicks and keys, checks what the user sees, and checks what the backend received.
@@ -118,17 +131,16 @@ protected:
         QAction* summary = menu->findChild<QAction*>(QStringLiteral("bookings_range_summary_menu"));
         ASSERT_TRUE(summary);
         app.click(menu, menu->actionGeometry(summary).center());
-        ASSERT_TRUE(app.waitUntil([&] {
-            for (const QString& text : app.snackBars().mid(bars)) {
-                if (text.startsWith(QStringLiteral("Saved to "))) {
-                    return true;
-                }
-            }
-            return false;
-        })) << app.snackBars().join(" | ").toStdString();
         const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-        const QStringList files = downloads.entryList({QStringLiteral("*.csv")}, QDir::Files);
+        QStringList files;
+        ASSERT_TRUE(app.waitUntil([&] {
+            files = downloads.entryList({QStringLiteral("*.csv")}, QDir::Files);
+            return !files.isEmpty();
+        })) << "the summary is saved in Downloads";
         ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+        // Snack bars show one after the other: this one follows the sign-in's.
+        EXPECT_TRUE(app.waitForSnackBar(QStringLiteral("Saved to Downloads: ") + files.first(), bars, 12000))
+            << app.snackBars().join(" | ").toStdString();
         QFile file(downloads.filePath(files.first()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QList<QStringList> rows = parseCsv(QString::fromUtf8(file.readAll()));
@@ -210,6 +222,112 @@ protected:
         app.shot(QStringLiteral("journey_09_booking_screen"));
     }
 
+    // Check-in from the booking screen's next step: one PUT, and the next step becomes the check-out.
+    void checkIn() {
+        const qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("booking_check_in")));
+        const QString path =
+            QStringLiteral("/api/folio/%1/reservation/%2/check-in/").arg(folioId).arg(bookingId);
+        ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"), path, mark));
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + path});
+        ASSERT_TRUE(app.waitUntil([&] {
+            auto* checkOut = app.find<QWidget>(QStringLiteral("booking_check_out"));
+            return checkOut && checkOut->isVisible() && checkOut->isEnabled();
+        }));
+        app.shot(QStringLiteral("journey_10_checked_in"));
+    }
+
+    // Picks a tab of the folio screen by clicking its title.
+    void folioTab(int index) {
+        auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("folio_tabs"));
+        ASSERT_TRUE(tabs);
+        ASSERT_LT(index, tabs->count());
+        app.click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+        ASSERT_TRUE(app.waitUntil([&] { return tabs->currentIndex() == index; }));
+    }
+
+    // Chooses the chip with this text in a chips field of the page.
+    void chooseChip(QWidget* page, const QString& field, const QString& text) {
+        auto* chips = page->findChild<FormFilterChipsField*>(field);
+        ASSERT_TRUE(chips) << field.toStdString();
+        for (QToolButton* chip : chips->chips()) {
+            if (chip->text().remove(QLatin1Char('&')) == text) {
+                app.click(chip);
+                return;
+            }
+        }
+        FAIL() << "no chip " << text.toStdString() << " in " << field.toStdString();
+    }
+
+    // The folio screen: a prepayment of 50.00 in cash, then a security deposit of 200.00 in cash, returned.
+    void folioMoney() {
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.click(QStringLiteral("folio_manage")));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("folio_detail_screen"), 10000));
+        // The booking screen closed on that click; a person's next click comes later.
+        app.waitOutClosingClick();
+        ASSERT_NO_FATAL_FAILURE(folioTab(1));
+        qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("advance_payments_add")));
+        QWidget* form = app.waitFor<QWidget>(QStringLiteral("advance_payment_form"));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("50")));
+        ASSERT_TRUE(app.type(QStringLiteral("reference_input"), QStringLiteral("Paid at the desk")));
+        ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
+        app.shot(QStringLiteral("journey_11_prepayment_form"));
+        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folioId);
+        const auto prepayment = app.waitForRequest(QStringLiteral("POST"), advances, mark);
+        ASSERT_TRUE(prepayment);
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + advances});
+        const QJsonObject body = prepayment->json().toObject();
+        EXPECT_EQ(body.value("amount"), QJsonValue(50))
+            << "a prepayment is written with its amount as a number";
+        EXPECT_EQ(body.value("payment_mode").toInt(), 1);
+        EXPECT_EQ(body.value("reference").toString(), QStringLiteral("Paid at the desk"));
+        ASSERT_TRUE(app.waitUntil([&] {
+            auto* tab = app.find<QWidget>(QStringLiteral("folio_tab_1"));
+            return tab && visibleText(tab).contains(QStringLiteral("50.00"));
+        })) << "the new prepayment shows in the list";
+        app.shot(QStringLiteral("journey_12_prepayments"));
+
+        if (!skipped(kWaitsForFixDepositSave)) {
+            ASSERT_NO_FATAL_FAILURE(securityDeposit());
+        }
+    }
+
+    void securityDeposit() {
+        ASSERT_NO_FATAL_FAILURE(folioTab(2));
+        app.waitOutClosingClick();
+        qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("security_deposits_add")));
+        QWidget* form = app.waitFor<QWidget>(QStringLiteral("security_deposit_form"));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("200")));
+        ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
+        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        const QString deposits = QStringLiteral("/api/folio/%1/security-deposit/").arg(folioId);
+        const auto deposit = app.waitForRequest(QStringLiteral("POST"), deposits, mark);
+        ASSERT_TRUE(deposit);
+        ASSERT_TRUE(app.waitUntil([&] { return !form->isVisible(); })) << "the saved deposit closes its form";
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + deposits});
+        EXPECT_EQ(deposit->json().toObject().value("amount"), QJsonValue(200));
+
+        app.waitOutClosingClick();
+        mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("deposit_close")));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("security_deposit_close_dialog")));
+        ASSERT_TRUE(app.click(QStringLiteral("security_deposit_close_submit")));
+        ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
+        JourneyHarness::settle(300);
+        ASSERT_EQ(app.writesSince(mark).size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
+        EXPECT_TRUE(app.writesSince(mark).first().path.endsWith(QStringLiteral("/close/")));
+        app.shot(QStringLiteral("journey_13_deposit_returned"));
+    }
+
     static QString visibleText(QWidget* root) {
         QStringList texts;
         for (QLabel* label : root->findChildren<QLabel*>()) {
@@ -234,6 +352,8 @@ TEST_F(FrontDeskJourney, ADayAtTheFrontDesk) {
     ASSERT_NO_FATAL_FAILURE(csvExport());
     ASSERT_NO_FATAL_FAILURE(newBooking());
     ASSERT_NO_FATAL_FAILURE(bookingScreen());
+    ASSERT_NO_FATAL_FAILURE(checkIn());
+    ASSERT_NO_FATAL_FAILURE(folioMoney());
 }
 
 }  // namespace

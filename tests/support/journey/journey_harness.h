@@ -133,8 +133,9 @@ public:
     // ------------------------------------------------------------------------------------ The text of every
     // snack bar shown since the harness started, in order.
     QStringList snackBars() const { return snackBars_; }
-    // Waits until a snack bar with this text has shown after the first `since` ones.
-    bool waitForSnackBar(const QString& text, qsizetype since = 0, int timeoutMs = 5000) const;
+    // Waits until a snack bar with this text has shown after the first `since` ones. Bars show one after the
+    // other for up to 7 seconds each, so a new one may wait for the one on screen.
+    bool waitForSnackBar(const QString& text, qsizetype since = 0, int timeoutMs = 10000) const;
     // The links the client handed to the platform's opener since the harness started (none is opened for
     // real).
     QList<QUrl> openedLinks() const { return openedLinks_; }
