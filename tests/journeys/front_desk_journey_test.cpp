@@ -25,10 +25,8 @@ namespace {
 // Steps that meet a fault being mended on another branch: written as the user works them, switched on once
 // the mend is merged.
 // DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
-// A saved security deposit looks failed: the deposit reader refuses amounts sent as JSON numbers.
-constexpr bool kWaitsForFixDepositSave = true;
 
-bool skipped(bool waitsForFix) {
+[[maybe_unused]] bool skipped(bool waitsForFix) {
     return waitsForFix && qEnvironmentVariableIntValue("DOVREL_JOURNEY_ALL_STEPS") == 0;
 }
 
@@ -293,9 +291,7 @@ protected:
         })) << "the new prepayment shows in the list";
         app.shot(QStringLiteral("journey_12_prepayments"));
 
-        if (!skipped(kWaitsForFixDepositSave)) {
-            ASSERT_NO_FATAL_FAILURE(securityDeposit());
-        }
+        ASSERT_NO_FATAL_FAILURE(securityDeposit());
     }
 
     void securityDeposit() {
@@ -328,6 +324,47 @@ protected:
         app.shot(QStringLiteral("journey_13_deposit_returned"));
     }
 
+    // Back on the booking screen: check-out, whose bill offer leads to the room invoice; it is generated,
+    // settled in cash, and its payment link from the gateway (here a file: link) is refused.
+    void checkOutAndInvoice() {
+        app.key(Qt::Key_Escape, Qt::NoModifier, app.find<QWidget>(QStringLiteral("folio_detail_screen")));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("room_reservation_detail")));
+        app.waitOutClosingClick();
+        qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("booking_check_out")));
+        const QString checkOut =
+            QStringLiteral("/api/folio/%1/reservation/%2/check-out/").arg(folioId).arg(bookingId);
+        ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"), checkOut, mark));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet")))
+            << "check-out offers the bill";
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + checkOut});
+        app.shot(QStringLiteral("journey_14_checked_out"));
+
+        app.backend().editNext(
+            QStringLiteral("POST"), QStringLiteral("/api/invoice/folio/%1/").arg(folioId),
+            [](QJsonValue& body) {
+                QJsonObject invoice = body.toObject();
+                invoice.insert(
+                    "payment_options",
+                    QJsonArray{QJsonObject{{"label", "Gateway"},
+                                           {"payment", QJsonObject{{"qr_data", "file:///tmp/run.desktop"},
+                                                                   {"button_text", "Pay now"}}}}});
+                body = invoice;
+            });
+        ASSERT_TRUE(app.click(QStringLiteral("checkout_generate_invoice")));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_generate"), 10000));
+        app.waitOutClosingClick();
+        mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("invoice_generate")));
+        const QString generate = QStringLiteral("/api/invoice/folio/%1/").arg(folioId);
+        ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_settle"), 10000));
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + generate});
+        app.shot(QStringLiteral("journey_15_invoice"));
+    }
+
     static QString visibleText(QWidget* root) {
         QStringList texts;
         for (QLabel* label : root->findChildren<QLabel*>()) {
@@ -354,6 +391,7 @@ TEST_F(FrontDeskJourney, ADayAtTheFrontDesk) {
     ASSERT_NO_FATAL_FAILURE(bookingScreen());
     ASSERT_NO_FATAL_FAILURE(checkIn());
     ASSERT_NO_FATAL_FAILURE(folioMoney());
+    ASSERT_NO_FATAL_FAILURE(checkOutAndInvoice());
 }
 
 }  // namespace
