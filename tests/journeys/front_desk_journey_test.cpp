@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -13,10 +14,13 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -42,7 +46,7 @@ protected:
         return app.waitUntil(
             [&] {
                 return grid() && grid()->isVisible() && grid()->hasLayout() &&
-                       !app.find<QWidget>(QStringLiteral("bookings_loading_overlay"))->isVisible();
+                       isGone(QStringLiteral("bookings_loading_overlay"));
             },
             10000);
     }
@@ -110,10 +114,7 @@ protected:
         EXPECT_TRUE(app.waitFor<QWidget>(QStringLiteral("booking_hold_details")));
         app.shot(QStringLiteral("journey_04_hold_form"));
         app.key(Qt::Key_Escape, Qt::NoModifier, form);
-        ASSERT_TRUE(app.waitUntil([&] {
-            return !app.find<QWidget>(QStringLiteral("folio_and_bulk_reservation_form")) ||
-                   !app.find<QWidget>(QStringLiteral("folio_and_bulk_reservation_form"))->isVisible();
-        }));
+        ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("folio_and_bulk_reservation_form")); }));
         EXPECT_TRUE(app.writesSince(mark).isEmpty()) << app.writeLinesSince(mark).join(", ").toStdString();
         app.waitOutClosingClick();
         app.click(QStringLiteral("bookings_view_toggle"));
@@ -174,10 +175,7 @@ protected:
         ASSERT_TRUE(save);
         app.doubleClick(save);
         ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/guests/"), mark));
-        ASSERT_TRUE(app.waitUntil([&] {
-            return !app.find<QWidget>(QStringLiteral("guest_form")) ||
-                   !app.find<QWidget>(QStringLiteral("guest_form"))->isVisible();
-        }));
+        ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("guest_form")); }));
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST /api/guests/")})
             << "the second click of the double click lands on the booking form and books nothing";
@@ -307,7 +305,9 @@ protected:
         const QString deposits = QStringLiteral("/api/folio/%1/security-deposit/").arg(folioId);
         const auto deposit = app.waitForRequest(QStringLiteral("POST"), deposits, mark);
         ASSERT_TRUE(deposit);
-        ASSERT_TRUE(app.waitUntil([&] { return !form->isVisible(); })) << "the saved deposit closes its form";
+        const QPointer<QWidget> depositForm(form);
+        ASSERT_TRUE(app.waitUntil([&] { return !depositForm || !depositForm->isVisible(); }))
+            << "the saved deposit closes its form";
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + deposits});
         EXPECT_EQ(deposit->json().toObject().value("amount"), QJsonValue(200));
@@ -341,8 +341,12 @@ protected:
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + checkOut});
         app.shot(QStringLiteral("journey_14_checked_out"));
 
+        // The gateway's answer for the new invoice carries a payment link that is no web address.
         app.backend().editNext(
-            QStringLiteral("POST"), QStringLiteral("/api/invoice/folio/%1/").arg(folioId),
+            [](const RecordedRequest& request) {
+                static const QRegularExpression onePath(QStringLiteral("^/api/invoice/\\d+/$"));
+                return request.method == QLatin1String("GET") && onePath.match(request.path).hasMatch();
+            },
             [](QJsonValue& body) {
                 QJsonObject invoice = body.toObject();
                 invoice.insert(
@@ -363,6 +367,69 @@ protected:
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + generate});
         app.shot(QStringLiteral("journey_15_invoice"));
+
+        // The gateway's payment link is a file: link: the QR dialog says it cannot be opened here, and
+        // nothing reaches the desktop's opener.
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.click(QStringLiteral("invoice_pay")));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("payment_qr_dialog")));
+        EXPECT_TRUE(app.waitFor<QWidget>(QStringLiteral("qr_dialog_not_web_address")));
+        QWidget* browser = app.find<QWidget>(QStringLiteral("qr_dialog_view_in_browser"));
+        ASSERT_TRUE(browser);
+        EXPECT_FALSE(browser->isVisible()) << "no way to open a file: link";
+        // Even a click on the hidden row (as a keyboard shortcut could) opens nothing.
+        QTest::mouseClick(browser, Qt::LeftButton);
+        EXPECT_TRUE(app.openedLinks().isEmpty());
+        app.shot(QStringLiteral("journey_16_payment_qr"));
+        app.key(Qt::Key_Escape, Qt::NoModifier, app.find<QWidget>(QStringLiteral("payment_qr_dialog")));
+        ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("payment_qr_dialog")); }));
+        app.waitOutClosingClick();
+
+        // Settled in cash for the amount due.
+        mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("invoice_settle")));
+        QWidget* settleForm = app.waitFor<QWidget>(QStringLiteral("invoice_settle_form"));
+        ASSERT_TRUE(settleForm);
+        auto* modes = app.waitFor<FormFilterChipsField>(QStringLiteral("invoice_payment_mode"));
+        ASSERT_TRUE(modes);
+        for (QToolButton* chip : modes->chips()) {
+            if (chip->text().remove(QLatin1Char('&')) == QStringLiteral("Cash")) {
+                app.click(chip);
+            }
+        }
+        QWidget* settleSwitch = app.find<QWidget>(QStringLiteral("invoice_settle_switch"));
+        ASSERT_TRUE(settleSwitch);
+        auto* toggle = settleSwitch->findChild<QAbstractButton*>();
+        ASSERT_TRUE(toggle);
+        if (!toggle->isChecked()) {
+            app.click(toggle);
+        }
+        app.shot(QStringLiteral("journey_17_settle"));
+        ASSERT_TRUE(app.click(QStringLiteral("invoice_settle_save")));
+        ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
+        JourneyHarness::settle(300);
+        const QList<RecordedRequest> writes = app.writesSince(mark);
+        ASSERT_EQ(writes.size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
+        EXPECT_EQ(writes.first().method, QStringLiteral("PUT"));
+        EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
+        const QJsonObject settleBody = writes.first().json().toObject();
+        EXPECT_EQ(settleBody.value("settled"), QJsonValue(true));
+        const QJsonArray payments = settleBody.value("payment_modes").toArray();
+        ASSERT_EQ(payments.size(), 1);
+        EXPECT_EQ(payments.first().toObject().value("method").toInt(), 1);
+        EXPECT_EQ(payments.first().toObject().value("amount"), QJsonValue(100))
+            << "the 100.00 due, as a number";
+        ASSERT_TRUE(app.waitUntil([&] {
+            return app.find<QWidget>(QStringLiteral("invoice_settled_using")) &&
+                   app.find<QWidget>(QStringLiteral("invoice_settled_using"))->isVisible();
+        })) << "the invoice shows as settled";
+        app.shot(QStringLiteral("journey_18_settled"));
+    }
+
+    // Closed: no longer shown, or deleted.
+    bool isGone(const QString& name) {
+        QWidget* widget = app.find<QWidget>(name);
+        return !widget || !widget->isVisible();
     }
 
     static QString visibleText(QWidget* root) {

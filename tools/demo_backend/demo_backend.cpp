@@ -21,10 +21,13 @@ void DemoBackend::holdNext(RequestMatch matches) {
 }
 
 void DemoBackend::editNext(const QString& method, const QString& path, JsonEdit edit) {
-    edits_.append(Edit{[method, path](const RecordedRequest& request) {
-                           return request.method == method && request.path == path;
-                       },
-                       std::move(edit)});
+    editNext([method, path](
+                 const RecordedRequest& request) { return request.method == method && request.path == path; },
+             std::move(edit));
+}
+
+void DemoBackend::editNext(RequestMatch matches, JsonEdit edit) {
+    edits_.append(Edit{std::move(matches), std::move(edit)});
 }
 
 std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request) {

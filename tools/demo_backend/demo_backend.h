@@ -31,6 +31,8 @@ public:
     // answer.
     using JsonEdit = std::function<void(QJsonValue& body)>;
     void editNext(const QString& method, const QString& path, JsonEdit edit);
+    // Changes the JSON of the answer to the next request the predicate accepts.
+    void editNext(RequestMatch matches, JsonEdit edit);
 
 private:
     struct Edit {
