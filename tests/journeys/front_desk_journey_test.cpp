@@ -1,7 +1,11 @@
 #include "csv_reader.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
+#include "features/guests/ui/guest_list.h"
+#include "features/online_orders/ui/online_orders_screen.h"
+#include "features/search/ui/search_screen.h"
 #include "journey_harness.h"
+#include "shared/data_table/dv_data_table.h"
 #include "shared/ui/form_filter_chips_field.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +17,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -29,8 +36,13 @@ namespace {
 // Steps that meet a fault being mended on another branch: written as the user works them, switched on once
 // the mend is merged.
 // DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
+// The guest record opened from the guest list and left again frees what the list still reads (a crash).
+constexpr bool kWaitsForFixGuestRecordCrash = true;
+// A page of online orders asked for during a silent reload takes its offset from the old list: rows go
+// missing.
+constexpr bool kWaitsForFixOnlineOrdersPaging = true;
 
-[[maybe_unused]] bool skipped(bool waitsForFix) {
+bool skipped(bool waitsForFix) {
     return waitsForFix && qEnvironmentVariableIntValue("DOVREL_JOURNEY_ALL_STEPS") == 0;
 }
 
@@ -426,6 +438,105 @@ protected:
         app.shot(QStringLiteral("journey_18_settled"));
     }
 
+    // The global search finds the new guest by name.
+    void globalSearch() {
+        app.waitOutClosingClick();
+        auto* box = app.waitFor<QLineEdit>(QStringLiteral("query_input"));
+        ASSERT_TRUE(box);
+        app.type(box, newGuestName);
+        app.key(Qt::Key_Return, Qt::NoModifier, box);
+        auto* search = app.waitFor<SearchScreen>(QStringLiteral("search_screen"));
+        ASSERT_TRUE(search);
+        ASSERT_TRUE(app.waitUntil([&] { return search->results().has_value() && !search->isLoading(); }));
+        EXPECT_TRUE(app.location().startsWith(QStringLiteral("/search?q=")));
+        EXPECT_FALSE(search->results()->isEmpty());
+        bool found = false;
+        for (const GuestHit& hit : search->results()->sections.guests.results) {
+            found = found || hit.name == newGuestName;
+        }
+        EXPECT_TRUE(found) << "the new guest is among the results";
+        app.shot(QStringLiteral("journey_19_search"));
+    }
+
+    // The guest list: a guest's record opened from a row and left by Escape, then opened and left by the
+    // menu.
+    void guestList() {
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/guests")));
+        auto* list = app.waitFor<GuestList>(QStringLiteral("guest_list"));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(app.waitUntil([&] { return !list->isLoading() && !list->guests().isEmpty(); }));
+        app.shot(QStringLiteral("journey_20_guest_list"));
+        if (skipped(kWaitsForFixGuestRecordCrash)) {
+            return;
+        }
+        const qsizetype mark = app.mark();
+        for (bool byMenu : {false, true}) {
+            app.waitOutClosingClick();
+            ASSERT_TRUE(app.click(QStringLiteral("guest_row_1")));
+            ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("guest_form")));
+            app.waitOutClosingClick();
+            if (byMenu) {
+                ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/guests")));
+            } else {
+                app.key(Qt::Key_Escape, Qt::NoModifier, app.find<QWidget>(QStringLiteral("guest_form")));
+            }
+            ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("guest_form")); }));
+            list = app.waitFor<GuestList>(QStringLiteral("guest_list"));
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(app.waitUntil([&] { return !list->isLoading() && !list->guests().isEmpty(); }));
+            JourneyHarness::settle(200);
+            EXPECT_TRUE(visibleText(list).contains(QStringLiteral("Anna Maria Lopez")));
+        }
+        EXPECT_TRUE(app.writesSince(mark).isEmpty()) << app.writeLinesSince(mark).join(", ").toStdString();
+    }
+
+    // Online orders: the first page, then the end of the list reached while a silent reload is still running.
+    void onlineOrders() {
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/online-orders")));
+        auto* orders = app.waitFor<OnlineOrdersScreen>(QStringLiteral("online_orders_screen"));
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(app.waitUntil([&] { return !orders->isLoading() && !orders->orders().isEmpty(); }));
+        EXPECT_EQ(orders->orders().size(), 50) << "a first page of fifty";
+        app.shot(QStringLiteral("journey_21_online_orders"));
+        if (skipped(kWaitsForFixOnlineOrdersPaging)) {
+            return;
+        }
+        // A silent reload (F5 keeps the rows on screen) whose first page is held back.
+        app.backend().holdNext([](const RecordedRequest& request) {
+            return request.path == QLatin1String("/api/online-orders/rooms/") &&
+                   request.queryValue(QStringLiteral("offset")).toInt() == 0;
+        });
+        const qsizetype mark = app.mark();
+        app.key(Qt::Key_F5, Qt::NoModifier, orders);
+        ASSERT_TRUE(app.waitUntil([&] { return app.backend().heldCount() == 1; }));
+        // The user scrolls to the end of the list meanwhile.
+        for (QScrollBar* bar : orders->table()->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Vertical && bar->isVisible()) {
+                bar->setValue(bar->maximum());
+            }
+        }
+        JourneyHarness::settle(200);
+        app.backend().releaseHeld();
+        ASSERT_TRUE(app.waitUntil([&] { return !orders->isLoading() && !orders->isLoadingMore(); }));
+        for (QScrollBar* bar : orders->table()->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Vertical && bar->isVisible()) {
+                bar->setValue(bar->maximum());
+            }
+        }
+        ASSERT_TRUE(app.waitUntil([&] { return orders->orders().size() >= 60 || !orders->isLoadingMore(); }));
+        JourneyHarness::settle(300);
+        QSet<qint64> ids;
+        for (const OnlineRoomOrder& order : orders->orders()) {
+            ids.insert(order.id);
+        }
+        EXPECT_EQ(ids.size(), orders->orders().size()) << "no order twice";
+        EXPECT_EQ(orders->orders().size(), std::min<qint64>(orders->total(), 100))
+            << "every page in order, none dropped";
+        EXPECT_TRUE(app.writesSince(mark).isEmpty());
+    }
+
     // Closed: no longer shown, or deleted.
     bool isGone(const QString& name) {
         QWidget* widget = app.find<QWidget>(name);
@@ -459,6 +570,9 @@ TEST_F(FrontDeskJourney, ADayAtTheFrontDesk) {
     ASSERT_NO_FATAL_FAILURE(checkIn());
     ASSERT_NO_FATAL_FAILURE(folioMoney());
     ASSERT_NO_FATAL_FAILURE(checkOutAndInvoice());
+    ASSERT_NO_FATAL_FAILURE(globalSearch());
+    ASSERT_NO_FATAL_FAILURE(guestList());
+    ASSERT_NO_FATAL_FAILURE(onlineOrders());
 }
 
 }  // namespace

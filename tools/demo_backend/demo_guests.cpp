@@ -19,6 +19,9 @@ struct Stored {
     bool active = true;
 };
 
+// Guests added in the demo are numbered from here on.
+constexpr qint64 firstAddedGuestId = 100;
+
 QMap<qint64, Stored>& guests() {
     static QMap<qint64, Stored> store;
     return store;
@@ -86,7 +89,7 @@ void seed() {
             {"has_id_doc_back", false}};
         guests().insert(id, Stored{guest, true});
     }
-    nextId() = 100;
+    nextId() = firstAddedGuestId;
 }
 
 QString searchTextOf(const QJsonObject& guest) {
@@ -372,4 +375,15 @@ QJsonObject demoGuest(qint64 guestId) {
     seed();
     const auto found = guests().constFind(guestId);
     return found == guests().cend() ? QJsonObject() : found->guest;
+}
+
+QJsonArray demoAddedGuests() {
+    seed();
+    QJsonArray added;
+    for (auto it = guests().cbegin(); it != guests().cend(); ++it) {
+        if (it.key() >= firstAddedGuestId && it->active) {
+            added.append(it->guest);
+        }
+    }
+    return added;
 }

@@ -11,3 +11,5 @@ QJsonArray demoTags();
 QString demoGuestName(qint64 guestId);
 // The guest record of the register as the guest list answers it; empty for an unknown id.
 QJsonObject demoGuest(qint64 guestId);
+// The guests added to the register in the demo (the search finds them too).
+QJsonArray demoAddedGuests();
