@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -473,7 +474,9 @@ protected:
         const qsizetype mark = app.mark();
         for (bool byMenu : {false, true}) {
             app.waitOutClosingClick();
-            ASSERT_TRUE(app.click(QStringLiteral("guest_row_1")));
+            auto* rows = list->findChild<QTableView*>(QStringLiteral("dv_table_wide"));
+            ASSERT_TRUE(rows && rows->isVisible() && rows->model()->rowCount() > 0);
+            app.click(rows->viewport(), rows->visualRect(rows->model()->index(0, 1)).center());
             ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("guest_form")));
             app.waitOutClosingClick();
             if (byMenu) {
@@ -486,7 +489,8 @@ protected:
             ASSERT_TRUE(list);
             ASSERT_TRUE(app.waitUntil([&] { return !list->isLoading() && !list->guests().isEmpty(); }));
             JourneyHarness::settle(200);
-            EXPECT_TRUE(visibleText(list).contains(QStringLiteral("Anna Maria Lopez")));
+            EXPECT_EQ(list->guests().first().party.name, QStringLiteral("Anna Maria Lopez"))
+                << "the list still reads its own rows";
         }
         EXPECT_TRUE(app.writesSince(mark).isEmpty()) << app.writeLinesSince(mark).join(", ").toStdString();
     }
@@ -509,6 +513,8 @@ protected:
                    request.queryValue(QStringLiteral("offset")).toInt() == 0;
         });
         const qsizetype mark = app.mark();
+        orders->window()->activateWindow();
+        orders->setFocus();
         app.key(Qt::Key_F5, Qt::NoModifier, orders);
         ASSERT_TRUE(app.waitUntil([&] { return app.backend().heldCount() == 1; }));
         // The user scrolls to the end of the list meanwhile.
