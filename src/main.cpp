@@ -1,18 +1,8 @@
-#include "app/app_drawer.h"
-#include "app/feature_connections.h"
+#include "app/app_wiring.h"
 #include "app/layout.h"
 #include "app/root_view.h"
-#include "app/theme.h"
 #include "core/clock.h"
-#include "core/detached_task.h"
 #include "core/http_client.h"
-#include "core/request_dedup.h"
-#include "features/cashier_shift/ui/open_shift_dialog.h"
-#include "features/staff/staff_interceptor.h"
-#include "features/staff/ui/shift_banner.h"
-#include "features/staff/ui/staff_prompts.h"
-#include "localization_controller.h"
-#include "session/user_config_inherited_widget.h"
 #include "shared/ui/after_first_frame.h"
 #include "shared/ui/bundled_image.h"
 
@@ -34,26 +24,8 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.show();
 
-    // Requests refused for want of a staff sign-in, a fresh PIN or an open shift open these dialogs over the
-    // window.
-    DialogStaffPromptProvider staffPrompts;
-    staffPrompts.setOpenShiftPrompt([](QWidget* host) { return promptOpenShift(host); });
-    StaffPromptProvider::setCurrent(&staffPrompts);
-
     afterFirstFrame(&window, [&app, &window] {
-        LocalizationController::instance().reloadQtTranslations();
-        Theme::apply(app);
-
-        HttpClient& client = HttpClient::instance();
-        installDedupInterceptor(client);
-        installStaffInterceptor(client, [] {
-            if (auto* session = UserConfigInheritedWidget::maybeOf(nullptr)) {
-                detach(session->getUserInfo(), "getUserInfo");
-            }
-        });
-        ShiftBanner::registerInBannerArea();
-        installSideMenu();
-        installFeatureConnections();
+        wireApplication(app, HttpClient::instance());
 
         window.build();
         window.start();

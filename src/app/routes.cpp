@@ -1,4 +1,6 @@
 #include "app/routes.h"
+
+#include "app/app_wiring.h"
 #include "core/detached_task.h"
 
 #include "app/layout.h"
@@ -275,31 +277,46 @@ QList<RouteDef> appRouteTable() {
     return table;
 }
 
+std::unique_ptr<AppRouter> createAppRouter() {
+    auto created = std::make_unique<AppRouter>(appShells(), appRouteTable());
+    QObject::connect(created.get(), &AppRouter::navigatorCreated, created.get(), [](Navigator* navigator) {
+        if (navigator->debugLabel() == shells::layout) {
+            // A page pushed or popped in the signed-in application refreshes the checklist (throttled).
+            const auto refresh = [navigator] {
+                if (auto* session = UserConfigInheritedWidget::maybeOf(navigator)) {
+                    detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
+                }
+            };
+            QObject::connect(navigator, &Navigator::pagePushed, navigator, refresh);
+            QObject::connect(navigator, &Navigator::pagePopped, navigator, refresh);
+        }
+    });
+    return created;
+}
+
 AppRouter& routes() {
     static AppRouter* router = [] {
-        auto* created = new AppRouter(appShells(), appRouteTable());
+        AppRouter* created = createAppRouter().release();
         AppRouter::setInstance(created);
-        QObject::connect(created, &AppRouter::navigatorCreated, created, [](Navigator* navigator) {
-            if (navigator->debugLabel() == shells::layout) {
-                // A page pushed or popped in the signed-in application refreshes the checklist (throttled).
-                const auto refresh = [navigator] {
-                    if (auto* session = UserConfigInheritedWidget::maybeOf(navigator)) {
-                        detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
-                    }
-                };
-                QObject::connect(navigator, &Navigator::pagePushed, navigator, refresh);
-                QObject::connect(navigator, &Navigator::pagePopped, navigator, refresh);
-            }
-        });
         return created;
     }();
     return *router;
 }
 
+namespace {
+
+// The router the window shows: the application's own, or the one a test gave the window.
+AppRouter& currentRouter() {
+    AppRouter* shared = AppRouter::instance();
+    return shared ? *shared : routes();
+}
+
+}  // namespace
+
 Navigator* rootNavigatorKey() {
-    return routes().rootNavigator();
+    return currentRouter().rootNavigator();
 }
 
 QObject* restaurantRouteObserver() {
-    return routes().navigator(shells::restaurant);
+    return currentRouter().navigator(shells::restaurant);
 }

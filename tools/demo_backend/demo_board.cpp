@@ -1,4 +1,6 @@
 #include "demo_areas.h"
+#include "demo_folio_billing.h"
+#include "demo_guests.h"
 #include "demo_property.h"
 
 #include <QDateTime>
@@ -56,8 +58,23 @@ struct Stay {
     int color;
     const char* ota;
     bool hourly;
-    int folio = 0;  // 0: a folio of its own, 700 + id
+    int folio = 0;       // 0: a folio of its own, 700 + id
+    qint64 guestId = 0;  // a guest of the register (bookings made in the demo); 0: a guest of the board's own
 };
+
+// The guest of a stay: the register's record for bookings made in the demo, else one made up for the board.
+QJsonObject guestOf(const Stay& stay) {
+    if (stay.guestId > 0) {
+        const QJsonObject registered = demoGuest(stay.guestId);
+        if (!registered.isEmpty()) {
+            return registered;
+        }
+    }
+    return guest(stay.id, stay.guest);
+}
+
+// Bookings made in the demo are numbered from here on.
+constexpr int firstNewBookingId = 100;
 
 // Days are counted from today. The day list's quick actions change them for the rest of the run.
 std::vector<Stay> stays = {
@@ -104,6 +121,14 @@ int folioIdOf(const Stay& stay) {
     return stay.folio ? stay.folio : 700 + stay.id;
 }
 
+// The folio's room invoice: the one generated in the demo, else a made-up one for a checked-out booking.
+QJsonValue roomInvoiceOf(const Stay& stay) {
+    if (const std::optional<qint64> generated = demoFolioInvoiceId(folioIdOf(stay))) {
+        return *generated;
+    }
+    return stay.status == 2 ? QJsonValue(900 + stay.id) : QJsonValue();
+}
+
 QJsonObject booking(const Stay& stay) {
     const int folioOfStay = folioIdOf(stay);
     QJsonObject folio{{"id", folioOfStay},
@@ -114,7 +139,7 @@ QJsonObject booking(const Stay& stay) {
                       {"ota", QString::fromLatin1(stay.ota)},
                       {"notes", ""},
                       {"price_including_tax", true},
-                      {"invoice_room_folio", stay.status == 2 ? QJsonValue(900 + stay.id) : QJsonValue()},
+                      {"invoice_room_folio", roomInvoiceOf(stay)},
                       {"invoice_food_folio", QJsonValue()},
                       {"discount", "0.00"},
                       {"discount_food", "0.00"},
@@ -163,7 +188,7 @@ QJsonObject booking(const Stay& stay) {
         {"kitchen_notes", stay.id == 3 ? "No gluten" : ""},
         {"skip_daily_service", false},
         {"board_status", stay.room ? QJsonValue(boardCode(stay.room)) : QJsonValue()},
-        {"guest", guest(stay.id, stay.guest)},
+        {"guest", guestOf(stay)},
         {"folio", folio},
         {"tags", QJsonArray{}},
         {"booking_sessions", sessions}};
@@ -238,7 +263,7 @@ QJsonObject folioDetail(const Stay& first) {
     }
     folio.insert("reservations", reservations);
     folio.insert("tags", QJsonArray{});
-    folio.insert("lead_guest", guest(first.id, first.guest));
+    folio.insert("lead_guest", guestOf(first));
     QJsonArray deposits;
     if (first.id == 15) {
         for (int id : {1, 2}) {
@@ -290,7 +315,7 @@ Stay* stayOfFolio(qint64 folioId) {
 
 // The folio's invoice draft with its totals.
 QJsonObject invoice(const Stay& stay, const char* total, const char* paid, const char* due) {
-    const QJsonObject party = guest(stay.id, stay.guest).value("party").toObject();
+    const QJsonObject party = guestOf(stay).value("party").toObject();
     return QJsonObject{{"lines", QJsonArray{}},
                        {"seller", party},
                        {"buyer", party},
@@ -298,7 +323,7 @@ QJsonObject invoice(const Stay& stay, const char* total, const char* paid, const
                        {"tax_summery", QJsonArray{}},
                        {"deleted", false},
                        {"title", "Invoice"},
-                       {"category", 1},
+                       {"category", 3},
                        {"doc_date", moment(0, 11)},
                        {"doc_no", 0},
                        {"settled", false},
@@ -411,15 +436,15 @@ const char* keptText(const QString& text) {
 }
 
 // Stores the bookings of a new-folio or add-bookings body in the folio and answers the folio.
-QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& guestName,
-                          const QString& ota) {
+QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& guestName, const QString& ota,
+                          qint64 guestId) {
     const QDateTime start = QDateTime::fromString(body.value("start").toString(), Qt::ISODate);
     const QDateTime end = QDateTime::fromString(body.value("end").toString(), Qt::ISODate);
     QList<int> rooms;
     for (const QJsonValue& room : body.value("rooms").toArray()) {
         rooms.append(room.toInt());
     }
-    int nextId = 100;
+    int nextId = firstNewBookingId;
     for (const Stay& stay : stays) {
         nextId = std::max(nextId, stay.id + 1);
     }
@@ -449,7 +474,8 @@ QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& g
                       body.value("color_code").toInt(1),
                       keptText(ota),
                       body.value("invoice_by_hour").toBool(),
-                      folioId ? folioId : 0};
+                      folioId ? folioId : 0,
+                      guestId};
             stays.push_back(stay);
         }
     }
@@ -469,9 +495,13 @@ std::optional<ScriptedReply> newBookingAnswer(const RecordedRequest& request) {
     }
     const QJsonObject body = request.json().toObject();
     if (request.method == "POST" && request.path == "/api/folio/") {
-        const int guestId = body.value("lead_guest").toInt();
-        return ScriptedReply::json(201, storeBookings(body, 0, QStringLiteral("Guest %1").arg(guestId),
-                                                      body.value("ota").toString()));
+        const qint64 guestId = body.value("lead_guest").toInteger();
+        QString guestName = demoGuestName(guestId);
+        if (guestName.isEmpty()) {
+            guestName = QStringLiteral("Guest %1").arg(guestId);
+        }
+        return ScriptedReply::json(201,
+                                   storeBookings(body, 0, guestName, body.value("ota").toString(), guestId));
     }
     const QStringList parts = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (request.method == "PATCH" && parts.size() == 4 && parts[1] == "folio" && parts[3] == "reservation") {
@@ -481,7 +511,7 @@ std::optional<ScriptedReply> newBookingAnswer(const RecordedRequest& request) {
         }
         const int folioId = folioIdOf(*owner);
         return ScriptedReply::json(200, storeBookings(body, folioId, QString::fromUtf8(owner->guest),
-                                                      QString::fromUtf8(owner->ota)));
+                                                      QString::fromUtf8(owner->ota), owner->guestId));
     }
     return std::nullopt;
 }
@@ -509,13 +539,6 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
             return ScriptedReply::json(200, folioDetail(*stay));
         }
         return std::nullopt;
-    }
-    if (parts.size() == 4 && parts[0] == "api" && parts[1] == "invoice" && parts[2] == "folio") {
-        Stay* stay = stayOfFolio(parts[3].toLongLong());
-        if (!stay) {
-            return std::nullopt;
-        }
-        return ScriptedReply::json(200, invoice(*stay, "320.00", "100.00", "220.00"));
     }
     if (parts.size() == 5 && parts[0] == "api" && parts[1] == "invoice" && parts[2] == "kitchen") {
         Stay* stay = stayOfFolio(parts[4].toLongLong());
@@ -682,3 +705,53 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
 const DemoArea board(&answer);
 
 }  // namespace
+
+namespace {
+
+QString roomName(int roomId) {
+    for (const QJsonValue& room : demoEssentials().value("rooms").toArray()) {
+        if (room.toObject().value("id").toInt() == roomId) {
+            return room.toObject().value("name").toString();
+        }
+    }
+    return QString::number(roomId);
+}
+
+}  // namespace
+
+std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId) {
+    std::optional<DemoFolioCharges> charges;
+    for (const Stay& stay : stays) {
+        if (folioIdOf(stay) != folioId) {
+            continue;
+        }
+        if (!charges) {
+            charges = DemoFolioCharges{QString::fromUtf8(stay.guest), {}};
+        }
+        if (stay.status == 3 || stay.status == 20) {
+            continue;
+        }
+        const QString room = stay.room ? QStringLiteral("Room %1").arg(roomName(stay.room))
+                                       : QStringLiteral("Room to be assigned");
+        for (const QJsonValue& night : priceGrid(stay)) {
+            const QJsonObject price = night.toObject();
+            const QJsonValue override = price.value("manual_override");
+            const QString text =
+                override.isString() ? override.toString() : price.value("calculated_price").toString();
+            const QStringList parts = text.split(QLatin1Char('.'));
+            charges->nights.append(DemoFolioNight{
+                room, price.value("date").toString().left(10),
+                parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong()});
+        }
+    }
+    return charges;
+}
+
+bool demoFolioIsNew(qint64 folioId) {
+    for (const Stay& stay : stays) {
+        if (folioIdOf(stay) == folioId) {
+            return stay.id >= firstNewBookingId;
+        }
+    }
+    return false;
+}

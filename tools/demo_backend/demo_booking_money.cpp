@@ -1,11 +1,13 @@
 #include "demo_booking_money.h"
 
 #include "demo_areas.h"
+#include "demo_folio_billing.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 
 // Prepayments, security deposits and extras of the demo folios, kept in memory: every folio starts with the
@@ -91,19 +93,25 @@ FolioMoney& folioMoney(qint64 folioId) {
         return *found;
     }
     FolioMoney money;
+    if (demoFolioIsNew(folioId)) {
+        // A folio opened today holds nothing yet.
+        return folios().insert(folioId, money).value();
+    }
     const qint64 base = folioId * 10;
     money.advances = {
         advance(base + 1, folioId, "150.00", 1, "Cash at arrival", QStringLiteral("AR-%1").arg(base + 1), -2),
-        advance(base + 2, folioId, "80.50", 2, "Card ending 4242", QString(), -1)};
+        advance(base + 2, folioId, "80.50", 4, "Card ending 4242", QString(), -1)};
     money.deposits = {deposit(base + 1, 1, "100.00", 1, "", "held", "0.00", "0.00", -2),
-                      deposit(base + 2, 2, "250.00", 2, "AUTH 884211 / 4242", "held", "0.00", "0.00", -1),
+                      deposit(base + 2, 2, "250.00", 4, "AUTH 884211 / 4242", "held", "0.00", "0.00", -1),
                       deposit(base + 3, 1, "200.00", 1, "", "part_forfeited", "150.00", "50.00", -4)};
     return folios().insert(folioId, money).value();
 }
 
 QList<QJsonObject>& bookingAddOns(qint64 folioId, qint64 bookingId) {
     FolioMoney& money = folioMoney(folioId);
-    if (!money.addOns.contains(bookingId)) {
+    if (!money.addOns.contains(bookingId) && demoFolioIsNew(folioId)) {
+        money.addOns.insert(bookingId, {});
+    } else if (!money.addOns.contains(bookingId)) {
         money.addOns.insert(bookingId, {QJsonObject{{"id", bookingId * 10 + 1},
                                                     {"item", 701},
                                                     {"price", "25.00"},
@@ -126,17 +134,53 @@ QJsonArray listOf(const QList<QJsonObject>& records) {
     return list;
 }
 
-// The saved form of a posted record: a new id (unless it replaces one), a receipt number, amounts as texts.
+// An amount sent as a decimal text or a JSON number, in whole cents (half a cent away from zero). A number is
+// read through its shortest text, so 80.1 is 8010 cents and never 8009.
+qint64 demoCents(const QJsonValue& value) {
+    const QString text = value.isString()
+                             ? value.toString().trimmed()
+                             : QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringList parts = text.mid(negative ? 1 : 0).split(QLatin1Char('.'));
+    const QString fraction = parts.value(1) + QStringLiteral("000");
+    qint64 cents = parts.value(0).toLongLong() * 100 + fraction.left(2).toLongLong();
+    if (fraction.at(2) >= QLatin1Char('5')) {
+        ++cents;
+    }
+    return negative ? -cents : cents;
+}
+
+QString demoAmountText(qint64 cents) {
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return sign + QString::number(magnitude / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The saved form of a posted record, as the service answers it: a new id (unless it replaces one), a receipt
+// number, amounts as two-decimal texts, and a new deposit held with nothing returned or kept yet.
 QJsonObject saved(QJsonObject body, qint64 id, const QString& receiptPrefix) {
     body.insert("id", id);
     if (!receiptPrefix.isEmpty()) {
         body.insert("doc_no_string", QString(receiptPrefix + QString::number(id)));
     }
-    for (const char* key : {"amount", "price"}) {
+    for (const char* key : {"amount", "price", "returned_amount", "forfeited_amount"}) {
         if (body.contains(QLatin1String(key))) {
-            body.insert(QLatin1String(key),
-                        QString::number(body.value(QLatin1String(key)).toDouble(), 'f', 2));
+            body.insert(QLatin1String(key), demoAmountText(demoCents(body.value(QLatin1String(key)))));
         }
+    }
+    if (receiptPrefix == QLatin1String("SD-")) {
+        for (const char* key : {"returned_amount", "forfeited_amount"}) {
+            if (!body.contains(QLatin1String(key))) {
+                body.insert(QLatin1String(key), "0.00");
+            }
+        }
+    }
+    if (!body.contains("status") && !receiptPrefix.isEmpty()) {
+        body.insert("status", "held");
+    }
+    if (!body.contains("created")) {
+        body.insert("created", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     }
     return body;
 }
@@ -160,24 +204,6 @@ std::optional<ScriptedReply> upsert(QList<QJsonObject>& records, const RecordedR
         }
     }
     return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
-}
-
-// The close request's two-decimal texts in whole cents, so the status follows the amounts exactly.
-qint64 demoCents(const QJsonValue& value) {
-    const QString text =
-        value.isString() ? value.toString().trimmed() : QString::number(value.toDouble(), 'f', 2);
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QStringList parts = text.mid(negative ? 1 : 0).split(QLatin1Char('.'));
-    const qint64 units = parts.value(0).toLongLong();
-    const qint64 fraction = QString(parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
-    return (negative ? -1 : 1) * (units * 100 + fraction);
-}
-
-QString demoAmountText(qint64 cents) {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJsonObject& body) {
@@ -273,4 +299,16 @@ QJsonArray demoRoomAddons() {
                       product(703, "Airport pickup", "45.00", false),
                       product(704, "Spa coupon", "60.00", false),
                       product(705, "Late check-out", "30.00", true)};
+}
+
+QJsonArray demoFolioPrepayments(qint64 folioId) {
+    return listOf(folioMoney(folioId).advances);
+}
+
+qint64 demoFolioPrepaymentCents(qint64 folioId) {
+    qint64 cents = 0;
+    for (const QJsonObject& advance : folioMoney(folioId).advances) {
+        cents += demoCents(advance.value("amount"));
+    }
+    return cents;
 }

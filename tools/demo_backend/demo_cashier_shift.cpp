@@ -168,8 +168,8 @@ QJsonObject totalsJson(const Bag& bag) {
             {QStringLiteral("paid_out_total"), cashOut},
             {QStringLiteral("by_mode"),
              QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), cashIn, cashOut),
-                        mode(2, QStringLiteral("Card"), QStringLiteral("electronic"), 480),
-                        mode(3, QStringLiteral("Bank transfer"), QStringLiteral("electronic"), 150)}},
+                        mode(4, QStringLiteral("Card"), QStringLiteral("electronic"), 480),
+                        mode(3, QStringLiteral("Wire transfer"), QStringLiteral("electronic"), 150)}},
             {QStringLiteral("custodial_by_mode"),
              QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), held)}},
             {QStringLiteral("custodial_held"), held},
@@ -249,10 +249,11 @@ QJsonObject reportJson(const QDate& day, const QString& label) {
     report.insert(QStringLiteral("collected"), 950.5);
     report.insert(QStringLiteral("not_collected"), 60);
     report.insert(QStringLiteral("paid_out"), 25);
-    const QJsonArray modes{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), 320.5, 25),
-                           mode(2, QStringLiteral("Card"), QStringLiteral("electronic"), 480),
-                           mode(3, QStringLiteral("Bank transfer"), QStringLiteral("electronic"), 150),
-                           mode(9, QStringLiteral("Complimentary"), QStringLiteral("not_collected"), 60)};
+    const QJsonArray modes{
+        mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), 320.5, 25),
+        mode(4, QStringLiteral("Card"), QStringLiteral("electronic"), 480),
+        mode(3, QStringLiteral("Wire transfer"), QStringLiteral("electronic"), 150),
+        mode(7, QStringLiteral("NC / Complimentary"), QStringLiteral("not_collected"), 60)};
     report.insert(QStringLiteral("by_mode"), modes);
     report.insert(QStringLiteral("custodial_by_mode"),
                   QJsonArray{mode(1, QStringLiteral("Cash"), QStringLiteral("drawer"), 150, 50)});
@@ -268,13 +269,13 @@ QJsonObject reportJson(const QDate& day, const QString& label) {
         QJsonArray{
             line(base.addSecs(1800), QStringLiteral("payment"), QStringLiteral("Folio #1042"), 1,
                  QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 320.5, QStringLiteral("in")),
-            line(base.addSecs(3600), QStringLiteral("payment"), QStringLiteral("Folio #1043"), 2,
+            line(base.addSecs(3600), QStringLiteral("payment"), QStringLiteral("Folio #1043"), 4,
                  QStringLiteral("Card"), QStringLiteral("electronic"), staff, 480, QStringLiteral("in")),
-            line(base.addSecs(5400), QStringLiteral("payment"), QString(), 3, QStringLiteral("Bank transfer"),
+            line(base.addSecs(5400), QStringLiteral("payment"), QString(), 3, QStringLiteral("Wire transfer"),
                  QStringLiteral("electronic"), staff, 150, QStringLiteral("in")),
             line(base.addSecs(7200), QStringLiteral("payout"), QStringLiteral("Flowers for the lobby"), 1,
                  QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 25, QStringLiteral("out")),
-            line(base.addSecs(9000), QStringLiteral("void"), QStringLiteral("Folio #1044"), 2,
+            line(base.addSecs(9000), QStringLiteral("void"), QStringLiteral("Folio #1044"), 4,
                  QStringLiteral("Card"), QStringLiteral("electronic"), staff, 75, QStringLiteral("in")),
             line(base.addSecs(10800), QStringLiteral("deposit"), QStringLiteral("Room 12 deposit"), 1,
                  QStringLiteral("Cash"), QStringLiteral("drawer"), staff, 150, QStringLiteral("in"), true)});

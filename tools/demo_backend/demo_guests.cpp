@@ -19,6 +19,9 @@ struct Stored {
     bool active = true;
 };
 
+// Guests added in the demo are numbered from here on.
+constexpr qint64 firstAddedGuestId = 100;
+
 QMap<qint64, Stored>& guests() {
     static QMap<qint64, Stored> store;
     return store;
@@ -43,6 +46,12 @@ QJsonObject party(qint64 id, const QString& name, const QString& email, qint64 c
         {"state", QString()},
         {"country", country},
         {"tax_number", QJsonValue()}};
+}
+
+// A real date of birth in the years 1960 to 1999, as the register keeps it.
+QString dateOfBirth(int index) {
+    const QDate date(1960 + index % 40, index % 9 + 1, 10 + index % 9);
+    return date.toString(Qt::ISODate) + QStringLiteral("T00:00:00");
 }
 
 void seed() {
@@ -70,10 +79,7 @@ void seed() {
             {"id_card_type", i % 2 == 0 ? QJsonValue(1) : QJsonValue()},
             {"id_card_number", i % 2 == 0 ? QJsonValue(QStringLiteral("X%1").arg(48211 + i)) : QJsonValue()},
             {"nationality", countries.at(i % countries.size())},
-            {"dob",
-             i % 3 == 1
-                 ? QJsonValue()
-                 : QJsonValue(QStringLiteral("19%1-0%2-1%3T00:00:00").arg(60 + i).arg(i % 9 + 1).arg(i % 9))},
+            {"dob", i % 3 == 1 ? QJsonValue() : QJsonValue(dateOfBirth(i))},
             {"loyalty_tier", i % 5 == 0 ? 3 : (i % 3 == 0 ? 2 : 1)},
             {"notes", i % 6 == 0 ? QStringLiteral("Prefers a quiet room away from the lift.") : QString()},
             {"food_allergies", i % 7 == 0 ? QStringLiteral("Severe peanut allergy") : QString()},
@@ -83,7 +89,7 @@ void seed() {
             {"has_id_doc_back", false}};
         guests().insert(id, Stored{guest, true});
     }
-    nextId() = 100;
+    nextId() = firstAddedGuestId;
 }
 
 QString searchTextOf(const QJsonObject& guest) {
@@ -356,4 +362,28 @@ QJsonArray& storedDemoTags() {
 
 QJsonArray demoTags() {
     return storedDemoTags();
+}
+
+QString demoGuestName(qint64 guestId) {
+    seed();
+    const auto found = guests().constFind(guestId);
+    return found == guests().cend() ? QString()
+                                    : found->guest.value("party").toObject().value("name").toString();
+}
+
+QJsonObject demoGuest(qint64 guestId) {
+    seed();
+    const auto found = guests().constFind(guestId);
+    return found == guests().cend() ? QJsonObject() : found->guest;
+}
+
+QJsonArray demoAddedGuests() {
+    seed();
+    QJsonArray added;
+    for (auto it = guests().cbegin(); it != guests().cend(); ++it) {
+        if (it.key() >= firstAddedGuestId && it->active) {
+            added.append(it->guest);
+        }
+    }
+    return added;
 }

@@ -3,6 +3,7 @@
 // settling, changing and voiding change the stored invoices.
 
 #include "demo_areas.h"
+#include "demo_folio_billing.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -41,7 +43,7 @@ QJsonObject taxJson() {
     return QJsonObject{{"id", 1}, {"title", "VAT 7%"}};
 }
 
-QJsonObject lineJson(const char* name, const char* desc, int daysAgo, double qt, qint64 priceCents) {
+QJsonObject lineJson(const QString& name, const QString& desc, int daysAgo, double qt, qint64 priceCents) {
     const QJsonObject product{{"id", 3},
                               {"name", name},
                               {"unit", "pc"},
@@ -77,7 +79,27 @@ struct DemoInvoice {
     int daysAgo = 0;
     QString title;
     double discountRate = 0;
+    qint64 folioId = 0;      // a folio's room invoice
+    QJsonArray adjustments;  // the folio's prepayments it consumes
 };
+
+qint64 prepaidCents(const DemoInvoice& invoice) {
+    qint64 cents = 0;
+    for (const QJsonValue& adjustment : invoice.adjustments) {
+        const QStringList parts = adjustment.toObject().value("amount").toString().split(QLatin1Char('.'));
+        cents += parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong();
+    }
+    return cents;
+}
+
+qint64 paymentCents(const DemoInvoice& invoice) {
+    qint64 cents = 0;
+    for (const QJsonValue& payment : invoice.payments) {
+        const QStringList parts = payment.toObject().value("amount").toString().split(QLatin1Char('.'));
+        cents += parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong();
+    }
+    return cents;
+}
 
 qint64 linesCents(const QJsonArray& lines) {
     qint64 cents = 0;
@@ -94,6 +116,8 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
     const qint64 tax = qRound64(net * 0.07);
     const qint64 total = net + tax;
     const qint64 whole = (total + 50) / 100 * 100;
+    // What the guest paid: the prepayments the invoice consumes and the payments it was settled with.
+    const qint64 paid = prepaidCents(invoice) + paymentCents(invoice);
     const QString prefix = invoice.category == 1 || invoice.category == 3 ? "R" : "INV";
     QJsonObject json{
         {"lines", invoice.lines},
@@ -102,7 +126,7 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
         {"payment_modes", invoice.payments},
         {"tax_summery", QJsonArray{QJsonObject{
                             {"name", "VAT"}, {"rate", "7.00"}, {"on", money(net)}, {"amount", money(tax)}}}},
-        {"advance_adjustments", QJsonArray{}},
+        {"advance_adjustments", invoice.adjustments},
         {"deleted", invoice.deleted},
         {"title", invoice.title},
         {"category", invoice.category},
@@ -115,8 +139,8 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
         {"val_round_off", money(whole - total)},
         {"val_tot_invoice_amt", money(total)},
         {"val_tot_invoice_amt_whole", money(whole)},
-        {"pay_paid", "0.00"},
-        {"pay_due", money(whole)},
+        {"pay_paid", money(paid)},
+        {"pay_due", money(std::max<qint64>(whole - paid, 0))},
         {"share_invoice_url", QStringLiteral("/i/demo-%1").arg(invoice.id)}};
     if (invoice.id > 0) {
         json.insert("id", invoice.id);
@@ -196,6 +220,66 @@ DemoInvoice* invoiceOf(qint64 id) {
         }
     }
     return nullptr;
+}
+
+DemoInvoice* folioInvoiceOf(qint64 folioId) {
+    for (DemoInvoice& invoice : store().invoices) {
+        if (invoice.folioId == folioId) {
+            return &invoice;
+        }
+    }
+    return nullptr;
+}
+
+// The room invoice a folio would get now: a line per night at the booking's price, less its prepayments.
+std::optional<DemoInvoice> folioDraft(qint64 folioId) {
+    const std::optional<DemoFolioCharges> charges = demoFolioCharges(folioId);
+    if (!charges) {
+        return std::nullopt;
+    }
+    DemoInvoice draft{0,
+                      2,
+                      charges->guestName,
+                      QJsonArray{},
+                      false,
+                      false,
+                      QJsonArray{},
+                      false,
+                      0,
+                      QStringLiteral("Folio %1").arg(folioId)};
+    for (const DemoFolioNight& night : charges->nights) {
+        draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceCents));
+    }
+    draft.folioId = folioId;
+    for (const QJsonValue& value : demoFolioPrepayments(folioId)) {
+        const QJsonObject prepayment = value.toObject();
+        draft.adjustments.append(QJsonObject{{"advance_id", prepayment.value("id")},
+                                             {"doc_no_string", prepayment.value("doc_no_string")},
+                                             {"date", prepayment.value("created")},
+                                             {"amount", prepayment.value("amount")},
+                                             {"payment_mode", prepayment.value("payment_mode")}});
+    }
+    return draft;
+}
+
+std::optional<ScriptedReply> folioInvoiceAnswer(const RecordedRequest& request, qint64 folioId) {
+    if (DemoInvoice* generated = folioInvoiceOf(folioId)) {
+        if (request.method == QLatin1String("POST")) {
+            return ScriptedReply::json(
+                400, QJsonObject{{"detail", "The invoice of this folio is generated already."}});
+        }
+        return ScriptedReply::json(200, invoiceJson(*generated));
+    }
+    std::optional<DemoInvoice> draft = folioDraft(folioId);
+    if (!draft) {
+        return std::nullopt;
+    }
+    if (request.method == QLatin1String("POST")) {
+        draft->id = store().nextId++;
+        store().invoices.prepend(*draft);
+        return ScriptedReply::json(201, invoiceJson(*draft));
+    }
+    return ScriptedReply::json(200, invoiceJson(*draft));
 }
 
 DemoInvoice* draftOf(const QString& path) {
@@ -303,6 +387,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         }
         return ScriptedReply::json(200, depositsJson(held));
     }
+    static const QRegularExpression folioDraftPath(QStringLiteral("^/api/invoice/folio/(\\d+)/$"));
+    if (const auto match = folioDraftPath.match(request.path); match.hasMatch() && !draftOf(request.path)) {
+        return folioInvoiceAnswer(request, match.captured(1).toLongLong());
+    }
     if (request.path.contains(draftPath)) {
         DemoInvoice* draft = draftOf(request.path);
         if (!draft) {
@@ -383,3 +471,8 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
 const DemoArea invoices(&answer);
 
 }  // namespace
+
+std::optional<qint64> demoFolioInvoiceId(qint64 folioId) {
+    const DemoInvoice* invoice = folioInvoiceOf(folioId);
+    return invoice ? std::optional<qint64>(invoice->id) : std::nullopt;
+}

@@ -219,15 +219,27 @@ const char* const userConfigJson = R"DEMO({
   ],
   [
    2,
-   "Card"
+   "Credit"
   ],
   [
    3,
-   "Bank transfer"
+   "Wire transfer"
   ],
   [
    4,
-   "Credit"
+   "Card"
+  ],
+  [
+   5,
+   "UPI / QR"
+  ],
+  [
+   7,
+   "NC / Complimentary"
+  ],
+  [
+   10,
+   "OTA / Third party"
   ]
  ],
  "expense_categories": [
@@ -247,15 +259,23 @@ const char* const userConfigJson = R"DEMO({
  "invoice_types": [
   [
    1,
-   "Room"
-  ],
-  [
-   2,
    "Restaurant"
   ],
   [
+   2,
+   "Room"
+  ],
+  [
    3,
-   "Hall"
+   "Room service"
+  ],
+  [
+   4,
+   "Event space"
+  ],
+  [
+   5,
+   "Inventory"
   ]
  ],
  "meal_plans": [
@@ -695,6 +715,10 @@ DemoEssentialsArea::DemoEssentialsArea(DemoConfigPatch patch) {
 
 const std::vector<DemoConfigPatch>& demoEssentialsPatches() {
     return registeredEssentialsPatches();
+}
+
+std::optional<ScriptedReply> demoAnswer(const RecordedRequest& request) {
+    return answer(request);
 }
 
 void installDemoProperty(TestBackend& backend) {

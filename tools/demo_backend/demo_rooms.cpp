@@ -47,22 +47,15 @@ void seed(const QJsonObject& essentials) {
     s.seeded = true;
     s.roomTypes = essentials.value(QStringLiteral("room_types")).toArray();
     s.rooms = essentials.value(QStringLiteral("rooms")).toArray();
-    const QJsonObject vat{{QStringLiteral("id"), 1}, {QStringLiteral("title"), QStringLiteral("VAT")}};
-    const auto addon = [&vat](int id, const char* name, const char* price, int levy) {
-        return QJsonObject{{QStringLiteral("id"), id},
-                           {QStringLiteral("name"), QString::fromUtf8(name)},
-                           {QStringLiteral("unit"), QStringLiteral("UNT")},
-                           {QStringLiteral("stock_keeping_unit"), 100},
-                           {QStringLiteral("tax"), vat},
-                           {QStringLiteral("price"), QString::fromLatin1(price)},
-                           {QStringLiteral("price_mode2"), QStringLiteral("0")},
-                           {QStringLiteral("price_mode3"), QStringLiteral("0")},
-                           {QStringLiteral("apply_discount"), true},
-                           {QStringLiteral("levy_basis"), levy},
-                           {QStringLiteral("deleted"), false}};
-    };
-    s.addons = QJsonArray{addon(301, "Extra bed", "25.00", 0), addon(302, "Parking", "12.50", 3),
-                          addon(303, "City tax", "2.00", 2)};
+    // The extras that bookings of the demo already carry are these items: one list serves both.
+    s.addons = QJsonArray();
+    for (const QJsonValue& item : essentials.value(QStringLiteral("room_addons")).toArray()) {
+        QJsonObject addon = item.toObject();
+        if (!addon.contains(QStringLiteral("levy_basis"))) {
+            addon.insert(QStringLiteral("levy_basis"), 0);
+        }
+        s.addons.append(addon);
+    }
     for (qsizetype i = 0; i < s.rooms.size(); ++i) {
         QJsonObject room = s.rooms.at(i).toObject();
         const QString name = room.value(QStringLiteral("name")).toString();

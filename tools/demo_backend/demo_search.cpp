@@ -2,6 +2,7 @@
 // guests. The first section follows the look of the text (digits: bookings, an invoice number: invoices, else
 // guests); bills and receipts are withheld while staff sign-in is required and nobody is signed in.
 #include "demo_areas.h"
+#include "demo_guests.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -114,6 +115,20 @@ QJsonArray demoGuests() {
                         {"email", i % 4 == 3 ? QString() : QStringLiteral("guest%1@example.com").arg(i + 1)},
                         {"id_card_number", i % 2 == 0 ? QStringLiteral("X%1").arg(48211 + i) : QString()},
                         {"match_field", i % 5 == 2 ? "phone" : "name"}});
+    }
+    // Guests added in the demo are found as soon as they are saved.
+    for (const QJsonValue& value : demoAddedGuests()) {
+        const QJsonObject guest = value.toObject();
+        const QJsonObject party = guest.value("party").toObject();
+        list.append(
+            QJsonObject{{"guest_id", guest.value("id")},
+                        {"name", party.value("name")},
+                        {"contact_number", QStringLiteral("+%1 %2")
+                                               .arg(party.value("contact_number_country_code").toInteger())
+                                               .arg(party.value("contact_number").toInteger())},
+                        {"email", party.value("email").toString()},
+                        {"id_card_number", guest.value("id_card_number").toString()},
+                        {"match_field", "name"}});
     }
     return list;
 }

@@ -1,5 +1,4 @@
-#include "demo_property.h"
-#include "test_backend.h"
+#include "demo_backend.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,12 +14,11 @@ int main(int argc, char** argv) {
     parser.addOption(portOption);
     parser.process(app);
 
-    TestBackend backend;
+    DemoBackend backend;
     if (!backend.listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         QTextStream(stderr) << "Cannot listen on port " << parser.value(portOption) << "\n";
         return 1;
     }
-    installDemoProperty(backend);
     QTextStream(stdout) << "Demo backend at " << backend.baseUrl().toString() << "\n";
     return app.exec();
 }

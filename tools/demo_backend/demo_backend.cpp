@@ -1,0 +1,57 @@
+#include "demo_backend.h"
+
+#include "demo_property.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+DemoBackend::DemoBackend(QObject* parent) : TestBackend(parent) {
+    setHandler([this](const RecordedRequest& request) { return answer(request); });
+}
+
+void DemoBackend::holdNext(const QString& method, const QString& path) {
+    holdNext([method, path](const RecordedRequest& request) {
+        return request.method == method && request.path == path;
+    });
+}
+
+void DemoBackend::holdNext(RequestMatch matches) {
+    holds_.append(std::move(matches));
+}
+
+void DemoBackend::editNext(const QString& method, const QString& path, JsonEdit edit) {
+    editNext([method, path](
+                 const RecordedRequest& request) { return request.method == method && request.path == path; },
+             std::move(edit));
+}
+
+void DemoBackend::editNext(RequestMatch matches, JsonEdit edit) {
+    edits_.append(Edit{std::move(matches), std::move(edit)});
+}
+
+std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request) {
+    std::optional<ScriptedReply> reply = demoAnswer(request);
+    if (!reply) {
+        return reply;
+    }
+    for (qsizetype i = 0; i < edits_.size(); ++i) {
+        if (edits_.at(i).matches(request)) {
+            const JsonEdit edit = edits_.takeAt(i).edit;
+            const QJsonDocument document = QJsonDocument::fromJson(reply->body);
+            QJsonValue body =
+                document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+            edit(body);
+            reply->body = body.isArray() ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
+                                         : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < holds_.size(); ++i) {
+        if (holds_.at(i)(request)) {
+            holds_.removeAt(i);
+            return reply->heldBack();
+        }
+    }
+    return reply;
+}

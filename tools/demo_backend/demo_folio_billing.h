@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the demo's areas tell each other about a folio's money, so the invoice of a folio, its balance and its
+// prepayments tell one story.
+
+// One night of a booking of the folio, at the price the booking's rate grid shows.
+struct DemoFolioNight {
+    QString room;
+    QString date;  // ISO date
+    qint64 priceCents = 0;
+};
+
+struct DemoFolioCharges {
+    QString guestName;
+    QList<DemoFolioNight> nights;
+};
+
+// The nights of the folio's bookings still counted (not cancelled); none for an unknown folio (the board).
+std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId);
+
+// Whether the folio was opened in the demo (a new booking) rather than one the demo property starts with.
+bool demoFolioIsNew(qint64 folioId);
+
+// The folio's prepayments as listed on its prepayment tab, and their total in cents (the money areas).
+QJsonArray demoFolioPrepayments(qint64 folioId);
+qint64 demoFolioPrepaymentCents(qint64 folioId);
+
+// The id of the room invoice generated for the folio, if any (the invoices).
+std::optional<qint64> demoFolioInvoiceId(qint64 folioId);
