@@ -411,7 +411,10 @@ QCoro::Task<> GuestList::_openForm(std::optional<Guest> guest) {
         co_return;
     }
     QPointer<GuestList> self(this);
-    const QVariant result = co_await navigator->push([guest] { return new GuestForm(guest); });
+    // Pushed in a statement of its own: GCC 12 destroys the captures of a lambda temporary in a co_await
+    // operand twice, which released the texts this list's rows share with the captured guest.
+    const Completer<QVariant> closed = navigator->push([guest] { return new GuestForm(guest); });
+    const QVariant result = co_await closed;
     if (self && result.canConvert<Guest>()) {
         _fetchGuests(false);
     }
@@ -420,7 +423,8 @@ QCoro::Task<> GuestList::_openForm(std::optional<Guest> guest) {
 QCoro::Task<> GuestList::_openBookingHistory(Guest guest) {
     if (Navigator* navigator = Navigator::of(this)) {
         const qint64 id = guest.id;
-        co_await navigator->push([id] { return new GuestBookingHistory(id); });
+        const Completer<QVariant> closed = navigator->push([id] { return new GuestBookingHistory(id); });
+        co_await closed;
     }
 }
 

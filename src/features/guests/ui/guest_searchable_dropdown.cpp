@@ -159,7 +159,8 @@ QCoro::Task<> GuestSearchableDropdown::openGuestForm() {
         co_return;
     }
     QPointer<GuestSearchableDropdown> self(this);
-    const QVariant result = co_await navigator->push([] { return new GuestForm(); });
+    const Completer<QVariant> closed = navigator->push([] { return new GuestForm(); });
+    const QVariant result = co_await closed;
     if (!self) {
         co_return;
     }
