@@ -113,6 +113,64 @@ TEST_F(GuestListTest, NothingMoreIsAskedBeforeTheFirstPageOrWhileAPageLoads) {
     ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 40; }));
 }
 
+TEST_F(GuestListTest, APageAskedForDuringASilentReloadContinuesTheFreshList) {
+    // 45 guests served by offset; the first page is held back while a reload is meant to be running.
+    bool holdFirstPage = false;
+    backend.setHandler([&](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+        if (request.path != "/api/guests/") {
+            return std::nullopt;
+        }
+        const int offset = request.queryValue("offset").toInt();
+        const ScriptedReply reply = ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
+        return offset == 0 && holdFirstPage ? reply.heldBack() : reply;
+    });
+    GuestList* list = open();
+    ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 20; }));
+    await(list->_loadMore());
+    ASSERT_EQ(list->guests().size(), 40);
+
+    holdFirstPage = true;
+    auto reload = list->_fetchGuests(false);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    await(list->_loadMore());
+    EXPECT_EQ(listRequests().size(), 3);
+    holdFirstPage = false;
+    backend.releaseHeld();
+    await(std::move(reload));
+    EXPECT_EQ(list->guests().size(), 40);
+    await(list->_loadMore());
+    ASSERT_EQ(list->guests().size(), 45);
+    for (int i = 0; i < 45; ++i) {
+        EXPECT_EQ(list->guests().at(i).id, i + 1);
+    }
+    QStringList offsets;
+    for (const RecordedRequest& request : listRequests()) {
+        offsets.append(request.queryValue("offset"));
+    }
+    EXPECT_EQ(offsets, (QStringList{"0", "20", "0", "20", "40"}));
+
+    // A page in flight when a reload starts belongs to the replaced list: dropped, and asked for again.
+    holdFirstPage = false;
+    backend.setHandler([&](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+        if (request.path != "/api/guests/") {
+            return std::nullopt;
+        }
+        const int offset = request.queryValue("offset").toInt();
+        const ScriptedReply reply = ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
+        return offset == 20 && !holdFirstPage ? (holdFirstPage = true, reply.heldBack()) : reply;
+    });
+    await(list->_fetchGuests(false));
+    auto stale = list->_loadMore();
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    await(list->_fetchGuests(false));
+    backend.releaseHeld();
+    await(std::move(stale));
+    ASSERT_EQ(list->guests().size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(list->guests().at(i).id, i + 1);
+    }
+}
+
 TEST_F(GuestListTest, UnreadableOrFailedLoadsShowTheNoticeAndAFailedPageKeepsTheRows) {
     backend.onOnce("GET", "/api/guests/", ScriptedReply::json(200, QJsonObject{{"items", guests(1, 3)}}));
     GuestList* list = open();
