@@ -51,9 +51,9 @@ QString emailText(const Party& party) {
     return email.trimmed().isEmpty() ? QString() : email;
 }
 
-QVariantMap pageQuery(int offset, const QString& query) {
-    return QVariantMap{{QStringLiteral("limit"), GuestList::pageSize},
-                       {QStringLiteral("offset"), offset},
+QueryParams pageQuery(int offset, const QString& query) {
+    return QueryParams{{QStringLiteral("limit"), QString::number(GuestList::pageSize)},
+                       {QStringLiteral("offset"), QString::number(offset)},
                        {QStringLiteral("q"), query}};
 }
 

@@ -31,11 +31,11 @@ DropdownItem itemOf(const Guest& guest) {
                         QVariant::fromValue(guest)};
 }
 
-QVariantMap searchQuery(const QString& text, std::optional<qint64> includeGuestId) {
-    QVariantMap query{{QStringLiteral("q"), text},
-                      {QStringLiteral("limit"), GuestSearchableDropdown::searchLimit}};
+QueryParams searchQuery(const QString& text, std::optional<qint64> includeGuestId) {
+    QueryParams query{{QStringLiteral("q"), text},
+                      {QStringLiteral("limit"), QString::number(GuestSearchableDropdown::searchLimit)}};
     if (includeGuestId) {
-        query.insert(QStringLiteral("include"), *includeGuestId);
+        query.append({QStringLiteral("include"), QString::number(*includeGuestId)});
     }
     return query;
 }
