@@ -86,8 +86,9 @@ QString fullExpressionAround(const QString& code, qsizetype at, qsizetype length
             // A brace that closes a block ends the statement before; one that closes a braced list is part of
             // this expression, followed by an operator, a comma or a bracket.
             const QString after = code.mid(start + 1, 40).trimmed();
-            if (depth == 0 && (after.isEmpty() || after[0].isLetterOrNumber() || after[0] == QLatin1Char('_') ||
-                               after[0] == QLatin1Char('{') || after[0] == QLatin1Char('}'))) {
+            if (depth == 0 &&
+                (after.isEmpty() || after[0].isLetterOrNumber() || after[0] == QLatin1Char('_') ||
+                 after[0] == QLatin1Char('{') || after[0] == QLatin1Char('}'))) {
                 break;
             }
             ++depth;

@@ -121,7 +121,8 @@ TEST_F(GuestListTest, APageAskedForDuringASilentReloadContinuesTheFreshList) {
             return std::nullopt;
         }
         const int offset = request.queryValue("offset").toInt();
-        const ScriptedReply reply = ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
+        const ScriptedReply reply =
+            ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
         return offset == 0 && holdFirstPage ? reply.heldBack() : reply;
     });
     GuestList* list = open();
@@ -156,7 +157,8 @@ TEST_F(GuestListTest, APageAskedForDuringASilentReloadContinuesTheFreshList) {
             return std::nullopt;
         }
         const int offset = request.queryValue("offset").toInt();
-        const ScriptedReply reply = ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
+        const ScriptedReply reply =
+            ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
         return offset == 20 && !holdFirstPage ? (holdFirstPage = true, reply.heldBack()) : reply;
     });
     await(list->_fetchGuests(false));
@@ -307,12 +309,14 @@ TEST_F(GuestListTest, TableRowsAndShots) {
 void clickGuestRow(GuestList* list, int row) {
     auto* view = list->table()->findChild<QTableView*>("dv_table_wide");
     ASSERT_TRUE(view && view->isVisible());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
 }
 
 TEST_F(GuestListTest, LeavingAGuestOpenedFromARowKeepsTheRowsIntact) {
-    backend.on("GET", "/api/guests/",
-               ScriptedReply::json(200, page(QJsonArray{guest(31, "Lukas Meyer"), guest(32, "Anna Lopez")}, 2)));
+    backend.on(
+        "GET", "/api/guests/",
+        ScriptedReply::json(200, page(QJsonArray{guest(31, "Lukas Meyer"), guest(32, "Anna Lopez")}, 2)));
     GuestList* list = open();
     ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 2; }));
     for (int round = 0; round < 3; ++round) {
@@ -363,8 +367,9 @@ TEST_F(GuestRouteTest, TheSideMenuOpensTheGuestList) {
 TEST_F(GuestRouteTest, AGuestOpenedFromTheListIsLeftByEscapeAndByTheSideMenu) {
     await(store.write("token"));
     fixtures::signedIn(backend, 100, fixtures::essentials({fixtures::room(1)}, {fixtures::roomType(1)}));
-    backend.on("GET", "/api/guests/",
-               ScriptedReply::json(200, page(QJsonArray{guest(31, "Lukas Meyer"), guest(32, "Anna Lopez")}, 2)));
+    backend.on(
+        "GET", "/api/guests/",
+        ScriptedReply::json(200, page(QJsonArray{guest(31, "Lukas Meyer"), guest(32, "Anna Lopez")}, 2)));
     open();
     ASSERT_TRUE(waitUntil([&] { return location() == "/room/bookings"; }));
     // A closed page lingers until its deferred deletion: only a shown page counts.

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -156,7 +156,8 @@ TEST_F(OnlineOrdersScreenTest, ScrollingToTheEndDuringASilentReloadShowsEveryOrd
             return std::nullopt;
         }
         const int offset = request.queryValue("offset").toInt();
-        const ScriptedReply reply = ScriptedReply::json(200, pageJson(offset + 1, std::min(50, 150 - offset), 150));
+        const ScriptedReply reply =
+            ScriptedReply::json(200, pageJson(offset + 1, std::min(50, 150 - offset), 150));
         return offset == 0 && holdFirstPages ? reply.heldBack() : reply;
     });
     OnlineOrdersScreen* screen = open();

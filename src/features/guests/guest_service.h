@@ -20,8 +20,8 @@ struct GuestPage {
 // The REST client of the guest register under /api/guests/.
 class GuestService {
 public:
-    // GET /api/guests/ with the query parameters in the caller's order ("limit", "offset", "q", "include"); an
-    // empty "q" is sent as it is, the backend matches every guest with it.
+    // GET /api/guests/ with the query parameters in the caller's order ("limit", "offset", "q", "include");
+    // an empty "q" is sent as it is, the backend matches every guest with it.
     static QCoro::Task<GuestPage> fetchGuests(QueryParams query);
     // The query that loads one known guest: "include" with its id alone.
     static QueryParams includeQuery(qint64 guestId);

@@ -83,8 +83,8 @@ QCoro::Task<> FormDateRangeField::openPicker() {
     QPointer<FormDateRangeField> self(this);
     // Named, not a temporary inside the co_await: GCC 12 destroys such a braced argument twice, which
     // released the help text this field keeps.
-    const DateRangePickerDialog::Options options{options_.pickerHelpText, options_.firstDate, options_.lastDate,
-                                                 range_};
+    const DateRangePickerDialog::Options options{options_.pickerHelpText, options_.firstDate,
+                                                 options_.lastDate, range_};
     const std::optional<DateRange> picked = co_await pickDateRange(this, options);
     if (!self || !picked) {
         co_return;

@@ -67,7 +67,8 @@ private:
     bool loading_ = true;
     bool loadingMore_ = false;
     bool failed_ = false;
-    // A first-page load is in flight (reloading_ when it keeps the rows in view): no next page starts meanwhile.
+    // A first-page load is in flight (reloading_ when it keeps the rows in view): no next page starts
+    // meanwhile.
     bool firstPageLoading_ = false;
     bool reloading_ = false;
     // The user reached the end during a silent reload: the next page is asked for once the reload is in.
