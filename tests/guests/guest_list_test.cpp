@@ -2,6 +2,7 @@
 #include "../folios/session_backend_test.h"
 #include "app_window_test.h"
 #include "features/guests/ui/guest_form.h"
+#include "form_typing.h"
 #include "guest_fixtures.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
@@ -392,9 +393,10 @@ TEST_F(GuestRouteTest, AGuestOpenedFromTheListIsLeftByEscapeAndByTheSideMenu) {
         if (!list) {
             return nullptr;
         }
+        // The row sits where the click that opened the last form landed.
+        form_typing::waitOutClosingClick();
         clickGuestRow(list, 0);
-        waitUntil([&] { return shownForm() != nullptr; });
-        return list;
+        return waitUntil([&] { return shownForm() != nullptr; }) ? list : nullptr;
     };
 
     GuestList* list = openFirstGuest();
