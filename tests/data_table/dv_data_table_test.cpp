@@ -207,4 +207,25 @@ TEST(DvDataTable, NearEndIsSignalledWithin300PixelsOfTheEnd) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(DvDataTable, ATableTornDownWhileScrolledCallsNoHookOfItsScreen) {
+    QList<Expense> many;
+    for (int i = 0; i < 200; ++i) {
+        many.append({i, QString("Item %1").arg(i), QDate(2025, 1, 1).addDays(i), "Cash", "", double(i)});
+    }
+    int calls = 0;
+    DvTableInputs<Expense> in = inputs(many);
+    in.onNearEnd = [&] { ++calls; };
+    auto table = std::make_unique<DvDataTable>();
+    table->setInputs(in);
+    table->resize(900, 400);
+    table->show();
+    QApplication::processEvents();
+    QScrollBar* bar = table->findChild<QTableView*>("dv_table_wide")->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    ASSERT_EQ(calls, 0);
+    // By now the screen that gave the hook is being destroyed around the table.
+    table.reset();
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace

@@ -270,7 +270,7 @@ TEST_F(BookingFormTest, LooksUpTheStayAndSavesABookingWithoutARoom) {
                                                             {"end", "2025-05-05T11:00:00"},
                                                             {"include_pricing", "true"},
                                                             {"ignore_reservation", "42"}}));
-    EXPECT_EQ(sent("GET", "/api/guests/").first().queryValue("include"), "8");
+    EXPECT_EQ(sent("GET", "/api/guests/").first().query, (QList<QPair<QString, QString>>{{"include", "8"}}));
     EXPECT_EQ(form->availableRoomIds(), (QList<qint64>{14, 15}));
     EXPECT_EQ(form->roomField()->caption(), "Select room (2 available)");
     saveShot(*navigator, "room_reservation_form");

@@ -120,9 +120,7 @@ TEST_F(GuestComponentsTest, PickerSearchesAfterTheDelayDropsStaleAnswersAndShows
     clock->advance(std::chrono::milliseconds(0));
     ASSERT_TRUE(waitUntil([&] { return picker.field()->items().size() == 2; }));
     const RecordedRequest first = backend.requests("GET", "/api/guests/").first();
-    EXPECT_EQ(first.queryValue("q"), "");
-    EXPECT_EQ(first.queryValue("limit"), "10");
-    EXPECT_EQ(first.queryValue("include"), "44");
+    EXPECT_EQ(first.query, (QList<QPair<QString, QString>>{{"q", ""}, {"limit", "10"}, {"include", "44"}}));
     saveShot(*picker.field()->menuList()->window(), "guest_picker_menu");
 
     QLineEdit* search = picker.field()->searchBox();

@@ -2,6 +2,7 @@
 #include "../folios/session_backend_test.h"
 #include "app_window_test.h"
 #include "features/guests/ui/guest_form.h"
+#include "form_typing.h"
 #include "guest_fixtures.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -110,6 +112,66 @@ TEST_F(GuestListTest, NothingMoreIsAskedBeforeTheFirstPageOrWhileAPageLoads) {
     EXPECT_EQ(listRequests().size(), 2);
     backend.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 40; }));
+}
+
+TEST_F(GuestListTest, APageAskedForDuringASilentReloadContinuesTheFreshList) {
+    // 45 guests served by offset; the first page is held back while a reload is meant to be running.
+    bool holdFirstPage = false;
+    backend.setHandler([&](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+        if (request.path != "/api/guests/") {
+            return std::nullopt;
+        }
+        const int offset = request.queryValue("offset").toInt();
+        const ScriptedReply reply =
+            ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
+        return offset == 0 && holdFirstPage ? reply.heldBack() : reply;
+    });
+    GuestList* list = open();
+    ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 20; }));
+    await(list->_loadMore());
+    ASSERT_EQ(list->guests().size(), 40);
+
+    holdFirstPage = true;
+    auto reload = list->_fetchGuests(false);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    await(list->_loadMore());
+    EXPECT_EQ(listRequests().size(), 3);
+    holdFirstPage = false;
+    backend.releaseHeld();
+    await(std::move(reload));
+    EXPECT_EQ(list->guests().size(), 40);
+    await(list->_loadMore());
+    ASSERT_EQ(list->guests().size(), 45);
+    for (int i = 0; i < 45; ++i) {
+        EXPECT_EQ(list->guests().at(i).id, i + 1);
+    }
+    QStringList offsets;
+    for (const RecordedRequest& request : listRequests()) {
+        offsets.append(request.queryValue("offset"));
+    }
+    EXPECT_EQ(offsets, (QStringList{"0", "20", "0", "20", "40"}));
+
+    // A page in flight when a reload starts belongs to the replaced list: dropped, and asked for again.
+    holdFirstPage = false;
+    backend.setHandler([&](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+        if (request.path != "/api/guests/") {
+            return std::nullopt;
+        }
+        const int offset = request.queryValue("offset").toInt();
+        const ScriptedReply reply =
+            ScriptedReply::json(200, page(guests(offset + 1, std::min(20, 45 - offset)), 45));
+        return offset == 20 && !holdFirstPage ? (holdFirstPage = true, reply.heldBack()) : reply;
+    });
+    await(list->_fetchGuests(false));
+    auto stale = list->_loadMore();
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    await(list->_fetchGuests(false));
+    backend.releaseHeld();
+    await(std::move(stale));
+    ASSERT_EQ(list->guests().size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(list->guests().at(i).id, i + 1);
+    }
 }
 
 TEST_F(GuestListTest, UnreadableOrFailedLoadsShowTheNoticeAndAFailedPageKeepsTheRows) {
@@ -244,6 +306,34 @@ TEST_F(GuestListTest, TableRowsAndShots) {
     saveShot(*navigator, "guest_list_600");
 }
 
+// Clicks the row of the guest in the wide table.
+void clickGuestRow(GuestList* list, int row) {
+    auto* view = list->table()->findChild<QTableView*>("dv_table_wide");
+    ASSERT_TRUE(view && view->isVisible());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+TEST_F(GuestListTest, LeavingAGuestOpenedFromARowKeepsTheRowsIntact) {
+    backend.on(
+        "GET", "/api/guests/",
+        ScriptedReply::json(200, page(QJsonArray{guest(31, "Lukas Meyer"), guest(32, "Anna Lopez")}, 2)));
+    GuestList* list = open();
+    ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 2; }));
+    for (int round = 0; round < 3; ++round) {
+        clickGuestRow(list, 0);
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<GuestForm*>(navigator->top()) != nullptr; }));
+        QTest::keyClick(navigator->top(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return navigator->top() == list; }));
+        QApplication::processEvents();
+        list->table()->update();
+        navigator->grab();
+        ASSERT_EQ(list->guests().size(), 2);
+        EXPECT_EQ(list->guests().first().party.name, "Lukas Meyer");
+        EXPECT_EQ(list->table()->cellOfRow("guest_row_31", 0)->text, "Lukas Meyer");
+    }
+}
+
 TEST(GuestInitialsTest, InitialsOfNames) {
     const QList<QPair<QString, QString>> cases{
         {"Anna Maria Lopez", "AL"}, {"  anna  ", "A"},   {"   ", "?"}, {"", "?"},
@@ -273,6 +363,58 @@ TEST_F(GuestRouteTest, TheSideMenuOpensTheGuestList) {
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/guests/") == 2; }));
     EXPECT_EQ(find<GuestList>("guest_list"), list);
     EXPECT_EQ(backend.requests("GET", "/api/guests/").last().queryValue("q"), "Anna");
+}
+
+TEST_F(GuestRouteTest, AGuestOpenedFromTheListIsLeftByEscapeAndByTheSideMenu) {
+    await(store.write("token"));
+    fixtures::signedIn(backend, 100, fixtures::essentials({fixtures::room(1)}, {fixtures::roomType(1)}));
+    backend.on(
+        "GET", "/api/guests/",
+        ScriptedReply::json(200, page(QJsonArray{guest(31, "Lukas Meyer"), guest(32, "Anna Lopez")}, 2)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return location() == "/room/bookings"; }));
+    // A closed page lingers until its deferred deletion: only a shown page counts.
+    auto shownForm = [&]() -> GuestForm* {
+        auto* form = find<GuestForm>("guest_form");
+        return form && form->isVisible() ? form : nullptr;
+    };
+    auto shownList = [&]() -> GuestList* {
+        for (GuestList* list : window->findChildren<GuestList*>("guest_list")) {
+            if (list->isVisible() && list->guests().size() == 2) {
+                return list;
+            }
+        }
+        return nullptr;
+    };
+    auto openFirstGuest = [&]() -> GuestList* {
+        QTest::mouseClick(find<QAbstractButton>("menu_entry:/guests"), Qt::LeftButton);
+        GuestList* list = nullptr;
+        waitUntil([&] { return (list = shownList()) != nullptr; });
+        if (!list) {
+            return nullptr;
+        }
+        // The row sits where the click that opened the last form landed.
+        form_typing::waitOutClosingClick();
+        clickGuestRow(list, 0);
+        return waitUntil([&] { return shownForm() != nullptr; }) ? list : nullptr;
+    };
+
+    GuestList* list = openFirstGuest();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(shownForm());
+    QTest::keyClick(shownForm(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shownForm() == nullptr; }));
+    window->grab();
+    EXPECT_EQ(list->table()->cellOfRow("guest_row_31", 0)->text, "Lukas Meyer");
+
+    ASSERT_TRUE(openFirstGuest());
+    QTest::mouseClick(find<QAbstractButton>("menu_entry:/room/bookings"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return location() == "/room/bookings" && shownForm() == nullptr; }));
+    window->grab();
+    QTest::mouseClick(find<QAbstractButton>("menu_entry:/guests"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownList() != nullptr; }));
+    window->grab();
+    EXPECT_EQ(shownList()->guests().first().party.name, "Lukas Meyer");
 }
 
 }  // namespace

@@ -52,15 +52,15 @@ protected:
 
 TEST_F(GuestServiceTest, FetchSendsTheQueryAsGivenAndReadsItemsAndCount) {
     backend.on("GET", "/api/guests/", ScriptedReply::json(200, page(guests(1, 2), 45)));
-    const GuestPage answer =
-        await(GuestService::fetchGuests({{"limit", 20}, {"offset", 0}, {"q", QString()}, {"include", 7}}));
+    // Not in key order: the query goes out in the order the caller gave.
+    const QList<QPair<QString, QString>> query{{"q", ""}, {"limit", "10"}, {"offset", "0"}, {"include", "7"}};
+    const GuestPage answer = await(GuestService::fetchGuests(query));
     ASSERT_EQ(answer.items.size(), 2);
     EXPECT_EQ(answer.items.at(1).id, 2);
     EXPECT_EQ(answer.count, 45);
     const RecordedRequest sent = backend.requests("GET", "/api/guests/").first();
-    const QList<QPair<QString, QString>> expected{
-        {"include", "7"}, {"limit", "20"}, {"offset", "0"}, {"q", ""}};
-    EXPECT_EQ(sent.query, expected);
+    EXPECT_EQ(sent.query, query);
+    EXPECT_EQ(GuestService::includeQuery(44), (QList<QPair<QString, QString>>{{"include", "44"}}));
 }
 
 TEST_F(GuestServiceTest, APageWithoutItemsOrAWholeCountFailsLikeARefusal) {

@@ -106,7 +106,7 @@ TEST_F(HallScreensTest, DiaryCellOfAHallAsksAvailabilityAndSavesTheBooking) {
     ASSERT_TRUE(form);
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/hall/availability/") == 1; }));
     const RecordedRequest asked = backend.requests("GET", "/api/hall/availability/").first();
-    EXPECT_EQ(asked.query, (QList<QPair<QString, QString>>{{"end", "2025-06-13"}, {"start", "2025-06-12"}}));
+    EXPECT_EQ(asked.query, (QList<QPair<QString, QString>>{{"start", "2025-06-12"}, {"end", "2025-06-13"}}));
     ASSERT_TRUE(waitUntil([&] { return form->hallsField() != nullptr; }));
     EXPECT_EQ(form->hallsField()->chips().size(), 2);  // the unknown id 99 is dropped
     EXPECT_EQ(form->hallsField()->rawValue().toList(), QVariantList{qint64(3)});

@@ -80,8 +80,8 @@ TEST_F(HallServiceTest, AvailabilityReadsHallIdsAndRefusesOtherShapes) {
         {{"start", "2025-06-12"}, {"end", "2025-06-13"}, {"ignore_reservation", "42"}}));
     EXPECT_EQ(ids, (QList<qint64>{3, 5}));
     const RecordedRequest sent = backend.requests("GET", "/api/hall/availability/").first();
-    EXPECT_EQ(sent.queryValue("ignore_reservation"), "42");
-    EXPECT_EQ(sent.queryValue("start"), "2025-06-12");
+    EXPECT_EQ(sent.query, (QList<QPair<QString, QString>>{
+                              {"start", "2025-06-12"}, {"end", "2025-06-13"}, {"ignore_reservation", "42"}}));
 
     backend.onOnce("GET", "/api/hall/availability/", ScriptedReply::json(200, QJsonArray{3, "5"}));
     EXPECT_THROW(await(HallService::fetchAvailableHalls({})), JsonReadError);

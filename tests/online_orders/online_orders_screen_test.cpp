@@ -8,10 +8,13 @@
 #include "shared/ui/dialog_provider.h"
 #include "test_helpers.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -143,6 +146,83 @@ TEST_F(OnlineOrdersScreenTest, OnlyTheNewestLoadIsApplied) {
     EXPECT_FALSE(screen->isLoading());
     ASSERT_EQ(screen->orders().size(), 1);
     EXPECT_EQ(screen->orders().first().status, OnlineOrderStatus::cancelled);
+}
+
+TEST_F(OnlineOrdersScreenTest, ScrollingToTheEndDuringASilentReloadShowsEveryOrderOnce) {
+    // 150 orders served by offset; first pages are held back while a reload is meant to be running.
+    bool holdFirstPages = false;
+    backend.setHandler([&](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+        if (request.path != rooms) {
+            return std::nullopt;
+        }
+        const int offset = request.queryValue("offset").toInt();
+        const ScriptedReply reply =
+            ScriptedReply::json(200, pageJson(offset + 1, std::min(50, 150 - offset), 150));
+        return offset == 0 && holdFirstPages ? reply.heldBack() : reply;
+    });
+    OnlineOrdersScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->orders().size() == 50; }));
+    auto* view = screen->table()->findChild<QTableView*>("dv_table_wide");
+    ASSERT_TRUE(view && view->isVisible());
+    auto scrollToEnd = [&] {
+        QApplication::processEvents();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    };
+    scrollToEnd();
+    ASSERT_TRUE(waitUntil([&] { return screen->orders().size() == 100 && !screen->isLoadingMore(); }));
+
+    holdFirstPages = true;
+    auto reload = screen->_load(false);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    view->verticalScrollBar()->setValue(0);
+    scrollToEnd();
+    QTest::qWait(100);
+    holdFirstPages = false;
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd();
+        return screen->orders().size() >= 150 && !screen->isLoadingMore();
+    }));
+    QTest::qWait(100);
+    scrollToEnd();
+    QList<qint64> ids;
+    for (const OnlineRoomOrder& order : screen->orders()) {
+        ids.append(order.id);
+    }
+    QList<qint64> expected;
+    for (qint64 id = 1; id <= 150; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(screen->table()->shownRowKeys().size(), 150);
+    QStringList offsets;
+    for (const RecordedRequest& request : pages()) {
+        offsets.append(request.queryValue("offset"));
+    }
+    EXPECT_EQ(offsets, (QStringList{"0", "50", "0", "50", "100"}));
+}
+
+TEST_F(OnlineOrdersScreenTest, AReloadDropsThePageInFlightAndAsksForItAgainFromTheFreshList) {
+    backend.on("GET", rooms, ScriptedReply::json(200, pageJson(1, 50, 150)));
+    OnlineOrdersScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->orders().size() == 50; }));
+    backend.onOnce("GET", rooms, ScriptedReply::json(200, pageJson(51, 50, 150)));
+    await(screen->_loadMore());
+    // The third page is in flight when the reload starts; the reload answers first.
+    backend.onOnce("GET", rooms, ScriptedReply::json(200, pageJson(101, 50, 150)).heldBack());
+    backend.onOnce("GET", rooms, ScriptedReply::json(200, pageJson(1, 50, 150)));
+    backend.onOnce("GET", rooms, ScriptedReply::json(200, pageJson(51, 50, 150)));
+    auto third = screen->_loadMore();
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    await(screen->_load(false));
+    EXPECT_EQ(pages().last().queryValue("offset"), "50");
+    backend.releaseHeld();
+    await(std::move(third));
+    ASSERT_EQ(screen->orders().size(), 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(screen->orders().at(i).id, i + 1);
+    }
+    EXPECT_FALSE(screen->isLoadingMore());
 }
 
 TEST_F(OnlineOrdersScreenTest, FailuresShowTheNoticeOrASnackAndRefreshRecovers) {

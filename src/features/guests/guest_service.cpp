@@ -2,7 +2,6 @@
 
 #include "core/http_client.h"
 #include "core/json_read.h"
-#include "shared/crud_grid_paging.h"
 #include "shared/service_support.h"
 
 #include <QLoggingCategory>
@@ -25,8 +24,12 @@ QString historyPath(qint64 guestId) {
 }
 
 // The query keys only: the values carry search texts, which are guest data and stay out of the log.
-QString queryKeysForLog(const QVariantMap& query) {
-    return QStringList(query.keys()).join(QStringLiteral(", "));
+QString queryKeysForLog(const QueryParams& query) {
+    QStringList keys;
+    for (const auto& [key, value] : query) {
+        keys.append(key);
+    }
+    return keys.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -38,15 +41,19 @@ GuestPage GuestPage::fromJson(const QJsonObject& object) {
     return page;
 }
 
-QCoro::Task<GuestPage> GuestService::fetchGuests(QVariantMap query) {
+QCoro::Task<GuestPage> GuestService::fetchGuests(QueryParams query) {
     qCDebug(lcGuests).noquote() << "Fetching guests with keys" << queryKeysForLog(query);
-    const HttpResponse response = co_await HttpClient::instance().get(guestsPath(), crudFetchQuery(query));
+    const HttpResponse response = co_await HttpClient::instance().get(guestsPath(), query);
     try {
         co_return recordAnswer<GuestPage>(response, &GuestPage::fromJson);
     } catch (const JsonReadError& error) {
         // A page without its items or its count cannot be shown or paged: it fails like a refused request.
         throw HttpError(HttpErrorKind::badResponse, response.request, std::nullopt, error.message());
     }
+}
+
+QueryParams GuestService::includeQuery(qint64 guestId) {
+    return QueryParams{{QStringLiteral("include"), QString::number(guestId)}};
 }
 
 QCoro::Task<Guest> GuestService::createGuest(Guest guest) {

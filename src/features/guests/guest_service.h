@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/http_client.h"
 #include "features/folios/folio_models.h"
 #include "shared/models/guest.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QList>
-#include <QVariantMap>
 
 // One page of a guest query: the guests of the page and how many guests match the query on the server.
 struct GuestPage {
@@ -20,9 +20,11 @@ struct GuestPage {
 // The REST client of the guest register under /api/guests/.
 class GuestService {
 public:
-    // GET /api/guests/ with the query map as query parameters ("limit", "offset", "q", "include"); an empty
-    // "q" is sent as it is, the backend matches every guest with it.
-    static QCoro::Task<GuestPage> fetchGuests(QVariantMap query);
+    // GET /api/guests/ with the query parameters in the caller's order ("limit", "offset", "q", "include");
+    // an empty "q" is sent as it is, the backend matches every guest with it.
+    static QCoro::Task<GuestPage> fetchGuests(QueryParams query);
+    // The query that loads one known guest: "include" with its id alone.
+    static QueryParams includeQuery(qint64 guestId);
     static QCoro::Task<Guest> createGuest(Guest guest);
     // The guest is named by the path; the body's ids stay as the caller built them.
     static QCoro::Task<Guest> updateGuest(Guest guest, qint64 id);

@@ -112,9 +112,9 @@ QCoro::Task<QJsonObject> HallService::deleteHallReservationAddon(qint64 addOnId,
     co_return mapAnswer(response);
 }
 
-QCoro::Task<QList<qint64>> HallService::fetchAvailableHalls(QVariantMap query) {
+QCoro::Task<QList<qint64>> HallService::fetchAvailableHalls(QueryParams query) {
     const HttpResponse response =
-        co_await HttpClient::instance().get(QStringLiteral("/api/hall/availability/"), crudFetchQuery(query));
+        co_await HttpClient::instance().get(QStringLiteral("/api/hall/availability/"), query);
     co_return readAvailableHallIds(response.array());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http_client.h"
 #include "shared/crud_grid_paging.h"
 #include "shared/models/add_on.h"
 #include "shared/models/advance_payment.h"
@@ -44,8 +45,9 @@ public:
     static QCoro::Task<AddOn> updateHallReservationAddOn(AddOn addOn, qint64 addOnId, qint64 reservationId);
     static QCoro::Task<QJsonObject> deleteHallReservationAddon(qint64 addOnId, qint64 reservationId);
 
-    // The ids of the halls free over start and end; ignore_reservation names the booking being edited.
-    static QCoro::Task<QList<qint64>> fetchAvailableHalls(QVariantMap query);
+    // The ids of the halls free over start and end; ignore_reservation names the booking being edited. The
+    // query is sent in the caller's order.
+    static QCoro::Task<QList<qint64>> fetchAvailableHalls(QueryParams query);
 
     static QCoro::Task<QList<Hall>> fetchHalls();
     static QCoro::Task<Hall> createHall(Hall hall);

@@ -720,8 +720,10 @@ DvDataTable::DvDataTable(QWidget* parent) : QWidget(parent) {
 }
 
 // The views outlive the inputs by a moment while the widget tree is torn down; they must find no rows by
-// then.
+// then. Emptying them moves the scroll bars, which must not call the near-end hook: the screen that gave it
+// is already half destroyed.
 DvDataTable::~DvDataTable() {
+    spec_.onNearEnd = nullptr;
     model_->reset(nullptr, {});
 }
 

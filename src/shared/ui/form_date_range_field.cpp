@@ -81,8 +81,11 @@ void FormDateRangeField::showErrorState(bool hasError) {
 
 QCoro::Task<> FormDateRangeField::openPicker() {
     QPointer<FormDateRangeField> self(this);
-    const std::optional<DateRange> picked = co_await pickDateRange(
-        this, {options_.pickerHelpText, options_.firstDate, options_.lastDate, range_});
+    // Named, not a temporary inside the co_await: GCC 12 destroys such a braced argument twice, which
+    // released the help text this field keeps.
+    const DateRangePickerDialog::Options options{options_.pickerHelpText, options_.firstDate,
+                                                 options_.lastDate, range_};
+    const std::optional<DateRange> picked = co_await pickDateRange(this, options);
     if (!self || !picked) {
         co_return;
     }

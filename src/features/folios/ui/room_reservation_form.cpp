@@ -330,7 +330,7 @@ QCoro::Task<> RoomReservationForm::setGuestDropdownValue(qint64 guestId) {
     QPointer<RoomReservationForm> self(this);
     std::optional<Guest> found;
     try {
-        auto request = GuestService::fetchGuests(QVariantMap{{QStringLiteral("include"), guestId}});
+        auto request = GuestService::fetchGuests(GuestService::includeQuery(guestId));
         const GuestPage page = co_await request;
         for (const Guest& guest : page.items) {
             if (guest.id == guestId) {

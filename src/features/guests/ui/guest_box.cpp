@@ -176,7 +176,8 @@ void GuestBox::launch(bool opened) {
 QCoro::Task<> GuestBox::openBookingHistory() {
     if (Navigator* navigator = Navigator::of(this)) {
         const qint64 id = guest_.id;
-        co_await navigator->push([id] { return new GuestBookingHistory(id); });
+        const Completer<QVariant> closed = navigator->push([id] { return new GuestBookingHistory(id); });
+        co_await closed;
     }
 }
 
@@ -187,7 +188,10 @@ QCoro::Task<> GuestBox::editGuest() {
     }
     const Guest guest = guest_;
     const std::function<void()> changed = onChanged_;
-    const QVariant result = co_await navigator->push([guest] { return new GuestForm(guest); });
+    // Pushed in a statement of its own: GCC 12 destroys the captures of a lambda temporary in a co_await
+    // operand twice, which released the texts the card shares with the captured guest.
+    const Completer<QVariant> closed = navigator->push([guest] { return new GuestForm(guest); });
+    const QVariant result = co_await closed;
     // The host's callback runs even when the card itself was rebuilt meanwhile.
     if (result.canConvert<Guest>() && changed) {
         changed();

@@ -77,8 +77,8 @@ QString currentName(const FormState* form) {
     return value.toString();
 }
 
-QVariantMap similarNameQuery(const QString& name) {
-    return QVariantMap{{QStringLiteral("q"), name}};
+QueryParams similarNameQuery(const QString& name) {
+    return QueryParams{{QStringLiteral("q"), name}};
 }
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QList<PyTupleIntStr> tiersOf(const QWidget* context) {
@@ -49,9 +51,9 @@ QString emailText(const Party& party) {
     return email.trimmed().isEmpty() ? QString() : email;
 }
 
-QVariantMap pageQuery(int offset, const QString& query) {
-    return QVariantMap{{QStringLiteral("limit"), GuestList::pageSize},
-                       {QStringLiteral("offset"), offset},
+QueryParams pageQuery(int offset, const QString& query) {
+    return QueryParams{{QStringLiteral("limit"), QString::number(GuestList::pageSize)},
+                       {QStringLiteral("offset"), QString::number(offset)},
                        {QStringLiteral("q"), query}};
 }
 
@@ -211,11 +213,15 @@ void GuestList::_search() {
 
 QCoro::Task<> GuestList::_fetchGuests(bool showLoading) {
     const quint64 generation = ++loadGeneration_;
+    firstPageLoading_ = true;
+    // A page in flight continues the list this load replaces: its answer will be dropped. A silent reload
+    // keeps the rows in view, so the page the user scrolled for is asked again once the fresh list is in.
+    pageAfterReload_ = !showLoading && (pageAfterReload_ || loadingMore_);
+    loadingMore_ = false;
+    reloading_ = !showLoading;
     if (showLoading) {
         loading_ = true;
         failed_ = false;
-    } else {
-        reloading_ = true;
     }
     render();
     QPointer<GuestList> self(this);
@@ -229,6 +235,8 @@ QCoro::Task<> GuestList::_fetchGuests(bool showLoading) {
     }
     loading_ = false;
     reloading_ = false;
+    firstPageLoading_ = false;
+    const bool pageWanted = std::exchange(pageAfterReload_, false);
     if (page) {
         guests_ = page->items;
         total_ = page->count;
@@ -237,9 +245,17 @@ QCoro::Task<> GuestList::_fetchGuests(bool showLoading) {
         failed_ = true;
     }
     render();
+    if (page && pageWanted) {
+        co_await _loadMore();
+    }
 }
 
 QCoro::Task<> GuestList::_loadMore() {
+    if (firstPageLoading_) {
+        // The next page's offset belongs to the list the reload brings; it is asked for once that list is in.
+        pageAfterReload_ = reloading_ && total_.has_value();
+        co_return;
+    }
     if (loadingMore_ || !total_ || guests_.size() >= *total_) {
         co_return;
     }
@@ -254,15 +270,15 @@ QCoro::Task<> GuestList::_loadMore() {
     } catch (...) {
         failure = backendFormError(std::current_exception());
     }
-    if (!self) {
+    // A page that belongs to a list replaced meanwhile is dropped; the newer load owns the flags.
+    if (!self || generation != loadGeneration_) {
         co_return;
     }
     loadingMore_ = false;
-    // A page that belongs to a list replaced meanwhile is dropped.
-    if (page && generation == loadGeneration_) {
+    if (page) {
         guests_.append(page->items);
         ++pagesLoaded_;
-    } else if (!page) {
+    } else {
         showSnack(failure, int(MessageType::error));
     }
     renderTable();
@@ -411,7 +427,10 @@ QCoro::Task<> GuestList::_openForm(std::optional<Guest> guest) {
         co_return;
     }
     QPointer<GuestList> self(this);
-    const QVariant result = co_await navigator->push([guest] { return new GuestForm(guest); });
+    // Pushed in a statement of its own: GCC 12 destroys the captures of a lambda temporary in a co_await
+    // operand twice, which released the texts this list's rows share with the captured guest.
+    const Completer<QVariant> closed = navigator->push([guest] { return new GuestForm(guest); });
+    const QVariant result = co_await closed;
     if (self && result.canConvert<Guest>()) {
         _fetchGuests(false);
     }
@@ -420,7 +439,8 @@ QCoro::Task<> GuestList::_openForm(std::optional<Guest> guest) {
 QCoro::Task<> GuestList::_openBookingHistory(Guest guest) {
     if (Navigator* navigator = Navigator::of(this)) {
         const qint64 id = guest.id;
-        co_await navigator->push([id] { return new GuestBookingHistory(id); });
+        const Completer<QVariant> closed = navigator->push([id] { return new GuestBookingHistory(id); });
+        co_await closed;
     }
 }
 

@@ -67,6 +67,10 @@ private:
     bool failed_ = false;
     bool loadingMore_ = false;
     bool reloading_ = false;
+    // A first-page load of either kind is in flight: no next page starts meanwhile.
+    bool firstPageLoading_ = false;
+    // The user reached the end during a silent reload: the next page is asked for once the reload is in.
+    bool pageAfterReload_ = false;
     int pagesLoaded_ = 0;
     std::optional<qint64> total_;
     // Numbers the first-page loads: only the newest one's answer is shown.

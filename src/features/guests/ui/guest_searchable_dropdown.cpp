@@ -31,11 +31,11 @@ DropdownItem itemOf(const Guest& guest) {
                         QVariant::fromValue(guest)};
 }
 
-QVariantMap searchQuery(const QString& text, std::optional<qint64> includeGuestId) {
-    QVariantMap query{{QStringLiteral("q"), text},
-                      {QStringLiteral("limit"), GuestSearchableDropdown::searchLimit}};
+QueryParams searchQuery(const QString& text, std::optional<qint64> includeGuestId) {
+    QueryParams query{{QStringLiteral("q"), text},
+                      {QStringLiteral("limit"), QString::number(GuestSearchableDropdown::searchLimit)}};
     if (includeGuestId) {
-        query.insert(QStringLiteral("include"), *includeGuestId);
+        query.append({QStringLiteral("include"), QString::number(*includeGuestId)});
     }
     return query;
 }
@@ -159,7 +159,8 @@ QCoro::Task<> GuestSearchableDropdown::openGuestForm() {
         co_return;
     }
     QPointer<GuestSearchableDropdown> self(this);
-    const QVariant result = co_await navigator->push([] { return new GuestForm(); });
+    const Completer<QVariant> closed = navigator->push([] { return new GuestForm(); });
+    const QVariant result = co_await closed;
     if (!self) {
         co_return;
     }

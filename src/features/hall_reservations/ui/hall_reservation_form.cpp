@@ -151,10 +151,10 @@ QCoro::Task<> HallReservationForm::_startEndDateChanged(std::optional<DateRange>
     if (!range || !range->start.isValid() || !range->end.isValid()) {
         co_return;
     }
-    QVariantMap query{{QStringLiteral("start"), range->start.toString(Qt::ISODate)},
+    QueryParams query{{QStringLiteral("start"), range->start.toString(Qt::ISODate)},
                       {QStringLiteral("end"), range->end.toString(Qt::ISODate)}};
     if (inputs_.formData) {
-        query.insert(QStringLiteral("ignore_reservation"), QString::number(inputs_.formData->id));
+        query.append({QStringLiteral("ignore_reservation"), QString::number(inputs_.formData->id)});
     }
     availableHallIds_.clear();
     showHallChoices();
@@ -227,8 +227,7 @@ void HallReservationForm::showHallChoices() {
 QCoro::Task<> HallReservationForm::setGuestDropdownValue(qint64 guestId) {
     QPointer<HallReservationForm> self(this);
     try {
-        const QVariantMap query{{QStringLiteral("include"), guestId}};
-        QCoro::Task<GuestPage> fetching = GuestService::fetchGuests(query);
+        QCoro::Task<GuestPage> fetching = GuestService::fetchGuests(GuestService::includeQuery(guestId));
         const GuestPage page = co_await fetching;
         if (!self) {
             co_return;

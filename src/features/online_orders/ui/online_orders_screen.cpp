@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const AppLocalizations& ordersTexts() {
@@ -229,6 +231,12 @@ DvCell OnlineOrdersScreen::_statusCell(const AppLocalizations& l10n, const Onlin
 
 QCoro::Task<> OnlineOrdersScreen::_load(bool showLoading) {
     const quint64 generation = ++loadGeneration_;
+    firstPageLoading_ = true;
+    reloading_ = !showLoading;
+    // A page in flight continues the list this load replaces: its answer will be dropped. A silent reload
+    // keeps the rows in view, so the page the user scrolled for is asked again once the fresh list is in.
+    pageAfterReload_ = !showLoading && (pageAfterReload_ || loadingMore_);
+    loadingMore_ = false;
     if (showLoading) {
         loading_ = true;
         render();
@@ -245,6 +253,9 @@ QCoro::Task<> OnlineOrdersScreen::_load(bool showLoading) {
         co_return;
     }
     loading_ = false;
+    firstPageLoading_ = false;
+    reloading_ = false;
+    const bool pageWanted = std::exchange(pageAfterReload_, false);
     if (page) {
         orders_ = std::move(page->orders);
         total_ = page->count;
@@ -256,9 +267,18 @@ QCoro::Task<> OnlineOrdersScreen::_load(bool showLoading) {
         failed_ = true;
     }
     render();
+    if (page && pageWanted) {
+        auto next = _loadMore();
+        co_await next;
+    }
 }
 
 QCoro::Task<> OnlineOrdersScreen::_loadMore() {
+    if (firstPageLoading_) {
+        // The next page's offset belongs to the list the reload brings; it is asked for once that list is in.
+        pageAfterReload_ = reloading_;
+        co_return;
+    }
     if (loadingMore_ || orders_.size() >= total_) {
         co_return;
     }
@@ -274,15 +294,16 @@ QCoro::Task<> OnlineOrdersScreen::_loadMore() {
     } catch (...) {
         failure = backendFormError(std::current_exception());
     }
-    if (!self) {
+    // A page that belongs to a list replaced meanwhile is dropped; the newer load owns the flags.
+    if (!self || generation != loadGeneration_) {
         co_return;
     }
     loadingMore_ = false;
-    if (!page) {
-        showSnack(failure, true);
-    } else if (generation == loadGeneration_) {
+    if (page) {
         orders_.append(page->orders);
         total_ = page->count;
+    } else {
+        showSnack(failure, true);
     }
     renderTable();
 }

@@ -67,6 +67,12 @@ private:
     bool loading_ = true;
     bool loadingMore_ = false;
     bool failed_ = false;
+    // A first-page load is in flight (reloading_ when it keeps the rows in view): no next page starts
+    // meanwhile.
+    bool firstPageLoading_ = false;
+    bool reloading_ = false;
+    // The user reached the end during a silent reload: the next page is asked for once the reload is in.
+    bool pageAfterReload_ = false;
     std::optional<qint64> busyOrder_;
     // Numbers the first-page loads: a superseded load (another filter, a newer refresh) changes nothing, and
     // a next page is kept only while the load it continues is still the newest.
