@@ -493,9 +493,11 @@ QJsonObject FolioAndBulkReservationForm::requestBody() const {
             const QVariant value = price->value();
             FormField* flag = form_->field(prefix + QStringLiteral("is_overridden"));
             const bool unlocked = flag && flag->value().isValid() && !flag->value().toBool();
-            rates.append(QJsonObject{{QStringLiteral("date"), pythonDateFmt.format(night)},
-                                     {QStringLiteral("price"), value.isValid() ? value.toDouble() : 0.0},
-                                     {QStringLiteral("manual_override"), unlocked}});
+            rates.append(
+                QJsonObject{{QStringLiteral("date"), pythonDateFmt.format(night)},
+                            {QStringLiteral("price"),
+                             value.isValid() ? value.value<Money>().toJsonNumber() : QJsonValue(0.0)},
+                            {QStringLiteral("manual_override"), unlocked}});
         }
         roomTypes.append(QJsonObject{{QStringLiteral("room_type_id"), type.roomTypeId},
                                      {QStringLiteral("count"), type.count},
