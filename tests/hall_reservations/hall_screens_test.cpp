@@ -299,6 +299,7 @@ TEST_F(HallScreensTest, ARentBelowZeroOrAnAmountThatCannotBeReadIsRefusedAndNoth
         auto closed = navigator->push(form.make);
         QWidget* page = navigator->top();
         ASSERT_TRUE(page) << form.name;
+        waitOutClosingClick();
         form.fillOthers(page);
         backend.clearRequests();
         for (const Refusal& bad : form.refused) {
