@@ -212,6 +212,14 @@ std::optional<double> optionalDecimal(const ObjectReader& object, QAnyStringView
                       [](const ObjectReader& o, QAnyStringView k) { return requireDecimal(o, k); });
 }
 
+double requireDecimalOrNumber(const ObjectReader& object, QAnyStringView key) {
+    const Value value = requireNonNullValue(object, key);
+    if (value.kind == ValueKind::number) {
+        return value.number;
+    }
+    return requireDecimal(object, key);
+}
+
 Money moneyOf(const Value& value, QAnyStringView key) {
     std::optional<Money> money;
     if (value.kind == ValueKind::number) {
@@ -223,19 +231,6 @@ Money moneyOf(const Value& value, QAnyStringView key) {
         fail(key, QStringLiteral("not an amount"));
     }
     return *money;
-}
-
-Money requireDecimalMoney(const ObjectReader& object, QAnyStringView key) {
-    const Value value = requireNonNullValue(object, key);
-    if (value.kind != ValueKind::text) {
-        fail(key, QStringLiteral("expected a decimal text"));
-    }
-    return moneyOf(value, key);
-}
-
-std::optional<Money> optionalDecimalMoney(const ObjectReader& object, QAnyStringView key) {
-    return optionalOf(object, key,
-                      [](const ObjectReader& o, QAnyStringView k) { return requireDecimalMoney(o, k); });
 }
 
 Money requireMoney(const ObjectReader& object, QAnyStringView key) {
@@ -403,12 +398,16 @@ std::optional<double> optionalDecimal(const QJsonObject& object, const QString& 
     return optionalDecimal(QJsonObjectReader(object), key);
 }
 
-Money requireDecimalMoney(const QJsonObject& object, const QString& key) {
-    return requireDecimalMoney(QJsonObjectReader(object), key);
+double requireDecimalOrNumber(const QJsonObject& object, const QString& key) {
+    return requireDecimalOrNumber(QJsonObjectReader(object), key);
 }
 
-std::optional<Money> optionalDecimalMoney(const QJsonObject& object, const QString& key) {
-    return optionalDecimalMoney(QJsonObjectReader(object), key);
+Money requireMoney(const QJsonObject& object, const QString& key) {
+    return requireMoney(QJsonObjectReader(object), key);
+}
+
+std::optional<Money> optionalMoney(const QJsonObject& object, const QString& key) {
+    return optionalMoney(QJsonObjectReader(object), key);
 }
 
 QDate requireDate(const QJsonObject& object, const QString& key) {

@@ -53,9 +53,11 @@ std::optional<bool> optionalBool(const QJsonObject& object, const QString& key);
 double requireDecimal(const QJsonObject& object, const QString& key);
 std::optional<double> optionalDecimal(const QJsonObject& object, const QString& key);
 double parseDecimal(const QString& text, const QString& key);
-// The same decimal texts as exact amounts; a JSON number is refused like above.
-Money requireDecimalMoney(const QJsonObject& object, const QString& key);
-std::optional<Money> optionalDecimalMoney(const QJsonObject& object, const QString& key);
+// A decimal text or a JSON number, for the records whose contract allows either (an invoice's rates).
+double requireDecimalOrNumber(const QJsonObject& object, const QString& key);
+// Amounts of money: a decimal text or a JSON number, the number read exactly through its shortest text.
+Money requireMoney(const QJsonObject& object, const QString& key);
+std::optional<Money> optionalMoney(const QJsonObject& object, const QString& key);
 
 QJsonObject requireObject(const QJsonObject& object, const QString& key);
 std::optional<QJsonObject> optionalObject(const QJsonObject& object, const QString& key);
@@ -115,8 +117,7 @@ bool requireBool(const ObjectReader& object, QAnyStringView key);
 std::optional<bool> optionalBool(const ObjectReader& object, QAnyStringView key);
 double requireDecimal(const ObjectReader& object, QAnyStringView key);
 std::optional<double> optionalDecimal(const ObjectReader& object, QAnyStringView key);
-Money requireDecimalMoney(const ObjectReader& object, QAnyStringView key);
-std::optional<Money> optionalDecimalMoney(const ObjectReader& object, QAnyStringView key);
+double requireDecimalOrNumber(const ObjectReader& object, QAnyStringView key);
 // A JSON number or a decimal text.
 Money requireMoney(const ObjectReader& object, QAnyStringView key);
 std::optional<Money> optionalMoney(const ObjectReader& object, QAnyStringView key);

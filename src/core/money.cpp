@@ -123,6 +123,20 @@ Money Money::multipliedBy(double factor) const {
     return hundredths ? Money(hundredths->roundedTo(0).cents_ / 100) : Money();
 }
 
+Money Money::dividedBy(qint64 divisor) const {
+    Q_ASSERT(divisor != 0);
+    const qint64 quotient = cents_ / divisor;
+    const qint64 remainder = cents_ % divisor;
+    const qint64 remainderSize = remainder < 0 ? -remainder : remainder;
+    const qint64 divisorSize = divisor < 0 ? -divisor : divisor;
+    if (remainderSize * 2 < divisorSize) {
+        return Money(quotient);
+    }
+    // Half or more of a cent is left: one cent further from zero, in the direction of the exact result.
+    const bool negative = (cents_ < 0) != (divisor < 0);
+    return Money(quotient + (negative ? -1 : 1));
+}
+
 Money lenientAmount(const QJsonValue& value) {
     if (value.isDouble()) {
         return Money::fromDouble(value.toDouble()).value_or(Money());

@@ -47,6 +47,9 @@ public:
     Money roundedTo(int decimals) const;
     // The amount times a factor (a percentage, a nightly multiplier), rounded half away from zero to cents.
     Money multipliedBy(double factor) const;
+    // The amount split into equal parts (a stay's total per night), rounded half away from zero to cents. The
+    // divisor must not be zero.
+    Money dividedBy(qint64 divisor) const;
     Money abs() const { return Money(cents_ < 0 ? -cents_ : cents_); }
 
     constexpr Money operator-() const { return Money(-cents_); }

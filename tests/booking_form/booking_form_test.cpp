@@ -11,10 +11,12 @@
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/snack_bar_messenger.h"
 #include "tool_tip_text.h"
 
 #include <QJsonArray>
@@ -217,6 +219,29 @@ TEST_F(BookingFormTest, EmptyCellCreatesTheFolioOnceAndOpensItsFirstBooking) {
     EXPECT_EQ(**result, QVariant(true));
     ASSERT_TRUE(waitUntil([&] { return router->currentLocation().toString() == "/room/bookings/88/501"; }))
         << router->currentLocation().toString().toStdString();
+}
+
+// The folio was created although its answer cannot be read: the form closes as saved with a warning, so the
+// booking can never be sent twice, and no booking is opened.
+TEST_F(BookingFormTest, AnUnreadableCreatedFolioClosesTheFormOnceWithAWarning) {
+    backend.on("POST", "/api/folio/", ScriptedReply::json(201, QJsonObject{{"id", 88}}));
+    FolioAndBulkReservationFormInputs inputs;
+    inputs.initialStay =
+        BookingRange{QDateTime(QDate(2025, 3, 5), QTime(0, 0)), QDateTime(QDate(2025, 3, 6), QTime(0, 0))};
+    inputs.preselectedRoom = session->rooms()[0];
+    FolioAndBulkReservationForm* form = open(inputs);
+    ASSERT_TRUE(loaded(form));
+    chooseGuest(form, 77);
+    form->form()->setValue("meal_plan", QVariant::fromValue<qint64>(1));
+    QWidget* window = form->window();
+    form->submitForm();
+    ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+    EXPECT_EQ(**result, QVariant(true));
+    EXPECT_EQ(backend.count("POST", "/api/folio/"), 1);
+    SnackBar* bar = SnackBarMessenger::of(window)->current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->type(), MessageType::warning);
+    EXPECT_TRUE(bar->text().startsWith("Saved, but the server's answer could not be read."));
 }
 
 // Room and type names come from the property's setup: every tooltip of the selector shows them as typed.

@@ -7,13 +7,13 @@
 
 namespace {
 
-AvailabilityDataPerRoomType entry(qint64 type, qint64 available, QList<qint64> rooms, double total = 0) {
+AvailabilityDataPerRoomType entry(qint64 type, qint64 available, QList<qint64> rooms, qint64 total = 0) {
     AvailabilityDataPerRoomType data;
     data.roomTypeId = type;
     data.roomTypeName = QStringLiteral("T%1").arg(type);
     data.available = available;
     data.availableRoomIdsIncludingUnassigned = rooms;
-    data.pricing.total = total;
+    data.pricing.total = Money::fromCents(total * 100);
     return data;
 }
 

@@ -427,4 +427,77 @@ TEST_F(MoneyTabsTest, ExtraOfAMissingProductOpensWithNoItemChosen) {
     EXPECT_EQ(form->form()->field("quantity")->rawValue().toString(), "2");
 }
 
+// A new deposit as the backend echoes it: the record the client wrote, amounts as JSON numbers, with its id.
+QJsonObject echoedDeposit(qint64 id) {
+    SecurityDeposit deposit;
+    deposit.id = id;
+    deposit.created = QDateTime(QDate(2025, 3, 10), QTime(9, 30));
+    deposit.kind = 1;
+    deposit.amount = Money::fromCents(20000);
+    deposit.paymentMode = 1;
+    deposit.reference = QStringLiteral("Return");
+    deposit.status = QStringLiteral("held");
+    return deposit.toJson();
+}
+
+// Saving a deposit whose answer carries its amounts as numbers closes the form, and the tab lists the
+// deposit.
+TEST_F(MoneyTabsTest, ADepositAnsweredWithNumbersClosesTheFormAndShowsOnTheTab) {
+    backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+    auto* tab = open<SecurityDepositsWidget>([] {
+        return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
+    });
+    QPushButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
+    add->click();
+    SecurityDepositForm* form = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
+    chips(form->form(), "payment_method").at(0)->click();
+    type(form->form(), "amount", "200");
+    type(form->form(), "reference", "Return");
+    backend.on("POST", "/api/folio/1045/security-deposit/", ScriptedReply::json(201, echoedDeposit(9)));
+    backend.on("GET", "/api/folio/1045/security-deposit/",
+               ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
+    ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
+    EXPECT_EQ(tab->findChildren<QLabel*>("deposit_amount").at(0)->text(), "200.00");
+    EXPECT_EQ(tab->findChildren<QLabel*>("deposit_status").at(0)->text(), "Held");
+    EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
+    const QJsonObject sent =
+        backend.requests("POST", "/api/folio/1045/security-deposit/").first().json().toObject();
+    EXPECT_EQ(sent.value("amount"), QJsonValue(200));
+    EXPECT_EQ(snackText(tab), "");
+}
+
+// A save the backend accepted but whose answer cannot be read closes the form once, warns apart and leaves
+// nothing that could send the deposit a second time.
+TEST_F(MoneyTabsTest, AnUnreadableSavedAnswerClosesTheFormOnceAndWarns) {
+    backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+    auto* tab = open<SecurityDepositsWidget>([] {
+        return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
+    });
+    QPushButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
+    add->click();
+    SecurityDepositForm* form = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
+    chips(form->form(), "payment_method").at(0)->click();
+    type(form->form(), "amount", "200");
+    backend.on("POST", "/api/folio/1045/security-deposit/",
+               ScriptedReply::json(201, QJsonObject{{"id", 9}, {"amount", "two hundred"}}));
+    backend.on("GET", "/api/folio/1045/security-deposit/",
+               ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
+    form->submit();
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
+    EXPECT_TRUE(snackText(tab).contains("Saved, but the server's answer could not be read."))
+        << snackText(tab).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<SecurityDepositForm*>().isEmpty(); }));
+    EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
+}
+
 }  // namespace

@@ -431,13 +431,13 @@ TEST_F(BookingScreenTest, ButtonsAndRowsByStatus) {
 
 TEST_F(BookingScreenTest, PaymentDialogAndNotifyRows) {
     struct PaymentCase {
-        double deposit;
+        const char* deposit;
         QString title;
     };
     for (const PaymentCase& c : QList<PaymentCase>{
-             {0.004, "Confirm Booking"}, {12.5, "Received 12.50?"}, {0.005, "Received 0.01?"}}) {
-        BookingEnginePaymentDialog dialog("Anna", c.deposit, QDateTime(QDate(2025, 2, 20), QTime(9, 15)), 42,
-                                          {});
+             {"0.004", "Confirm Booking"}, {"12.5", "Received 12.50?"}, {"0.005", "Received 0.01?"}}) {
+        BookingEnginePaymentDialog dialog("Anna", *Money::parse(QString::fromLatin1(c.deposit)),
+                                          QDateTime(QDate(2025, 2, 20), QTime(9, 15)), 42, {});
         EXPECT_EQ(dialog.windowTitle(), c.title);
     }
 

@@ -63,9 +63,9 @@ TEST(CreditRecords, LedgerEntryRefusesWrongTypes) {
         const char* key;
         QJsonValue value;
     } cases[] = {
-        {"amount", 100.0},  // a JSON number is not the decimal text the backend sends
-        {"amount", "ten"}, {"open_amount", 100.0},       {"settled_amount", "x"}, {"doc_date", "yesterday"},
-        {"id", "1"},       {"entry_type", QJsonValue()}, {"payment_mode", "3"},
+        {"amount", true},  // an amount is a decimal text or a number, nothing else
+        {"amount", "ten"}, {"open_amount", QJsonArray{}}, {"settled_amount", "x"}, {"doc_date", "yesterday"},
+        {"id", "1"},       {"entry_type", QJsonValue()},  {"payment_mode", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -73,6 +73,13 @@ TEST(CreditRecords, LedgerEntryRefusesWrongTypes) {
         spoiled.insert(c.key, c.value);
         EXPECT_THROW(LedgerEntry::fromJson(spoiled), JsonReadError);
     }
+    // The client writes ledger amounts as JSON numbers; they read back exactly.
+    QJsonObject numeric = good;
+    numeric.insert("amount", 100.1);
+    numeric.insert("open_amount", 0.3);
+    const LedgerEntry read = LedgerEntry::fromJson(numeric);
+    EXPECT_EQ(read.amount, Money::fromCents(10010));
+    EXPECT_EQ(read.openAmount, Money::fromCents(30));
     QJsonObject withoutAmount = good;
     withoutAmount.remove("amount");
     EXPECT_THROW(LedgerEntry::fromJson(withoutAmount), JsonReadError);

@@ -77,11 +77,11 @@ TEST_F(CreditServiceTest, FailuresAndUnreadableAnswersReachTheCaller) {
                ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}}));
     EXPECT_EQ(awaitHttpError(CreditService::ledger(7)).statusCode(), 404);
 
-    QJsonObject numberAmount = charge(1, "2025-03-01", "10.00", "10.00");
-    numberAmount.insert("amount", 10.0);
-    backend.on("GET", "/api/credit/company/7/",
-               ScriptedReply::json(
-                   200, ledger(company(7, "Acme", "0"), "10.00", "10.00", QJsonArray{numberAmount})));
+    QJsonObject noAmount = charge(1, "2025-03-01", "10.00", "10.00");
+    noAmount.insert("amount", "ten");
+    backend.on(
+        "GET", "/api/credit/company/7/",
+        ScriptedReply::json(200, ledger(company(7, "Acme", "0"), "10.00", "10.00", QJsonArray{noAmount})));
     EXPECT_THROW(await(CreditService::ledger(7)), JsonReadError);
 
     backend.on("GET", "/api/credit/company/", ScriptedReply::json(200, QJsonObject{}));

@@ -3,10 +3,13 @@
 #include "features/credit/ui/credit_page_body.h"
 #include "features/credit/ui/record_payment_dialog.h"
 #include "form_typing.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/searchable_dropdown_field.h"
+#include "shared/ui/snack_bar_messenger.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -172,14 +175,32 @@ TEST_F(CompanyLedgerTest, ARefusedPaymentKeepsTheDialogOpenWithTheValues) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->errorText(), "Amount: Too much.");
     EXPECT_EQ(dialog->form()->value("amount").toString(), "12.5");
-    // An unreadable answer ends the busy state too.
-    backend.on("POST", "/api/credit/company/7/payment/",
-               ScriptedReply::json(200, QJsonObject{{"balance", 1}}));
-    await(dialog->submit());
-    EXPECT_FALSE(dialog->isBusy());
-    EXPECT_FALSE(dialog->errorText().isEmpty());
     dialog->reject();
     EXPECT_FALSE(await(std::move(asking)).has_value());
+}
+
+// A payment the backend accepted is recorded even when its answer cannot be read: the dialog closes as saved,
+// a warning says so apart, and the page loads the ledger anew instead of inviting a second payment.
+TEST_F(CompanyLedgerTest, AnUnreadableAnswerClosesTheDialogAsSavedAndReloadsTheLedger) {
+    CompanyLedgerScreen* screen = openLedger(acmeLedger("0.00", "0.00"));
+    QTest::mouseClick(screen->findChild<QPushButton*>("credit_record_payment"), Qt::LeftButton);
+    auto* dialog = dialogNamed<RecordPaymentDialog>("credit_payment_dialog");
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<RecordPaymentDialog> shown(dialog);
+    dialog->form()->setValue("amount", "12.5");
+    backend.on("POST", "/api/credit/company/7/payment/",
+               ScriptedReply::json(200, QJsonObject{{"balance", 1}}));
+    backend.on("GET", "/api/credit/company/7/", ScriptedReply::json(200, acmeLedger("-12.50", "0.00")));
+    await(dialog->submit());
+    ASSERT_TRUE(waitUntil([&] { return screen->ledger() && screen->ledger()->balance.cents() == -1250; }));
+    EXPECT_EQ(sent("POST", "/api/credit/company/7/payment/").size(), 1);
+    EXPECT_EQ(sent("GET", "/api/credit/company/7/").size(), 2);
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    SnackBar* bar = SnackBarMessenger::of(screen)->current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->type(), MessageType::warning);
+    EXPECT_TRUE(bar->text().startsWith("Saved, but the server's answer could not be read."))
+        << bar->text().toStdString();
 }
 
 // An amount too large to read was dropped without a word; it is refused under its field like any other.

@@ -97,7 +97,7 @@ TEST(DayBookingsTest, ListActionTable) {
     const QDate yesterday(2025, 3, 9);
     struct Case {
         const char* name;
-        std::optional<double> claimed;
+        std::optional<Money> claimed;
         std::optional<QDateTime> checkin;
         std::optional<QDateTime> checkout;
         QDate day;
@@ -164,7 +164,7 @@ TEST(DayBookingsTest, ListActionTable) {
          ListAction::none,
          false},
         {"on hold with a claim, role 60",
-         0.0,
+         Money(),
          {},
          {},
          future,
@@ -177,7 +177,7 @@ TEST(DayBookingsTest, ListActionTable) {
          ListAction::confirmPayment,
          true},
         {"on hold with a claim, role 80",
-         40.0,
+         Money::fromCents(4000),
          {},
          {},
          today,
@@ -277,7 +277,7 @@ class ActionLabelTest : public ::testing::Test {
 protected:
     void SetUp() override { AppLocalizations::setCurrentLocale(QStringLiteral("en")); }
     void TearDown() override { AppLocalizations::setCurrentLocale(QString()); }
-    static QString money(double amount) { return QStringLiteral("$%1").arg(amount, 0, 'f', 2); }
+    static QString money(Money amount) { return QStringLiteral("$%1").arg(amount.toText()); }
     BookingActionLabel label(const BookingNextAction& next, qint64 folio = 1045) {
         return BookingActionLabel::of(next, AppLocalizations::of(nullptr), folio, &money);
     }
@@ -286,7 +286,7 @@ protected:
 TEST_F(ActionLabelTest, TitlesAndSubtitles) {
     BookingNextAction next;
     next.action = BookingAction::generateRoomInvoice;
-    next.due = 120.5;
+    next.due = Money::fromCents(12050);
     BookingActionLabel one = label(next);
     EXPECT_EQ(one.title, "Generate invoice");
     EXPECT_EQ(one.subtitle.value_or(""), "$120.50 due");
@@ -301,14 +301,14 @@ TEST_F(ActionLabelTest, TitlesAndSubtitles) {
 
     BookingNextAction confirm;
     confirm.action = BookingAction::confirmPayment;
-    confirm.claimedAmount = 0.004;
+    confirm.claimedAmount = Money::parse(u"0.004");
     EXPECT_EQ(label(confirm).title, "Confirm Booking");
     EXPECT_EQ(label(confirm).subtitle.value_or(""),
               "No deposit taken — accept the booking to release the room");
     confirm.blocker = BookingActionBlocker::needsAccountant;
     EXPECT_EQ(label(confirm).subtitle.value_or(""),
               "No deposit taken — ask an accountant to accept this booking");
-    confirm.claimedAmount = 40;
+    confirm.claimedAmount = Money::fromCents(4000);
     EXPECT_EQ(label(confirm).title, "Verify Payment & Confirm Booking");
     EXPECT_EQ(label(confirm).subtitle.value_or(""), "$40.00 pending — ask an accountant to verify");
 

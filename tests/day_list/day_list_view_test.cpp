@@ -495,7 +495,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
         next.blocker = blocker;
         next.totalRooms = rooms;
         next.siblingsInHouse = 2;
-        next.due = 80;
+        next.due = Money::fromCents(8000);
         return new BookingActionBar(next, 1045, "US", {});
     };
     QWidget gallery;
@@ -507,7 +507,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
     int billed = 0;
     BookingNextAction bill;
     bill.action = BookingAction::settleInvoice;
-    bill.due = 80;
+    bill.due = Money::fromCents(8000);
     auto* settle = new BookingActionBar(bill, 1045, "US", {.onBill = [&billed]() -> QCoro::Task<> {
                                             ++billed;
                                             co_return;
@@ -535,7 +535,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
     BookingEngineSession session = BookingEngineSession::fromJson(fixtures::sessionJson("0.004"));
     BookingEnginePaymentDialog noDeposit({}, session);
     EXPECT_EQ(noDeposit.findChild<QLabel*>("payment_dialog_title")->text(), "Confirm Booking");
-    session.advanceDeposit = 0.005;
+    session.advanceDeposit = *Money::parse(u"0.005");
     BookingEnginePaymentDialog paid({}, session);
     EXPECT_EQ(paid.findChild<QLabel*>("payment_dialog_title")->text(), "Received 0.01?");
     EXPECT_TRUE(paid.findChild<QLabel*>("payment_dialog_body")->text().contains("Anna Souza confirmed"));

@@ -41,6 +41,16 @@ TEST(AvailabilityModelsTest, ReadsAndWritesBackWithAmountsAsNumbers) {
     EXPECT_EQ(data.toJson(), expected);
 }
 
+// What the writer wrote, numbers included, reads back to the same prices.
+TEST(AvailabilityModelsTest, AmountsWrittenAsNumbersReadBack) {
+    const AvailabilityDataPerRoomType data = AvailabilityDataPerRoomType::fromJson(example());
+    const AvailabilityDataPerRoomType again = AvailabilityDataPerRoomType::fromJson(data.toJson());
+    EXPECT_EQ(again.pricing.total, Money::fromCents(18550));
+    ASSERT_EQ(again.pricing.nightlyPrices.size(), 2);
+    EXPECT_EQ(again.pricing.nightlyPrices[1].price, Money::fromCents(9550));
+    EXPECT_EQ(again.toJson(), data.toJson());
+}
+
 TEST(AvailabilityModelsTest, IntegersAreTruncatedAndOffsetsBecomeUtc) {
     QJsonObject json = json_edit::edited(example(), "available", 0);
     json = json_edit::edited(json, "total", 5.9);
@@ -63,9 +73,9 @@ TEST(AvailabilityModelsTest, RefusesMissingNullAndMistypedValues) {
                                  {"available_room_ids_including_unassigned_names[0]", 101},
                                  {"pricing", remove},
                                  {"pricing", parse("[]")},
-                                 {"pricing.total", 185.5},
+                                 {"pricing.total", true},
                                  {"pricing.total", "a lot"},
-                                 {"pricing.nightly_prices[1].price", 95.5},
+                                 {"pricing.nightly_prices[1].price", QJsonArray{}},
                                  {"pricing.nightly_prices[1].price", ""},
                                  {"pricing.nightly_prices[0].date", "yesterday"},
                                  {"pricing.nightly_prices[0]", 3},

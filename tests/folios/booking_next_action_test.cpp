@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 const QDateTime stamp(QDate(2025, 3, 2), QTime(14, 0));
 
 struct Inputs {
     std::optional<FolioBillingSnapshot> billing;
-    std::optional<double> claimedAmount;
+    std::optional<Money> claimedAmount;
     std::optional<QDateTime> checkin;
     std::optional<QDateTime> checkout;
     int role = 100;
@@ -27,19 +24,31 @@ struct Case {
     BookingActionBlocker blocker;
     int siblingsInHouse = 0;
     int totalRooms = 1;
-    double due = 0;
+    const char* due = "0";
 };
 
 Inputs checkedOut(std::optional<FolioBillingSnapshot> billing, QList<FolioSibling> siblings = {}) {
     return Inputs{billing, std::nullopt, stamp, stamp, 100, 12, siblings, 1};
 }
 
-FolioBillingSnapshot billing(std::optional<qint64> roomInvoice, std::optional<qint64> foodInvoice,
-                             bool merged, double foodTotal, double due, bool settled) {
-    return FolioBillingSnapshot{merged, roomInvoice, foodInvoice, foodTotal, due, settled};
+Money amount(const char* text) {
+    return Money::parse(QString::fromLatin1(text)).value_or(Money());
 }
 
-const FolioBillingSnapshot unpaid = billing(std::nullopt, std::nullopt, false, 0, 80, false);
+// The amounts as the backend wrote them: the rule weighs them exactly, the result carries them in cents.
+FolioBillingSnapshot billing(std::optional<qint64> roomInvoice, std::optional<qint64> foodInvoice,
+                             bool merged, const char* foodTotal, const char* due, bool settled) {
+    return FolioBillingSnapshot{merged,
+                                roomInvoice,
+                                foodInvoice,
+                                amount(foodTotal),
+                                amount(due),
+                                settled,
+                                ExactDecimal::parse(QString::fromLatin1(foodTotal)),
+                                ExactDecimal::parse(QString::fromLatin1(due))};
+}
+
+const FolioBillingSnapshot unpaid = billing(std::nullopt, std::nullopt, false, "0", "80", false);
 const FolioSibling inHouse{1, std::nullopt};
 const FolioSibling cancelledSibling{3, std::nullopt};
 const FolioSibling noShowSibling{20, std::nullopt};
@@ -55,25 +64,25 @@ const Case cases[] = {
      B::none,
      0,
      1,
-     80},
+     "80"},
     {"no-show",
-     {std::nullopt, 50.0, std::nullopt, std::nullopt, 100, std::nullopt, {}, 20},
+     {std::nullopt, amount("50.0"), std::nullopt, std::nullopt, 100, std::nullopt, {}, 20},
      A::none,
      B::none},
     {"on hold, admin accepts",
-     {std::nullopt, 120.0, std::nullopt, std::nullopt, 100, 12, {}, 10},
+     {std::nullopt, amount("120.0"), std::nullopt, std::nullopt, 100, 12, {}, 10},
      A::confirmPayment,
      B::none},
     {"on hold, accountant accepts",
-     {std::nullopt, 120.0, std::nullopt, std::nullopt, 80, 12, {}, 10},
+     {std::nullopt, amount("120.0"), std::nullopt, std::nullopt, 80, 12, {}, 10},
      A::confirmPayment,
      B::none},
     {"on hold, zero claim, role 60",
-     {std::nullopt, 0.0, std::nullopt, std::nullopt, 60, 12, {}, 10},
+     {std::nullopt, amount("0.0"), std::nullopt, std::nullopt, 60, 12, {}, 10},
      A::confirmPayment,
      B::needsAccountant},
     {"on hold, role 90 is no lower bound",
-     {std::nullopt, 5.0, std::nullopt, std::nullopt, 90, 12, {}, 10},
+     {std::nullopt, amount("5.0"), std::nullopt, std::nullopt, 90, 12, {}, 10},
      A::confirmPayment,
      B::needsAccountant},
     {"on hold without a session, with room and stamps",
@@ -94,7 +103,7 @@ const Case cases[] = {
      B::none,
      0,
      1,
-     80},
+     "80"},
     {"checked out without billing facts", checkedOut(std::nullopt), A::generateRoomInvoice,
      B::balanceUnknown},
     {"invoiced without billing facts",
@@ -102,27 +111,35 @@ const Case cases[] = {
      A::generateRoomInvoice,
      B::balanceUnknown},
     {"no room invoice, a sibling in house", checkedOut(unpaid, {inHouse}), A::generateRoomInvoice,
-     B::siblingsInHouse, 1, 2, 80},
+     B::siblingsInHouse, 1, 2, "80"},
     {"no room invoice, siblings gone",
      checkedOut(unpaid, {cancelledSibling, noShowSibling, checkedOutSibling}), A::generateRoomInvoice,
-     B::none, 0, 4, 80},
+     B::none, 0, 4, "80"},
     {"food invoice due, a sibling in house",
-     checkedOut(billing(7, std::nullopt, false, 12, 12, false), {inHouse}), A::generateFoodInvoice,
-     B::siblingsInHouse, 1, 2, 12},
+     checkedOut(billing(7, std::nullopt, false, "12", "12", false), {inHouse}), A::generateFoodInvoice,
+     B::siblingsInHouse, 1, 2, "12"},
     {"food total at the threshold, due above it",
-     checkedOut(billing(7, std::nullopt, false, 0.005, 0.006, false)), A::settleInvoice, B::none, 0, 1,
-     0.006},
-    {"merged invoices skip the food step", checkedOut(billing(7, std::nullopt, true, 500, 0, false)), A::none,
-     B::none},
-    {"food invoice already made", checkedOut(billing(7, 8, false, 500, 40, false)), A::settleInvoice, B::none,
-     0, 1, 40},
-    {"settle is never blocked by siblings", checkedOut(billing(7, 8, false, 0, 40, false), {inHouse}),
-     A::settleInvoice, B::none, 1, 2, 40},
-    {"due at the threshold", checkedOut(billing(7, 8, false, 0, 0.005, false)), A::none, B::none, 0, 1,
-     0.005},
-    {"settled with a due left", checkedOut(billing(7, 8, false, 0, 40, true)), A::none, B::none, 0, 1, 40},
+     checkedOut(billing(7, std::nullopt, false, "0.005", "0.006", false)), A::settleInvoice, B::none, 0, 1,
+     "0.006"},
+    {"merged invoices skip the food step", checkedOut(billing(7, std::nullopt, true, "500", "0", false)),
+     A::none, B::none},
+    {"food invoice already made", checkedOut(billing(7, 8, false, "500", "40", false)), A::settleInvoice,
+     B::none, 0, 1, "40"},
+    {"settle is never blocked by siblings", checkedOut(billing(7, 8, false, "0", "40", false), {inHouse}),
+     A::settleInvoice, B::none, 1, 2, "40"},
+    {"due at the threshold", checkedOut(billing(7, 8, false, "0", "0.005", false)), A::none, B::none, 0, 1,
+     "0.005"},
+    {"settled with a due left", checkedOut(billing(7, 8, false, "0", "40", true)), A::none, B::none, 0, 1,
+     "40"},
     {"invoiced, room invoice settled",
-     {billing(7, std::nullopt, true, 0, 0, true), std::nullopt, std::nullopt, std::nullopt, 60, 12, {}, 2},
+     {billing(7, std::nullopt, true, "0", "0", true),
+      std::nullopt,
+      std::nullopt,
+      std::nullopt,
+      60,
+      12,
+      {},
+      2},
      A::none,
      B::none},
 };
@@ -136,17 +153,33 @@ TEST(NextActionForTest, FollowsTheRule) {
         EXPECT_EQ(result.blocker, c.blocker) << c.name;
         EXPECT_EQ(result.siblingsInHouse, c.siblingsInHouse) << c.name;
         EXPECT_EQ(result.totalRooms, c.totalRooms) << c.name;
-        EXPECT_DOUBLE_EQ(result.due, c.due) << c.name;
+        EXPECT_EQ(result.due, amount(c.due)) << c.name;
         EXPECT_EQ(result.claimedAmount, in.claimedAmount) << c.name;
     }
 }
 
+// A text that is no amount never reaches the rule as one: it reads as none and passes no threshold.
 TEST(NextActionForTest, NotANumberNeverPassesTheThresholds) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto food = nextActionFor(billing(7, std::nullopt, false, nan, nan, false), std::nullopt, stamp,
+    const auto food = nextActionFor(billing(7, std::nullopt, false, "nan", "nan", false), std::nullopt, stamp,
                                     stamp, 100, 12, {}, 1);
     EXPECT_EQ(food.action, BookingAction::none);
-    EXPECT_TRUE(std::isnan(food.due));
+    EXPECT_TRUE(food.due.isZero());
+}
+
+// Without the amounts as written (a balance built otherwise), their cents decide: one cent is owed.
+TEST(NextActionForTest, WithoutTheWrittenAmountsTheCentsDecide) {
+    FolioBillingSnapshot cents{false, 7, std::nullopt, Money::fromCents(1), Money(), false};
+    EXPECT_EQ(nextActionFor(cents, std::nullopt, stamp, stamp, 100, 12, {}, 1).action,
+              BookingAction::generateFoodInvoice);
+    cents.foodTotal = Money();
+    cents.invoiceFoodFolio = 8;
+    cents.due = Money::fromCents(1);
+    EXPECT_EQ(nextActionFor(cents, std::nullopt, stamp, stamp, 100, 12, {}, 1).action,
+              BookingAction::settleInvoice);
+    cents.due = Money();
+    EXPECT_EQ(nextActionFor(cents, std::nullopt, stamp, stamp, 100, 12, {}, 1).action, BookingAction::none);
+    EXPECT_TRUE(aboveHalfCent(Money(), *ExactDecimal::parse(u"0.0051")));
+    EXPECT_FALSE(aboveHalfCent(Money::fromCents(1), *ExactDecimal::parse(u"0.005")));
 }
 
 TEST(NextActionForTest, FolioScopedSteps) {

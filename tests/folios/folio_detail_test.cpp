@@ -55,7 +55,7 @@ TEST(FolioDetailReadTest, OneBadPartFailsTheWholeFolio) {
                         {"tags", K::list},
                         {"lead_guest", K::object},
                         {"display_id", K::integer},
-                        {"discount", K::decimal},
+                        {"discount", K::amount},
                         {"merged_invoice", K::boolean}});
     const auto withFirstBooking = [](const QString& key, const std::optional<QJsonValue>& value) {
         QJsonObject json = folioDetailJson();
@@ -106,8 +106,8 @@ TEST(FolioBillingSnapshotTest, TakesTheFolioFlagsAndTheBalanceTotals) {
     EXPECT_FALSE(snapshot.mergedInvoice);
     EXPECT_FALSE(snapshot.invoiceRoomFolio.has_value());
     EXPECT_EQ(snapshot.invoiceFoodFolio, 55);
-    EXPECT_DOUBLE_EQ(snapshot.foodTotal, 40);
-    EXPECT_DOUBLE_EQ(snapshot.due, 240);
+    EXPECT_EQ(snapshot.foodTotal, Money::fromCents(40'00));
+    EXPECT_EQ(snapshot.due, Money::fromCents(240'00));
     EXPECT_FALSE(snapshot.settled);
 }
 

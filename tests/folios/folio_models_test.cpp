@@ -21,7 +21,7 @@ TEST(RoomReservationReadTest, ReadsACompleteBooking) {
     EXPECT_EQ(booking.guest.id, 8);
     EXPECT_EQ(booking.tags, (QList<qint64>{5, 6}));
     ASSERT_TRUE(booking.bookingSession.has_value());
-    EXPECT_DOUBLE_EQ(booking.bookingSession->advanceDeposit, 150.0);
+    EXPECT_EQ(booking.bookingSession->advanceDeposit, Money::fromCents(15000));
     EXPECT_EQ(booking.folio.id, 7);
     EXPECT_EQ(booking.folio.ota, "BDC");
     EXPECT_DOUBLE_EQ(booking.folio.discount, 10.5);
@@ -90,8 +90,8 @@ TEST(RoomReservationReadTest, RequiredKeysAreChecked) {
                         {"folio.color_code", K::integer},
                         {"folio.notes", K::text},
                         {"folio.price_including_tax", K::boolean},
-                        {"folio.discount", K::decimal},
-                        {"folio.discount_food", K::decimal}});
+                        {"folio.discount", K::amount},
+                        {"folio.discount_food", K::amount}});
     EXPECT_THROW(RoomReservationRead::fromJson(withValue(reservationJson(), "checkin", "later")),
                  JsonReadError);
     EXPECT_THROW(RoomReservationRead::fromJson(withValue(reservationJson(), "tags", QJsonArray{"5"})),
@@ -114,8 +114,8 @@ TEST(BookingEngineSessionTest, EveryKeyIsRequired) {
                         {"children", K::integer},
                         {"guest_name", K::text},
                         {"guest_email", K::text},
-                        {"calculated_total_price", K::decimal},
-                        {"advance_deposit", K::decimal},
+                        {"calculated_total_price", K::amount},
+                        {"advance_deposit", K::amount},
                         {"reservation", K::integer},
                         {"folio", K::integer},
                         {"ip_address", K::text},

@@ -87,7 +87,7 @@ TEST_F(HallServiceTest, AvailabilityReadsHallIdsAndRefusesOtherShapes) {
     EXPECT_THROW(await(HallService::fetchAvailableHalls({})), JsonReadError);
 }
 
-TEST_F(HallServiceTest, BookingsComeWithoutCountAndAPaymentAmountAsNumberFailsTheRead) {
+TEST_F(HallServiceTest, BookingsComeWithoutCountAndAPaymentAmountAsNumberReadsExactly) {
     backend.onOnce("GET", "/api/hall-reservation/", ScriptedReply::json(200, QJsonArray()));
     const CrudPage<HallReservation> empty =
         await(HallService::fetchHallReservations({{"start", "2025-06-10"}, {"end", "2025-06-20"}}));
@@ -105,7 +105,15 @@ TEST_F(HallServiceTest, BookingsComeWithoutCountAndAPaymentAmountAsNumberFailsTh
     EXPECT_EQ(read.items.first().cashPayments.first().amount.toText(), "25.50");
     EXPECT_TRUE(read.items.first().cashPayments.first().toJson().value("amount").isDouble());
 
+    // What the client writes, a number, reads back exactly; an amount that is neither fails the read.
     payment.insert("amount", 25.5);
+    backend.onOnce(
+        "GET", "/api/hall-reservation/",
+        ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, serviceDay, serviceDay, {1}, "50.00",
+                                                                  "25.50", "24.50", {payment})}));
+    EXPECT_EQ(await(HallService::fetchHallReservations()).items.first().cashPayments.first().amount,
+              Money::fromCents(2550));
+    payment.insert("amount", "25,50");
     backend.onOnce(
         "GET", "/api/hall-reservation/",
         ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, serviceDay, serviceDay, {1}, "50.00",

@@ -202,6 +202,35 @@ TEST_F(InvoiceScreenTest, GenerateSendsOnePostEvenOnADoubleClick) {
     EXPECT_EQ(draft->findChild<QWidget*>("invoice_draft_notice"), nullptr);
 }
 
+// The invoice was generated although its answer cannot be read: the draft screen warns, hands over to the
+// owner's reload and never offers the generation again.
+TEST_F(InvoiceScreenTest, AnUnreadableGeneratedInvoiceIsNeverGeneratedTwice) {
+    const QString url = "/api/invoice/folio/7/";
+    backend.on("GET", url, ScriptedReply::json(200, invoiceJson(QJsonValue())));
+    backend.on("POST", url, ScriptedReply::json(201, QJsonObject{{"id", 9}}));
+    int reloads = 0;
+    auto* draft = open<InvoiceDraftScreen>([url, &reloads] {
+        return new InvoiceDraftScreen(url, [&reloads]() -> QCoro::Task<> {
+            ++reloads;
+            co_return;
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return draft->generateButton() != nullptr; }));
+    QTest::mouseClick(draft->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1; }));
+    EXPECT_FALSE(draft->isGenerating());
+    ASSERT_NE(draft->generateButton(), nullptr);
+    EXPECT_FALSE(draft->generateButton()->isEnabled());
+    QTest::mouseClick(draft->generateButton(), Qt::LeftButton);
+    auto again = draft->generateInvoicePressed();
+    EXPECT_EQ(sent("POST", url).size(), 1);
+    EXPECT_EQ(draft->findChild<QWidget*>("invoice_draft_notice"), nullptr);
+    SnackBar* bar = SnackBarMessenger::of(draft)->current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->type(), MessageType::warning);
+    EXPECT_TRUE(bar->text().startsWith("Saved, but the server's answer could not be read."));
+}
+
 TEST_F(InvoiceScreenTest, AFailedGenerationShowsTheErrorAndRefreshLoadsTheDraft) {
     const QString url = "/api/invoice/folio/7/";
     backend.on("GET", url, ScriptedReply::json(200, invoiceJson(QJsonValue())));

@@ -56,9 +56,9 @@ QList<RequiredKey> productKeys() {
             {"tax", JsonKind::object},
             {"tax.id", JsonKind::integer},
             {"tax.title", JsonKind::text},
-            {"price", JsonKind::decimal},
-            {"price_mode2", JsonKind::decimal},
-            {"price_mode3", JsonKind::decimal},
+            {"price", JsonKind::amount},
+            {"price_mode2", JsonKind::amount},
+            {"price_mode3", JsonKind::amount},
             {"apply_discount", JsonKind::boolean},
             {"deleted", JsonKind::boolean}};
 }

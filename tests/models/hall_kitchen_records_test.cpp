@@ -78,7 +78,7 @@ TEST(CashPaymentRecord, ReadsWritesAndChecksKeys) {
                         {"created", JsonKind::dateTime},
                         {"date", JsonKind::dateTime},
                         {"description", JsonKind::text},
-                        {"amount", JsonKind::decimal}});
+                        {"amount", JsonKind::amount}});
 }
 
 TEST(HallReservationRecord, ReadsAndWritesBack) {
@@ -108,12 +108,12 @@ TEST(HallReservationRecord, RequiredKeysAndNestedFailures) {
                         {"addons", JsonKind::list},
                         {"cash_payments", JsonKind::list},
                         {"invoice_payment_status", JsonKind::object},
-                        {"invoice_payment_status.due", JsonKind::decimal},
+                        {"invoice_payment_status.due", JsonKind::amount},
                         {"notes", JsonKind::text},
                         {"invoice_narration", JsonKind::text},
-                        {"cash_total", JsonKind::decimal},
-                        {"cash_payment_sum", JsonKind::decimal},
-                        {"cash_payment_due", JsonKind::decimal},
+                        {"cash_total", JsonKind::amount},
+                        {"cash_payment_sum", JsonKind::amount},
+                        {"cash_payment_due", JsonKind::amount},
                         {"status_room", JsonKind::integer},
                         {"halls", JsonKind::list}});
     const auto failing = [](const char* key, const QJsonValue& value) {

@@ -164,7 +164,7 @@ TEST(InvoiceRecord, RequiredKeysAreChecked) {
                             {"payment_data.qr_data", JsonKind::text}};
     for (const char* amount : {"discount_rt", "val_tot_discount", "val_tot_tax", "val_round_off",
                                "val_tot_invoice_amt", "val_tot_invoice_amt_whole", "pay_paid", "pay_due"}) {
-        keys.append({amount, JsonKind::decimal});
+        keys.append({amount, JsonKind::amount});
     }
     expectRequiredKeys(&Invoice::fromJson, invoiceJson(), keys);
 }
@@ -177,11 +177,12 @@ TEST(InvoiceRecord, ErrorsInsideListsNameTheElement) {
     } cases[] = {
         {"lines", QJsonArray{withValue(lineJson(), "qt", "2")}, "lines[0].qt"},
         {"lines", QJsonArray{without(lineJson(), "tax_summery")}, "lines[0].tax_summery"},
-        {"lines", QJsonArray{withValue(lineJson(), "product.price", 10)}, "lines[0].product.price"},
+        {"lines", QJsonArray{withValue(lineJson(), "product.price", true)}, "lines[0].product.price"},
         {"lines", QJsonArray{withValue(lineJson(), "dt", "yesterday")}, "lines[0].dt"},
         {"lines", QJsonArray{withValue(lineJson(), "unit_price", "1.2.3")}, "lines[0].unit_price"},
         {"lines", QJsonArray{5}, "lines[0]"},
-        {"payment_modes", QJsonArray{QJsonObject{{"method", 2}, {"amount", 5}}}, "payment_modes[0].amount"},
+        {"payment_modes", QJsonArray{QJsonObject{{"method", 2}, {"amount", "5 EUR"}}},
+         "payment_modes[0].amount"},
         {"tax_summery", QJsonArray{withValue(taxRowJson(), "rate", "nan")}, "tax_summery[0].rate"},
         {"advance_adjustments", QJsonArray{QJsonObject{{"advance_id", 1}}}, "advance_adjustments[0]"},
         {"advance_adjustments", QJsonObject{}, "advance_adjustments"},
@@ -285,9 +286,8 @@ TEST(PaymentStatusRecord, ReadsWritesAndChecksKeys) {
     const QJsonObject json{{"amount", "1000.00"}, {"paid", "250.5"}, {"due", "749.50"}};
     EXPECT_JSON_EQ(PaymentStatus::fromJson(json).toJson(),
                    (QJsonObject{{"amount", 1000}, {"paid", 250.5}, {"due", 749.5}}));
-    expectRequiredKeys(
-        &PaymentStatus::fromJson, json,
-        {{"amount", JsonKind::decimal}, {"paid", JsonKind::decimal}, {"due", JsonKind::decimal}});
+    expectRequiredKeys(&PaymentStatus::fromJson, json,
+                       {{"amount", JsonKind::amount}, {"paid", JsonKind::amount}, {"due", JsonKind::amount}});
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(AdvancePaymentRecord, RequiredKeysAreChecked) {
     expectRequiredKeys(&AdvancePayment::fromJson, prepaymentJson(),
                        {{"id", JsonKind::integer},
                         {"created", JsonKind::dateTime},
-                        {"amount", JsonKind::decimal},
+                        {"amount", JsonKind::amount},
                         {"payment_mode", JsonKind::integer},
                         {"reference", JsonKind::text}});
 }
@@ -128,10 +128,11 @@ TEST(SecurityDepositRecord, RequiredKeysAreChecked) {
                        {{"id", JsonKind::integer},
                         {"created", JsonKind::dateTime},
                         {"kind", JsonKind::integer},
-                        {"amount", JsonKind::decimal},
+                        {"amount", JsonKind::amount},
                         {"payment_mode", JsonKind::integer}});
     for (const char* key : {"returned_amount", "forfeited_amount"}) {
-        EXPECT_TRUE(readErrorOf(&SecurityDeposit::fromJson, withValue(depositJson(), key, 5)).contains(key));
+        EXPECT_TRUE(
+            readErrorOf(&SecurityDeposit::fromJson, withValue(depositJson(), key, true)).contains(key));
         EXPECT_TRUE(
             readErrorOf(&SecurityDeposit::fromJson, withValue(depositJson(), key, "abc")).contains(key));
     }
@@ -226,7 +227,7 @@ TEST(AddOnRecord, ReadsWritesAndChecksKeys) {
     expectRequiredKeys(&AddOn::fromJson, json,
                        {{"id", JsonKind::integer},
                         {"item", JsonKind::integer},
-                        {"price", JsonKind::decimal},
+                        {"price", JsonKind::amount},
                         {"quantity", JsonKind::integer},
                         {"created", JsonKind::dateTime}});
 }

@@ -88,13 +88,14 @@ TEST(NightAuditRecords, RequiredKeysFailAndOptionalNotesReadAsNone) {
     EXPECT_THROW(NightAuditChecklist::fromJson(checklist), JsonReadError);
 }
 
-TEST(NightAuditRecords, AmountsAreDecimalTextsWrittenBackAsNumbers) {
+TEST(NightAuditRecords, AmountsAreDecimalTextsOrNumbersWrittenBackAsNumbers) {
     const UnsettledInvoiceRow row = UnsettledInvoiceRow::fromJson(
         {{"invoice_id", 3.7}, {"category", 1}, {"total", "1250.50"}, {"due", "10"}});
     EXPECT_EQ(row.invoiceId, 3);
     EXPECT_EQ(row.total, Money::fromCents(125050));
     EXPECT_EQ(row.toJson().value("total"), QJsonValue(1250.5));
-    for (const QJsonValue& bad : QList<QJsonValue>{QJsonValue(1250.5), QJsonValue("twelve"), QJsonValue()}) {
+    EXPECT_EQ(UnsettledInvoiceRow::fromJson(row.toJson()).total, Money::fromCents(125050));
+    for (const QJsonValue& bad : QList<QJsonValue>{QJsonValue(true), QJsonValue("twelve"), QJsonValue()}) {
         EXPECT_THROW(
             UnsettledInvoiceRow::fromJson({{"invoice_id", 3}, {"category", 1}, {"total", bad}, {"due", "1"}}),
             JsonReadError);

@@ -53,8 +53,8 @@ TEST(SearchModelsTest, AnyMissingOrMistypedRequiredKeyMakesTheAnswerUnreadable) 
                               {"sections.bookings.truncated", QJsonValue()},
                               {"sections.bookings.results[0].guest_name", json_edit::remove},
                               {"sections.bookings.results[0].folio_id", "700"},
-                              {"sections.invoices.results[0].total", 180.5},
-                              {"sections.receipts.results[0].amount", 50},
+                              {"sections.invoices.results[0].total", true},
+                              {"sections.receipts.results[0].amount", QJsonArray{}},
                               {"sections.tables.results[0].created", "yesterday"},
                               {"sections.guests.results[0]", "Anna"}});
 }

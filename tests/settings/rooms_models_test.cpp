@@ -99,7 +99,7 @@ TEST(RoomsModelsTest, ReadersRefuseMissingNullAndMistypedValues) {
                                  {"blocks", remove},
                                  {"blocks[1]", "14"},
                                  {"deleted", 0},
-                                 {"room_type.price", 90.0},
+                                 {"room_type.price", true},
                                  {"room_type.price", ""},
                                  {"room_type.price_mode3", "fifteen"},
                                  {"room_type.tax", remove},

@@ -3,7 +3,7 @@
 #include "reader_cases.h"
 
 // Table-driven checks for record readers: a required key that is missing, null, of the wrong JSON type or
-// (for amounts) not a decimal text must make the reader raise a JsonReadError that names the key.
+// (for amounts) not a number or decimal text must make the reader raise a JsonReadError that names the key.
 
 #include "core/json_read.h"
 
@@ -23,6 +23,7 @@ enum class JsonKind {
     jsonInteger,  // a JSON number without fraction
     number,       // a JSON number that is not a text (quantities, par levels)
     decimal,      // a decimal text
+    amount,       // a decimal text or a JSON number (money, rates)
     boolean,
     object,
     list,
@@ -76,6 +77,12 @@ inline QList<std::pair<const char*, QJsonValue>> wrongValuesFor(JsonKind kind) {
             return {{"text", QStringLiteral("5")}, {"bool", true}};
         case JsonKind::decimal:
             return {{"number", 12.5},
+                    {"unparseable", QStringLiteral("12,50 EUR")},
+                    {"nan", QStringLiteral("nan")},
+                    {"inf", QStringLiteral("inf")},
+                    {"empty", QStringLiteral("")}};
+        case JsonKind::amount:
+            return {{"bool", true},
                     {"unparseable", QStringLiteral("12,50 EUR")},
                     {"nan", QStringLiteral("nan")},
                     {"inf", QStringLiteral("inf")},

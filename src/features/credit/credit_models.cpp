@@ -9,26 +9,6 @@
 
 namespace {
 
-// A ledger amount: a decimal number written as a JSON string, nothing else.
-Money decimalText(const QJsonValue& value, const QString& key) {
-    if (!value.isString()) {
-        throw JsonReadError(QStringLiteral("%1: expected a decimal text").arg(key));
-    }
-    const std::optional<Money> amount = Money::parse(value.toString());
-    if (!amount) {
-        throw JsonReadError(QStringLiteral("%1: not a number").arg(key));
-    }
-    return *amount;
-}
-
-Money optionalDecimalText(const QJsonObject& object, const QString& key) {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull()) {
-        return {};
-    }
-    return decimalText(value, key);
-}
-
 QString textOrEmpty(const QJsonObject& object, const QString& key) {
     return json::optionalString(object, key).value_or(QString());
 }
@@ -60,10 +40,10 @@ LedgerEntry LedgerEntry::fromJson(const QJsonObject& object) {
     LedgerEntry entry;
     entry.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     entry.entryType = json::requireTruncatedInt(object, QStringLiteral("entry_type"));
-    entry.amount = decimalText(json::require(object, QStringLiteral("amount")), QStringLiteral("amount"));
+    entry.amount = json::requireMoney(object, QStringLiteral("amount"));
     entry.docDate = json::requireDateTime(object, QStringLiteral("doc_date"));
-    entry.settledAmount = optionalDecimalText(object, QStringLiteral("settled_amount"));
-    entry.openAmount = optionalDecimalText(object, QStringLiteral("open_amount"));
+    entry.settledAmount = json::optionalMoney(object, QStringLiteral("settled_amount")).value_or(Money());
+    entry.openAmount = json::optionalMoney(object, QStringLiteral("open_amount")).value_or(Money());
     entry.paymentMode = json::optionalTruncatedInt(object, QStringLiteral("payment_mode"));
     entry.reference = textOrEmpty(object, QStringLiteral("reference"));
     entry.narration = textOrEmpty(object, QStringLiteral("narration"));

@@ -34,14 +34,18 @@ QCoro::Task<CompanyLedger> CreditService::ledger(qint64 companyId) {
     co_return recordAnswer<CompanyLedger>(response, &CompanyLedger::fromJson);
 }
 
-QCoro::Task<CompanyLedger> CreditService::recordPayment(qint64 companyId, qint64 paymentMode,
-                                                        QString reference, Money amount) {
-    const QJsonObject body{
+QJsonObject CreditService::paymentBody(qint64 paymentMode, const QString& reference, Money amount) {
+    return QJsonObject{
         {QStringLiteral("amount"), amount.toText()},
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("narration"), QString()},
     };
+}
+
+QCoro::Task<CompanyLedger> CreditService::recordPayment(qint64 companyId, qint64 paymentMode,
+                                                        QString reference, Money amount) {
+    const QJsonObject body = paymentBody(paymentMode, reference, amount);
     const HttpResponse response = co_await HttpClient::instance().post(
         companyPath(companyId) + QStringLiteral("payment/"), QJsonValue(body));
     co_return recordAnswer<CompanyLedger>(response, &CompanyLedger::fromJson);

@@ -17,6 +17,9 @@ public:
     static QCoro::Task<CreditCompany> updateCompany(qint64 companyId, QJsonObject body);
     // GET /api/credit/company/<id>/.
     static QCoro::Task<CompanyLedger> ledger(qint64 companyId);
+    // The payment's body: the amount as a two-decimal text, the mode's code, the reference and an empty
+    // narration.
+    static QJsonObject paymentBody(qint64 paymentMode, const QString& reference, Money amount);
     // POST /api/credit/company/<id>/payment/; the answer is the ledger after the payment.
     static QCoro::Task<CompanyLedger> recordPayment(qint64 companyId, qint64 paymentMode, QString reference,
                                                     Money amount);

@@ -9,25 +9,26 @@
 NightlyPriceFromAvailability NightlyPriceFromAvailability::fromJson(const QJsonObject& json) {
     NightlyPriceFromAvailability night;
     night.date = folio_json::readMoment(json, QStringLiteral("date"));
-    night.price = json::requireDecimal(json, QStringLiteral("price"));
+    night.price = json::requireMoney(json, QStringLiteral("price"));
     return night;
 }
 
 QJsonObject NightlyPriceFromAvailability::toJson() const {
-    return {{QStringLiteral("date"), folio_json::momentValue(date)}, {QStringLiteral("price"), price}};
+    return {{QStringLiteral("date"), folio_json::momentValue(date)},
+            {QStringLiteral("price"), price.toJsonNumber()}};
 }
 
 RoomTypePricing RoomTypePricing::fromJson(const QJsonObject& json) {
     RoomTypePricing pricing;
     pricing.nightlyPrices = json::requireList<NightlyPriceFromAvailability>(
         json, QStringLiteral("nightly_prices"), NightlyPriceFromAvailability::fromJson);
-    pricing.total = json::requireDecimal(json, QStringLiteral("total"));
+    pricing.total = json::requireMoney(json, QStringLiteral("total"));
     return pricing;
 }
 
 QJsonObject RoomTypePricing::toJson() const {
     return {{QStringLiteral("nightly_prices"), json::recordListJson(nightlyPrices)},
-            {QStringLiteral("total"), total}};
+            {QStringLiteral("total"), total.toJsonNumber()}};
 }
 
 AvailabilityDataPerRoomType AvailabilityDataPerRoomType::fromJson(const QJsonObject& json) {

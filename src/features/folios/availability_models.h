@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -8,7 +10,7 @@
 // The price of one night of an availability answer.
 struct NightlyPriceFromAvailability {
     QDateTime date;  // a text with a zone is read as a UTC instant
-    double price = 0;
+    Money price;
 
     static NightlyPriceFromAvailability fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
@@ -17,7 +19,7 @@ struct NightlyPriceFromAvailability {
 // The price of the whole asked period for one room type.
 struct RoomTypePricing {
     QList<NightlyPriceFromAvailability> nightlyPrices;
-    double total = 0;
+    Money total;
 
     static RoomTypePricing fromJson(const QJsonObject& json);
     QJsonObject toJson() const;

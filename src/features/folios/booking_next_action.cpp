@@ -6,9 +6,6 @@
 
 namespace {
 
-// Amounts below half a cent are rounding left-overs, not money owed.
-constexpr double amountThreshold = 0.005;
-
 int countSiblingsInHouse(const QList<FolioSibling>& siblings) {
     int count = 0;
     for (const FolioSibling& sibling : siblings) {
@@ -33,10 +30,10 @@ void decideBillingStep(BookingNextAction& result, const std::optional<FolioBilli
         result.action = BookingAction::generateRoomInvoice;
         result.blocker = siblingBlocker;
     } else if (!billing->mergedInvoice && !billing->invoiceFoodFolio &&
-               billing->foodTotal > amountThreshold) {
+               aboveHalfCent(billing->foodTotal, billing->foodTotalAsWritten)) {
         result.action = BookingAction::generateFoodInvoice;
         result.blocker = siblingBlocker;
-    } else if (!billing->settled && billing->due > amountThreshold) {
+    } else if (!billing->settled && aboveHalfCent(billing->due, billing->dueAsWritten)) {
         result.action = BookingAction::settleInvoice;
     }
 }
@@ -44,9 +41,18 @@ void decideBillingStep(BookingNextAction& result, const std::optional<FolioBilli
 }  // namespace
 
 FolioBillingSnapshot FolioBillingSnapshot::of(const FolioDetailRead& folio, const FolioBalance& balance) {
-    // The rule and the day list still weigh these amounts against half a cent as reals.
-    return FolioBillingSnapshot{folio.mergedInvoice,          folio.invoiceRoomFolio, folio.invoiceFoodFolio,
-                                balance.foodTotal.toDouble(), balance.due.toDouble(), balance.settled};
+    return FolioBillingSnapshot{
+        folio.mergedInvoice, folio.invoiceRoomFolio, folio.invoiceFoodFolio, balance.foodTotal,
+        balance.due,         balance.settled,        std::nullopt,           balance.dueAsWritten};
+}
+
+bool aboveHalfCent(Money amount, const std::optional<ExactDecimal>& asWritten) {
+    if (asWritten) {
+        static const ExactDecimal halfCent = *ExactDecimal::parse(u"0.005");
+        return *asWritten > halfCent;
+    }
+    // A whole number of cents is above half a cent exactly when it is at least one.
+    return amount.cents() > 0;
 }
 
 bool BookingNextAction::isFolioScoped() const {
@@ -55,14 +61,14 @@ bool BookingNextAction::isFolioScoped() const {
 }
 
 BookingNextAction nextActionFor(const std::optional<FolioBillingSnapshot>& billing,
-                                std::optional<double> claimedAmount, const std::optional<QDateTime>& checkin,
+                                std::optional<Money> claimedAmount, const std::optional<QDateTime>& checkin,
                                 const std::optional<QDateTime>& checkout, int role,
                                 std::optional<qint64> room, const QList<FolioSibling>& siblings,
                                 int statusRoom) {
     BookingNextAction result;
     result.siblingsInHouse = countSiblingsInHouse(siblings);
     result.totalRooms = static_cast<int>(siblings.size()) + 1;
-    result.due = billing ? billing->due : 0;
+    result.due = billing ? billing->due : Money();
     result.claimedAmount = claimedAmount;
 
     if (statusRoom == BookingStatus::cancelled || statusRoom == BookingStatus::noShow) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/exact_decimal.h"
+#include "core/money.h"
+
 #include <QDateTime>
 #include <QList>
 
@@ -37,14 +40,18 @@ struct FolioSibling {
     std::optional<QDateTime> checkout;
 };
 
-// The folio's billing facts the rule reads once its balance is loaded.
+// The folio's billing facts the rule reads once its balance is loaded. The rule weighs the food total and
+// the due against half a cent as the backend wrote them when they are known so (rounded to cents, a due of
+// exactly half a cent would be a cent owed); otherwise their cents decide.
 struct FolioBillingSnapshot {
     bool mergedInvoice = false;
     std::optional<qint64> invoiceRoomFolio;
     std::optional<qint64> invoiceFoodFolio;
-    double foodTotal = 0;
-    double due = 0;
+    Money foodTotal;
+    Money due;
     bool settled = false;
+    std::optional<ExactDecimal> foodTotalAsWritten;
+    std::optional<ExactDecimal> dueAsWritten;
 
     static FolioBillingSnapshot of(const FolioDetailRead& folio, const FolioBalance& balance);
 };
@@ -54,18 +61,22 @@ struct BookingNextAction {
     BookingActionBlocker blocker = BookingActionBlocker::none;
     int siblingsInHouse = 0;
     int totalRooms = 1;
-    double due = 0;
-    std::optional<double> claimedAmount;
+    Money due;
+    std::optional<Money> claimedAmount;
 
     // Steps that concern the whole folio rather than the one booking.
     bool isFolioScoped() const;
 };
 
+// Whether an amount is money at all rather than a rounding left-over: above half a cent, weighed exactly when
+// the amount as written is known.
+bool aboveHalfCent(Money amount, const std::optional<ExactDecimal>& asWritten = std::nullopt);
+
 // billing: null while the folio's balance is not loaded. claimedAmount: the online deposit the guest claims
 // (the booking-engine session's advance deposit), null without a session. siblings: the folio's other
 // bookings.
 BookingNextAction nextActionFor(const std::optional<FolioBillingSnapshot>& billing,
-                                std::optional<double> claimedAmount, const std::optional<QDateTime>& checkin,
+                                std::optional<Money> claimedAmount, const std::optional<QDateTime>& checkin,
                                 const std::optional<QDateTime>& checkout, int role,
                                 std::optional<qint64> room, const QList<FolioSibling>& siblings,
                                 int statusRoom);

@@ -112,7 +112,7 @@ bool BookingListAction::locked() const {
     return next && next->blocker != BookingActionBlocker::none && action != ListAction::openFolio;
 }
 
-BookingListAction listActionFor(std::optional<double> claimedAmount, const std::optional<QDateTime>& checkin,
+BookingListAction listActionFor(std::optional<Money> claimedAmount, const std::optional<QDateTime>& checkin,
                                 const std::optional<QDateTime>& checkout, const QDate& day, int effectiveRole,
                                 const QDateTime& end, std::optional<qint64> invoiceRoomFolio,
                                 std::optional<qint64> room, const QDateTime& start, int statusRoom,
@@ -156,7 +156,7 @@ BookingListAction listActionFor(std::optional<double> claimedAmount, const std::
 
 BookingListAction listActionFor(const RoomReservationRead& booking, const QDate& day, int effectiveRole,
                                 const QDate& today) {
-    std::optional<double> claimed;
+    std::optional<Money> claimed;
     if (booking.bookingSession) {
         claimed = booking.bookingSession->advanceDeposit;
     }

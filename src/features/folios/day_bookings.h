@@ -60,7 +60,7 @@ struct BookingListAction {
 
 // day and today are local calendar dates: nothing is checked in or out on a future day, a guest is checked
 // in from the first day of the stay on, and the billing steps open the folio once the guest has left.
-BookingListAction listActionFor(std::optional<double> claimedAmount, const std::optional<QDateTime>& checkin,
+BookingListAction listActionFor(std::optional<Money> claimedAmount, const std::optional<QDateTime>& checkin,
                                 const std::optional<QDateTime>& checkout, const QDate& day, int effectiveRole,
                                 const QDateTime& end, std::optional<qint64> invoiceRoomFolio,
                                 std::optional<qint64> room, const QDateTime& start, int statusRoom,

@@ -47,8 +47,8 @@ BookingEngineSession BookingEngineSession::fromReader(const json::ObjectReader& 
     session.children = readInt(json, "children");
     session.guestName = json::requireString(json, "guest_name");
     session.guestEmail = json::requireString(json, "guest_email");
-    session.calculatedTotalPrice = json::requireDecimal(json, "calculated_total_price");
-    session.advanceDeposit = json::requireDecimal(json, "advance_deposit");
+    session.calculatedTotalPrice = json::requireMoney(json, "calculated_total_price");
+    session.advanceDeposit = json::requireMoney(json, "advance_deposit");
     session.reservation = readId(json, "reservation");
     session.folio = readId(json, "folio");
     session.ipAddress = json::requireString(json, "ip_address");
@@ -70,8 +70,8 @@ QJsonObject BookingEngineSession::toJson() const {
                        {"children", children},
                        {"guest_name", guestName},
                        {"guest_email", guestEmail},
-                       {"calculated_total_price", calculatedTotalPrice},
-                       {"advance_deposit", advanceDeposit},
+                       {"calculated_total_price", calculatedTotalPrice.toJsonNumber()},
+                       {"advance_deposit", advanceDeposit.toJsonNumber()},
                        {"reservation", reservation},
                        {"folio", folio},
                        {"ip_address", ipAddress},
@@ -94,8 +94,8 @@ FolioEssential FolioEssential::fromReader(const json::ObjectReader& json) {
     folio.priceIncludingTax = json::requireBool(json, "price_including_tax");
     folio.invoiceRoomFolio = readOptionalId(json, "invoice_room_folio");
     folio.invoiceFoodFolio = readOptionalId(json, "invoice_food_folio");
-    folio.discount = json::requireDecimal(json, "discount");
-    folio.discountFood = json::requireDecimal(json, "discount_food");
+    folio.discount = json::requireDecimalOrNumber(json, "discount");
+    folio.discountFood = json::requireDecimalOrNumber(json, "discount_food");
     folio.ratePlan = readOptionalId(json, "rate_plan");
     return folio;
 }

@@ -30,9 +30,9 @@ struct BookingEngineSession {
     int children = 0;
     QString guestName;
     QString guestEmail;
-    double calculatedTotalPrice = 0;
+    Money calculatedTotalPrice;
     // What the guest says was paid online; the next-action rule takes it as the claimed amount.
-    double advanceDeposit = 0;
+    Money advanceDeposit;
     qint64 reservation = 0;
     qint64 folio = 0;
     QString ipAddress;

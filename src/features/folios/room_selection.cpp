@@ -144,7 +144,7 @@ bool hoursInRange(double hours) {
     return hours > 0.5 && hours <= 22;
 }
 
-std::optional<double> quotedPrice(const AvailabilityDataPerRoomType& entry, const QDate& night) {
+std::optional<Money> quotedPrice(const AvailabilityDataPerRoomType& entry, const QDate& night) {
     for (const NightlyPriceFromAvailability& price : entry.pricing.nightlyPrices) {
         if (price.date.toLocalTime().date() == night) {
             return price.price;

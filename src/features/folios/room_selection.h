@@ -57,7 +57,7 @@ QString pricePrefix(qint64 roomTypeId, qint64 ratePlanId, const QDate& night);
 bool hoursInRange(double hours);
 
 // The quoted price of a night, none when the quote does not price it.
-std::optional<double> quotedPrice(const AvailabilityDataPerRoomType& entry, const QDate& night);
+std::optional<Money> quotedPrice(const AvailabilityDataPerRoomType& entry, const QDate& night);
 
 // Free room types first, then sold-out ones; each group by the stay's total, cheapest first, ties kept.
 QList<AvailabilityDataPerRoomType> sortForQuote(QList<AvailabilityDataPerRoomType> list);

@@ -56,8 +56,8 @@ UnsettledInvoiceRow UnsettledInvoiceRow::fromJson(const QJsonObject& json) {
     UnsettledInvoiceRow row;
     row.invoiceId = json::requireTruncatedInt(json, QStringLiteral("invoice_id"));
     row.category = json::requireTruncatedInt(json, QStringLiteral("category"));
-    row.total = json::requireDecimalMoney(json, QStringLiteral("total"));
-    row.due = json::requireDecimalMoney(json, QStringLiteral("due"));
+    row.total = json::requireMoney(json, QStringLiteral("total"));
+    row.due = json::requireMoney(json, QStringLiteral("due"));
     return row;
 }
 
@@ -200,8 +200,8 @@ NightAuditHistoryRow NightAuditHistoryRow::fromJson(const QJsonObject& json) {
     row.notes = json::optionalString(json, QStringLiteral("notes"));
     row.roomsOccupied = json::requireTruncatedInt(json, QStringLiteral("rooms_occupied"));
     row.occupancyPercentage = json::requireNumber(json, QStringLiteral("occupancy_percentage"));
-    row.revenue = json::requireDecimalMoney(json, QStringLiteral("revenue"));
-    row.totalUnsettledAmount = json::requireDecimalMoney(json, QStringLiteral("total_unsettled_amount"));
+    row.revenue = json::requireMoney(json, QStringLiteral("revenue"));
+    row.totalUnsettledAmount = json::requireMoney(json, QStringLiteral("total_unsettled_amount"));
     return row;
 }
 

@@ -99,7 +99,7 @@ InvoiceHit InvoiceHit::fromJson(const QJsonObject& json) {
     hit.category = requireTruncatedInt(json, QStringLiteral("category"));
     hit.title = requireString(json, QStringLiteral("title"));
     hit.docDate = requireDateTime(json, QStringLiteral("doc_date"));
-    hit.total = requireDecimalMoney(json, QStringLiteral("total"));
+    hit.total = requireMoney(json, QStringLiteral("total"));
     hit.settled = requireBool(json, QStringLiteral("settled"));
     hit.voided = requireBool(json, QStringLiteral("voided"));
     hit.folioId = optionalTruncatedInt(json, QStringLiteral("folio_id"));
@@ -128,7 +128,7 @@ ReceiptHit ReceiptHit::fromJson(const QJsonObject& json) {
     hit.kind = requireString(json, QStringLiteral("kind"));
     hit.receiptId = requireTruncatedInt(json, QStringLiteral("receipt_id"));
     hit.docNoString = requireString(json, QStringLiteral("doc_no_string"));
-    hit.amount = requireDecimalMoney(json, QStringLiteral("amount"));
+    hit.amount = requireMoney(json, QStringLiteral("amount"));
     hit.created = requireDateTime(json, QStringLiteral("created"));
     hit.status = requireString(json, QStringLiteral("status"));
     hit.folioId = optionalTruncatedInt(json, QStringLiteral("folio_id"));

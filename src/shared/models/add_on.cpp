@@ -6,7 +6,7 @@ AddOn AddOn::fromJson(const QJsonObject& object) {
     AddOn addOn;
     addOn.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     addOn.item = json::requireTruncatedInt(object, QStringLiteral("item"));
-    addOn.price = json::requireDecimalMoney(object, QStringLiteral("price"));
+    addOn.price = json::requireMoney(object, QStringLiteral("price"));
     addOn.quantity = json::requireTruncatedInt(object, QStringLiteral("quantity"));
     addOn.created = json::requireDateTime(object, QStringLiteral("created"));
     return addOn;

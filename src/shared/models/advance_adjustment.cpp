@@ -7,7 +7,7 @@ AdvanceAdjustment AdvanceAdjustment::fromJson(const QJsonObject& object) {
     adjustment.advanceId = json::requireTruncatedInt(object, QStringLiteral("advance_id"));
     adjustment.docNoString = json::requireString(object, QStringLiteral("doc_no_string"));
     adjustment.date = json::requireDateTime(object, QStringLiteral("date"));
-    adjustment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    adjustment.amount = json::requireMoney(object, QStringLiteral("amount"));
     adjustment.paymentMode = json::requireTruncatedInt(object, QStringLiteral("payment_mode"));
     return adjustment;
 }

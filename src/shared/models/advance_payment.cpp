@@ -8,7 +8,7 @@ AdvancePayment AdvancePayment::fromJson(const QJsonObject& object) {
     AdvancePayment payment;
     payment.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     payment.created = json::requireDateTime(object, QStringLiteral("created"));
-    payment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    payment.amount = json::requireMoney(object, QStringLiteral("amount"));
     payment.paymentMode = json::requireTruncatedInt(object, QStringLiteral("payment_mode"));
     payment.reference = json::requireString(object, QStringLiteral("reference"));
     payment.docNoString = json::optionalString(object, QStringLiteral("doc_no_string")).value_or(QString());

@@ -8,7 +8,7 @@ CashPayment CashPayment::fromJson(const QJsonObject& object) {
     payment.created = json::requireDateTime(object, QStringLiteral("created"));
     payment.date = json::requireDateTime(object, QStringLiteral("date"));
     payment.description = json::requireString(object, QStringLiteral("description"));
-    payment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    payment.amount = json::requireMoney(object, QStringLiteral("amount"));
     return payment;
 }
 

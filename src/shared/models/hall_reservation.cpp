@@ -17,9 +17,9 @@ HallReservation HallReservation::fromJson(const QJsonObject& object) {
     booking.notes = json::requireString(object, QStringLiteral("notes"));
     booking.invoiceNarration = json::requireString(object, QStringLiteral("invoice_narration"));
     booking.invoice = json::optionalTruncatedInt(object, QStringLiteral("invoice"));
-    booking.cashTotal = json::requireDecimalMoney(object, QStringLiteral("cash_total"));
-    booking.cashPaymentSum = json::requireDecimalMoney(object, QStringLiteral("cash_payment_sum"));
-    booking.cashPaymentDue = json::requireDecimalMoney(object, QStringLiteral("cash_payment_due"));
+    booking.cashTotal = json::requireMoney(object, QStringLiteral("cash_total"));
+    booking.cashPaymentSum = json::requireMoney(object, QStringLiteral("cash_payment_sum"));
+    booking.cashPaymentDue = json::requireMoney(object, QStringLiteral("cash_payment_due"));
     booking.statusRoom = json::requireTruncatedInt(object, QStringLiteral("status_room"));
     booking.halls = json::requireTruncatedIntList(object, QStringLiteral("halls"));
     return booking;

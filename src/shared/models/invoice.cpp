@@ -21,15 +21,14 @@ Invoice Invoice::fromJson(const QJsonObject& object) {
     invoice.docNo = json::requireTruncatedInt(object, QStringLiteral("doc_no"));
     invoice.docNoString = json::optionalString(object, QStringLiteral("doc_no_string"));
     invoice.settled = json::requireBool(object, QStringLiteral("settled"));
-    invoice.discountRt = json::requireDecimal(object, QStringLiteral("discount_rt"));
-    invoice.valTotDiscount = json::requireDecimalMoney(object, QStringLiteral("val_tot_discount"));
-    invoice.valTotTax = json::requireDecimalMoney(object, QStringLiteral("val_tot_tax"));
-    invoice.valRoundOff = json::requireDecimalMoney(object, QStringLiteral("val_round_off"));
-    invoice.valTotInvoiceAmt = json::requireDecimalMoney(object, QStringLiteral("val_tot_invoice_amt"));
-    invoice.valTotInvoiceAmtWhole =
-        json::requireDecimalMoney(object, QStringLiteral("val_tot_invoice_amt_whole"));
-    invoice.payPaid = json::requireDecimalMoney(object, QStringLiteral("pay_paid"));
-    invoice.payDue = json::requireDecimalMoney(object, QStringLiteral("pay_due"));
+    invoice.discountRt = json::requireDecimalOrNumber(object, QStringLiteral("discount_rt"));
+    invoice.valTotDiscount = json::requireMoney(object, QStringLiteral("val_tot_discount"));
+    invoice.valTotTax = json::requireMoney(object, QStringLiteral("val_tot_tax"));
+    invoice.valRoundOff = json::requireMoney(object, QStringLiteral("val_round_off"));
+    invoice.valTotInvoiceAmt = json::requireMoney(object, QStringLiteral("val_tot_invoice_amt"));
+    invoice.valTotInvoiceAmtWhole = json::requireMoney(object, QStringLiteral("val_tot_invoice_amt_whole"));
+    invoice.payPaid = json::requireMoney(object, QStringLiteral("pay_paid"));
+    invoice.payDue = json::requireMoney(object, QStringLiteral("pay_due"));
     invoice.shareInvoiceUrl = json::optionalString(object, QStringLiteral("share_invoice_url"));
     invoice.paymentData =
         json::optionalRecord(object, QStringLiteral("payment_data"), &InstantPaymentData::fromJson);

@@ -12,9 +12,9 @@ Line Line::fromJson(const QJsonObject& object) {
     line.stockKeepingUnit = json::requireTruncatedInt(object, QStringLiteral("stock_keeping_unit"));
     line.hsnSac = json::optionalString(object, QStringLiteral("hsn_sac")).value_or(QString());
     line.qt = json::requireNumber(object, QStringLiteral("qt"));
-    line.unitPrice = json::requireDecimalMoney(object, QStringLiteral("unit_price"));
-    line.totalAmt = json::requireDecimalMoney(object, QStringLiteral("total_amt"));
-    line.discount = json::requireDecimalMoney(object, QStringLiteral("discount"));
+    line.unitPrice = json::requireMoney(object, QStringLiteral("unit_price"));
+    line.totalAmt = json::requireMoney(object, QStringLiteral("total_amt"));
+    line.discount = json::requireMoney(object, QStringLiteral("discount"));
     line.taxSummery = json::requireRecordList(object, QStringLiteral("tax_summery"), &TaxSummery::fromJson);
     return line;
 }

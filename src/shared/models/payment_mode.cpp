@@ -6,7 +6,7 @@
 PaymentMode PaymentMode::fromJson(const QJsonObject& object) {
     PaymentMode payment;
     payment.method = json::requireTruncatedInt(object, QStringLiteral("method"));
-    payment.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    payment.amount = json::requireMoney(object, QStringLiteral("amount"));
     return payment;
 }
 

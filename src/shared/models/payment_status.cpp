@@ -4,9 +4,9 @@
 
 PaymentStatus PaymentStatus::fromJson(const QJsonObject& object) {
     PaymentStatus status;
-    status.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
-    status.paid = json::requireDecimalMoney(object, QStringLiteral("paid"));
-    status.due = json::requireDecimalMoney(object, QStringLiteral("due"));
+    status.amount = json::requireMoney(object, QStringLiteral("amount"));
+    status.paid = json::requireMoney(object, QStringLiteral("paid"));
+    status.due = json::requireMoney(object, QStringLiteral("due"));
     return status;
 }
 

@@ -9,9 +9,9 @@ Product Product::fromJson(const QJsonObject& object) {
     product.unit = json::requireString(object, QStringLiteral("unit"));
     product.stockKeepingUnit = json::requireTruncatedInt(object, QStringLiteral("stock_keeping_unit"));
     product.tax = json::requireRecord(object, QStringLiteral("tax"), &Tax::fromJson);
-    product.price = json::requireDecimalMoney(object, QStringLiteral("price"));
-    product.priceMode2 = json::requireDecimalMoney(object, QStringLiteral("price_mode2"));
-    product.priceMode3 = json::requireDecimalMoney(object, QStringLiteral("price_mode3"));
+    product.price = json::requireMoney(object, QStringLiteral("price"));
+    product.priceMode2 = json::requireMoney(object, QStringLiteral("price_mode2"));
+    product.priceMode3 = json::requireMoney(object, QStringLiteral("price_mode3"));
     product.applyDiscount = json::requireBool(object, QStringLiteral("apply_discount"));
     product.levyBasis = json::optionalTruncatedInt(object, QStringLiteral("levy_basis")).value_or(0);
     product.deleted = json::requireBool(object, QStringLiteral("deleted"));

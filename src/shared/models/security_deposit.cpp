@@ -17,17 +17,16 @@ SecurityDeposit SecurityDeposit::fromJson(const QJsonObject& object) {
     deposit.id = json::requireTruncatedInt(object, QStringLiteral("id"));
     deposit.created = json::requireDateTime(object, QStringLiteral("created"));
     deposit.kind = json::requireTruncatedInt(object, QStringLiteral("kind"));
-    deposit.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    deposit.amount = json::requireMoney(object, QStringLiteral("amount"));
     deposit.paymentMode = json::requireTruncatedInt(object, QStringLiteral("payment_mode"));
     deposit.reference = textOrEmpty(object, QStringLiteral("reference"));
     deposit.expiresOn = json::optionalDateTime(object, QStringLiteral("expires_on"));
     deposit.notes = textOrEmpty(object, QStringLiteral("notes"));
     deposit.docNoString = textOrEmpty(object, QStringLiteral("doc_no_string"));
     deposit.status = json::optionalString(object, QStringLiteral("status")).value_or(QStringLiteral("held"));
-    deposit.returnedAmount =
-        json::optionalDecimalMoney(object, QStringLiteral("returned_amount")).value_or(Money());
+    deposit.returnedAmount = json::optionalMoney(object, QStringLiteral("returned_amount")).value_or(Money());
     deposit.forfeitedAmount =
-        json::optionalDecimalMoney(object, QStringLiteral("forfeited_amount")).value_or(Money());
+        json::optionalMoney(object, QStringLiteral("forfeited_amount")).value_or(Money());
     deposit.closedAt = json::optionalDateTime(object, QStringLiteral("closed_at"));
     deposit.forfeitedDocNoString = textOrEmpty(object, QStringLiteral("forfeited_doc_no_string"));
     deposit.guestName = textOrEmpty(object, QStringLiteral("guest_name"));

@@ -6,9 +6,9 @@
 TaxSummery TaxSummery::fromJson(const QJsonObject& object) {
     TaxSummery row;
     row.name = json::requireString(object, QStringLiteral("name"));
-    row.rate = json::requireDecimal(object, QStringLiteral("rate"));
-    row.on = json::requireDecimalMoney(object, QStringLiteral("on"));
-    row.amount = json::requireDecimalMoney(object, QStringLiteral("amount"));
+    row.rate = json::requireDecimalOrNumber(object, QStringLiteral("rate"));
+    row.on = json::requireMoney(object, QStringLiteral("on"));
+    row.amount = json::requireMoney(object, QStringLiteral("amount"));
     return row;
 }
 

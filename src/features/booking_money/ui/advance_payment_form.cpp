@@ -9,6 +9,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/saved_write.h"
 #include "shared/validators.h"
 
 #include <QPointer>
@@ -83,13 +84,9 @@ QCoro::Task<> AdvancePaymentForm::save(QVariantMap values) {
     draft.status = QStringLiteral("held");
 
     QPointer<AdvancePaymentForm> self(this);
-    if (payment_) {
-        QCoro::Task<AdvancePayment> saving = operations_.update(draft, ownerId_, payment_->id);
-        co_await saving;
-    } else {
-        QCoro::Task<AdvancePayment> saving = operations_.create(draft, ownerId_);
-        co_await saving;
-    }
+    QCoro::Task<AdvancePayment> saving =
+        payment_ ? operations_.update(draft, ownerId_, payment_->id) : operations_.create(draft, ownerId_);
+    co_await awaitSavedWrite(this, std::move(saving));
     if (self) {
         Q_EMIT closed();
         closeMoneyPage(this);

@@ -9,6 +9,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/saved_write.h"
 #include "shared/validators.h"
 
 #include <QComboBox>
@@ -120,13 +121,9 @@ QCoro::Task<> ReservationAddonForm::save(QVariantMap values) {
     draft.created = Clock::instance().now().toLocalTime();
 
     QPointer<ReservationAddonForm> self(this);
-    if (addOn_) {
-        QCoro::Task<AddOn> saving = operations_.update(draft, reservationId_, addOn_->id);
-        co_await saving;
-    } else {
-        QCoro::Task<AddOn> saving = operations_.create(draft, reservationId_);
-        co_await saving;
-    }
+    QCoro::Task<AddOn> saving = addOn_ ? operations_.update(draft, reservationId_, addOn_->id)
+                                       : operations_.create(draft, reservationId_);
+    co_await awaitSavedWrite(this, std::move(saving));
     if (self) {
         Q_EMIT closed();
         closeMoneyPage(this);

@@ -12,6 +12,7 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
@@ -176,13 +177,9 @@ QCoro::Task<> SecurityDepositForm::save(QVariantMap values) {
     draft.status = QStringLiteral("held");
 
     QPointer<SecurityDepositForm> self(this);
-    if (deposit_) {
-        QCoro::Task<SecurityDeposit> saving = operations_.update(draft, folioId_, deposit_->id);
-        co_await saving;
-    } else {
-        QCoro::Task<SecurityDeposit> saving = operations_.create(draft, folioId_);
-        co_await saving;
-    }
+    QCoro::Task<SecurityDeposit> saving =
+        deposit_ ? operations_.update(draft, folioId_, deposit_->id) : operations_.create(draft, folioId_);
+    co_await awaitSavedWrite(this, std::move(saving));
     if (self) {
         Q_EMIT closed();
         closeMoneyPage(this);

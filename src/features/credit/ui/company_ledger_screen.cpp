@@ -227,10 +227,15 @@ QCoro::Task<> CompanyLedgerScreen::recordPayment() {
         co_return;
     }
     QPointer<CompanyLedgerScreen> self(this);
-    const std::optional<CompanyLedger> saved =
+    const std::optional<RecordedPayment> saved =
         co_await RecordPaymentDialog::ask(this, ledger_->company, ledger_->openTotal);
-    if (self && saved) {
-        hold(*saved);
+    if (!self || !saved) {
+        co_return;
+    }
+    if (saved->ledger) {
+        hold(*saved->ledger);
+    } else {
+        reload(false);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"
@@ -188,8 +189,13 @@ QCoro::Task<> RecordPaymentDialog::submit() {
     QPointer<RecordPaymentDialog> self(this);
     std::exception_ptr failure;
     try {
-        result_ = co_await CreditService::recordPayment(
-            company_.id(), mode.toLongLong(), values.value(QStringLiteral("reference")).toString(), *amount);
+        // A saved payment whose answer cannot be read is reported on the window beneath, since this dialog
+        // closes as after any save.
+        QWidget* beneath = parentWidget() ? parentWidget() : this;
+        result_ = co_await awaitSavedWrite(
+            beneath,
+            CreditService::recordPayment(company_.id(), mode.toLongLong(),
+                                         values.value(QStringLiteral("reference")).toString(), *amount));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -218,13 +224,14 @@ void RecordPaymentDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-QCoro::Task<std::optional<CompanyLedger>> RecordPaymentDialog::ask(QWidget* context, CreditCompany company,
-                                                                   Money openTotal) {
+QCoro::Task<std::optional<RecordedPayment>> RecordPaymentDialog::ask(QWidget* context, CreditCompany company,
+                                                                     Money openTotal) {
     auto* dialog =
         new RecordPaymentDialog(std::move(company), openTotal, context ? context->window() : nullptr);
     // The provider deletes the dialog once it has finished; the answer is kept apart.
-    auto answer = std::make_shared<std::optional<CompanyLedger>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, answer] { *answer = dialog->result(); });
+    auto answer = std::make_shared<std::optional<RecordedPayment>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [dialog, answer] { *answer = RecordedPayment{dialog->result()}; });
     co_await DialogProvider::instance().run(dialog);
     co_return *answer;
 }

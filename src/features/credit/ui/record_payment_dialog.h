@@ -11,6 +11,12 @@ class FormState;
 class QLabel;
 class QPushButton;
 
+// A payment the backend saved: the ledger it answered, or none when that answer could not be read (the
+// user has been warned; the page loads the ledger anew).
+struct RecordedPayment {
+    std::optional<CompanyLedger> ledger;
+};
+
 // Records a payment received from a company. It stays open while its request runs (Escape and closing are
 // ignored then), so a saved payment always reaches the page and is never sent twice.
 class RecordPaymentDialog : public QDialog {
@@ -26,9 +32,9 @@ public:
     QCoro::Task<> submit();
     void reject() override;
 
-    // Opens the dialog through the dialog provider; the ledger after a saved payment, none otherwise.
-    static QCoro::Task<std::optional<CompanyLedger>> ask(QWidget* context, CreditCompany company,
-                                                         Money openTotal);
+    // Opens the dialog through the dialog provider; the saved payment, none when nothing was saved.
+    static QCoro::Task<std::optional<RecordedPayment>> ask(QWidget* context, CreditCompany company,
+                                                           Money openTotal);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

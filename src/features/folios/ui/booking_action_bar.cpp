@@ -12,16 +12,15 @@
 
 namespace {
 
-constexpr double amountThreshold = 0.005;
-
 std::optional<QString> blockedReason(const BookingNextAction& next, const AppLocalizations& l10n,
-                                     const std::function<QString(double)>& money, bool noDeposit) {
+                                     const std::function<QString(Money)>& money, bool noDeposit) {
     switch (next.blocker) {
         case BookingActionBlocker::none:
             return std::nullopt;
         case BookingActionBlocker::needsAccountant:
-            return noDeposit ? l10n.folioConfirmBookingNoDepositAccountantOnly()
-                             : l10n.folioVerifyPaymentAccountantOnly(money(next.claimedAmount.value_or(0)));
+            return noDeposit
+                       ? l10n.folioConfirmBookingNoDepositAccountantOnly()
+                       : l10n.folioVerifyPaymentAccountantOnly(money(next.claimedAmount.value_or(Money())));
         case BookingActionBlocker::siblingsInHouse:
             return l10n.folioCheckOutOthersFirst(next.siblingsInHouse);
         case BookingActionBlocker::balanceUnknown:
@@ -34,10 +33,10 @@ std::optional<QString> blockedReason(const BookingNextAction& next, const AppLoc
 
 BookingActionLabel BookingActionLabel::of(const BookingNextAction& next, const AppLocalizations& l10n,
                                           qint64 folioDisplayId,
-                                          const std::function<QString(double)>& formatMoney) {
+                                          const std::function<QString(Money)>& formatMoney) {
     const QString folioNumber = QString::number(folioDisplayId);
     const bool severalRooms = next.totalRooms > 1;
-    const bool noDeposit = next.claimedAmount && *next.claimedAmount < amountThreshold;
+    const bool noDeposit = next.claimedAmount && !aboveHalfCent(*next.claimedAmount);
     const std::optional<QString> reason = blockedReason(next, l10n, formatMoney, noDeposit);
     const auto billingSubtitle = [&]() -> QString {
         if (reason) {
@@ -52,7 +51,7 @@ BookingActionLabel BookingActionLabel::of(const BookingNextAction& next, const A
                     reason ? *reason
                            : (noDeposit ? l10n.folioConfirmBookingNoDeposit()
                                         : l10n.folioVerifyPaymentGuestClaim(
-                                              formatMoney(next.claimedAmount.value_or(0)))),
+                                              formatMoney(next.claimedAmount.value_or(Money())))),
                     AppIcon::premiumBadge};
         case BookingAction::assignRoom:
             return {l10n.folioAutoAssignRoom(), std::nullopt, AppIcon::meetingRoom};
@@ -112,7 +111,7 @@ BookingActionBar::BookingActionBar(const BookingNextAction& next, qint64 folioDi
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const BookingActionLabel label =
         BookingActionLabel::of(next, l10n, folioDisplayId,
-                               [country](double amount) { return formatCurrency(country, true, 2, amount); });
+                               [country](Money amount) { return formatCurrency(country, true, 2, amount); });
     const bool locked = next.blocker != BookingActionBlocker::none;
 
     QColor background = themeColor(ColorRole::primary);

@@ -19,7 +19,7 @@ struct BookingActionLabel {
     AppIcon icon = AppIcon::payments;
 
     static BookingActionLabel of(const BookingNextAction& next, const AppLocalizations& l10n,
-                                 qint64 folioDisplayId, const std::function<QString(double)>& formatMoney);
+                                 qint64 folioDisplayId, const std::function<QString(Money)>& formatMoney);
 };
 
 // The booking screen's full-width next-step button, or a locked panel saying why the step has to wait.

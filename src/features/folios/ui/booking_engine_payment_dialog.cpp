@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/utilities.h"
+#include "features/folios/booking_next_action.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/theme_roles.h"
 
@@ -11,11 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool BookingEnginePaymentDialog::withoutDeposit(double advanceDeposit) {
-    return advanceDeposit < 0.005;
+bool BookingEnginePaymentDialog::withoutDeposit(Money advanceDeposit) {
+    return !aboveHalfCent(advanceDeposit);
 }
 
-BookingEnginePaymentDialog::BookingEnginePaymentDialog(QString guestName, double advanceDeposit,
+BookingEnginePaymentDialog::BookingEnginePaymentDialog(QString guestName, Money advanceDeposit,
                                                        QDateTime created, qint64 reservationId,
                                                        ConfirmAction onConfirm, QWidget* parent)
     : QDialog(parent) {
@@ -23,7 +24,7 @@ BookingEnginePaymentDialog::BookingEnginePaymentDialog(QString guestName, double
     useDialogSurface(this);
     const AppLocalizations& l10n = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
     const bool noDeposit = withoutDeposit(advanceDeposit);
-    const QString amount = QString::number(advanceDeposit, 'f', 2);
+    const QString amount = advanceDeposit.toText();
     setWindowTitle(noDeposit ? l10n.folioConfirmBookingTitle() : l10n.invoiceReceivedAmount(amount));
 
     auto* column = new QVBoxLayout(this);

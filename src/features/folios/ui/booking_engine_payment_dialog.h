@@ -15,11 +15,11 @@ public:
     // Runs the acceptance with the dialog itself and the booking id.
     using ConfirmAction = std::function<void(QDialog* dialog, qint64 reservationId)>;
 
-    BookingEnginePaymentDialog(QString guestName, double advanceDeposit, QDateTime created,
+    BookingEnginePaymentDialog(QString guestName, Money advanceDeposit, QDateTime created,
                                qint64 reservationId, ConfirmAction onConfirm, QWidget* parent = nullptr);
     BookingEnginePaymentDialog(ConfirmAction onConfirm, const BookingEngineSession& session,
                                QWidget* parent = nullptr);
 
-    // Deposits below half a cent count as none.
-    static bool withoutDeposit(double advanceDeposit);
+    // Deposits of no cent (below half a cent before rounding) count as none.
+    static bool withoutDeposit(Money advanceDeposit);
 };

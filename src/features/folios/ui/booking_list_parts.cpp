@@ -33,7 +33,7 @@ QLabel* textLabel(const QString& text, const QString& style = {}) {
     return label;
 }
 
-QString amountText(double amount) {
+QString amountText(Money amount) {
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(nullptr);
     const QString country = session && session->userConfig() ? session->userConfig()->orgCountry : QString();
     return formatCurrency(country, true, 2, amount);

@@ -25,6 +25,7 @@
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -493,9 +494,11 @@ QJsonObject FolioAndBulkReservationForm::requestBody() const {
             const QVariant value = price->value();
             FormField* flag = form_->field(prefix + QStringLiteral("is_overridden"));
             const bool unlocked = flag && flag->value().isValid() && !flag->value().toBool();
-            rates.append(QJsonObject{{QStringLiteral("date"), pythonDateFmt.format(night)},
-                                     {QStringLiteral("price"), value.isValid() ? value.toDouble() : 0.0},
-                                     {QStringLiteral("manual_override"), unlocked}});
+            rates.append(
+                QJsonObject{{QStringLiteral("date"), pythonDateFmt.format(night)},
+                            {QStringLiteral("price"),
+                             value.isValid() ? value.value<Money>().toJsonNumber() : QJsonValue(0.0)},
+                            {QStringLiteral("manual_override"), unlocked}});
         }
         roomTypes.append(QJsonObject{{QStringLiteral("room_type_id"), type.roomTypeId},
                                      {QStringLiteral("count"), type.count},
@@ -545,17 +548,19 @@ QCoro::Task<> FolioAndBulkReservationForm::runSubmit() {
     QPointer<FolioAndBulkReservationForm> self(this);
     try {
         if (mode_ == Mode::addToFolio) {
-            auto adding = FolioService::addBookingsToFolio(inputs_.existingFolio->id, body);
-            const FolioDetailRead folio = co_await adding;
+            auto adding =
+                awaitSavedWrite(this, FolioService::addBookingsToFolio(inputs_.existingFolio->id, body));
+            const std::optional<FolioDetailRead> folio = co_await adding;
             if (!self) {
                 co_return;
             }
             form_->setSubmitting(false);
-            closeWith(QVariant::fromValue(folio));
+            // Added even when the answer could not be read (the user has been warned): the form closes.
+            closeWith(folio ? QVariant::fromValue(*folio) : QVariant(true));
             co_return;
         }
-        auto creating = FolioService::createFolio(body);
-        const FolioDetailRead folio = co_await creating;
+        auto creating = awaitSavedWrite(this, FolioService::createFolio(body));
+        const std::optional<FolioDetailRead> folio = co_await creating;
         if (!self) {
             co_return;
         }
@@ -567,10 +572,11 @@ QCoro::Task<> FolioAndBulkReservationForm::runSubmit() {
             co_return;
         }
         form_->setSubmitting(false);
+        // Without a readable folio (the user has been warned) there is no booking to open.
         const QString route =
-            folio.reservations.isEmpty()
+            !folio || folio->reservations.isEmpty()
                 ? QString()
-                : QStringLiteral("/room/bookings/%1/%2").arg(folio.id).arg(folio.reservations.first().id);
+                : QStringLiteral("/room/bookings/%1/%2").arg(folio->id).arg(folio->reservations.first().id);
         closeWith(true);
         if (AppRouter* router = AppRouter::instance(); router && !route.isEmpty()) {
             auto opened = router->push(route);

@@ -643,7 +643,16 @@ QCoro::Task<> FolioDetailScreen::openUpdateForm() {
     auto pushed = navigator->push([folio] { return new FolioUpdateForm(folio); },
                                   QStringLiteral("/room/folio/%1/edit").arg(folio.id));
     const QVariant result = co_await pushed;
-    if (!self || !result.canConvert<FolioDetailRead>()) {
+    if (!self) {
+        co_return;
+    }
+    if (result.typeId() == QMetaType::Bool && result.toBool() == FolioUpdateForm::savedWithoutAnswer) {
+        // The form has warned that the answer could not be read; the folio is loaded anew instead.
+        auto reload = _refreshFolioFromBackend();
+        co_await reload;
+        co_return;
+    }
+    if (!result.canConvert<FolioDetailRead>()) {
         co_return;
     }
     showSnack(AppLocalizations::of(this).folioUpdated(), false);

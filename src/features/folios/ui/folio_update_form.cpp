@@ -16,6 +16,7 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
@@ -189,18 +190,15 @@ void FolioUpdateForm::_submit() {
 
 QCoro::Task<> FolioUpdateForm::save(QVariantMap values) {
     QPointer<FolioUpdateForm> self(this);
-    FolioDetailRead result;
-    try {
-        auto request = FolioService::updateFolio(folio_.id, folioUpdateBody(folio_, values));
-        result = co_await request;
-    } catch (const JsonReadError& error) {
-        throw FormProblem(QStringLiteral("Form Processing Error: ") + QString::fromUtf8(error.what()));
-    }
+    auto request = FolioService::updateFolio(folio_.id, folioUpdateBody(folio_, values));
+    const std::optional<FolioDetailRead> result = co_await awaitSavedWrite(this, std::move(request));
     if (!self) {
         co_return;
     }
-    Q_EMIT saved(result);
+    if (result) {
+        Q_EMIT saved(*result);
+    }
     if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this) {
-        navigator->pop(QVariant::fromValue(result));
+        navigator->pop(result ? QVariant::fromValue(*result) : QVariant(savedWithoutAnswer));
     }
 }

@@ -12,10 +12,13 @@ class FullPageForm;
 class GuestSearchableDropdown;
 
 // Edits a folio's own settings (lead guest, agency, discounts, tax mode, combined invoice, notes, board
-// colour) and closes with the folio the backend returned.
+// colour) and closes with the folio the backend returned, or with savedWithoutAnswer when the folio was saved
+// but the answer could not be read (the page beneath then loads the folio anew).
 class FolioUpdateForm : public QWidget {
     Q_OBJECT
 public:
+    static constexpr bool savedWithoutAnswer = true;
+
     explicit FolioUpdateForm(FolioDetailRead folio, QWidget* parent = nullptr);
 
     FormState* form() const { return form_; }

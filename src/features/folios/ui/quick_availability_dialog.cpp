@@ -341,7 +341,7 @@ QWidget* QuickAvailabilityDialog::roomTypeTile(const AvailabilityDataPerRoomType
     total->setAlignment(Qt::AlignRight);
     total->setStyleSheet(QStringLiteral("font-weight: bold;"));
     QLabel* perNight = plainLabel(nights != 0 ? l10n.folioAvailabilityPerNight(formatCurrency(
-                                                    country, true, 2, entry.pricing.total / nights))
+                                                    country, true, 2, entry.pricing.total.dividedBy(nights)))
                                               : l10n.folioAvailabilityStayTotal());
     perNight->setObjectName(QStringLiteral("quote_per_night_%1").arg(id));
     perNight->setAlignment(Qt::AlignRight);

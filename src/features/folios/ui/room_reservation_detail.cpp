@@ -199,7 +199,7 @@ BookingNextAction RoomReservationDetail::nextAction() const {
     if (balance_) {
         billing = FolioBillingSnapshot::of(*folio_, *balance_);
     }
-    std::optional<double> claimed;
+    std::optional<Money> claimed;
     if (entry->bookingSession) {
         claimed = entry->bookingSession->advanceDeposit;
     }
@@ -392,10 +392,8 @@ QCoro::Task<> RoomReservationDetail::offerInvoiceAfterCheckOut() {
     const BookingNextAction next = nextAction();
     // The rule's due is the balance's; it is weighed as the backend wrote it, since rounded to cents a due of
     // exactly half a cent would be one cent owed.
-    static const ExactDecimal halfCent = *ExactDecimal::parse(u"0.005");
-    const ExactDecimal due = balance_->dueAsWritten.value_or(ExactDecimal::fromMoney(balance_->due));
     if (next.action != BookingAction::generateRoomInvoice || next.blocker != BookingActionBlocker::none ||
-        due <= halfCent) {
+        !aboveHalfCent(balance_->due, balance_->dueAsWritten)) {
         co_return;
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);

@@ -129,27 +129,25 @@ void RoomTypeRateGrid::setInputs(Inputs inputs) {
 UnLockablePriceField* RoomTypeRateGrid::makeCell(qint64 roomTypeId, const QDate& night,
                                                  const QString& prefix) {
     if (inputs_.invoiceByHour) {
-        return new UnLockablePriceField(inputs_.form, prefix, {night, 0.0, true}, false);
+        return new UnLockablePriceField(inputs_.form, prefix, {night, Money(), true}, false);
     }
-    std::optional<double> quoted;
+    std::optional<Money> quoted;
     if (const AvailabilityDataPerRoomType* entry = booking_form::entryOf(inputs_.availability, roomTypeId)) {
         quoted = booking_form::quotedPrice(*entry, night);
     }
     // A value the form already holds for this night beats the quote.
-    std::optional<double> current;
+    std::optional<Money> current;
     const QString priceName = prefix + QStringLiteral("price");
     if (FormField* held = inputs_.form ? inputs_.form->field(priceName) : nullptr) {
         const QVariant value = held->value();
         if (value.isValid()) {
-            current = value.toDouble();
+            current = value.value<Money>();
         }
     }
     if (!current) {
         qDebug().noquote() << priceName << "not found.";
         current = quoted;
     }
-    const bool differs =
-        current && quoted &&
-        Money::fromDouble(*current).value_or(Money()) != Money::fromDouble(*quoted).value_or(Money());
+    const bool differs = current && quoted && *current != *quoted;
     return new UnLockablePriceField(inputs_.form, prefix, {night, current, !quoted || differs}, true);
 }

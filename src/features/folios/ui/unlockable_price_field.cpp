@@ -23,7 +23,7 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_StyledBackground);
     if (initialRate.price) {
-        computedPrice_ = QString::number(*initialRate.price, 'f', 2);
+        computedPrice_ = initialRate.price->toText();
     } else {
         locked_ = false;
     }
@@ -61,7 +61,7 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
 
 QVariant UnLockablePriceField::readPrice(const QVariant& text) {
     const std::optional<Money> money = Money::parse(text.toString());
-    return money ? QVariant(money->toDouble()) : QVariant();
+    return money ? QVariant::fromValue(*money) : QVariant();
 }
 
 void UnLockablePriceField::toggleLock() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -10,7 +12,8 @@ class FormState;
 class FormTextField;
 class QToolButton;
 
-// One night's price as two fields of a form: "<prefix>price", the price text read strictly as a number,
+// One night's price as two fields of a form: "<prefix>price", the price text read strictly as an amount (a
+// Money value),
 // and "<prefix>is_overridden", a hidden flag that always equals the lock. Locked, the text holds the
 // computed price and cannot be edited; unlocked, the user types a price of their own.
 class UnLockablePriceField : public QWidget {
@@ -18,7 +21,7 @@ class UnLockablePriceField : public QWidget {
 public:
     struct InitialRate {
         QDate date;
-        std::optional<double> price;  // none: the night has no price yet, the user types one
+        std::optional<Money> price;  // none: the night has no price yet, the user types one
         bool manualOverride = false;
     };
     UnLockablePriceField(FormState* form, QString namePrefix, InitialRate initialRate, bool lockable,
@@ -36,7 +39,7 @@ public:
 
     void toggleLock();
 
-    // The strict reading of a price text: none when it is not a number.
+    // The strict reading of a price text as Money: none when it is not an amount.
     static QVariant readPrice(const QVariant& text);
 
 private:

@@ -19,6 +19,7 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/party_common_fields.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
@@ -385,17 +386,21 @@ void GuestForm::submitForm() {
 QCoro::Task<> GuestForm::save(QVariantMap values) {
     QPointer<GuestForm> self(this);
     const Guest guest = guestFromValues(values);
-    std::optional<Guest> saved;
-    if (guest_) {
-        const qint64 id = guest_->id;
-        saved = co_await GuestService::updateGuest(guest, id);
-    } else {
-        saved = co_await GuestService::createGuest(guest);
-    }
+    QCoro::Task<Guest> saving =
+        guest_ ? GuestService::updateGuest(guest, guest_->id) : GuestService::createGuest(guest);
+    const std::optional<Guest> saved = co_await awaitSavedWrite(this, std::move(saving));
     if (!self) {
         co_return;
     }
-    closeWith(*saved);
+    if (saved) {
+        closeWith(*saved);
+        co_return;
+    }
+    // Saved, but without a readable record there is no guest to hand back: the page closes like a back.
+    closing_ = true;
+    if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this) {
+        navigator->pop(QVariant());
+    }
 }
 
 void GuestForm::closeWith(const Guest& guest) {

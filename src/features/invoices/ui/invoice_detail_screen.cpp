@@ -456,9 +456,15 @@ QCoro::Task<> InvoiceDetailScreen::settleInvoice() {
     }
     QPointer<InvoiceDetailScreen> self(this);
     auto asking = InvoiceSettleForm::ask(this, *invoice_);
-    std::optional<Invoice> settled = co_await asking;
-    if (self && settled) {
-        showInvoice(std::move(*settled));
+    std::optional<SettledInvoice> settled = co_await asking;
+    if (!self || !settled) {
+        co_return;
+    }
+    if (settled->invoice) {
+        showInvoice(std::move(*settled->invoice));
+    } else {
+        auto reload = load();
+        co_await reload;
     }
 }
 
@@ -471,7 +477,14 @@ QCoro::Task<> InvoiceDetailScreen::modifyInvoice() {
     const Invoice current = *invoice_;
     const Completer<QVariant> closed = navigator->push([current] { return new ModifyInvoice(current); });
     const QVariant result = co_await closed;
-    if (self && result.metaType() == QMetaType::fromType<Invoice>()) {
+    if (!self) {
+        co_return;
+    }
+    if (result.metaType() == QMetaType::fromType<Invoice>()) {
         showInvoice(result.value<Invoice>());
+    } else if (result.metaType() == QMetaType::fromType<bool>() &&
+               result.toBool() == ModifyInvoice::savedWithoutAnswer) {
+        auto reload = load();
+        co_await reload;
     }
 }

@@ -12,6 +12,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/print_or_share.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/snack_bar_messenger.h"
 
 #include <QDebug>
@@ -122,12 +123,12 @@ void InvoiceDraftScreen::showDraft() {
 
 void InvoiceDraftScreen::updateGenerateButton() {
     if (generateButton_) {
-        generateButton_->setEnabled(!generating_ && draft_ && draft_->id == 0);
+        generateButton_->setEnabled(!generating_ && !generatedWithoutAnswer_ && draft_ && draft_->id == 0);
     }
 }
 
 QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
-    if (generating_ || !draft_ || draft_->id != 0) {
+    if (generating_ || generatedWithoutAnswer_ || !draft_ || draft_->id != 0) {
         co_return;
     }
     QPointer<InvoiceDraftScreen> self(this);
@@ -135,7 +136,7 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
     updateGenerateButton();
     std::optional<Invoice> generated;
     try {
-        auto task = InvoiceService::generateInvoice(url_);
+        auto task = awaitSavedWrite(this, InvoiceService::generateInvoice(url_));
         generated = co_await task;
     } catch (...) {
         if (self) {
@@ -148,12 +149,18 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
         co_return;
     }
     // The invoice exists now: show it and say so, whatever the owner's reload does, so that nothing invites a
-    // second generation.
-    draft_ = std::move(generated);
+    // second generation. Without a readable answer the warning has been shown and the button stays off.
     generating_ = false;
-    showDraft();
-    if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(AppLocalizations::of(this).invoiceGeneratedSuccess(), MessageType::success);
+    if (generated) {
+        draft_ = std::move(generated);
+        showDraft();
+        if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
+            messenger->showSnackBar(AppLocalizations::of(this).invoiceGeneratedSuccess(),
+                                    MessageType::success);
+        }
+    } else {
+        generatedWithoutAnswer_ = true;
+        updateGenerateButton();
     }
     if (!onGenerated_) {
         co_return;

@@ -40,6 +40,8 @@ private:
     OnGenerated onGenerated_;
     std::optional<Invoice> draft_;
     bool generating_ = false;
+    // The invoice was generated but the answer could not be read: it must never be generated again from here.
+    bool generatedWithoutAnswer_ = false;
     QStackedWidget* stack_;
     QPushButton* generateButton_ = nullptr;
 };

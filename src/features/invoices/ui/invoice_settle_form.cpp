@@ -17,6 +17,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_switch_field.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"
 
@@ -317,7 +318,11 @@ QCoro::Task<> InvoiceSettleForm::submitForm() {
     std::exception_ptr failure;
     std::optional<Invoice> answer;
     try {
-        auto task = InvoiceService::settleInvoice(settleBody(settled, payments, creditParty), invoice_.id);
+        // A settlement whose answer cannot be read is reported on the window beneath, since this dialog
+        // closes as after any save.
+        QWidget* beneath = parentWidget() ? parentWidget() : this;
+        auto task = awaitSavedWrite(
+            beneath, InvoiceService::settleInvoice(settleBody(settled, payments, creditParty), invoice_.id));
         answer = co_await task;
     } catch (...) {
         failure = std::current_exception();
@@ -340,10 +345,11 @@ void InvoiceSettleForm::reject() {
     }
 }
 
-QCoro::Task<std::optional<Invoice>> InvoiceSettleForm::ask(QWidget* context, Invoice invoice) {
+QCoro::Task<std::optional<SettledInvoice>> InvoiceSettleForm::ask(QWidget* context, Invoice invoice) {
     auto* dialog = new InvoiceSettleForm(std::move(invoice), context ? context->window() : nullptr);
-    auto answer = std::make_shared<std::optional<Invoice>>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, answer] { *answer = dialog->result(); });
+    auto answer = std::make_shared<std::optional<SettledInvoice>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [dialog, answer] { *answer = SettledInvoice{dialog->result()}; });
     co_await DialogProvider::instance().run(dialog);
     co_return *answer;
 }

@@ -16,6 +16,12 @@ class QVBoxLayout;
 class QWidget;
 class PaymentModeFieldSet;
 
+// A settlement the backend saved: the invoice it answered, or none when that answer could not be read (the
+// user has been warned; the invoice is loaded anew).
+struct SettledInvoice {
+    std::optional<Invoice> invoice;
+};
+
 // Records how an invoice's due amount was paid, over one or more payment modes, and whether it is settled. A
 // payment on account bills a credit company, picked (or created) in the dialog. It stays open while its
 // request runs, so a settlement is never sent twice.
@@ -40,8 +46,8 @@ public:
     QCoro::Task<> submitForm();
     void reject() override;
 
-    // Opens the dialog; the settled invoice, or none when cancelled.
-    static QCoro::Task<std::optional<Invoice>> ask(QWidget* context, Invoice invoice);
+    // Opens the dialog; the saved settlement, or none when cancelled.
+    static QCoro::Task<std::optional<SettledInvoice>> ask(QWidget* context, Invoice invoice);
 
 private:
     void onModeChanged(int index, std::optional<qint64> code);

@@ -14,6 +14,7 @@
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
@@ -116,13 +117,15 @@ QCoro::Task<> ModifyInvoice::submitForm(QVariantMap values) {
         values.value(QStringLiteral("docDate")).toDateTime(),
         values.value(QStringLiteral("discount_rt")).toString().trimmed().toDouble(), invoice_.lines, changes);
     QPointer<ModifyInvoice> self(this);
-    auto task = InvoiceService::updateInvoice(invoice_.id, body);
-    const Invoice updated = co_await task;
+    auto task = awaitSavedWrite(this, InvoiceService::updateInvoice(invoice_.id, body));
+    const std::optional<Invoice> updated = co_await task;
     if (!self) {
         co_return;
     }
-    Q_EMIT saved(updated);
+    if (updated) {
+        Q_EMIT saved(*updated);
+    }
     if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this) {
-        navigator->pop(QVariant::fromValue(updated));
+        navigator->pop(updated ? QVariant::fromValue(*updated) : QVariant(savedWithoutAnswer));
     }
 }

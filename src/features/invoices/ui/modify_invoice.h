@@ -17,6 +17,10 @@ class FullPageForm;
 class ModifyInvoice : public QWidget {
     Q_OBJECT
 public:
+    // The page's result when the change was saved but the answer could not be read: the invoice is loaded
+    // anew.
+    static constexpr bool savedWithoutAnswer = true;
+
     explicit ModifyInvoice(Invoice invoice, QWidget* parent = nullptr);
 
     FormState* form() const { return form_; }

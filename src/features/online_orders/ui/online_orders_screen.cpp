@@ -345,7 +345,7 @@ QCoro::Task<> OnlineOrdersScreen::_confirm(OnlineRoomOrder order) {
     }
     QPointer<OnlineOrdersScreen> self(this);
     auto* dialog = new BookingEnginePaymentDialog(
-        order.guestName, order.advanceDeposit.toDouble(), order.created, *order.reservationId,
+        order.guestName, order.advanceDeposit, order.created, *order.reservationId,
         [](QDialog* shown, qint64) { shown->accept(); }, window());
     auto asking = DialogProvider::instance().run(dialog);
     const int answer = co_await asking;
