@@ -1,0 +1,70 @@
+#include "back_office_journey.h"
+#include "shared/ui/searchable_dropdown_field.h"
+
+#include <QDate>
+#include <QJsonArray>
+
+namespace {
+
+// Amounts that are negative or that cannot be read as money.
+const QStringList kBadMoney{QStringLiteral("-12.50"), QStringLiteral("1e30"),
+                            QStringLiteral("99999999999999999")};
+
+TEST_F(BackOfficeJourney, AnExpenseIsSavedOnceAndImpossibleAmountsAreRefused) {
+    ASSERT_TRUE(open(QStringLiteral("/expenses/home"), QStringLiteral("expenses_list")));
+    ASSERT_TRUE(app.click(QStringLiteral("fab_new_expense")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("expense_form"), 10000));
+    ASSERT_TRUE(chooseFirst(QStringLiteral("category")));
+    ASSERT_TRUE(chooseFirst(QStringLiteral("paymentMode")));
+    ASSERT_NO_FATAL_FAILURE(expectRefused(QStringLiteral("amount"), kBadMoney));
+
+    const qsizetype since = app.mark();
+    ASSERT_TRUE(fill(QStringLiteral("amount"), QStringLiteral("12.50")));
+    ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+    const QJsonObject body = onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/expense/"));
+    EXPECT_EQ(body.value("amount"), QJsonValue(QStringLiteral("12.50")));
+    EXPECT_EQ(body.value("date").toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(body.value("category").isDouble());
+    EXPECT_TRUE(body.value("payment_mode").isDouble());
+    EXPECT_TRUE(app.waitUntil([&] { return !app.find(QStringLiteral("expense_form")); }, 10000))
+        << "the form closes once the expense is saved";
+}
+
+TEST_F(BackOfficeJourney, AStockItemAndAPurchaseAreSavedOnceAndNegativeQuantitiesAreRefused) {
+    ASSERT_TRUE(open(QStringLiteral("/inventory/stock-items"), QStringLiteral("stock_items_list")));
+    ASSERT_TRUE(app.click(QStringLiteral("crud_grid_add")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("stock_item_form"), 10000));
+    ASSERT_TRUE(fill(QStringLiteral("name"), QStringLiteral("Olive oil")));
+    ASSERT_TRUE(choose(QStringLiteral("unit"), QStringLiteral("litre")));
+    ASSERT_NO_FATAL_FAILURE(expectRefused(QStringLiteral("threshold"), {QStringLiteral("-5")}));
+    qsizetype since = app.mark();
+    ASSERT_TRUE(fill(QStringLiteral("threshold"), QStringLiteral("4")));
+    ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+    const QJsonObject item =
+        onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/inventory/stock-item/"));
+    EXPECT_EQ(item.value("name").toString(), QStringLiteral("Olive oil"));
+    EXPECT_EQ(item.value("unit").toString(), QStringLiteral("l"));
+    EXPECT_EQ(item.value("par_level").toDouble(), 4.0);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.find(QStringLiteral("stock_item_form")); }, 10000));
+
+    // A purchase of shampoo into the main store.
+    ASSERT_TRUE(open(QStringLiteral("/inventory/home"), QStringLiteral("inventory_home")));
+    ASSERT_TRUE(app.click(QStringLiteral("fab_new_inventory_transaction")));
+    auto* stockItem = app.waitFor<SearchableDropdownField>(QStringLiteral("stockItem"), 10000);
+    ASSERT_NE(stockItem, nullptr);
+    stockItem->setCurrentKey(QStringLiteral("3"));
+    ASSERT_NO_FATAL_FAILURE(expectRefused(QStringLiteral("quantity"), {QStringLiteral("-3")}));
+    since = app.mark();
+    ASSERT_TRUE(fill(QStringLiteral("quantity"), QStringLiteral("3")));
+    ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+    const QJsonObject purchase =
+        onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/inventory/transaction/"));
+    EXPECT_EQ(purchase.value("item").toInteger(), 3);
+    EXPECT_EQ(purchase.value("quantity").toDouble(), 3.0);
+    EXPECT_EQ(purchase.value("transaction_type").toInteger(), 50);
+    EXPECT_EQ(purchase.value("to_location").toInteger(), 5);
+    EXPECT_TRUE(
+        app.waitUntil([&] { return !app.find(QStringLiteral("inventory_transaction_form")); }, 10000));
+}
+
+}  // namespace
