@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 
 #include <memory>
 
@@ -71,6 +73,47 @@ protected:
         }
         ADD_FAILURE() << "nothing to choose in " << field.toStdString();
         return false;
+    }
+
+    // Clicks the first chip a chips field offers; its value, or none when it offers none.
+    QVariant clickFirstChip(const QString& field) {
+        QWidget* group = app.waitFor(field + QStringLiteral("_chips"));
+        if (!group) {
+            ADD_FAILURE() << "no chips " << field.toStdString();
+            return {};
+        }
+        const QString prefix = field + QStringLiteral("_chip_");
+        for (QAbstractButton* chip : group->findChildren<QAbstractButton*>()) {
+            if (chip->isVisible() && chip->objectName().startsWith(prefix)) {
+                app.click(chip);
+                return chip->objectName().mid(prefix.size());
+            }
+        }
+        ADD_FAILURE() << "no chip to click in " << field.toStdString();
+        return {};
+    }
+
+    // The visible widgets whose object name starts with this prefix and ends in a record id, by id.
+    QMap<qint64, QWidget*> shownById(const QString& prefix) const {
+        QMap<qint64, QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QWidget* widget : top->findChildren<QWidget*>()) {
+                bool number = false;
+                const qint64 id = widget->objectName().startsWith(prefix)
+                                      ? widget->objectName().mid(prefix.size()).toLongLong(&number)
+                                      : 0;
+                if (number && widget->isVisible()) {
+                    found.insert(id, widget);
+                }
+            }
+        }
+        return found;
+    }
+
+    // Whether a widget of this name shows (a closed page or dialog may still wait to be deleted).
+    bool shows(const QString& name) const {
+        QWidget* widget = app.find(name);
+        return widget && widget->isVisible();
     }
 
     // The error the form shows under a field; empty while it has none.
