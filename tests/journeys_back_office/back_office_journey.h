@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -108,6 +110,17 @@ protected:
             }
         }
         return found;
+    }
+
+    // Clicks the tab at this index of the named tab widget, as a user picks a tab.
+    bool clickTab(const QString& tabs, int index) {
+        auto* widget = app.waitFor<QTabWidget>(tabs, 10000);
+        if (!widget) {
+            ADD_FAILURE() << "no tabs " << tabs.toStdString();
+            return false;
+        }
+        app.click(widget->tabBar(), widget->tabBar()->tabRect(index).center());
+        return widget->currentIndex() == index;
     }
 
     // Whether a widget of this name shows (a closed page or dialog may still wait to be deleted).
