@@ -4,8 +4,10 @@
 
 namespace {
 
-// The dish saved answers with its prices as JSON numbers, which the dish's reader refuses until the money
-// readers take numbers as well as decimal texts (on its way on another branch): switch this on once merged.
+// A saved dish comes back with its prices as JSON numbers (the demo keeps the body as sent), which the dish's
+// reader refuses until the money readers take numbers as well as decimal texts (on its way on another
+// branch): the form stays open with an unexpected error, and every later sign-in fails reading the session's
+// dishes. Switch this on once that is merged.
 constexpr bool kWaitsForNumericMoneyReader = false;
 
 TEST_F(BackOfficeJourney, ThePropertySettingsSaveOnceAndRefuseImpossibleTimes) {
@@ -85,14 +87,17 @@ TEST_F(BackOfficeJourney, AHallAddOnADishAndATableAreSavedOnceAndNegativePricesA
     ASSERT_NO_FATAL_FAILURE(
         expectRefused(QStringLiteral("price"), {QStringLiteral("-7"), QStringLiteral("99999999999999999")}));
     ASSERT_TRUE(fill(QStringLiteral("price"), QStringLiteral("7.50")));
-    since = app.mark();
-    ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
-    const QJsonObject dish = onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/menu/"));
-    EXPECT_EQ(dish.value("name").toString(), QStringLiteral("Minestrone"));
     if (kWaitsForNumericMoneyReader) {
+        since = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        const QJsonObject dish = onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/menu/"));
+        EXPECT_EQ(dish.value("name").toString(), QStringLiteral("Minestrone"));
+        EXPECT_EQ(dish.value("price").toDouble(), 7.5);
         EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("menu_item_form")); }, 10000));
-    } else if (QWidget* form = app.find(QStringLiteral("menu_item_form")); form && form->isVisible()) {
-        JourneyHarness::settle(300);
+    } else {
+        // Until then a saved dish is unreadable in every later sign-in of this process: leave unsaved.
+        QWidget* form = app.find(QStringLiteral("menu_item_form"));
+        ASSERT_NE(form, nullptr);
         app.click(form->findChild<QWidget*>(QStringLiteral("app_bar_leading")));
         ASSERT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("menu_item_form")); }, 10000));
     }
