@@ -1,7 +1,9 @@
 #include "back_office_journey.h"
 #include "shared/ui/searchable_dropdown_field.h"
 
+#include <QClipboard>
 #include <QDate>
+#include <QGuiApplication>
 #include <QJsonArray>
 
 namespace {
@@ -65,6 +67,51 @@ TEST_F(BackOfficeJourney, AStockItemAndAPurchaseAreSavedOnceAndNegativeQuantitie
     EXPECT_EQ(purchase.value("to_location").toInteger(), 5);
     EXPECT_TRUE(
         app.waitUntil([&] { return !app.find(QStringLiteral("inventory_transaction_form")); }, 10000));
+}
+
+// A name pasted at full length is saved as it is, and the list cuts it to the card with the whole name as
+// its tooltip, instead of pushing the grid off screen.
+TEST_F(BackOfficeJourney, AStockItemWithAVeryLongNameKeepsTheListOnScreen) {
+    QString longName = QStringLiteral("Linen");
+    while (longName.size() < 10000) {
+        longName += QStringLiteral(" linen");
+    }
+    longName.truncate(10000);
+    auto* list = open(QStringLiteral("/inventory/stock-items"), QStringLiteral("stock_items_list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(app.click(QStringLiteral("crud_grid_add")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("stock_item_form"), 10000));
+    auto* name = app.waitFor<QLineEdit>(QStringLiteral("name_input"));
+    ASSERT_NE(name, nullptr);
+    QGuiApplication::clipboard()->setText(longName);
+    app.type(name, QString());
+    app.key(Qt::Key_V, Qt::ControlModifier, name);
+    ASSERT_EQ(name->text(), longName);
+    ASSERT_TRUE(choose(QStringLiteral("unit"), QStringLiteral("pieces")));
+    const qsizetype since = app.mark();
+    ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+    const QJsonObject item =
+        onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/inventory/stock-item/"));
+    EXPECT_EQ(item.value("name").toString(), longName);
+    ASSERT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("stock_item_form")); }, 10000));
+
+    QLabel* shown = nullptr;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            for (QLabel* label : list->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->toolTip().contains(longName.left(60)) &&
+                    label->text().startsWith(QStringLiteral("Linen linen"))) {
+                    shown = label;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000))
+        << "no card shows the new item with its whole name as tooltip";
+    const QRect onList(shown->mapTo(list, QPoint(0, 0)), shown->size());
+    EXPECT_LE(onList.right(), list->width()) << "the card stays within the list";
+    EXPECT_LE(list->width(), app.window().width());
 }
 
 }  // namespace
