@@ -117,4 +117,33 @@ TEST_F(BackOfficeJourney, AHallAddOnADishAndATableAreSavedOnceAndNegativePricesA
     EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("restaurant_table_form")); }, 10000));
 }
 
+TEST_F(BackOfficeJourney, AUsersRoleChangesWithOneRequest) {
+    ASSERT_TRUE(open(QStringLiteral("/settings/users"), QStringLiteral("org_users_settings_page")));
+    QComboBox* role = nullptr;
+    qint64 user = 0;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            const QMap<qint64, QWidget*> menus = shownById(QStringLiteral("org_user_role_"));
+            for (auto it = menus.cbegin(); it != menus.cend(); ++it) {
+                if (it.value()->isEnabled()) {
+                    role = qobject_cast<QComboBox*>(it.value());
+                    user = it.key();
+                    return role != nullptr;
+                }
+            }
+            return false;
+        },
+        10000))
+        << "no member whose role can change";
+    const QVariant before = role->currentData(Qt::UserRole);
+    const qsizetype since = app.mark();
+    role->setFocus(Qt::MouseFocusReason);
+    app.key(before.isValid() && role->currentIndex() + 1 < role->count() ? Qt::Key_Down : Qt::Key_Up,
+            Qt::NoModifier, role);
+    const QVariant chosen = role->currentData(Qt::UserRole);
+    ASSERT_NE(chosen, before);
+    onlyWrite(since, QStringLiteral("PUT"),
+              QStringLiteral("/api/user/org-users/%1/%2/").arg(user).arg(chosen.toLongLong()));
+}
+
 }  // namespace
