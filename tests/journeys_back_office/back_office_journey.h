@@ -123,6 +123,24 @@ protected:
         return widget->currentIndex() == index;
     }
 
+    // Waits until a visible label in the named screen shows this text (a card, a row, a title).
+    bool showsText(const QString& screen, const QString& text, int timeoutMs = 10000) {
+        return app.waitUntil(
+            [&] {
+                QWidget* root = app.find(screen);
+                if (!root || !root->isVisible()) {
+                    return false;
+                }
+                for (QLabel* label : root->findChildren<QLabel*>()) {
+                    if (label->isVisible() && label->text() == text) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeoutMs);
+    }
+
     // Whether a widget of this name shows (a closed page or dialog may still wait to be deleted).
     bool shows(const QString& name) const {
         QWidget* widget = app.find(name);

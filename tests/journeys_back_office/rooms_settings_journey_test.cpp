@@ -26,6 +26,7 @@ TEST_F(BackOfficeJourney, ARoomTypeARoomAnAddOnAndARatePlanAreSavedOnceAndImposs
     EXPECT_EQ(type.value("name").toString(), QStringLiteral("Garden Suite"));
     EXPECT_EQ(type.value("price").toDouble(), 180.0);
     ASSERT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("room_type_form")); }, 10000));
+    EXPECT_TRUE(showsText(QStringLiteral("room_types_page"), QStringLiteral("Garden Suite")));
 
     // A room of the new type.
     JourneyHarness::waitOutClosingClick();
@@ -65,6 +66,7 @@ TEST_F(BackOfficeJourney, ARoomTypeARoomAnAddOnAndARatePlanAreSavedOnceAndImposs
     EXPECT_EQ(addon.value("name").toString(), QStringLiteral("Late check-out"));
     EXPECT_EQ(addon.value("price").toDouble(), 25.0);
     ASSERT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("room_addon_form")); }, 10000));
+    EXPECT_TRUE(showsText(QStringLiteral("room_addons_page"), QStringLiteral("Late check-out")));
 
     // A rate plan, in the pricing settings.
     ASSERT_TRUE(open(QStringLiteral("/settings/pricing?tab=1"), QStringLiteral("rate_plans_page")));
@@ -85,6 +87,7 @@ TEST_F(BackOfficeJourney, ARoomTypeARoomAnAddOnAndARatePlanAreSavedOnceAndImposs
     EXPECT_EQ(plan.value("name").toString(), QStringLiteral("Non-refundable"));
     EXPECT_FALSE(plan.value("room_types").toArray().isEmpty());
     EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("rate_plan_form")); }, 10000));
+    EXPECT_TRUE(showsText(QStringLiteral("rate_plans_page"), QStringLiteral("Non-refundable")));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ TEST_F(BackOfficeJourney, ATagAndATaxAreSavedOnceAndANegativeRateIsRefused) {
     EXPECT_EQ(tag.value("category").toVariant().toString(), category.toString());
     EXPECT_EQ(tag.value("color_code").toInteger(), 3);
     EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("tag_form")); }, 10000));
+    EXPECT_TRUE(showsText(QStringLiteral("tags_admin_page"), QStringLiteral("Anniversary")));
 
     ASSERT_TRUE(open(QStringLiteral("/settings/taxes"), QStringLiteral("tax_admin_page")));
     ASSERT_TRUE(app.click(QStringLiteral("fab_new_tax")));
@@ -58,6 +59,7 @@ TEST_F(BackOfficeJourney, ATagAndATaxAreSavedOnceAndANegativeRateIsRefused) {
     EXPECT_EQ(tax.value("comp_1").toString(), QStringLiteral("Levy"));
     EXPECT_EQ(tax.value("comp_1_rate").toDouble(), 5.0);
     EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("tax_form")); }, 10000));
+    EXPECT_TRUE(showsText(QStringLiteral("tax_admin_page"), QStringLiteral("Tourist levy")));
 }
 
 TEST_F(BackOfficeJourney, AHallAddOnADishAndATableAreSavedOnceAndNegativePricesAreRefused) {

@@ -67,6 +67,8 @@ TEST_F(BackOfficeJourney, AStockItemAndAPurchaseAreSavedOnceAndNegativeQuantitie
     EXPECT_EQ(purchase.value("to_location").toInteger(), 5);
     EXPECT_TRUE(
         app.waitUntil([&] { return !app.find(QStringLiteral("inventory_transaction_form")); }, 10000));
+    // The stock of shampoo grows by the three litres bought.
+    EXPECT_TRUE(showsText(QStringLiteral("inventory_home"), QStringLiteral("total 10.50")));
 }
 
 // A name pasted at full length is saved as it is, and the list cuts it to the card with the whole name as
