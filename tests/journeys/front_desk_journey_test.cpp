@@ -37,8 +37,6 @@ namespace {
 // Steps that meet a fault being mended on another branch: written as the user works them, switched on once
 // the mend is merged.
 // DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
-// The guest record opened from the guest list and left again frees what the list still reads (a crash).
-constexpr bool kWaitsForFixGuestRecordCrash = true;
 // A page of online orders asked for during a silent reload takes its offset from the old list: rows go
 // missing.
 constexpr bool kWaitsForFixOnlineOrdersPaging = true;
@@ -468,9 +466,6 @@ protected:
         ASSERT_TRUE(list);
         ASSERT_TRUE(app.waitUntil([&] { return !list->isLoading() && !list->guests().isEmpty(); }));
         app.shot(QStringLiteral("journey_20_guest_list"));
-        if (skipped(kWaitsForFixGuestRecordCrash)) {
-            return;
-        }
         const qsizetype mark = app.mark();
         for (bool byMenu : {false, true}) {
             app.waitOutClosingClick();

@@ -13,10 +13,6 @@
 
 namespace {
 
-// An order opened from the board names its table once the restaurant's tables are in; the fix is on its way
-// on another branch: switch this on once it is merged.
-constexpr bool kWaitsForTableNameFix = false;
-
 const QString kKitchenClosed = QStringLiteral("The kitchen is closed.");
 
 TEST_F(BackOfficeJourney, ATableOrderTakesTwoTicketsOneRefusedAndPrintsOne) {
@@ -30,10 +26,9 @@ TEST_F(BackOfficeJourney, ATableOrderTakesTwoTicketsOneRefusedAndPrintsOne) {
     auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("restaurant_order_tabs"), 10000);
     ASSERT_NE(tabs, nullptr);
     EXPECT_TRUE(page->titleText().contains(QStringLiteral("[#20] Maria"))) << page->titleText().toStdString();
-    if (kWaitsForTableNameFix) {
-        EXPECT_TRUE(app.waitUntil([&] { return page->titleText().startsWith(QStringLiteral("T2 [#20]")); }))
-            << page->titleText().toStdString();
-    }
+    // An order opened from the board names its table as soon as the restaurant's tables are in.
+    EXPECT_TRUE(app.waitUntil([&] { return page->titleText().startsWith(QStringLiteral("T2 [#20]")); }))
+        << page->titleText().toStdString();
     app.click(tabs->tabBar(), tabs->tabBar()->tabRect(RestaurantReservationPage::kotTab).center());
     ASSERT_EQ(tabs->currentIndex(), RestaurantReservationPage::kotTab);
     auto* grid = page->ticketsGrid();
@@ -106,9 +101,7 @@ TEST_F(BackOfficeJourney, ATableOrderTakesTwoTicketsOneRefusedAndPrintsOne) {
     const QString text = poppler(QStringLiteral("pdftotext"), printed.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Margherita Pizza"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Lemonade"))) << text.toStdString();
-    if (kWaitsForTableNameFix) {
-        EXPECT_TRUE(text.contains(QStringLiteral("T2"))) << text.toStdString();
-    }
+    EXPECT_TRUE(text.contains(QStringLiteral("T2"))) << text.toStdString();
 }
 
 }  // namespace

@@ -4,12 +4,6 @@
 
 namespace {
 
-// A saved dish comes back with its prices as JSON numbers (the demo keeps the body as sent), which the dish's
-// reader refuses until the money readers take numbers as well as decimal texts (on its way on another
-// branch): the form stays open with an unexpected error, and every later sign-in fails reading the session's
-// dishes. Switch this on once that is merged.
-constexpr bool kWaitsForNumericMoneyReader = false;
-
 TEST_F(BackOfficeJourney, ThePropertySettingsSaveOnceAndRefuseImpossibleTimes) {
     ASSERT_TRUE(open(QStringLiteral("/settings/organization"), QStringLiteral("org_settings_form")));
     auto* checkOut = app.waitFor<QLineEdit>(QStringLiteral("roomCheckout_input"));
@@ -89,20 +83,13 @@ TEST_F(BackOfficeJourney, AHallAddOnADishAndATableAreSavedOnceAndNegativePricesA
     ASSERT_NO_FATAL_FAILURE(
         expectRefused(QStringLiteral("price"), {QStringLiteral("-7"), QStringLiteral("99999999999999999")}));
     ASSERT_TRUE(fill(QStringLiteral("price"), QStringLiteral("7.50")));
-    if (kWaitsForNumericMoneyReader) {
-        since = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
-        const QJsonObject dish = onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/menu/"));
-        EXPECT_EQ(dish.value("name").toString(), QStringLiteral("Minestrone"));
-        EXPECT_EQ(dish.value("price").toDouble(), 7.5);
-        EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("menu_item_form")); }, 10000));
-    } else {
-        // Until then a saved dish is unreadable in every later sign-in of this process: leave unsaved.
-        QWidget* form = app.find(QStringLiteral("menu_item_form"));
-        ASSERT_NE(form, nullptr);
-        app.click(form->findChild<QWidget*>(QStringLiteral("app_bar_leading")));
-        ASSERT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("menu_item_form")); }, 10000));
-    }
+    // The dish comes back with its price as a JSON number, which its reader takes as well as a decimal text.
+    since = app.mark();
+    ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+    const QJsonObject dish = onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/menu/"));
+    EXPECT_EQ(dish.value("name").toString(), QStringLiteral("Minestrone"));
+    EXPECT_EQ(dish.value("price").toDouble(), 7.5);
+    EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("menu_item_form")); }, 10000));
 
     JourneyHarness::waitOutClosingClick();
     ASSERT_TRUE(clickTab(QStringLiteral("restaurant_settings_tabs"), 2));

@@ -112,7 +112,8 @@ TEST_F(TagsAndTeamTest, ColourSwatchesStayWhileASaveRunsAndAfterItIsRefused) {
     form->form()->setValue("color_code", qint64(2));
     backend.clearRequests();
     form->submit();
-    ASSERT_TRUE(backend.waitForRequests(1));
+    // Other loads may reach the backend first: release only once the save itself is held.
+    ASSERT_TRUE(waitUntil([&] { return backend.requests("PUT", "/api/tags/7/").size() == 1; }));
     EXPECT_TRUE(form->form()->isSubmitting());
     expectSwatches(form);
     backend.releaseHeld();
