@@ -17,6 +17,7 @@
 #include "shared/ui/bundled_image.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     // The window goes on screen first, in the page colour; the catalogue, the theme's fonts and style sheet
     // and the first page are loaded once it is there, so nothing the user cannot see yet holds it back.
     Dovrel window{Dovrel::Empty{}};
-    window.resize(1280, 800);
+    window.resize(Dovrel::firstSize(window.screen()->availableGeometry().size()));
     window.show();
 
     // Requests refused for want of a staff sign-in, a fresh PIN or an open shift open these dialogs over the

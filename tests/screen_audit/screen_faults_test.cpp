@@ -1,0 +1,179 @@
+#include "../cashier_shift/shift_fixtures.h"
+#include "../folios/folio_fixtures.h"
+#include "../folios/session_backend_test.h"
+#include "app/feature_connections.h"
+#include "app/root_view.h"
+#include "features/cashier_shift/ui/open_shift_dialog.h"
+#include "features/folios/ui/folio_summary_parts.h"
+#include "features/folios/ui/room_reservation_detail.h"
+#include "features/staff/ui/staff_prompts.h"
+#include "screen_audit.h"
+#include "features/folios/ui/booking_list_parts.h"
+#include "tool_tip_text.h"
+#include "shared/ui/mnemonic_text.h"
+#include "shared/ui/responsive_dialog.h"
+#include "test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+ResponsiveDialog* shownDialog(const QWidget& host, const QString& name = {}) {
+    for (ResponsiveDialog* dialog : host.findChildren<ResponsiveDialog*>()) {
+        if (dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+QJsonObject rosterMember(qint64 id, const QString& name) {
+    return {{"id", id}, {"name", name}, {"role", 2}, {"is_active", true}};
+}
+
+// The staff dialogs open before their content has loaded: once it is there, they are as tall as it.
+class PromptSizeTest : public BackendTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        host.resize(GetParam());
+        host.show();
+    }
+
+    void expectFits(const QString& shot) {
+        ResponsiveDialog* dialog = shownDialog(host);
+        ASSERT_NE(dialog, nullptr);
+        QTest::qWait(50);
+        const QList<ScreenAuditFinding> findings =
+            auditScreen(dialog, {.shotName = QStringLiteral("%1_%2").arg(shot).arg(GetParam().width()),
+                                 .screenArea = GetParam()});
+        EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
+        EXPECT_GT(dialog->height(), 200);
+        dialog->reject();
+    }
+
+    QWidget host;
+};
+
+TEST_P(PromptSizeTest, TheSignInDialogShowsTheWholeRoster) {
+    backend.on("GET", "/api/staff/",
+               ScriptedReply::json(200, QJsonArray{rosterMember(1, "Ana"), rosterMember(2, "Bruno"),
+                                                   rosterMember(3, "Chiara")}));
+    QCoro::Task<bool> signIn = promptStaffSignIn(&host);
+    ASSERT_TRUE(waitUntil([&] { return host.findChild<QWidget*>("staff_picker") != nullptr; }));
+    expectFits(QStringLiteral("fault_staff_sign_in"));
+    EXPECT_FALSE(await(std::move(signIn)));
+}
+
+TEST_P(PromptSizeTest, TheOpenShiftDialogShowsTheWholeForm) {
+    backend.on("GET", "/api/shift/current",
+               ScriptedReply::json(200, shiftfx::current(false, {"Morning", "Evening"}, "Night", 0)));
+    QCoro::Task<bool> open = promptOpenShift(&host);
+    ASSERT_TRUE(waitUntil([&] { return host.findChild<QLineEdit*>("shift_opening_float") != nullptr; }));
+    expectFits(QStringLiteral("fault_open_shift"));
+    EXPECT_FALSE(await(std::move(open)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PromptSizeTest, ::testing::Values(QSize(1280, 720), QSize(1400, 900)));
+
+// The compact action button of a day-list card, squeezed by its row: its text ends in an ellipsis, whole in
+// its tooltip, and is never clipped; at its own width it shows whole, "&" included.
+TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersands) {
+    AppLocalizations::setCurrentLocale(QStringLiteral("en"));
+    struct Case {
+        ListAction action;
+        BookingAction next;
+        QString text;
+    };
+    for (const Case& c : QList<Case>{
+             {ListAction::assignRoom, BookingAction::assignRoom, QStringLiteral("Auto Assign Room")},
+             {ListAction::confirmPayment, BookingAction::confirmPayment,
+              QStringLiteral("Verify Payment & Confirm Booking")}}) {
+        // The card's width is given by the list, whatever its row asks for.
+        QWidget list;
+        list.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
+        auto* card = new QWidget(&list);
+        auto* row = new QHBoxLayout(card);
+        auto* title = new QLabel(QStringLiteral("Anna"));
+        title->setMinimumWidth(40);
+        row->addWidget(title);
+        BookingNextAction next;
+        next.action = c.next;
+        next.claimedAmount = 500;
+        row->addWidget(new BookingListActionButton(BookingListAction{c.action, next}, RoomReservationRead{},
+                                                   QString(), false));
+        for (int width : {150, 500}) {
+            list.resize(width, 52);
+            card->setGeometry(0, 0, width, 52);
+            list.show();
+            QApplication::processEvents();
+            auto* button = card->findChild<QPushButton*>(QStringLiteral("list_action_button"));
+            ASSERT_NE(button, nullptr);
+            const QList<ScreenAuditFinding> findings = auditScreen(&list, {.exemptions = {}});
+            EXPECT_TRUE(findings.isEmpty()) << width << "\n" << describeFindings(findings).toStdString();
+            EXPECT_EQ(button->height(), 30);
+            const bool cut = button->text() != escapeMnemonic(c.text);
+            EXPECT_EQ(cut, width == 150) << button->text().toStdString();
+            EXPECT_EQ(shownToolTip(button->toolTip()), cut ? c.text : QString());
+        }
+    }
+    AppLocalizations::setCurrentLocale(QString());
+}
+
+// The folio card is filled with the tertiary colour: its buttons must read on it.
+class FolioCardTest : public SessionBackendTest {
+protected:
+    void SetUp() override {
+        SessionBackendTest::SetUp();
+        installFeatureConnections();
+    }
+    void TearDown() override {
+        uninstallFeatureConnections();
+        SessionBackendTest::TearDown();
+    }
+};
+
+TEST_F(FolioCardTest, TheFolioCardsButtonsReadOnItsFill) {
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, fixtures::folioDetailJson()));
+    backend.on("GET", "/api/invoice/folio/7/",
+               ScriptedReply::json(200, fixtures::invoiceJson(QJsonValue::Undefined, "120.50", "0.00", "120.50", false)));
+    backend.on("GET", "/api/invoice/kitchen/r/7/",
+               ScriptedReply::json(200, fixtures::invoiceJson(55, "0.00", "0.00", "0.00", true)));
+    RoomReservationDetail screen(7, 42);
+    screen.resize(1400, 900);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.isReady() && !screen.isBusy() && screen.balance(); }));
+    QTest::qWait(50);
+    auto* card = screen.findChild<FolioQuickView*>();
+    ASSERT_NE(card, nullptr);
+    QList<ScreenAuditFinding> onCard;
+    for (const ScreenAuditFinding& finding :
+         findingsOf(auditScreen(&screen, {.shotName = QStringLiteral("fault_folio_card")}),
+                    ScreenAuditCheck::contrast)) {
+        if (finding.widget.contains(QLatin1String("folio_quick_view"))) {
+            onCard.append(finding);
+        }
+    }
+    EXPECT_TRUE(onCard.isEmpty()) << describeFindings(onCard).toStdString();
+}
+
+TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {
+    struct Case {
+        QSize available;
+        QSize expected;
+    };
+    for (const Case& c : QList<Case>{{QSize(1920, 1040), QSize(1280, 800)},
+                                     {QSize(1280, 720), QSize(1280, 688)},
+                                     {QSize(1024, 600), QSize(1024, 568)}}) {
+        EXPECT_EQ(Dovrel::firstSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
+    }
+}
+
+}  // namespace
