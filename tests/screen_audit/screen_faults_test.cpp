@@ -10,6 +10,7 @@
 #include "screen_audit.h"
 #include "features/folios/ui/booking_list_parts.h"
 #include "tool_tip_text.h"
+#include "shared/ui/label.h"
 #include "shared/ui/mnemonic_text.h"
 #include "shared/ui/responsive_dialog.h"
 #include "test_helpers.h"
@@ -164,6 +165,23 @@ TEST_F(FolioCardTest, TheFolioCardsButtonsReadOnItsFill) {
     EXPECT_TRUE(onCard.isEmpty()) << describeFindings(onCard).toStdString();
 }
 
+// A status badge on a card whose page paints its own background keeps its colour under its white text (the
+// restaurant's cancelled red and a dark fill; its open green is a fixed colour of lower contrast).
+TEST(ScreenFaults, AStatusBadgeKeepsItsFillOnAPageWithItsOwnBackground) {
+    for (QRgb fill : {0xFFDD0303u, 0xFF37474Fu}) {
+        QWidget card;
+        card.setStyleSheet(QStringLiteral("background: #EAF7EC;"));
+        auto* row = new QHBoxLayout(&card);
+        row->addWidget(new IconTextBadge(QIcon(), QStringLiteral("OPEN"), QColor::fromRgba(fill)));
+        card.resize(200, 60);
+        card.show();
+        QApplication::processEvents();
+        const QList<ScreenAuditFinding> findings = auditScreen(&card, {.exemptions = {}});
+        EXPECT_TRUE(findings.isEmpty()) << QColor::fromRgba(fill).name().toStdString() << "\n"
+                                        << describeFindings(findings).toStdString();
+    }
+}
+
 TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {
     struct Case {
         QSize available;
@@ -177,3 +195,4 @@ TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {
 }
 
 }  // namespace
+

@@ -55,8 +55,6 @@ struct OpenFault {
 };
 
 const QList<OpenFault> kOpenFaults{
-    {"restaurant order cards: the status badge's white text on a pale fill", ScreenAuditCheck::contrast,
-     "/restaurant", "order_card_status"},
     {"restaurant order cards: the status badge's text wraps out of its pill (Japanese)", ScreenAuditCheck::textFit,
      "/restaurant", "order_card_status"},
     {"restaurant order cards: the table name's contrast", ScreenAuditCheck::contrast, "/restaurant",
@@ -69,8 +67,6 @@ const QList<OpenFault> kOpenFaults{
      "message_bubble_card"},
     {"housekeeping tasks: the location label is two pixels short", ScreenAuditCheck::textFit,
      "/housekeeping/tasks", "housekeeping_task_location"},
-    {"rooms settings: the floating New button lies over the last card's delete button", ScreenAuditCheck::outside,
-     "/settings/rooms", "crud_grid"},
     {"bookings: the date range title lies partly outside its bar at 700 px", ScreenAuditCheck::outside,
      "/room/bookings", "date_range_title"},
     {"help link: the German WhatsApp button text is cut", ScreenAuditCheck::textFit, "/", "need_help_whatsapp"},

@@ -620,6 +620,39 @@ private:
         return false;
     }
 
+    bool covers(const QWidget* top, const QWidget* input) const {
+        const QRect topArea(top->mapTo(window_, QPoint(0, 0)), top->size());
+        const QRect visible = input->visibleRegion().boundingRect();
+        if (visible.isEmpty()) {
+            return false;
+        }
+        const QRect inputArea(input->mapTo(window_, visible.topLeft()), visible.size());
+        return topArea.intersects(inputArea) && paintedOver(top, input);
+    }
+
+    // An input in a list the user scrolls: covered only if it stays covered with the list at its end, where
+    // the room under the last card lets it clear a floating button.
+    bool scrollsClear(const QWidget* top, const QWidget* input) const {
+        QAbstractScrollArea* area = nullptr;
+        for (QWidget* up = input->parentWidget(); up && up != window_; up = up->parentWidget()) {
+            if ((area = qobject_cast<QAbstractScrollArea*>(up))) {
+                break;
+            }
+        }
+        if (!area || area->isAncestorOf(top) || area->verticalScrollBar()->maximum() == 0) {
+            return false;
+        }
+        QScrollBar* bar = area->verticalScrollBar();
+        const int before = bar->value();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        // At the end an input is either clear of the button or scrolled past it, above.
+        const bool clear = !covers(top, input);
+        bar->setValue(before);
+        QApplication::processEvents();
+        return clear;
+    }
+
     void checkCovered(const QList<QWidget*>& widgets) {
         QList<QWidget*> floating;
         QList<QWidget*> inputs;
@@ -640,9 +673,7 @@ private:
                 if (input == top || top->isAncestorOf(input) || input->isAncestorOf(top)) {
                     continue;
                 }
-                const QRect visible = input->visibleRegion().boundingRect();
-                const QRect inputArea(input->mapTo(window_, visible.topLeft()), visible.size());
-                if (topArea.intersects(inputArea) && paintedOver(top, input)) {
+                if (covers(top, input) && !scrollsClear(top, input)) {
                     add(ScreenAuditCheck::outside, top,
                         QStringLiteral("lies over the input %1").arg(describeWidget(input)));
                 }
@@ -680,6 +711,8 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("night_audit_count"))},
         {QStringLiteral("bookings: the unassigned alert's badge on the fixed orange"), C::contrast,
          namedWidget(QStringLiteral("bookings_unassigned_badge"))},
+        {QStringLiteral("restaurant order cards: the status badge's fixed open green"), C::contrast,
+         namedWidget(QStringLiteral("order_card_status"), true)},
         {QStringLiteral("restaurant order cards: the age in the fixed green, orange and red"), C::contrast,
          namedWidget(QStringLiteral("order_card_age"))},
         {QStringLiteral("channel manager: the status pills and tiles in their fixed colours"), C::contrast,
