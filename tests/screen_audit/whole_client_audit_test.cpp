@@ -1,9 +1,14 @@
 #include "app/routes.h"
+#include "features/app_menu/ui/menu_dialogs.h"
+#include "features/cashier_shift/ui/open_shift_dialog.h"
+#include "features/settings/ui/language_selector.h"
+#include "features/staff/ui/staff_prompts.h"
 #include "demo_app_test.h"
 #include "l10n/language_choice.h"
 #include "screen_audit.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QDialog>
 #include <QMap>
 
 #include <algorithm>
@@ -177,6 +182,73 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     if (openFaultsSeen > 0) {
         std::cout << openFaultsSeen << " findings of faults known and not mended yet\n";
     }
+}
+
+// The dialogs of the side menu's account panel and the staff prompts, over the window at each size.
+TEST_F(WholeClientAuditTest, EveryMenuDialogFitsAtEachSizeInEachLanguage) {
+    struct DialogCase {
+        const char* name;
+        std::function<QCoro::Task<>(QWidget*)> open;
+    };
+    const QList<DialogCase> dialogs{
+        {"switch_property", [](QWidget* host) -> QCoro::Task<> { co_await showSwitchOrgDialog(host); }},
+        {"online_services", [](QWidget* host) -> QCoro::Task<> { co_await showPublicLinksDialog(host); }},
+        {"support", [](QWidget* host) -> QCoro::Task<> { co_await showCustomerSupportDialog(host); }},
+        {"about", [](QWidget* host) -> QCoro::Task<> { co_await showAboutBox(host); }},
+        {"language", [](QWidget* host) -> QCoro::Task<> { co_await showLanguageDialog(host); }},
+        {"staff_sign_in", [](QWidget* host) -> QCoro::Task<> { co_await promptStaffSignIn(host); }},
+        {"open_shift", [](QWidget* host) -> QCoro::Task<> { co_await promptOpenShift(host); }},
+    };
+    open(kSizes.first().width());
+    window->resize(kSizes.first());
+    ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
+    // A page that fits every size, so that the window stays at it.
+    router->go(QStringLiteral("/settings"));
+    settle();
+    const auto shownDialog = [&]() -> QDialog* {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(top);
+            if (dialog && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    };
+    QMap<QString, QList<ScreenAuditFinding>> faults;
+    for (const QString& language : auditedLanguages()) {
+        window->session()->setLocale(language);
+        for (const QSize& size : kSizes) {
+            for (const DialogCase& c : dialogs) {
+                window->resize(size);
+                QCoro::Task<> shown = c.open(window.get());
+                QDialog* dialog = nullptr;
+                EXPECT_TRUE(waitUntil([&] { return (dialog = shownDialog()) != nullptr; })) << c.name;
+                if (!dialog) {
+                    continue;
+                }
+                settle();
+                const QString screen =
+                    QStringLiteral("%1 %2x%3 %4").arg(QString::fromLatin1(c.name)).arg(size.width()).arg(size.height()).arg(language);
+                const QList<ScreenAuditFinding> findings = auditScreen(
+                    dialog, {.shotName = QStringLiteral("dialog_%1_%2_%3").arg(language).arg(size.width()).arg(c.name),
+                             .screenArea = size});
+                if (!findings.isEmpty()) {
+                    faults.insert(screen, findings);
+                }
+                while (QDialog* open = shownDialog()) {
+                    open->reject();
+                    QApplication::processEvents();
+                }
+                EXPECT_TRUE(waitUntil([&] { return shown.isReady(); })) << c.name;
+            }
+        }
+    }
+    window->session()->setLocale(QStringLiteral("en"));
+    QString report;
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
+        report += QStringLiteral("== %1\n%2\n").arg(it.key(), describeFindings(it.value()));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " dialogs with faults\n" << report.toStdString();
 }
 
 }  // namespace

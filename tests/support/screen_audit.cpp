@@ -703,8 +703,10 @@ std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool 
 
 QList<ScreenAuditExemption> screenAuditExemptions() {
     using C = ScreenAuditCheck;
-    // Colours the design fixes for these elements: the audit keeps them as they are.
+    // Colours and sizes the design fixes for these elements: the audit keeps them as they are.
     return {
+        {QStringLiteral("language dialog: its list is capped at a share of the window's height and scrolls"),
+         C::windowSize, namedWidget(QStringLiteral("language_dialog"))},
         {QStringLiteral("housekeeping task status chips: the fixed status colours"), C::contrast,
          namedWidget(QStringLiteral("housekeeping_tasks"), true)},
         {QStringLiteral("night audit check counts: white on the fixed pink"), C::contrast,
