@@ -36,6 +36,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -126,11 +127,27 @@ bool isLargeText(const QFont& font) {
     return points >= 18 || (points >= 14 && font.weight() >= QFont::Bold);
 }
 
-double relativeLuminance(const QColor& color) {
-    auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+// The linear value of each 8-bit channel value, computed once: the audit weighs every pixel of every text.
+const std::array<double, 256>& linearChannels() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int i = 0; i < 256; ++i) {
+            const double value = i / 255.0;
+            values[std::size_t(i)] = value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return table;
+}
+
+double relativeLuminance(QRgb rgb) {
+    const std::array<double, 256>& linear = linearChannels();
+    return 0.2126 * linear[std::size_t(qRed(rgb))] + 0.7152 * linear[std::size_t(qGreen(rgb))] +
+           0.0722 * linear[std::size_t(qBlue(rgb))];
+}
+
+double ratioOfLuminances(double one, double two) {
+    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
 }
 
 int colourDistance(QRgb first, QRgb second) {
@@ -177,13 +194,14 @@ QColor textColour(const QImage& image, const QRect& area, const QColor& painted,
     int paintedPixels = 0;
     QRgb strongest = surface;
     double strongestRatio = 1;
+    const double surfaceLuminance = relativeLuminance(surface);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
             if (paintedShows && colourDistance(line[x], wanted) <= 24 && ++paintedPixels >= 3) {
                 return painted;
             }
-            const double ratio = contrastRatio(QColor(line[x]), QColor(surface));
+            const double ratio = ratioOfLuminances(relativeLuminance(line[x]), surfaceLuminance);
             if (ratio > strongestRatio) {
                 strongestRatio = ratio;
                 strongest = line[x];
@@ -758,7 +776,5 @@ QString describeFindings(const QList<ScreenAuditFinding>& findings) {
 }
 
 double contrastRatio(const QColor& first, const QColor& second) {
-    const double one = relativeLuminance(first);
-    const double two = relativeLuminance(second);
-    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
+    return ratioOfLuminances(relativeLuminance(first.rgb()), relativeLuminance(second.rgb()));
 }
