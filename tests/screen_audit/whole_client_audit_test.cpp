@@ -8,6 +8,7 @@
 #include "screen_audit.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMap>
 
@@ -75,6 +76,14 @@ const QList<OpenFault> kOpenFaults{
     {"bookings: the date range title lies partly outside its bar at 700 px", ScreenAuditCheck::outside,
      "/room/bookings", "date_range_title"},
     {"help link: the German WhatsApp button text is cut", ScreenAuditCheck::textFit, "/", "need_help_whatsapp"},
+    {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
+     "summary_right_now"},
+    {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
+     "summary_tonight"},
+    {"day list and board: booking status chips of low contrast", ScreenAuditCheck::contrast, "/room/bookings",
+     "booking_status_label"},
+    {"day list: the amber not-ready check-in button's text", ScreenAuditCheck::contrast, "/room/bookings",
+     "list_action_button"},
     // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
     {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
     {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
@@ -156,6 +165,16 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                 QString shot = QStringLiteral("audit_%1_%2_%3").arg(language).arg(size.width()).arg(route);
                 shot.replace(QLatin1Char('/'), QLatin1Char('_'));
                 auditPage(route, screen, shot, size, faults);
+                // The bookings page's other view: the day list.
+                if (auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
+                    toggle && toggle->isVisible()) {
+                    toggle->click();
+                    settle();
+                    auditPage(route, screen + QStringLiteral(" [day list]"), shot + QStringLiteral("_day_list"), size,
+                              faults);
+                    toggle->click();
+                    settle();
+                }
                 // The page's other tabs (rate plans, overrides, a settings page's sections).
                 for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
                     if (!tabs->isVisible() || tabs->count() < 2 || tabs->currentIndex() != 0) {

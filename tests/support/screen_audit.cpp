@@ -384,7 +384,11 @@ private:
                              .arg(room.height());
             }
         } else {
-            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+            QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+            // One line is laid out by its advance; a glyph's overhang at the ends is no cut.
+            if (!text.contains(QLatin1Char('\n'))) {
+                needed.setWidth(label->fontMetrics().horizontalAdvance(text));
+            }
             // The ink of the glyphs, not the line's leading, must fit the height.
             const int neededHeight = text.contains(QLatin1Char('\n'))
                                          ? needed.height() - 2
@@ -431,7 +435,9 @@ private:
         }
         const QRect textSize =
             button->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, text);
-        int neededWidth = textSize.width();
+        int neededWidth = text.contains(QLatin1Char('\n'))
+                              ? textSize.width()
+                              : button->fontMetrics().horizontalAdvance(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
         const bool iconBeside = !button->icon().isNull() &&
                                 (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
         if (iconBeside && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
