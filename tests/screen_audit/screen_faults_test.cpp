@@ -11,6 +11,7 @@
 #include "features/folios/ui/booking_list_parts.h"
 #include "tool_tip_text.h"
 #include "shared/ui/label.h"
+#include "shared/data_table/dv_data_table.h"
 #include "shared/ui/mnemonic_text.h"
 #include "shared/ui/responsive_dialog.h"
 #include "test_helpers.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -180,6 +182,73 @@ TEST(ScreenFaults, AStatusBadgeKeepsItsFillOnAPageWithItsOwnBackground) {
         EXPECT_TRUE(findings.isEmpty()) << QColor::fromRgba(fill).name().toStdString() << "\n"
                                         << describeFindings(findings).toStdString();
     }
+}
+
+// A table shares its width so that a status chip and the warning pill after it show whole while other
+// columns have room to give; the audit measures a painted cell by the width it says it needs.
+TEST(ScreenFaults, AStatusChipAndItsWarningPillShowWholeWhileOtherColumnsHaveRoom) {
+    struct Order {
+        QString room;
+        bool overbooked;
+    };
+    DvTableInputs<Order> inputs;
+    inputs.rows = {{QStringLiteral("101"), true}, {QStringLiteral("102"), false}};
+    DvColumn<Order> room;
+    room.label = QStringLiteral("Room");
+    room.value = [](const Order& order) { return order.room; };
+    room.flex = 8;
+    room.priority = DvColumnPriority::primary;
+    DvColumn<Order> status;
+    status.label = QStringLiteral("Status");
+    status.value = [](const Order& order) {
+        return order.overbooked ? QStringLiteral("Confirmed \u00B7 Overbooked") : QStringLiteral("Confirmed");
+    };
+    status.cell = [](const Order& order) {
+        DvCell cell{QStringLiteral("Confirmed")};
+        cell.compactChip = true;
+        cell.chipColor = QColor(0xE8, 0xF5, 0xE9);
+        cell.color = QColor(0x1B, 0x5E, 0x20);
+        if (order.overbooked) {
+            cell.pillText = QStringLiteral("OVERBOOKED");
+            cell.pillColor = QColor(0xB4, 0x23, 0x18);
+        }
+        return cell;
+    };
+    inputs.columns = {room, status};
+    inputs.rowKey = [](const Order& order) { return order.room; };
+    DvDataTable table;
+    table.setInputs(inputs);
+    for (int width : {720, 1000}) {
+        table.resize(width, 300);
+        table.show();
+        QApplication::processEvents();
+        const QList<ScreenAuditFinding> findings =
+            auditScreen(&table, {.shotName = QStringLiteral("fault_overbooked_pill_%1").arg(width),
+                                 .screenArea = QSize(1280, 720),
+                                 .exemptions = {}});
+        EXPECT_TRUE(findings.isEmpty()) << width << "\n" << describeFindings(findings).toStdString();
+    }
+    // With no room to spare anywhere, the chip gives way and the pill still shows whole: its red runs as wide
+    // as its text and margins.
+    inputs.rows = {{QStringLiteral("Deluxe Double Room with Sea View and Balcony ").repeated(4), true}};
+    table.setInputs(inputs);
+    table.resize(720, 300);
+    QApplication::processEvents();
+    auto* view = table.findChild<QTableView*>(QStringLiteral("dv_table_wide"));
+    ASSERT_NE(view, nullptr);
+    const QRect cell = view->visualRect(view->model()->index(0, 1));
+    const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int run = 0;
+    int longest = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        const QColor pixel = shot.pixelColor(x, cell.center().y() - 6);
+        run = pixel.red() > 150 && pixel.green() < 80 && pixel.blue() < 80 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    QFont pillFont(QStringLiteral("IBMPlexSansCondensedRegular"));
+    pillFont.setPointSize(10);
+    EXPECT_GE(longest, QFontMetrics(pillFont).horizontalAdvance(QStringLiteral("OVERBOOKED")) + 10 - 2)
+        << "status column " << cell.width() << " px";
 }
 
 TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {

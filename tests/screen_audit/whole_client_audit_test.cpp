@@ -22,6 +22,23 @@ namespace {
 // The window sizes every screen is looked at in: a small laptop, a usual desktop, and a narrow window.
 const QList<QSize> kSizes{QSize(1280, 720), QSize(1400, 900), QSize(700, 900)};
 
+// The sizes a language is looked at in. The whole matrix is long under a sanitizer on a small CI machine, so
+// by default the 1400-px desktop, the least likely to cut anything, is looked at in English only; set
+// DOVREL_AUDIT_FULL (or name languages in DOVREL_AUDIT_LANGUAGES) for every size in every language.
+QList<QSize> auditedSizes(const QString& language) {
+    if (language == QLatin1String("en") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL") ||
+        qEnvironmentVariableIsSet("DOVREL_AUDIT_LANGUAGES")) {
+        return kSizes;
+    }
+    QList<QSize> sizes;
+    for (const QSize& size : kSizes) {
+        if (size != QSize(1400, 900)) {
+            sizes.append(size);
+        }
+    }
+    return sizes;
+}
+
 // English, German (the longest texts) and Japanese in CI; DOVREL_AUDIT_LANGUAGES names others ("all" for
 // every language of the catalogue), comma-separated.
 QStringList auditedLanguages() {
@@ -150,7 +167,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     QMap<QString, QList<ScreenAuditFinding>> faults;
     for (const QString& language : auditedLanguages()) {
         window->session()->setLocale(language);
-        for (const QSize& size : kSizes) {
+        for (const QSize& size : auditedSizes(language)) {
             window->resize(size);
             for (const QString& route : routes) {
                 router->go(route);
@@ -236,7 +253,7 @@ TEST_F(WholeClientAuditTest, EveryMenuDialogFitsAtEachSizeInEachLanguage) {
     QMap<QString, QList<ScreenAuditFinding>> faults;
     for (const QString& language : auditedLanguages()) {
         window->session()->setLocale(language);
-        for (const QSize& size : kSizes) {
+        for (const QSize& size : auditedSizes(language)) {
             for (const DialogCase& c : dialogs) {
                 window->resize(size);
                 QCoro::Task<> shown = c.open(window.get());

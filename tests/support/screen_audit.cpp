@@ -93,6 +93,11 @@ QString describeWidget(const QWidget* widget, const QString& text = {}) {
 
 // Whether the widget is shown: visible, with some area, and not clipped away by its parents.
 bool isShown(const QWidget* widget) {
+    // A scroll area is wholly covered by its own viewport and bars: it shows when its viewport does.
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget); area && area->viewport() &&
+                                                                        area->viewport()->isVisible()) {
+        widget = area->viewport();
+    }
     return widget->isVisible() && !widget->size().isEmpty() && !widget->visibleRegion().isEmpty();
 }
 
@@ -480,7 +485,9 @@ private:
         }
     }
 
-    // A table or list that cuts a cell's text while its viewport has room to spare to the right.
+    // A table or list that cuts a cell's text while its viewport has room to spare: to the right of its
+    // columns, or in other columns wider than anything they show. A painted cell tells the width it needs as
+    // its size hint; a plain one is measured by its text.
     void checkCells(QAbstractItemView* view) {
         auto* table = qobject_cast<QTableView*>(view);
         auto* tree = qobject_cast<QTreeView*>(view);
@@ -488,13 +495,17 @@ private:
         if (!header || !view->model() || header->isHidden()) {
             return;
         }
-        const int spare = view->viewport()->width() - header->length();
-        if (spare < 8) {
-            return;
-        }
         const QRect viewport = view->viewport()->rect();
+        const int columns = view->model()->columnCount(view->rootIndex());
+        struct Cut {
+            int row = -1;
+            int needed = 0;
+            QString text;
+        };
+        QList<int> widest(columns, 0);
+        QList<Cut> cuts(columns);
         for (int row = 0; row < std::min(view->model()->rowCount(view->rootIndex()), 60); ++row) {
-            for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column) {
+            for (int column = 0; column < columns; ++column) {
                 const QModelIndex index = view->model()->index(row, column, view->rootIndex());
                 const QRect cell = view->visualRect(index);
                 if (!viewport.intersects(cell)) {
@@ -504,22 +515,46 @@ private:
                 if (text.isEmpty() || text.contains(QLatin1Char('\n'))) {
                     continue;
                 }
-                QFont font = view->font();
-                if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid()) {
-                    font = cellFont.value<QFont>();
+                int needed = 0;
+                if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid() && hint.toSize().width() > 0) {
+                    needed = hint.toSize().width();
+                } else {
+                    QFont font = view->font();
+                    if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid()) {
+                        font = cellFont.value<QFont>();
+                    }
+                    needed = QFontMetrics(font).horizontalAdvance(text) + 8;
                 }
-                const int needed = QFontMetrics(font).horizontalAdvance(text) + 8;
-                if (needed > cell.width() + 2) {
-                    add(ScreenAuditCheck::textFit, view,
-                        QStringLiteral("cell (%1,%2) needs %3 px, has %4 while %5 px are left over")
-                            .arg(row)
-                            .arg(column)
-                            .arg(needed)
-                            .arg(cell.width())
-                            .arg(spare),
-                        text);
-                    return;
+                widest[column] = std::max(widest[column], needed);
+                if (needed > cell.width() + 2 && needed > cuts[column].needed) {
+                    cuts[column] = {row, needed, text};
                 }
+            }
+        }
+        int spare = std::max(0, view->viewport()->width() - header->length());
+        for (int column = 0; column < columns; ++column) {
+            // A column needs room for its title too, when its title tells how much.
+            if (const QVariant hint = view->model()->headerData(column, Qt::Horizontal, Qt::SizeHintRole);
+                hint.isValid() && widest[column] > 0) {
+                widest[column] = std::max(widest[column], hint.toSize().width());
+            }
+            if (!header->isSectionHidden(column) && widest[column] > 0) {
+                spare += std::max(0, header->sectionSize(column) - widest[column]);
+            }
+        }
+        for (int column = 0; column < columns; ++column) {
+            const Cut& cut = cuts[column];
+            const int width = header->sectionSize(column);
+            if (cut.row >= 0 && spare >= cut.needed - width) {
+                add(ScreenAuditCheck::textFit, view,
+                    QStringLiteral("cell (%1,%2) needs %3 px, has %4 while %5 px are left over")
+                        .arg(cut.row)
+                        .arg(column)
+                        .arg(cut.needed)
+                        .arg(width)
+                        .arg(spare),
+                    cut.text);
+                return;
             }
         }
     }

@@ -11,7 +11,9 @@ class QWidget;
 // Looks at a shown window as a user would and lists what is cut, covered, hard to read or garbled:
 //  - windowSize: a window smaller than its layout's minimum or larger than the screen's available area;
 //  - textFit: a label, button, tab, chip or cell text that does not fit its widget and is not elided on
-//    purpose (an elided text keeps its whole text as tooltip), or a drop-down list showing less than five rows;
+//    purpose (an elided text keeps its whole text as tooltip), a table cell cut while the table has room to
+//    spare (a painted cell tells its needed width as its size hint, a title as the header's), or a drop-down
+//    list showing less than five rows;
 //  - outside: a child partly outside its parent's visible area with no scroll area around it, or a widget
 //    lying over another widget's input;
 //  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
