@@ -7,6 +7,7 @@
 #include "shared/ui/bundled_image.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     // The window goes on screen first, in the page colour; the catalogue, the theme's fonts and style sheet
     // and the first page are loaded once it is there, so nothing the user cannot see yet holds it back.
     Dovrel window{Dovrel::Empty{}};
-    window.resize(1280, 800);
+    window.resize(Dovrel::firstSize(window.screen()->availableGeometry().size()));
     window.show();
 
     afterFirstFrame(&window, [&app, &window] {

@@ -55,6 +55,11 @@ void Dovrel::start() {
     });
 }
 
+QSize Dovrel::firstSize(const QSize& available) {
+    constexpr int titleBar = 32;
+    return QSize(1280, 800).boundedTo(QSize(available.width(), available.height() - titleBar));
+}
+
 QColor Dovrel::stateColor(bool selected) {
     return ::stateColor(selected);
 }

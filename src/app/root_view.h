@@ -32,6 +32,10 @@ public:
     // The colour of a navigation-bar label or icon: white when selected, otherwise white at 38 %.
     static QColor stateColor(bool selected);
 
+    // The size the window first opens at: 1280x800, or less where the screen's available area (given without
+    // the window's frame) is smaller, leaving room for the title bar.
+    static QSize firstSize(const QSize& available);
+
 private:
     UserConfigInheritedWidget* session_ = nullptr;
     AppRouter* router_ = nullptr;

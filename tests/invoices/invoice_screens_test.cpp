@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -84,6 +85,30 @@ TEST_F(InvoiceScreenTest, AnInvoiceAtHandShowsWithoutARequest) {
     EXPECT_NE(screen->findChild<QWidget*>("invoice_settled_using"), nullptr);
     EXPECT_NE(screen->findChild<QWidget*>("invoice_type_label"), nullptr);
     saveShot(*navigator, "invoice_detail");
+}
+
+// The invoice's buttons carry the client's own line icons, not the style's colourful stock ones.
+TEST_F(InvoiceScreenTest, TheButtonsUseTheClientsIcons) {
+    const Invoice invoice = Invoice::fromJson(invoiceJson(5, 2, false, "250.00", "0.00"));
+    auto* screen = open<InvoiceDetailScreen>(
+        [invoice] { return new InvoiceDetailScreen({.invoiceId = 5, .invoice = invoice}); });
+    QList<QImage> stock;
+    for (QStyle::StandardPixmap kind :
+         {QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxWarning, QStyle::SP_FileDialogDetailedView,
+          QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon, QStyle::SP_DriveNetIcon,
+          QStyle::SP_FileDialogContentsView, QStyle::SP_TrashIcon}) {
+        stock.append(screen->style()->standardIcon(kind).pixmap(20, 20).toImage());
+    }
+    int checked = 0;
+    for (const char* name : {"invoice_settle", "invoice_pay", "invoice_share", "invoice_print",
+                             "invoice_print_by_date", "invoice_online"}) {
+        auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_FALSE(button->icon().isNull()) << name;
+        EXPECT_FALSE(stock.contains(button->icon().pixmap(20, 20).toImage())) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 TEST_F(InvoiceScreenTest, WithoutQrPaymentTheNoticeOpensTheInstantPaymentRequest) {

@@ -144,10 +144,8 @@ void paintCellMarkers(QPainter* painter, const QRect& rect, const DvCell& cell, 
                       metrics.elidedText(cell.text, Qt::ElideRight, rest.width()));
 }
 
-void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
-                   QColor color, Qt::Alignment alignment) {
-    const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
-    painter->save();
+// The font a cell's text is painted in.
+QFont cellTextFont(const DvCell& cell, const QFont& font) {
     QFont used = font;
     if (cell.bold) {
         used.setWeight(QFont::DemiBold);
@@ -156,6 +154,42 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
         used.setPixelSize(10);
         used.setWeight(QFont::DemiBold);
     }
+    return used;
+}
+
+// The width a cell's painted content takes whole: its avatar, its text or chip, and its warning pill.
+int cellContentWidth(const DvCell& cell, const QFont& font) {
+    const QFontMetrics metrics(cellTextFont(cell, font));
+    int width = cell.avatarText.isEmpty() ? 0 : 32 + 10;
+    if (cell.chipColor.isValid()) {
+        const int padding = cell.compactChip ? 6 : 8;
+        width += metrics.horizontalAdvance(cell.text) + 2 * padding + 1;
+        if (!cell.pillText.isEmpty()) {
+            width += 5 + cellPillSize(cell).width();
+        }
+        return width;
+    }
+    int line = 0;
+    for (const QString& part : cell.text.split(QLatin1Char('\n'))) {
+        line = std::max(line, metrics.horizontalAdvance(part));
+    }
+    if (!cell.markers.isEmpty()) {
+        // As paintCellMarkers lays them out: a 12-px icon, a gap, the small count, then the next marker.
+        QFont small = font;
+        small.setPixelSize(12);
+        const QFontMetrics smallMetrics(small);
+        for (const DvCellMarker& marker : cell.markers) {
+            line += 12 + 2 + smallMetrics.horizontalAdvance(marker.text) + 12;
+        }
+    }
+    return width + line;
+}
+
+void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
+                   QColor color, Qt::Alignment alignment) {
+    const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
+    painter->save();
+    const QFont used = cellTextFont(cell, font);
     painter->setFont(used);
     const QFontMetrics metrics(used);
     if (cell.chipColor.isValid()) {
@@ -163,7 +197,10 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
         const int height = metrics.height() + (cell.compactChip ? 4 : 6);
         const qreal radius = cell.compactChip ? 4 : height / 2.0;
         const int textWidth = metrics.horizontalAdvance(cell.text);
-        const int width = std::min(rect.width(), textWidth + 2 * padding + 1);
+        // The warning pill is kept whole: the chip's text gives way first when the column is narrow.
+        const int pillRoom = cell.pillText.isEmpty() ? 0 : cellPillSize(cell).width() + 5;
+        const int width = std::min(std::max(rect.width() - pillRoom, std::min(rect.width(), 2 * padding + 12)),
+                                   textWidth + 2 * padding + 1);
         const int left = alignment & Qt::AlignRight ? rect.right() - width + 1 : rect.left();
         const QRect chip(left, rect.center().y() - height / 2, width, height);
         painter->setRenderHint(QPainter::Antialiasing);
@@ -306,19 +343,70 @@ public:
         if (role == Qt::TextAlignmentRole) {
             return int(column.numeric ? Qt::AlignRight : Qt::AlignLeft);
         }
+        if (role == Qt::SizeHintRole) {
+            return QSize(neededWidth(index.row(), index.column()), 0);
+        }
         return {};
     }
 
+    // The font the rows are painted from, for the widths their cells need.
+    void setFont(const QFont& font) { font_ = font; }
+
+    // The column width a painted cell needs to show whole, its paddings included.
+    int neededWidth(int viewRow, int column) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        const int row = sourceRow(viewRow);
+        const bool strong = spec.priority == DvColumnPriority::primary || spec.priority == DvColumnPriority::amount;
+        const DvCell cell = spec.cell ? spec.cell(row) : DvCell{spec.value ? spec.value(row) : QString()};
+        return cellContentWidth(cell, bodyMedium(font_, strong ? 600 : 400)) + edgePadding(column);
+    }
+
+    // The least width of a cell's content that still shows its warning pill whole, beside a shortened chip.
+    int pillWidth(int viewRow, int column) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        if (!spec.cell) {
+            return 0;
+        }
+        const DvCell cell = spec.cell(sourceRow(viewRow));
+        if (cell.pillText.isEmpty() || !cell.chipColor.isValid()) {
+            return 0;
+        }
+        return std::min(cellContentWidth(cell, bodyMedium(font_)), cellPillSize(cell).width() + 5 + 2 * (cell.compactChip ? 6 : 8) + 12);
+    }
+
+    int edgePadding(int column) const {
+        return 2 * cellPadding + (column == 0 ? rowPadding : 0) + (column == columnCount() - 1 ? rowPadding : 0);
+    }
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (!spec_ || orientation != Qt::Horizontal || role != Qt::DisplayRole || isTrailingColumn(section)) {
+        if (!spec_ || orientation != Qt::Horizontal || isTrailingColumn(section)) {
+            return {};
+        }
+        if (role == Qt::SizeHintRole) {
+            // A column of fixed width keeps it whatever its cells show: it has no room to give.
+            const DvTableSpec::Column& column = spec_->columns.at(std::size_t(section));
+            const int edges = (section == 0 ? rowPadding : 0) + (section == columnCount() - 1 ? rowPadding : 0);
+            return QSize(column.width ? int(*column.width) + edges : titleWidth(section) + edgePadding(section), 0);
+        }
+        if (role != Qt::DisplayRole) {
             return {};
         }
         return spec_->columns.at(std::size_t(section)).label;
     }
 
+    // The width a column's title takes whole, with room for the sort arrow.
+    int titleWidth(int column) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        return QFontMetrics(labelMedium(headerFont_)).horizontalAdvance(spec.label) + (spec.sortKey ? 16 : 0);
+    }
+
+    void setHeaderFont(const QFont& font) { headerFont_ = font; }
+
 private:
     const DvTableSpec* spec_ = nullptr;
     std::vector<int> order_;
+    QFont font_;
+    QFont headerFont_;
 };
 
 class DvHeaderView : public QHeaderView {
@@ -907,14 +995,14 @@ void DvDataTable::updateColumnWidths() {
         fixed += int(spec_.trailingWidth);
     }
     const int free = std::max(0, available - fixed);
+    const std::vector<int> flexible = flexWidths(free, flexTotal);
     for (int i = 0; i < columns; ++i) {
         int size = 0;
         if (model_->isTrailingColumn(i)) {
             size = int(spec_.trailingWidth);
         } else {
             const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
-            size = column.width ? int(*column.width)
-                                : (flexTotal > 0 ? free * std::max(column.flexFactor, 0) / flexTotal : 0);
+            size = column.width ? int(*column.width) : flexible.at(std::size_t(i));
         }
         if (i == 0) {
             size += rowPadding;
@@ -924,6 +1012,80 @@ void DvDataTable::updateColumnWidths() {
         }
         header_->resizeSection(i, size);
     }
+}
+
+// The flexible columns share the free width so that as few texts as possible are cut: when every column's
+// widest text and its title fit, each gets that and the rest is shared by flex; otherwise a column whose flex
+// share is more than it needs keeps only what it needs, and the others share what is left by flex.
+std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
+    constexpr int measuredRows = 200;
+    const int columns = int(spec_.columns.size());
+    std::vector<int> sizes(std::size_t(columns), 0);
+    if (flexTotal <= 0) {
+        return sizes;
+    }
+    model_->setFont(tableView_->font());
+    model_->setHeaderFont(header_->font());
+    std::vector<int> needed(std::size_t(columns), 0);
+    std::vector<int> least(std::size_t(columns), 0);
+    std::vector<int> open;
+    int neededTotal = 0;
+    for (int i = 0; i < columns; ++i) {
+        const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+        if (column.width || column.flexFactor <= 0) {
+            continue;
+        }
+        // The row paddings at the table's ends are added by the caller.
+        int want = model_->titleWidth(i) + 2 * cellPadding;
+        for (int row = 0; row < std::min(model_->rowCount(), measuredRows); ++row) {
+            want = std::max(want, model_->neededWidth(row, i) - model_->edgePadding(i) + 2 * cellPadding);
+            least[std::size_t(i)] = std::max(least[std::size_t(i)], model_->pillWidth(row, i) + 2 * cellPadding);
+        }
+        needed[std::size_t(i)] = want;
+        neededTotal += want;
+        open.push_back(i);
+    }
+    if (neededTotal <= free) {
+        const int extra = free - neededTotal;
+        for (int i : open) {
+            sizes[std::size_t(i)] =
+                needed[std::size_t(i)] + extra * spec_.columns.at(std::size_t(i)).flexFactor / flexTotal;
+        }
+        return sizes;
+    }
+    int left = free;
+    int openFlex = flexTotal;
+    // A warning pill is shown whole before other texts get their flex share.
+    for (auto it = open.begin(); it != open.end();) {
+        const int flex = spec_.columns.at(std::size_t(*it)).flexFactor;
+        if (least[std::size_t(*it)] > free * flex / flexTotal) {
+            sizes[std::size_t(*it)] = least[std::size_t(*it)];
+            left -= least[std::size_t(*it)];
+            openFlex -= flex;
+            it = open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    left = std::max(0, left);
+    for (bool settled = false; !settled && !open.empty();) {
+        settled = true;
+        for (auto it = open.begin(); it != open.end(); ++it) {
+            const int flex = spec_.columns.at(std::size_t(*it)).flexFactor;
+            if (openFlex > 0 && needed[std::size_t(*it)] <= left * flex / openFlex) {
+                sizes[std::size_t(*it)] = needed[std::size_t(*it)];
+                left -= needed[std::size_t(*it)];
+                openFlex -= flex;
+                open.erase(it);
+                settled = false;
+                break;
+            }
+        }
+    }
+    for (int i : open) {
+        sizes[std::size_t(i)] = openFlex > 0 ? left * spec_.columns.at(std::size_t(i)).flexFactor / openFlex : 0;
+    }
+    return sizes;
 }
 
 void DvDataTable::updateShrinkWrap() {

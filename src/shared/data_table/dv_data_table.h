@@ -104,6 +104,7 @@ protected:
 private:
     void updateMode();
     void updateColumnWidths();
+    std::vector<int> flexWidths(int free, int flexTotal) const;
     void updateShrinkWrap();
     void updateVisibility();
     void onScrolled(int value);

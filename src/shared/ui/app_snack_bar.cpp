@@ -5,6 +5,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -29,7 +30,7 @@ AppIcon iconOf(MessageType type) {
 }
 
 QPushButton* snackBarActionButton(const QString& label) {
-    auto* button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    auto* button = new QPushButton(escapeMnemonic(label));
     button->setObjectName(QStringLiteral("snack_bar_action"));
     button->setFont(themeFont(TextRole::labelLarge));
     button->setCursor(Qt::PointingHandCursor);

@@ -1,13 +1,14 @@
 #include "shared/ui/choice_chip.h"
 
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QToolButton>
 
 QToolButton* makeChoiceChip(const QString& text, const QString& objectName) {
     auto* chip = new QToolButton;
     chip->setObjectName(objectName);
-    chip->setText(text);
+    chip->setText(escapeMnemonic(text));
     chip->setCheckable(true);
     chip->setAutoExclusive(false);
     chip->setFont(themeFont(TextRole::labelLarge));

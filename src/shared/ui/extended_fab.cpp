@@ -1,12 +1,13 @@
 #include "shared/ui/extended_fab.h"
 
 #include "shared/ui/app_icons.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 QPushButton* extendedFab(const QString& label, const QString& objectName) {
-    auto* button = new QPushButton(appIcon(AppIcon::add, Qt::white, 20), label);
+    auto* button = new QPushButton(appIcon(AppIcon::add, Qt::white, 20), escapeMnemonic(label));
     button->setObjectName(objectName);
     button->setMinimumHeight(48);
     button->setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QStyle>
 #include <QToolButton>
@@ -20,7 +21,7 @@ FormFilterChipsField::FormFilterChipsField(FormState* form, const QString& name,
     for (qsizetype i = 0; i < choices_.size(); ++i) {
         auto* chip = new QToolButton;
         chip->setObjectName(QStringLiteral("%1_chip_%2").arg(name, choices_[i].value.toString()));
-        chip->setText(choices_[i].label);
+        chip->setText(escapeMnemonic(choices_[i].label));
         chip->setCheckable(true);
         chip->setChecked(options.initial.contains(choices_[i].value));
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -116,7 +116,9 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
     contentLayout_ = new QVBoxLayout(content_);
-    contentLayout_->setContentsMargins(16, 16, 16, 16);
+    // Room under the last card for the floating buttons, so that they never lie over a card's actions once
+    // the list is scrolled to its end.
+    contentLayout_->setContentsMargins(16, 16, 16, 16 + 48 + 16);
     contentLayout_->setSpacing(16);
     cardGrid_ = new QGridLayout;
     cardGrid_->setSpacing(16);

@@ -47,7 +47,9 @@ QWidget* badgeContent(const QIcon& icon, const QString& text) {
                       QStringLiteral("IBM Plex Sans Condensed"), font.family()});
     font.setPixelSize(10);
     textLabel->setFont(font);
-    textLabel->setStyleSheet(QStringLiteral("color: white;"));
+    // Transparent: a page's own background rule would otherwise paint over the pill's colour.
+    content->setStyleSheet(QStringLiteral("background: transparent;"));
+    textLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     textLabel->setWordWrap(true);
     layout->addWidget(iconLabel, 0, Qt::AlignVCenter);
     layout->addWidget(textLabel, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QEvent>
 
@@ -11,7 +12,7 @@ ResponsiveButton::ResponsiveButton(const QString& label, const QIcon& icon, std:
     setObjectName(QStringLiteral("responsive_button"));
     setIcon(icon);
     setIconSize(QSize(20, 20));
-    setText(label);
+    setText(escapeMnemonic(label));
     setCursor(Qt::PointingHandCursor);
     setFont(themeFont(TextRole::labelLarge));
     QColor hover = themeColor(ColorRole::onSurface);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* body, QWidget*
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidget(column);
+    // Content that arrives after the dialog opened (a list loaded, a step shown) resizes the dialog to it.
+    column->installEventFilter(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
@@ -70,6 +73,16 @@ void ResponsiveDialog::setVisible(bool visible) {
 bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hostWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         fitToWindow();
+    }
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest && isVisible() && !fullPage_ &&
+        !refitQueued_) {
+        refitQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refitQueued_ = false;
+            if (isVisible() && !fullPage_) {
+                fitToWindow();
+            }
+        });
     }
     return QDialog::eventFilter(watched, event);
 }

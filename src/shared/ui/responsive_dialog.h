@@ -30,4 +30,5 @@ private:
     QWidget* body_;
     QScrollArea* scroll_;
     bool fullPage_ = false;
+    bool refitQueued_ = false;
 };

@@ -3,9 +3,10 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/mnemonic_text.h"
 
 WideSubmitButtonWithLoading::WideSubmitButtonWithLoading(const QString& label, QWidget* parent)
-    : QPushButton(label, parent),
+    : QPushButton(escapeMnemonic(label), parent),
       label_(label),
       indicator_(new BaseProgressIndicator(24, std::nullopt, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -16,14 +17,14 @@ WideSubmitButtonWithLoading::WideSubmitButtonWithLoading(const QString& label, Q
 void WideSubmitButtonWithLoading::setLabel(const QString& label) {
     label_ = label;
     if (!loading_) {
-        setText(label_);
+        setText(escapeMnemonic(label_));
     }
 }
 
 void WideSubmitButtonWithLoading::setLoading(bool loading) {
     loading_ = loading;
     setEnabled(!loading);
-    setText(loading ? QString() : label_);
+    setText(loading ? QString() : escapeMnemonic(label_));
     indicator_->setVisible(loading);
 }
 

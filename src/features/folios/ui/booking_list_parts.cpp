@@ -7,6 +7,7 @@
 #include "features/housekeeping/room_status.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/elided_button.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
@@ -189,18 +190,19 @@ void BookingListActionButton::rebuild() {
         row->addWidget(pill);
         return;
     }
-    auto* button = new QPushButton(look_.text);
+    // The compact button of a card's top row: a long action name ends in an ellipsis, never clipped.
+    auto* button = new ElidedButton(look_.text);
     button->setObjectName(QStringLiteral("list_action_button"));
     button->setCursor(Qt::PointingHandCursor);
     if (look_.form == Form::text) {
-        button->setText(look_.text + QStringLiteral("  →"));
+        button->setFullText(look_.text + QStringLiteral("  →"));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-weight: 600; "
                                              "padding: 4px 6px; }")
                                   .arg(cssColor(darkInk)));
     } else {
         if (look_.form == Form::notReady) {
-            button->setToolTip(plainToolTip(look_.toolTip));
+            button->setOwnToolTip(plainToolTip(look_.toolTip));
             button->setIcon(appIcon(AppIcon::circleOutline, QColor::fromRgba(0xFFD97706), 8));
             button->setProperty("roomNotReady", true);
             button->setStyleSheet(

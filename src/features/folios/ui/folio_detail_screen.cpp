@@ -25,6 +25,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -450,7 +451,7 @@ void FolioDetailScreen::rebuildTabs() {
         QWidget* page = index < roomInvoiceTab ? parts().moneyTab(this, tab) : parts().invoiceTab(this, tab);
         page->setObjectName(QStringLiteral("folio_tab_%1").arg(index));
         // A tab text marks its shortcut with "&": "F&B" keeps its ampersand.
-        tabs_->addTab(page, QString(folioTabTitle(tab)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        tabs_->addTab(page, escapeMnemonic(folioTabTitle(tab)));
     }
     tabs_->blockSignals(false);
     tabs_->setCurrentIndex(std::clamp(current, 0, wanted - 1));

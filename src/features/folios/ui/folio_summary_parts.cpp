@@ -40,6 +40,21 @@ QPushButton* balanceRefreshButton(const std::function<void()>& onRefresh) {
     return button;
 }
 
+// An outlined button on the folio card, which is filled with the tertiary colour: white ink, as the card's
+// labels, so that it reads on the fill.
+void styleOnCardButton(QPushButton* button, AppIcon icon) {
+    if (!button) {
+        return;
+    }
+    button->setIcon(appIcon(icon, Qt::white, 18));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid rgba(255,255,255,"
+                       "160); border-radius: 20px; padding: 0 24px; min-height: 38px; }"
+                       "QPushButton:hover { background: rgba(255,255,255,20); }"
+                       "QPushButton:pressed { background: rgba(255,255,255,31); }"
+                       "QPushButton:focus { border: 2px solid white; padding: 0 23px; }"));
+}
+
 QWidget* fixedHeightBox(QWidget* content) {
     auto* box = new QWidget;
     box->setFixedHeight(128);
@@ -252,6 +267,8 @@ FolioQuickView::FolioQuickView(FolioDetailRead folio, std::optional<FolioBalance
     manage->setIcon(appIcon(AppIcon::arrowForward, themeColor(ColorRole::primary), 18));
     manage->setLayoutDirection(Qt::RightToLeft);
     styleOutlinedButton(manage);
+    styleOnCardButton(manage, AppIcon::arrowForward);
+    styleOnCardButton(table->findChild<QPushButton*>(QStringLiteral("folio_balance_refresh")), AppIcon::refresh);
     connect(manage, &QPushButton::clicked, this, [this] { auto running = manageFolio(); });
     layout->addWidget(manage);
 }

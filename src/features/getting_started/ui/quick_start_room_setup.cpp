@@ -17,6 +17,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/validators.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -56,11 +57,6 @@ QWidget* dragHandle() {
     handle->setStyleSheet(QStringLiteral("#quick_setup_drag_handle { background: %1; border-radius: 2px; }")
                               .arg(themeColorName(ColorRole::onSurfaceVariant)));
     return handle;
-}
-
-// Buttons read a single "&" as the mark of a keyboard shortcut; the labels mean it literally ("B&B").
-QString buttonText(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QVariant typeValue(PropertyType type) {
@@ -104,7 +100,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
 
     QList<FormFilterChipsField::Choice> types;
     for (PropertyType type : allPropertyTypes()) {
-        types.append({typeValue(type), buttonText(propertyTypeLabel(l10n, type))});
+        types.append({typeValue(type), escapeMnemonic(propertyTypeLabel(l10n, type))});
     }
     typeChips_ = new FormFilterChipsField(
         form_, QStringLiteral("property_type"),
@@ -157,7 +153,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
     if (taxOptions.size() >= 2) {
         QList<FormFilterChipsField::Choice> taxes;
         for (const TaxChipOption& option : taxOptions) {
-            taxes.append({QVariant::fromValue(option.value.id), buttonText(option.label)});
+            taxes.append({QVariant::fromValue(option.value.id), escapeMnemonic(option.label)});
         }
         const QVariantList initial =
             selectedTax_ ? QVariantList{QVariant::fromValue(selectedTax_->id)} : QVariantList();
@@ -182,7 +178,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
             roomSetupHelpText(l10n.settingsTaxesMissing(), QStringLiteral("quick_setup_tax_help"))));
     }
 
-    auto* button = new WideSubmitButtonWithLoading(buttonText(l10n.getStartedCreateOpenCalendar()));
+    auto* button = new WideSubmitButtonWithLoading(l10n.getStartedCreateOpenCalendar());
     button->setObjectName(QStringLiteral("quick_setup_submit"));
     button->bindTo(form_);
     connect(button, &QPushButton::clicked, this, &QuickStartRoomSetup::submit);

@@ -9,6 +9,7 @@
 #include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/url_launcher.h"
+#include "shared/ui/mnemonic_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,7 +191,7 @@ StepExplainerDialog::StepExplainerDialog(const StepExplainer& explainer, AppIcon
         buttons->addWidget(whatsApp);
     }
     auto* action =
-        new QPushButton(QString(explainer.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        new QPushButton(escapeMnemonic(explainer.actionLabel));
     action->setObjectName(QStringLiteral("getting_started_explainer_action"));
     styleFilledButton(action);
     action->setDefault(true);

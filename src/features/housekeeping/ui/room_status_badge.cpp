@@ -4,6 +4,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/elided_line.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -71,6 +72,8 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     text_->setFont(font);
     text_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
     text_->setVisible(!text_->text().isEmpty());
+    // On a narrow card the status ends in an ellipsis, whole in its tooltip, rather than being clipped.
+    elideLabel(text_);
     row->addWidget(text_);
     if (compact) {
         // Escaped: the label comes from the property's configuration.

@@ -1,7 +1,6 @@
 #include "features/invoices/ui/invoice_detail_screen.h"
 
 #include <QGridLayout>
-#include <QStyle>
 #include "app/layout.h"
 #include "app_localizations.h"
 #include "core/http_client.h"
@@ -15,7 +14,9 @@
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
+#include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/theme_roles.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
@@ -193,17 +194,20 @@ QWidget* InvoiceDetailScreen::buildButtons() {
             session ? session->supportTickets() : QList<CustomerSupportTicket>()));
     }
     QList<QPushButton*> buttons;
-    auto addButton = [&buttons](const QString& text, const QString& name, QStyle::StandardPixmap icon) {
+    // The client's own line icons, in the button's text colour, as on every other screen.
+    auto addButton = [&buttons](const QString& text, const QString& name, AppIcon icon,
+                                const QColor& color = themeColor(ColorRole::onSurface)) {
         auto* button = new QPushButton(text);
         button->setObjectName(name);
-        button->setIcon(button->style()->standardIcon(icon));
+        button->setIcon(appIcon(icon, color, 20));
         button->setMinimumHeight(40);
         buttons.append(button);
         return button;
     };
     QPushButton* settle = addButton(
         invoice_->settled ? l10n.invoiceSettled() : l10n.invoiceSettle(), QStringLiteral("invoice_settle"),
-        invoice_->settled ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning);
+        invoice_->settled ? AppIcon::checkCircle : AppIcon::warning,
+        invoice_->settled ? themeColor(ColorRole::onSurface) : QColor(Qt::black));
     if (!invoice_->settled) {
         settle->setStyleSheet(QStringLiteral("QPushButton { background: #FFEB3B; color: black; }"));
     }
@@ -212,32 +216,32 @@ QWidget* InvoiceDetailScreen::buildButtons() {
     const std::optional<QString> payText =
         qrOptions.isEmpty() ? std::nullopt : qrOptions.first().payment.buttonText;
     QPushButton* pay = addButton(payText && !payText->isEmpty() ? *payText : l10n.invoicePay(),
-                                 QStringLiteral("invoice_pay"), QStyle::SP_FileDialogDetailedView);
+                                 QStringLiteral("invoice_pay"), AppIcon::qrCode);
     pay->setEnabled(!qrOptions.isEmpty());
     connect(pay, &QPushButton::clicked, this, [this] {
         auto* dialog = new PaymentQrDialog(invoice_->qrOptions(), window());
         auto running = DialogProvider::instance().run(dialog);
     });
     QPushButton* share =
-        addButton(l10n.invoiceShare(), QStringLiteral("invoice_share"), QStyle::SP_DialogSaveButton);
+        addButton(l10n.invoiceShare(), QStringLiteral("invoice_share"), AppIcon::upload);
     connect(share, &QPushButton::clicked, this, [this] { auto running = sharePdf(); });
-    QPushButton* print = addButton(l10n.commonPrint(), QStringLiteral("invoice_print"), QStyle::SP_FileIcon);
+    QPushButton* print = addButton(l10n.commonPrint(), QStringLiteral("invoice_print"), AppIcon::receiptLong);
     connect(print, &QPushButton::clicked, this, [this] { auto running = printPdf(); });
     printByDate_ =
-        addButton(l10n.invoicePrintByDate(), QStringLiteral("invoice_print_by_date"), QStyle::SP_FileIcon);
+        addButton(l10n.invoicePrintByDate(), QStringLiteral("invoice_print_by_date"), AppIcon::dateRange);
     printByDate_->setEnabled(invoice_->category == 3 && !daySplitBusy_);
     connect(printByDate_, &QPushButton::clicked, this, [this] { auto running = printDaySplitInvoices(); });
     QPushButton* online =
-        addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), QStyle::SP_DriveNetIcon);
+        addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), AppIcon::link);
     connect(online, &QPushButton::clicked, this, [this] { onlineInvoiceQrDialog(); });
     const UserConfig* config = invoiceConfig(this);
     const int role = config ? config->effectiveRole() : 0;
     if (role == 100 || role == 80) {
         QPushButton* modify = addButton(l10n.invoiceModify(), QStringLiteral("invoice_modify"),
-                                        QStyle::SP_FileDialogContentsView);
+                                        AppIcon::editOutlined);
         connect(modify, &QPushButton::clicked, this, [this] { auto running = modifyInvoice(); });
         QPushButton* voidButton =
-            addButton(l10n.invoiceVoid(), QStringLiteral("invoice_void"), QStyle::SP_TrashIcon);
+            addButton(l10n.invoiceVoid(), QStringLiteral("invoice_void"), AppIcon::deleteIcon);
         connect(voidButton, &QPushButton::clicked, this, [this] { auto running = voidInvoice(); });
     }
     auto* grid = new QGridLayout;

@@ -8,6 +8,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/docs_page.h"
 #include "shared/number_text.h"
+#include "shared/ui/app_icons.h"
 #include "shared/ui/label.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
@@ -19,7 +20,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -267,11 +267,9 @@ QColor settledIconColor(const Invoice& invoice) {
 QWidget* settledIcon(const Invoice& invoice) {
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("settled_icon"));
-    const QStyle::StandardPixmap kind = invoice.deleted   ? QStyle::SP_DialogCancelButton
-                                        : invoice.settled ? QStyle::SP_DialogApplyButton
-                                                          : QStyle::SP_MessageBoxInformation;
-    icon->setPixmap(icon->style()->standardIcon(kind).pixmap(20, 20));
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(settledIconColor(invoice).name()));
+    // The client's own line icon, in the invoice's state colour.
+    const AppIcon kind = invoice.deleted ? AppIcon::error : invoice.settled ? AppIcon::checkCircle : AppIcon::info;
+    icon->setPixmap(appIcon(kind, settledIconColor(invoice), 20).pixmap(20, 20));
     return icon;
 }
 

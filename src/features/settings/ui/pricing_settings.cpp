@@ -21,7 +21,11 @@ QWidget* pricingCentredTab(QWidget* content) {
     auto* row = new QHBoxLayout(tab);
     row->setContentsMargins(0, 0, 0, 0);
     content->setMaximumWidth(kMaxContentWidth + 200);
-    row->addWidget(content, 1, Qt::AlignHCenter);
+    // The content takes all the width up to its maximum; an alignment would shrink it to its size hint.
+    content->setSizePolicy(QSizePolicy::Expanding, content->sizePolicy().verticalPolicy());
+    row->addStretch(1);
+    row->addWidget(content, 100);
+    row->addStretch(1);
     return tab;
 }
 

@@ -1,0 +1,821 @@
+#include "screen_audit.h"
+
+#include "screenshots.h"
+#include "tool_tip_text.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Rounding of layouts and font metrics: a text this much wider than its room still reads whole.
+constexpr int kSlack = 1;
+
+QString checkName(ScreenAuditCheck check) {
+    switch (check) {
+        case ScreenAuditCheck::windowSize:
+            return QStringLiteral("window size");
+        case ScreenAuditCheck::textFit:
+            return QStringLiteral("text fit");
+        case ScreenAuditCheck::outside:
+            return QStringLiteral("outside/covered");
+        case ScreenAuditCheck::contrast:
+            return QStringLiteral("contrast");
+        case ScreenAuditCheck::mnemonic:
+            return QStringLiteral("mnemonic");
+    }
+    return {};
+}
+
+QString shownText(const QWidget* widget) {
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(widget)) {
+        return box->title();
+    }
+    return {};
+}
+
+QString describeWidget(const QWidget* widget, const QString& text = {}) {
+    QStringList names;
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"))) {
+            names.prepend(up->objectName());
+        }
+        if (up->isWindow()) {
+            break;
+        }
+    }
+    QString shown = text.isNull() ? shownText(widget) : text;
+    if (shown.size() > 60) {
+        shown = shown.left(57) + QStringLiteral("...");
+    }
+    return QStringLiteral("%1 [%2] \"%3\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), names.join(QLatin1Char('/')), shown);
+}
+
+// Whether the widget is shown: visible, with some area, and not clipped away by its parents.
+bool isShown(const QWidget* widget) {
+    // A scroll area is wholly covered by its own viewport and bars: it shows when its viewport does.
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget); area && area->viewport() &&
+                                                                        area->viewport()->isVisible()) {
+        widget = area->viewport();
+    }
+    return widget->isVisible() && !widget->size().isEmpty() && !widget->visibleRegion().isEmpty();
+}
+
+bool hasScrollingAncestor(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget())) {
+            if (area->viewport() == up) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Qt's own parts of a compound widget: they are laid out by their owner, not by us.
+bool isQtInternal(const QWidget* widget) {
+    if (widget->objectName().startsWith(QLatin1String("qt_"))) {
+        return true;
+    }
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox*>(up) || qobject_cast<const QComboBox*>(up) ||
+            qobject_cast<const QTabBar*>(up) || qobject_cast<const QScrollBar*>(up) ||
+            qobject_cast<const QAbstractItemView*>(up)) {
+            return true;
+        }
+    }
+    return qobject_cast<const QScrollBar*>(widget) != nullptr;
+}
+
+bool isLargeText(const QFont& font) {
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    return points >= 18 || (points >= 14 && font.weight() >= QFont::Bold);
+}
+
+// The linear value of each 8-bit channel value, computed once: the audit weighs every pixel of every text.
+const std::array<double, 256>& linearChannels() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int i = 0; i < 256; ++i) {
+            const double value = i / 255.0;
+            values[std::size_t(i)] = value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return table;
+}
+
+double relativeLuminance(QRgb rgb) {
+    const std::array<double, 256>& linear = linearChannels();
+    return 0.2126 * linear[std::size_t(qRed(rgb))] + 0.7152 * linear[std::size_t(qGreen(rgb))] +
+           0.0722 * linear[std::size_t(qBlue(rgb))];
+}
+
+double ratioOfLuminances(double one, double two) {
+    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
+}
+
+int colourDistance(QRgb first, QRgb second) {
+    return std::abs(qRed(first) - qRed(second)) + std::abs(qGreen(first) - qGreen(second)) +
+           std::abs(qBlue(first) - qBlue(second));
+}
+
+// The colour most of the area is painted in: the surface a text is drawn on.
+QRgb surfaceColour(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            // Four bits a channel are enough to find a fill among anti-aliased edges.
+            ++counts[line[x] & 0xFFF0F0F0];
+        }
+    }
+    QRgb best = 0;
+    int bestCount = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > bestCount) {
+            best = it.key();
+            bestCount = it.value();
+        }
+    }
+    // The fill itself: the first pixel of that bucket.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((line[x] & 0xFFF0F0F0) == best) {
+                return line[x];
+            }
+        }
+    }
+    return best;
+}
+
+// The text's colour: the colour the widget paints text with when the area shows it, otherwise the pixel that
+// stands out most from the surface (a text painted in its own colour).
+QColor textColour(const QImage& image, const QRect& area, const QColor& painted, QRgb surface) {
+    const QRgb wanted = painted.rgb();
+    // A palette colour the same as the surface is not what the text was drawn in (a style sheet's own).
+    const bool paintedShows = colourDistance(wanted, surface) > 24;
+    int paintedPixels = 0;
+    QRgb strongest = surface;
+    double strongestRatio = 1;
+    const double surfaceLuminance = relativeLuminance(surface);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (paintedShows && colourDistance(line[x], wanted) <= 24 && ++paintedPixels >= 3) {
+                return painted;
+            }
+            const double ratio = ratioOfLuminances(relativeLuminance(line[x]), surfaceLuminance);
+            if (ratio > strongestRatio) {
+                strongestRatio = ratio;
+                strongest = line[x];
+            }
+        }
+    }
+    return QColor(strongest);
+}
+
+class Auditor {
+public:
+    Auditor(QWidget* window, const ScreenAuditOptions& options)
+        : window_(window), exemptions_(options.exemptions), screenArea_(options.screenArea) {}
+
+    QList<ScreenAuditFinding> run() {
+        image_ = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        checkWindow(window_);
+        const QList<QWidget*> widgets = window_->findChildren<QWidget*>();
+        for (QWidget* widget : widgets) {
+            if (widget->isWindow() || !isShown(widget)) {
+                continue;
+            }
+            checkText(widget);
+            checkOutside(widget);
+        }
+        checkCovered(widgets);
+        return findings_;
+    }
+
+    // Popups (menus, drop-down lists) are windows of their own; only their size and texts are looked at.
+    QList<ScreenAuditFinding> runPopup() {
+        image_ = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (auto* menu = qobject_cast<QMenu*>(window_)) {
+            for (QAction* action : menu->actions()) {
+                checkMnemonic(menu, action->text());
+            }
+        }
+        return findings_;
+    }
+
+    void checkComboList(QComboBox* combo) {
+        QAbstractItemView* view = combo->view();
+        if (!view || !view->isVisible() || combo->count() == 0) {
+            return;
+        }
+        const int rowHeight = std::max(1, view->sizeHintForRow(0));
+        const int wanted = std::min({combo->count(), combo->maxVisibleItems(), 5});
+        const int shown = view->viewport()->height() / rowHeight;
+        if (shown < wanted) {
+            add(ScreenAuditCheck::textFit, combo,
+                QStringLiteral("drop-down list shows %1 whole rows of %2").arg(shown).arg(combo->count()));
+        }
+    }
+
+private:
+    bool exempt(ScreenAuditCheck check, const QWidget* widget) const {
+        return std::any_of(exemptions_.cbegin(), exemptions_.cend(), [&](const ScreenAuditExemption& exemption) {
+            return exemption.check == check && exemption.matches(widget);
+        });
+    }
+
+    void add(ScreenAuditCheck check, const QWidget* widget, const QString& detail, const QString& text = {}) {
+        if (!exempt(check, widget)) {
+            findings_.append({check, describeWidget(widget, text), detail});
+        }
+    }
+
+    QRect imageRect(const QWidget* widget, const QRect& local) const {
+        const QRect visible = widget->visibleRegion().boundingRect() & local;
+        return QRect(widget->mapTo(window_, visible.topLeft()), visible.size()) & image_.rect();
+    }
+
+    void checkWindow(QWidget* window) {
+        if (QLayout* layout = window->layout()) {
+            const QSize minimum = layout->totalMinimumSize();
+            if (window->width() < minimum.width() || window->height() < minimum.height()) {
+                add(ScreenAuditCheck::windowSize, window,
+                    QStringLiteral("%1x%2 is smaller than its layout's minimum %3x%4")
+                        .arg(window->width())
+                        .arg(window->height())
+                        .arg(minimum.width())
+                        .arg(minimum.height()));
+            }
+        }
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        const QSize available = screenArea_.isEmpty() ? screen->availableGeometry().size() : screenArea_;
+        // A dialog whose content scrolls, or is cut, while the screen has room for all of it opened too small.
+        if (qobject_cast<QDialog*>(window)) {
+            for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+                if (!isShown(area) || !area->widget() || area->window() != window) {
+                    continue;
+                }
+                QWidget* content = area->widget();
+                const int width = area->viewport()->width();
+                const int needed = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                                : content->sizeHint().height();
+                const int missing = needed - area->viewport()->height();
+                if (missing > 2 && window->height() + missing <= available.height() - 48) {
+                    add(ScreenAuditCheck::windowSize, window,
+                        QStringLiteral("%1x%2 scrolls its content (%3 px missing) though the screen has room")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(missing));
+                    break;
+                }
+            }
+        }
+        // The window's own area: a test's window has no frame, a real one fits its frame into the rest.
+        const QSize frame = window->size();
+        if (frame.width() > available.width() || frame.height() > available.height()) {
+            add(ScreenAuditCheck::windowSize, window,
+                QStringLiteral("%1x%2 is larger than the screen's available %3x%4")
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(available.width())
+                    .arg(available.height()));
+        }
+    }
+
+    void checkText(QWidget* widget) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            checkLabel(label);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            checkButton(button);
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            checkTabs(tabs);
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            checkMnemonic(box, box->title());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            checkCells(view);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            checkComboList(combo);
+        }
+    }
+
+    bool elidedOnPurpose(const QWidget* widget, const QString& text) const {
+        const QString tip = shownToolTip(widget->toolTip());
+        if (tip.isEmpty()) {
+            return false;
+        }
+        QString plain = text;
+        plain.remove(QLatin1Char('&'));
+        return tip == text || tip == plain || tip.contains(plain) ||
+               plain.endsWith(QChar(0x2026)) || widget->findChild<QObject*>(QStringLiteral("label_elider"),
+                                                                          Qt::FindDirectChildrenOnly);
+    }
+
+    void checkLabel(QLabel* label) {
+        const QString text = label->text();
+        if (text.trimmed().isEmpty() || !label->pixmap().isNull()) {
+            return;
+        }
+        if (label->buddy()) {
+            checkMnemonic(label, text);
+        }
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const bool rich = label->textFormat() == Qt::RichText ||
+                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        bool cut = false;
+        QString detail;
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height() + kSlack) {
+                cut = true;
+                detail = QStringLiteral("wrapped text needs %1 px height, has %2").arg(needed).arg(label->height());
+            }
+        } else if (rich) {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(text);
+            const QSizeF needed = document.size();
+            if (document.idealWidth() > room.width() + 2 || needed.height() > room.height() + 4) {
+                cut = true;
+                detail = QStringLiteral("rich text needs %1x%2, has %3x%4")
+                             .arg(int(document.idealWidth()))
+                             .arg(int(needed.height()))
+                             .arg(room.width())
+                             .arg(room.height());
+            }
+        } else {
+            QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+            // One line is laid out by its advance; a glyph's overhang at the ends is no cut.
+            if (!text.contains(QLatin1Char('\n'))) {
+                needed.setWidth(label->fontMetrics().horizontalAdvance(text));
+            }
+            // The ink of the glyphs, not the line's leading, must fit the height.
+            const int neededHeight = text.contains(QLatin1Char('\n'))
+                                         ? needed.height() - 2
+                                         : label->fontMetrics().tightBoundingRect(text).height();
+            if (needed.width() > room.width() + kSlack || neededHeight > room.height()) {
+                cut = true;
+                detail = QStringLiteral("text needs %1x%2, has %3x%4")
+                             .arg(needed.width())
+                             .arg(neededHeight)
+                             .arg(room.width())
+                             .arg(room.height());
+            }
+        }
+        if (cut && !elidedOnPurpose(label, text)) {
+            add(ScreenAuditCheck::textFit, label, detail);
+        }
+        checkContrast(label, label->palette().color(label->foregroundRole()), label->font());
+    }
+
+    void checkButton(QAbstractButton* button) {
+        const QString text = button->text();
+        if (text.isEmpty()) {
+            return;
+        }
+        checkMnemonic(button, text);
+        auto* tool = qobject_cast<QToolButton*>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
+            return;
+        }
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QRect room;
+        if (qobject_cast<QCheckBox*>(button)) {
+            room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        } else if (qobject_cast<QRadioButton*>(button)) {
+            room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        } else if (tool) {
+            room = button->rect().adjusted(3, 2, -3, -2);
+        } else {
+            room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        }
+        const QRect textSize =
+            button->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, text);
+        int neededWidth = text.contains(QLatin1Char('\n'))
+                              ? textSize.width()
+                              : button->fontMetrics().horizontalAdvance(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        const bool iconBeside = !button->icon().isNull() &&
+                                (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
+        if (iconBeside && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
+            neededWidth += button->iconSize().width() + 2;
+        }
+        int neededHeight = text.contains(QLatin1Char('\n')) ? textSize.height() - 2
+                                                             : button->fontMetrics().tightBoundingRect(text).height();
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !tool->icon().isNull()) {
+            neededHeight += tool->iconSize().height();
+        }
+        if ((neededWidth > room.width() + kSlack || neededHeight > room.height() + 2) &&
+            !elidedOnPurpose(button, text)) {
+            add(ScreenAuditCheck::textFit, button,
+                QStringLiteral("text needs %1x%2, has %3x%4")
+                    .arg(neededWidth)
+                    .arg(neededHeight)
+                    .arg(room.width())
+                    .arg(room.height()));
+        }
+        checkContrast(button, button->palette().color(button->foregroundRole()), button->font());
+    }
+
+    void checkTabs(QTabBar* tabs) {
+        for (int index = 0; index < tabs->count(); ++index) {
+            const QString text = tabs->tabText(index);
+            checkMnemonic(tabs, text);
+            const QRect rect = tabs->tabRect(index);
+            if (!tabs->isTabVisible(index) || !tabs->rect().contains(rect)) {
+                continue;
+            }
+            int needed = tabs->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) +
+                         tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs) / 2;
+            if (!tabs->tabIcon(index).isNull()) {
+                needed += tabs->iconSize().width();
+            }
+            if (needed > rect.width() + kSlack && tabs->tabToolTip(index).isEmpty()) {
+                add(ScreenAuditCheck::textFit, tabs,
+                    QStringLiteral("tab needs %1 px, has %2").arg(needed).arg(rect.width()), text);
+            }
+        }
+    }
+
+    // A table or list that cuts a cell's text while its viewport has room to spare: to the right of its
+    // columns, or in other columns wider than anything they show. A painted cell tells the width it needs as
+    // its size hint; a plain one is measured by its text.
+    void checkCells(QAbstractItemView* view) {
+        auto* table = qobject_cast<QTableView*>(view);
+        auto* tree = qobject_cast<QTreeView*>(view);
+        QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        if (!header || !view->model() || header->isHidden()) {
+            return;
+        }
+        const QRect viewport = view->viewport()->rect();
+        const int columns = view->model()->columnCount(view->rootIndex());
+        struct Cut {
+            int row = -1;
+            int needed = 0;
+            QString text;
+        };
+        QList<int> widest(columns, 0);
+        QList<Cut> cuts(columns);
+        for (int row = 0; row < std::min(view->model()->rowCount(view->rootIndex()), 60); ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+                const QRect cell = view->visualRect(index);
+                if (!viewport.intersects(cell)) {
+                    continue;
+                }
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty() || text.contains(QLatin1Char('\n'))) {
+                    continue;
+                }
+                int needed = 0;
+                if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid() && hint.toSize().width() > 0) {
+                    needed = hint.toSize().width();
+                } else {
+                    QFont font = view->font();
+                    if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid()) {
+                        font = cellFont.value<QFont>();
+                    }
+                    needed = QFontMetrics(font).horizontalAdvance(text) + 8;
+                }
+                widest[column] = std::max(widest[column], needed);
+                if (needed > cell.width() + 2 && needed > cuts[column].needed) {
+                    cuts[column] = {row, needed, text};
+                }
+            }
+        }
+        int spare = std::max(0, view->viewport()->width() - header->length());
+        for (int column = 0; column < columns; ++column) {
+            // A column needs room for its title too, when its title tells how much.
+            if (const QVariant hint = view->model()->headerData(column, Qt::Horizontal, Qt::SizeHintRole);
+                hint.isValid() && widest[column] > 0) {
+                widest[column] = std::max(widest[column], hint.toSize().width());
+            }
+            if (!header->isSectionHidden(column) && widest[column] > 0) {
+                spare += std::max(0, header->sectionSize(column) - widest[column]);
+            }
+        }
+        for (int column = 0; column < columns; ++column) {
+            const Cut& cut = cuts[column];
+            const int width = header->sectionSize(column);
+            if (cut.row >= 0 && spare >= cut.needed - width) {
+                add(ScreenAuditCheck::textFit, view,
+                    QStringLiteral("cell (%1,%2) needs %3 px, has %4 while %5 px are left over")
+                        .arg(cut.row)
+                        .arg(column)
+                        .arg(cut.needed)
+                        .arg(width)
+                        .arg(spare),
+                    cut.text);
+                return;
+            }
+        }
+    }
+
+    void checkMnemonic(QWidget* widget, const QString& text) {
+        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+            if (at + 1 < text.size() && text.at(at + 1) == QLatin1Char('&')) {
+                ++at;
+                continue;
+            }
+            add(ScreenAuditCheck::mnemonic, widget, QStringLiteral("a lone \"&\" is read as a mnemonic"), text);
+            return;
+        }
+    }
+
+    void checkContrast(QWidget* widget, const QColor& painted, const QFont& font) {
+        // Texts drawn in the theme's disabled colour say on purpose that they do not apply now.
+        const QColor disabled = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+        if (!widget->isEnabled() ||
+            (painted == disabled && disabled != QApplication::palette().color(QPalette::WindowText))) {
+            return;
+        }
+        const QRect area = imageRect(widget, widget->rect());
+        if (area.width() < 2 || area.height() < 2) {
+            return;
+        }
+        const QRgb surface = surfaceColour(image_, area);
+        const QColor text = textColour(image_, area, painted, surface);
+        const double ratio = contrastRatio(text, QColor(surface));
+        const double wanted = isLargeText(font) ? 3.0 : 4.5;
+        if (ratio + 0.05 < wanted) {
+            add(ScreenAuditCheck::contrast, widget,
+                QStringLiteral("%1 on %2 is %3:1, needs %4:1")
+                    .arg(text.name(), QColor(surface).name())
+                    .arg(ratio, 0, 'f', 2)
+                    .arg(wanted, 0, 'f', 1));
+        }
+    }
+
+    void checkOutside(QWidget* widget) {
+        QWidget* parent = widget->parentWidget();
+        if (!parent || isQtInternal(widget) || hasScrollingAncestor(widget)) {
+            return;
+        }
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) {
+            if (area->viewport() == parent) {
+                return;
+            }
+        }
+        if (qobject_cast<QAbstractScrollArea*>(parent)) {
+            return;
+        }
+        const QRect geometry = widget->geometry();
+        if (!parent->rect().contains(geometry) && parent->rect().intersects(geometry)) {
+            add(ScreenAuditCheck::outside, widget,
+                QStringLiteral("%1,%2 %3x%4 lies partly outside its parent's %5x%6")
+                    .arg(geometry.x())
+                    .arg(geometry.y())
+                    .arg(geometry.width())
+                    .arg(geometry.height())
+                    .arg(parent->width())
+                    .arg(parent->height()));
+        }
+    }
+
+    static bool isInput(const QWidget* widget) {
+        return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+               qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+               qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+    }
+
+    // A widget its parent's layout does not place: it floats over its siblings.
+    static bool isFloating(const QWidget* widget) {
+        const QWidget* parent = widget->parentWidget();
+        if (!parent || !parent->layout() || widget->isWindow() || isQtInternal(widget)) {
+            return false;
+        }
+        if (qobject_cast<const QAbstractScrollArea*>(parent)) {
+            return false;
+        }
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget())) {
+            if (area->viewport() == parent) {
+                return false;
+            }
+        }
+        return !inNestedLayout(parent->layout(), widget);
+    }
+
+    static bool inNestedLayout(const QLayout* layout, const QWidget* widget) {
+        for (int index = 0; index < layout->count(); ++index) {
+            QLayoutItem* item = layout->itemAt(index);
+            if (item->widget() == widget) {
+                return true;
+            }
+            if (item->layout() && inNestedLayout(item->layout(), widget)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether `upper` is painted over `lower`: the later of the two branches under their common ancestor.
+    static bool paintedOver(const QWidget* upper, const QWidget* lower) {
+        QList<const QWidget*> lowerChain;
+        for (const QWidget* up = lower; up; up = up->parentWidget()) {
+            lowerChain.prepend(up);
+        }
+        const QWidget* upperBranch = upper;
+        for (const QWidget* up = upper; up; up = up->parentWidget()) {
+            const qsizetype at = lowerChain.indexOf(up->parentWidget());
+            if (at >= 0) {
+                upperBranch = up;
+                if (at + 1 >= lowerChain.size()) {
+                    return false;
+                }
+                const QWidget* lowerBranch = lowerChain.at(at + 1);
+                const QObjectList& siblings = up->parentWidget()->children();
+                return siblings.indexOf(const_cast<QWidget*>(upperBranch)) >
+                       siblings.indexOf(const_cast<QWidget*>(lowerBranch));
+            }
+        }
+        return false;
+    }
+
+    bool covers(const QWidget* top, const QWidget* input) const {
+        const QRect topArea(top->mapTo(window_, QPoint(0, 0)), top->size());
+        const QRect visible = input->visibleRegion().boundingRect();
+        if (visible.isEmpty()) {
+            return false;
+        }
+        const QRect inputArea(input->mapTo(window_, visible.topLeft()), visible.size());
+        return topArea.intersects(inputArea) && paintedOver(top, input);
+    }
+
+    // An input in a list the user scrolls: covered only if it stays covered with the list at its end, where
+    // the room under the last card lets it clear a floating button.
+    bool scrollsClear(const QWidget* top, const QWidget* input) const {
+        QAbstractScrollArea* area = nullptr;
+        for (QWidget* up = input->parentWidget(); up && up != window_; up = up->parentWidget()) {
+            if ((area = qobject_cast<QAbstractScrollArea*>(up))) {
+                break;
+            }
+        }
+        if (!area || area->isAncestorOf(top) || area->verticalScrollBar()->maximum() == 0) {
+            return false;
+        }
+        QScrollBar* bar = area->verticalScrollBar();
+        const int before = bar->value();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        // At the end an input is either clear of the button or scrolled past it, above.
+        const bool clear = !covers(top, input);
+        bar->setValue(before);
+        QApplication::processEvents();
+        return clear;
+    }
+
+    void checkCovered(const QList<QWidget*>& widgets) {
+        QList<QWidget*> floating;
+        QList<QWidget*> inputs;
+        for (QWidget* widget : widgets) {
+            if (widget->isWindow() || !isShown(widget)) {
+                continue;
+            }
+            if (isFloating(widget)) {
+                floating.append(widget);
+            }
+            if (isInput(widget) && widget->isEnabled() && !isQtInternal(widget)) {
+                inputs.append(widget);
+            }
+        }
+        for (QWidget* top : floating) {
+            const QRect topArea(top->mapTo(window_, QPoint(0, 0)), top->size());
+            for (QWidget* input : inputs) {
+                if (input == top || top->isAncestorOf(input) || input->isAncestorOf(top)) {
+                    continue;
+                }
+                if (covers(top, input) && !scrollsClear(top, input)) {
+                    add(ScreenAuditCheck::outside, top,
+                        QStringLiteral("lies over the input %1").arg(describeWidget(input)));
+                }
+            }
+        }
+    }
+
+    QWidget* window_;
+    const QList<ScreenAuditExemption>& exemptions_;
+    QSize screenArea_;
+    QImage image_;
+    QList<ScreenAuditFinding> findings_;
+};
+
+}  // namespace
+
+std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool inside) {
+    return [objectName, inside](const QWidget* widget) {
+        for (const QWidget* up = widget; up; up = inside ? up->parentWidget() : nullptr) {
+            if (up->objectName() == objectName) {
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+QList<ScreenAuditExemption> screenAuditExemptions() {
+    using C = ScreenAuditCheck;
+    // Colours and sizes the design fixes for these elements: the audit keeps them as they are.
+    return {
+        {QStringLiteral("language dialog: its list is capped at a share of the window's height and scrolls"),
+         C::windowSize, namedWidget(QStringLiteral("language_dialog"))},
+        {QStringLiteral("housekeeping task status chips: the fixed status colours"), C::contrast,
+         namedWidget(QStringLiteral("housekeeping_tasks"), true)},
+        {QStringLiteral("night audit check counts: white on the fixed pink"), C::contrast,
+         namedWidget(QStringLiteral("night_audit_count"))},
+        {QStringLiteral("bookings: the unassigned alert's badge on the fixed orange"), C::contrast,
+         namedWidget(QStringLiteral("bookings_unassigned_badge"))},
+        {QStringLiteral("restaurant order cards: the status badge's fixed open green"), C::contrast,
+         namedWidget(QStringLiteral("order_card_status"), true)},
+        {QStringLiteral("restaurant order cards: the age in the fixed green, orange and red"), C::contrast,
+         namedWidget(QStringLiteral("order_card_age"))},
+        {QStringLiteral("channel manager: the status pills and tiles in their fixed colours"), C::contrast,
+         namedWidget(QStringLiteral("channel_manager_home"), true)},
+        {QStringLiteral("finance overview: the money pills and chart legend in the fixed chart colours"), C::contrast,
+         namedWidget(QStringLiteral("finance_money_pill"), true)},
+        {QStringLiteral("finance overview: the chart legend in the fixed chart colours"), C::contrast,
+         namedWidget(QStringLiteral("finance_legend_row"), true)},
+    };
+}
+
+QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options) {
+    QApplication::processEvents();
+    if (!options.shotName.isEmpty()) {
+        saveShot(*window, options.shotName);
+    }
+    QList<ScreenAuditFinding> findings = Auditor(window, options).run();
+    for (QWidget* popup : QApplication::topLevelWidgets()) {
+        if (popup == window || !popup->isVisible() || !(popup->windowFlags() & Qt::Popup)) {
+            continue;
+        }
+        Auditor popupAuditor(popup, options);
+        findings += popupAuditor.runPopup();
+    }
+    return findings;
+}
+
+QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, ScreenAuditCheck check) {
+    QList<ScreenAuditFinding> of;
+    std::copy_if(findings.cbegin(), findings.cend(), std::back_inserter(of),
+                 [check](const ScreenAuditFinding& finding) { return finding.check == check; });
+    return of;
+}
+
+QString describeFindings(const QList<ScreenAuditFinding>& findings) {
+    QStringList lines;
+    for (const ScreenAuditFinding& finding : findings) {
+        lines.append(QStringLiteral("%1: %2: %3").arg(checkName(finding.check), finding.widget, finding.detail));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+double contrastRatio(const QColor& first, const QColor& second) {
+    return ratioOfLuminances(relativeLuminance(first.rgb()), relativeLuminance(second.rgb()));
+}

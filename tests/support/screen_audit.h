@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Looks at a shown window as a user would and lists what is cut, covered, hard to read or garbled:
+//  - windowSize: a window smaller than its layout's minimum or larger than the screen's available area;
+//  - textFit: a label, button, tab, chip or cell text that does not fit its widget and is not elided on
+//    purpose (an elided text keeps its whole text as tooltip), a table cell cut while the table has room to
+//    spare (a painted cell tells its needed width as its size hint, a title as the header's), or a drop-down
+//    list showing less than five rows;
+//  - outside: a child partly outside its parent's visible area with no scroll area around it, or a widget
+//    lying over another widget's input;
+//  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
+//  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none).
+enum class ScreenAuditCheck { windowSize, textFit, outside, contrast, mnemonic };
+
+struct ScreenAuditFinding {
+    ScreenAuditCheck check;
+    QString widget;  // class, object names up to the window, and the text
+    QString detail;
+};
+
+// A finding the audit lets pass, with the screen element it names and why.
+struct ScreenAuditExemption {
+    QString element;
+    ScreenAuditCheck check;
+    std::function<bool(const QWidget*)> matches;
+};
+
+// Matches a widget by its object name, or any widget inside one of that name when `inside` is set.
+std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool inside = false);
+
+// The colours and texts the client keeps on purpose: each names its screen element.
+QList<ScreenAuditExemption> screenAuditExemptions();
+
+struct ScreenAuditOptions {
+    // Saved as <shotName>.png under DOVREL_SCREENSHOTS when both are set.
+    QString shotName;
+    // The screen's available area the window must fit; the window's screen's when empty.
+    QSize screenArea;
+    QList<ScreenAuditExemption> exemptions = screenAuditExemptions();
+};
+
+// Audits the window and every popup or drop-down list shown over it.
+QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options = {});
+
+// Only the findings of one kind.
+QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, ScreenAuditCheck check);
+
+// One line per finding, for a test's failure message.
+QString describeFindings(const QList<ScreenAuditFinding>& findings);
+
+// WCAG contrast ratio of two opaque colours (1 to 21).
+double contrastRatio(const QColor& first, const QColor& second);
