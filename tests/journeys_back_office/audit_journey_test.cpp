@@ -1,5 +1,12 @@
 #include "app_localizations.h"
 #include "back_office_journey.h"
+#include "csv_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -63,6 +70,70 @@ TEST_F(BackOfficeJourney, TheAuditLogNarrowsToOneStaffMember) {
             return true;
         },
         10000));
+}
+
+TEST_F(BackOfficeJourney, TheAuditLogExportsTheFilteredEventsAsCsv) {
+    ASSERT_TRUE(open(QStringLiteral("/audit-log"), QStringLiteral("audit_log_screen")));
+    ASSERT_TRUE(app.waitUntil([&] { return !shownById(QStringLiteral("audit_event_")).isEmpty(); }, 10000));
+    ASSERT_TRUE(app.click(QStringLiteral("audit_filter_toggle")));
+    auto* staff = app.waitFor<QComboBox>(QStringLiteral("audit_filter_staff"), 10000);
+    ASSERT_NE(staff, nullptr);
+    ASSERT_GT(staff->count(), 1);
+    qsizetype since = app.mark();
+    staff->setFocus(Qt::MouseFocusReason);
+    app.key(Qt::Key_Down, Qt::NoModifier, staff);
+    const QString chosen = staff->currentData().toString();
+    const QString member = staff->currentText();
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_TRUE(app.waitForRequest(QStringLiteral("GET"), QStringLiteral("/api/audit/"), since, 10000));
+
+    since = app.mark();
+    const qsizetype barsBefore = app.snackBars().size();
+    ASSERT_TRUE(app.click(QStringLiteral("audit_download")));
+    const std::optional<RecordedRequest> exported =
+        app.waitForRequest(QStringLiteral("GET"), QStringLiteral("/api/audit/export/"), since, 10000);
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_EQ(exported->queryValue(QStringLiteral("staff_id")), chosen);
+    const QString start = exported->queryValue(QStringLiteral("start"));
+    const QString end = exported->queryValue(QStringLiteral("end"));
+    EXPECT_EQ(end, QDate::currentDate().toString(Qt::ISODate));
+
+    // The confirmation names the saved file, which is read back as a spreadsheet would.
+    static const QRegularExpression saved(QStringLiteral("^Saved to [^:]+: (.+)$"));
+    QString name;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            for (const QString& text : app.snackBars().mid(barsBefore)) {
+                if (const QRegularExpressionMatch match = saved.match(text); match.hasMatch()) {
+                    name = match.captured(1);
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000))
+        << app.snackBars().mid(barsBefore).join(" | ").toStdString();
+    EXPECT_EQ(name, QStringLiteral("audit-log-%1-to-%2.csv").arg(start, end));
+    QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QList<QStringList> rows = parseCsv(text);
+    if (!rows.isEmpty() && rows.last() == QStringList{QString()}) {
+        rows.removeLast();
+    }
+    ASSERT_GT(rows.size(), 1) << text.toStdString();
+    EXPECT_EQ(rows.first(), (QStringList{"created", "action", "staff", "record", "details"}));
+    for (const QStringList& row : rows.mid(1)) {
+        SCOPED_TRACE(row.join(QLatin1Char('|')).toStdString());
+        ASSERT_EQ(row.size(), 5);
+        EXPECT_EQ(row.at(2), member) << "only the chosen member's events are exported";
+        QJsonParseError error;
+        const QJsonDocument details = QJsonDocument::fromJson(row.at(4).toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError);
+        EXPECT_TRUE(details.isObject());
+    }
+    EXPECT_EQ(app.writeLinesSince(since), QStringList());
 }
 
 }  // namespace
