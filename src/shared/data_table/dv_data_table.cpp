@@ -720,8 +720,10 @@ DvDataTable::DvDataTable(QWidget* parent) : QWidget(parent) {
 }
 
 // The views outlive the inputs by a moment while the widget tree is torn down; they must find no rows by
-// then.
+// then. Emptying them scrolls, and the screen that asked for pages is being destroyed: nothing is asked of
+// it.
 DvDataTable::~DvDataTable() {
+    spec_.onNearEnd = nullptr;
     model_->reset(nullptr, {});
 }
 
