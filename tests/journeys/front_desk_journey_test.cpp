@@ -1,16 +1,22 @@
+#include "app_localizations.h"
 #include "csv_reader.h"
+#include "features/credit/ui/company_ledger_screen.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "features/guests/ui/guest_list.h"
 #include "features/online_orders/ui/online_orders_screen.h"
 #include "features/search/ui/search_screen.h"
 #include "journey_harness.h"
+#include "pdf_tools.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/form_filter_chips_field.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -20,6 +26,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -28,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -37,9 +46,9 @@ namespace {
 // Steps that meet a fault being mended on another branch: written as the user works them, switched on once
 // the mend is merged.
 // DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
-// A page of online orders asked for during a silent reload takes its offset from the old list: rows go
-// missing.
-constexpr bool kWaitsForFixOnlineOrdersPaging = true;
+// An extra saved on the booking screen is written once, but in some runs its list is not read again after the
+// form closes (no request follows the POST), so the new extra does not show until the booking is reopened.
+constexpr bool kWaitsForFixExtrasListReload = true;
 
 bool skipped(bool waitsForFix) {
     return waitsForFix && qEnvironmentVariableIntValue("DOVREL_JOURNEY_ALL_STEPS") == 0;
@@ -335,11 +344,77 @@ protected:
         app.shot(QStringLiteral("journey_13_deposit_returned"));
     }
 
+    // The booking's extras: two extra beds at the item's own price.
+    void extra() {
+        app.waitOutClosingClick();
+        auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("booking_tabs"));
+        ASSERT_TRUE(tabs);
+        app.click(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+        ASSERT_TRUE(app.waitUntil([&] { return tabs->currentIndex() == 1; }));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("reservation_addons_add")));
+        const qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("reservation_addons_add")));
+        QWidget* form = app.waitFor<QWidget>(QStringLiteral("reservation_addon_form"));
+        ASSERT_TRUE(form);
+        auto* items = form->findChild<QComboBox*>(QStringLiteral("item_input"));
+        ASSERT_TRUE(items);
+        const int extraBed = items->findText(QStringLiteral("Extra bed"), Qt::MatchStartsWith);
+        ASSERT_GE(extraBed, 0) << "the property's extras are offered";
+        // Chosen with the arrow keys on the focused list, as a user tabbing through the form does.
+        items->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < items->count() && items->currentIndex() != extraBed; ++step) {
+            app.key(items->currentIndex() < extraBed ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier, items);
+        }
+        ASSERT_EQ(items->currentIndex(), extraBed);
+        auto* price = form->findChild<QLineEdit*>(QStringLiteral("price_input"));
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->text(), QStringLiteral("25.00")) << "the item's price is filled in";
+        auto* quantity = form->findChild<QLineEdit*>(QStringLiteral("quantity_input"));
+        ASSERT_TRUE(quantity);
+        app.type(quantity, QStringLiteral("2"));
+        app.shot(QStringLiteral("journey_14a_extra_form"));
+        const QPointer<QWidget> extraForm(form);
+        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        const QString addOns =
+            QStringLiteral("/api/folio/%1/reservation/%2/addons/").arg(folioId).arg(bookingId);
+        const auto saved = app.waitForRequest(QStringLiteral("POST"), addOns, mark);
+        ASSERT_TRUE(saved);
+        ASSERT_TRUE(app.waitUntil([&] { return !extraForm || !extraForm->isVisible(); }))
+            << "the saved extra closes its form";
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + addOns});
+        const QJsonObject body = saved->json().toObject();
+        EXPECT_EQ(body.keys(), (QStringList{"created", "id", "item", "price", "quantity"}));
+        EXPECT_EQ(body.value("id"), QJsonValue(0));
+        EXPECT_EQ(body.value("item"), QJsonValue(701));
+        EXPECT_EQ(body.value("price"), QJsonValue(25)) << "an extra's price is written as a number";
+        EXPECT_EQ(body.value("quantity"), QJsonValue(2));
+        EXPECT_TRUE(QDateTime::fromString(body.value("created").toString(), Qt::ISODate).isValid());
+        if (skipped(kWaitsForFixExtrasListReload)) {
+            return;
+        }
+        ASSERT_TRUE(app.waitUntil([&] {
+            for (QLabel* title : app.findAll<QLabel>(QStringLiteral("addon_title"))) {
+                if (title->text().startsWith(QStringLiteral("Extra bed"))) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "the new extra shows on the booking";
+        bool quantityShown = false;
+        for (QLabel* line : app.findAll<QLabel>(QStringLiteral("addon_quantity"))) {
+            quantityShown = quantityShown || line->text().contains(QStringLiteral("2x 25.00"));
+        }
+        EXPECT_TRUE(quantityShown);
+        app.shot(QStringLiteral("journey_14b_extra"));
+    }
+
     // Back on the booking screen: check-out, whose bill offer leads to the room invoice; it is generated,
     // settled in cash, and its payment link from the gateway (here a file: link) is refused.
     void checkOutAndInvoice() {
         app.key(Qt::Key_Escape, Qt::NoModifier, app.find<QWidget>(QStringLiteral("folio_detail_screen")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("room_reservation_detail")));
+        ASSERT_NO_FATAL_FAILURE(extra());
         app.waitOutClosingClick();
         qsizetype mark = app.mark();
         ASSERT_TRUE(app.click(QStringLiteral("booking_check_out")));
@@ -435,6 +510,36 @@ protected:
                    app.find<QWidget>(QStringLiteral("invoice_settled_using"))->isVisible();
         })) << "the invoice shows as settled";
         app.shot(QStringLiteral("journey_18_settled"));
+        ASSERT_NO_FATAL_FAILURE(invoicePdf());
+    }
+
+    // The settled invoice shared as a PDF into Downloads, and read back.
+    void invoicePdf() {
+        app.waitOutClosingClick();
+        const qsizetype bars = app.snackBars().size();
+        const qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("invoice_share")));
+        const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        QStringList files;
+        ASSERT_TRUE(app.waitUntil(
+            [&] {
+                files = downloads.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+                return !files.isEmpty();
+            },
+            15000))
+            << "the invoice is saved in Downloads";
+        ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+        // Snack bars show one after the other; this one is checked at the end of the day.
+        expectedLater.append({QStringLiteral("Saved to Downloads: ") + files.first(), bars});
+        EXPECT_TRUE(app.writesSince(mark).isEmpty()) << app.writeLinesSince(mark).join(", ").toStdString();
+        QFile file(downloads.filePath(files.first()));
+        ASSERT_TRUE(app.waitUntil([&] { return file.size() > 0; }));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        ASSERT_TRUE(pdf.startsWith("%PDF")) << "a PDF document";
+        const QString text = poppler(QStringLiteral("pdftotext"), pdf);
+        EXPECT_TRUE(text.contains(newGuestName)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("100.00"))) << text.toStdString();
     }
 
     // The global search finds the new guest by name.
@@ -490,7 +595,74 @@ protected:
         EXPECT_TRUE(app.writesSince(mark).isEmpty()) << app.writeLinesSince(mark).join(", ").toStdString();
     }
 
-    // Online orders: the first page, then the end of the list reached while a silent reload is still running.
+    // Scrolls the online orders to their end, as a user drags the scroll bar down.
+    static void scrollToEnd(OnlineOrdersScreen* orders) {
+        for (QScrollBar* bar : orders->table()->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Vertical && bar->isVisible()) {
+                bar->setValue(bar->maximum());
+            }
+        }
+    }
+
+    // Pages to the end of the online orders; true once every order shows.
+    bool pageToTheEnd(OnlineOrdersScreen* orders) {
+        for (int page = 0; page < 5 && orders->orders().size() < orders->total(); ++page) {
+            const qsizetype shown = orders->orders().size();
+            scrollToEnd(orders);
+            app.waitUntil([&] { return orders->orders().size() > shown && !orders->isLoadingMore(); });
+        }
+        return orders->orders().size() == orders->total();
+    }
+
+    // Confirms the first order, which waits for its payment, through its row's action and the payment dialog.
+    void confirmFirstOrder(OnlineOrdersScreen* orders) {
+        ASSERT_TRUE(orders->canConfirm()) << "the front desk's manager confirms online orders";
+        const OnlineRoomOrder order = orders->orders().first();
+        ASSERT_EQ(order.status, OnlineOrderStatus::waiting);
+        ASSERT_TRUE(order.reservationId);
+        const QString rowKey = QStringLiteral("online_order_%1").arg(order.id);
+        ASSERT_FALSE(orders->table()->trailingOfRow(rowKey).isEmpty()) << "a waiting order can be confirmed";
+        auto* rows = orders->table()->findChild<QTableView*>(QStringLiteral("dv_table_wide"));
+        ASSERT_TRUE(rows && rows->isVisible());
+        // The action sits at the right end of the row.
+        const QRect actions = rows->visualRect(rows->model()->index(0, rows->model()->columnCount() - 1));
+        const qsizetype bars = app.snackBars().size();
+        const qsizetype mark = app.mark();
+        app.click(rows->viewport(), QPoint(actions.right() - 30, actions.center().y()));
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("booking_engine_payment_dialog")));
+        app.shot(QStringLiteral("journey_22_confirm_order"));
+        ASSERT_TRUE(app.click(QStringLiteral("payment_dialog_confirm")));
+        const QString confirm = QStringLiteral("/api/folio/%1/reservation/%2/confirm-booking-engine-payment/")
+                                    .arg(order.folioId)
+                                    .arg(*order.reservationId);
+        const auto sent = app.waitForRequest(QStringLiteral("POST"), confirm, mark);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->json(), QJsonValue(QJsonObject())) << "the confirmation carries an empty object";
+        // Snack bars show one after the other; this one is checked at the end of the day.
+        expectedLater.append({AppLocalizations::current().folioBookingConfirmed(), bars});
+        confirmedOrder = order.id;
+        confirmMark = mark;
+    }
+
+    // The confirmed order's row, once the list has reloaded: confirmed, with nothing left to confirm.
+    void expectConfirmed(OnlineOrdersScreen* orders) {
+        const QString rowKey = QStringLiteral("online_order_%1").arg(confirmedOrder);
+        ASSERT_TRUE(app.waitUntil([&] {
+            for (const OnlineRoomOrder& order : orders->orders()) {
+                if (order.id == confirmedOrder) {
+                    return order.status == OnlineOrderStatus::confirmed;
+                }
+            }
+            return false;
+        })) << "the row shows the order confirmed";
+        EXPECT_TRUE(orders->table()->trailingOfRow(rowKey).isEmpty());
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writesSince(confirmMark).size(), 1)
+            << app.writeLinesSince(confirmMark).join(", ").toStdString();
+    }
+
+    // Online orders: the first page, the next one at the end of the list, an order confirmed; then the end of
+    // the list reached while the reload after a confirmation is still running.
     void onlineOrders() {
         app.waitOutClosingClick();
         ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/online-orders")));
@@ -498,44 +670,154 @@ protected:
         ASSERT_TRUE(orders);
         ASSERT_TRUE(app.waitUntil([&] { return !orders->isLoading() && !orders->orders().isEmpty(); }));
         EXPECT_EQ(orders->orders().size(), 50) << "a first page of fifty";
+        ASSERT_EQ(orders->total(), 150);
         app.shot(QStringLiteral("journey_21_online_orders"));
-        if (skipped(kWaitsForFixOnlineOrdersPaging)) {
-            return;
-        }
-        // A silent reload (F5 keeps the rows on screen) whose first page is held back.
-        app.backend().holdNext([](const RecordedRequest& request) {
-            return request.path == QLatin1String("/api/online-orders/rooms/") &&
+        scrollToEnd(orders);
+        ASSERT_TRUE(app.waitUntil([&] { return orders->orders().size() == 100 && !orders->isLoadingMore(); }))
+            << "the end of the list brings the next page";
+
+        // The reload that follows the confirmation is held back, and so is any page asked for meanwhile, so
+        // that the page answers after the reload, as on a slow line.
+        const auto reloading = std::make_shared<bool>(true);
+        const QString path = QStringLiteral("/api/online-orders/rooms/");
+        app.backend().holdNext([reloading, path](const RecordedRequest& request) {
+            return *reloading && request.path == path &&
                    request.queryValue(QStringLiteral("offset")).toInt() == 0;
         });
-        const qsizetype mark = app.mark();
-        orders->window()->activateWindow();
-        orders->setFocus();
-        app.key(Qt::Key_F5, Qt::NoModifier, orders);
-        ASSERT_TRUE(app.waitUntil([&] { return app.backend().heldCount() == 1; }));
+        app.backend().holdNext([reloading, path](const RecordedRequest& request) {
+            return *reloading && request.path == path &&
+                   request.queryValue(QStringLiteral("offset")).toInt() > 0;
+        });
+        ASSERT_NO_FATAL_FAILURE(confirmFirstOrder(orders));
+        ASSERT_TRUE(app.waitUntil([&] { return app.backend().heldCount() == 1; }))
+            << "the silent reload runs";
+        EXPECT_EQ(orders->orders().size(), 100) << "the rows stay on screen during a silent reload";
         // The user scrolls to the end of the list meanwhile.
-        for (QScrollBar* bar : orders->table()->findChildren<QScrollBar*>()) {
-            if (bar->orientation() == Qt::Vertical && bar->isVisible()) {
-                bar->setValue(bar->maximum());
-            }
-        }
-        JourneyHarness::settle(200);
+        scrollToEnd(orders);
+        JourneyHarness::settle(300);
+        *reloading = false;
+        const bool pageDuringReload = app.backend().heldCount() == 2;
+        // The reload answers first, then whatever page was asked for.
+        app.backend().releaseFirstHeld();
+        JourneyHarness::settle(300);
         app.backend().releaseHeld();
         ASSERT_TRUE(app.waitUntil([&] { return !orders->isLoading() && !orders->isLoadingMore(); }));
-        for (QScrollBar* bar : orders->table()->findChildren<QScrollBar*>()) {
-            if (bar->orientation() == Qt::Vertical && bar->isVisible()) {
-                bar->setValue(bar->maximum());
-            }
-        }
-        ASSERT_TRUE(app.waitUntil([&] { return orders->orders().size() >= 60 || !orders->isLoadingMore(); }));
         JourneyHarness::settle(300);
+        ASSERT_NO_FATAL_FAILURE(expectConfirmed(orders));
+        pageToTheEnd(orders);
         QSet<qint64> ids;
         for (const OnlineRoomOrder& order : orders->orders()) {
             ids.insert(order.id);
         }
         EXPECT_EQ(ids.size(), orders->orders().size()) << "no order twice";
-        EXPECT_EQ(orders->orders().size(), std::min<qint64>(orders->total(), 100))
-            << "every page in order, none dropped";
-        EXPECT_TRUE(app.writesSince(mark).isEmpty());
+        QList<qint64> missing;
+        for (qint64 id = 4000; id < 4150; ++id) {
+            if (!ids.contains(id)) {
+                missing.append(id);
+            }
+        }
+        EXPECT_TRUE(missing.isEmpty()) << "every order shows; missing " << missing.size() << " from "
+                                       << (missing.isEmpty() ? 0 : missing.first()) << " (a page asked for "
+                                       << (pageDuringReload ? "during" : "after") << " the reload)";
+        EXPECT_EQ(orders->orders().size(), orders->total());
+        app.shot(QStringLiteral("journey_23_order_confirmed"));
+    }
+
+    // Credit accounts: the company that owes the most opened from the list, a payment of 300.00 recorded on
+    // its ledger, and its statement printed to a PDF file.
+    void creditAccounts() {
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/credit")));
+        QWidget* list = app.waitFor<QWidget>(QStringLiteral("credit_companies_list"), 10000);
+        ASSERT_TRUE(list);
+        QTableView* rows = nullptr;
+        ASSERT_TRUE(app.waitUntil([&] {
+            rows = list->findChild<QTableView*>(QStringLiteral("dv_table_wide"));
+            return rows && rows->isVisible() && rows->model()->rowCount() > 0;
+        }));
+        app.shot(QStringLiteral("journey_24_companies"));
+        const qsizetype mark = app.mark();
+        app.click(rows->viewport(), rows->visualRect(rows->model()->index(0, 0)).center());
+        auto* ledger = app.waitFor<CompanyLedgerScreen>(QStringLiteral("credit_ledger_screen"));
+        ASSERT_TRUE(ledger);
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("credit_record_payment"), 10000));
+        const QString company = QStringLiteral("Acme Travel GmbH");
+        ASSERT_TRUE(app.waitUntil([&] { return visibleText(ledger).contains(company); }))
+            << "the ledger of the company that owes the most: " << visibleText(ledger).toStdString();
+        EXPECT_TRUE(summaryText(ledger->table()).contains(QStringLiteral("1,250.00")))
+            << summaryText(ledger->table()).toStdString();
+        app.shot(QStringLiteral("journey_25_ledger"));
+
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.click(QStringLiteral("credit_record_payment")));
+        QWidget* dialog = app.waitFor<QWidget>(QStringLiteral("credit_payment_dialog"));
+        ASSERT_TRUE(dialog);
+        auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("amount_input"));
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(amount->text(), QStringLiteral("1250.00")) << "the open bills are offered";
+        app.type(amount, QStringLiteral("300"));
+        auto* reference = dialog->findChild<QLineEdit*>(QStringLiteral("reference_input"));
+        ASSERT_TRUE(reference);
+        app.type(reference, QStringLiteral("TRF 88412"));
+        app.shot(QStringLiteral("journey_26_credit_payment"));
+        const QPointer<QWidget> paymentDialog(dialog);
+        ASSERT_TRUE(app.click(QStringLiteral("credit_payment_submit")));
+        const QString payments = QStringLiteral("/api/credit/company/1/payment/");
+        const auto payment = app.waitForRequest(QStringLiteral("POST"), payments, mark);
+        ASSERT_TRUE(payment);
+        ASSERT_TRUE(app.waitUntil([&] { return !paymentDialog || !paymentDialog->isVisible(); }))
+            << "the recorded payment closes its dialog";
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + payments});
+        const QJsonObject body = payment->json().toObject();
+        EXPECT_EQ(body.value("amount"), QJsonValue(QStringLiteral("300.00"))) << "a two-decimal text";
+        EXPECT_TRUE(body.value("payment_mode").isDouble());
+        EXPECT_EQ(body.value("reference"), QJsonValue(QStringLiteral("TRF 88412")));
+        EXPECT_EQ(body.value("narration"), QJsonValue(QString()));
+        ASSERT_TRUE(app.waitUntil([&] {
+            return summaryText(ledger->table()).contains(QStringLiteral("950.00"));
+        })) << "the balance due drops by the payment: "
+            << summaryText(ledger->table()).toStdString();
+        bool paymentRow = false;
+        for (const QString& key : ledger->table()->shownRowKeys()) {
+            const std::optional<DvCell> reference = ledger->table()->cellOfRow(key, 3);
+            paymentRow = paymentRow || (reference && reference->text == QStringLiteral("TRF 88412"));
+        }
+        EXPECT_TRUE(paymentRow) << "the payment is a new row of the ledger";
+        app.shot(QStringLiteral("journey_27_ledger_paid"));
+
+        // The statement goes through the print dialog, here printed to a PDF file.
+        app.waitOutClosingClick();
+        const qsizetype statementMark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("credit_open_statement")));
+        QPrintDialog* print = nullptr;
+        ASSERT_TRUE(app.waitUntil(
+            [&] { return (print = app.find<QPrintDialog>(QStringLiteral("print_dialog"))) != nullptr; },
+            10000));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("statement.pdf"));
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        print->done(QDialog::Accepted);
+        ASSERT_TRUE(app.waitUntil([&] { return QFile(path).size() > 0; }, 10000));
+        JourneyHarness::settle(200);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = poppler(QStringLiteral("pdftotext"), file.readAll());
+        EXPECT_TRUE(text.contains(company)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("TRF 88412"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("950.00"))) << text.toStdString();
+        EXPECT_TRUE(app.writesSince(statementMark).isEmpty())
+            << app.writeLinesSince(statementMark).join(", ").toStdString();
+    }
+
+    // The figures under a table, "label: value" one per line.
+    static QString summaryText(DvDataTable* table) {
+        QStringList lines;
+        for (const DvTableSummary& entry : table->summary()) {
+            lines.append(entry.label + QStringLiteral(": ") + entry.value);
+        }
+        return lines.join(QLatin1Char('\n'));
     }
 
     // Closed: no longer shown, or deleted.
@@ -556,6 +838,10 @@ protected:
 
     qint64 bookingId = 0;
     qint64 folioId = 0;
+    qint64 confirmedOrder = 0;
+    qsizetype confirmMark = 0;
+    // Snack bars still queued behind others when their step ended: the text, and the bars shown before it.
+    QList<std::pair<QString, qsizetype>> expectedLater;
 
     const QString newGuestName = QStringLiteral("Ottilie Brandt");
     JourneyHarness app;
@@ -574,6 +860,10 @@ TEST_F(FrontDeskJourney, ADayAtTheFrontDesk) {
     ASSERT_NO_FATAL_FAILURE(globalSearch());
     ASSERT_NO_FATAL_FAILURE(guestList());
     ASSERT_NO_FATAL_FAILURE(onlineOrders());
+    ASSERT_NO_FATAL_FAILURE(creditAccounts());
+    for (const auto& [text, since] : expectedLater) {
+        EXPECT_TRUE(app.waitForSnackBar(text, since, 20000)) << app.snackBars().join(" | ").toStdString();
+    }
 }
 
 }  // namespace

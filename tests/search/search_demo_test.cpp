@@ -38,7 +38,7 @@ TEST_F(SearchDemoTest, TheSideMenuOpensTheSearchAndTheOnlineOrders) {
         orders = find<OnlineOrdersScreen>("online_orders_screen");
         return orders && !orders->isLoading() && !orders->orders().isEmpty();
     }));
-    EXPECT_EQ(orders->tabBar()->tabText(0), "Rooms · 60");
+    EXPECT_EQ(orders->tabBar()->tabText(0), "Rooms · 150");
     EXPECT_EQ(orders->orders().size(), 50);
     saveShot(*window, "online_orders_demo");
 }

@@ -1,6 +1,6 @@
-// The online room orders of the demo property: about 60 bookings made on the booking page, the website and
+// The online room orders of the demo property: 150 bookings made on the booking page, the website and
 // through Google, over every status, some overbooked. Confirming one turns it confirmed for the rest of the
-// run, and the side menu's waiting count follows.
+// run, and the side menu's waiting count follows. Three pages of fifty, so paging through them can be tried.
 #include "demo_areas.h"
 
 #include <QDate>
@@ -29,7 +29,7 @@ QList<DemoOrder>& demoOrders() {
     const QStringList statuses{"waiting",   "confirmed", "confirmed", "cancelled", "waiting",
                                "confirmed", "no_show",   "removed",   "confirmed", "waiting"};
     const QDate today = QDate::currentDate();
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const int id = 4000 + i;
         const QString status = statuses.at(i % statuses.size());
         const bool website = i % 4 == 1;
@@ -41,7 +41,7 @@ QList<DemoOrder>& demoOrders() {
         QJsonObject json{
             {"id", id},
             {"created",
-             QDateTime(today.addDays(-(60 - i) / 3), QTime(8 + i % 12, (i * 7) % 60)).toString(Qt::ISODate)},
+             QDateTime(today.addDays(-(150 - i) / 8), QTime(8 + i % 12, (i * 7) % 60)).toString(Qt::ISODate)},
             {"reference", QStringLiteral("BE-%1").arg(7300 + i * 13)},
             {"status", status},
             {"channel", website ? "website_api" : "booking_engine"},

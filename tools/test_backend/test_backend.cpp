@@ -217,6 +217,15 @@ void TestBackend::releaseHeld() {
     }
 }
 
+void TestBackend::releaseFirstHeld() {
+    if (held_.isEmpty()) {
+        return;
+    }
+    auto [socket, reply] = held_.takeFirst();
+    reply.held = false;
+    answer(socket, reply);
+}
+
 void TestBackend::onNewConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { process(socket); });

@@ -78,6 +78,8 @@ public:
     bool waitForRequests(int n, int timeoutMs = 5000);
     int heldCount() const { return held_.size(); }
     void releaseHeld();
+    // Answers only the earliest held request: for a test that needs answers to arrive in a given order.
+    void releaseFirstHeld();
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest& request);
