@@ -319,13 +319,14 @@ protected:
         ASSERT_TRUE(app.click(QStringLiteral("security_deposits_add")));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("security_deposit_form"));
         ASSERT_TRUE(form);
+        // Taken before the save: the closed form may already be deleted once the request is seen.
+        const QPointer<QWidget> depositForm(form);
         ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("200")));
         ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
         ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
         const QString deposits = QStringLiteral("/api/folio/%1/security-deposit/").arg(folioId);
         const auto deposit = app.waitForRequest(QStringLiteral("POST"), deposits, mark);
         ASSERT_TRUE(deposit);
-        const QPointer<QWidget> depositForm(form);
         ASSERT_TRUE(app.waitUntil([&] { return !depositForm || !depositForm->isVisible(); }))
             << "the saved deposit closes its form";
         JourneyHarness::settle(300);
