@@ -1,5 +1,7 @@
 #include "core/exact_decimal.h"
 
+#include "core/decimal_text.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -67,39 +69,12 @@ std::optional<ExactDecimal> ExactDecimal::parse(QStringView text) {
         negative = text.front() == QLatin1Char('-');
         text = text.sliced(1);
     }
-    const qsizetype exponentAt = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    const QStringView mantissa = exponentAt < 0 ? text : text.first(exponentAt);
-    int exponent = 0;
-    if (exponentAt >= 0) {
-        QStringView exponentText = text.sliced(exponentAt + 1);
-        if (exponentText.startsWith(QLatin1Char('+'))) {
-            exponentText = exponentText.sliced(1);
-        }
-        bool ok = false;
-        exponent = exponentText.toInt(&ok);
-        if (!ok || exponentText.isEmpty() || !exponentText.back().isDigit() || exponent > 40 ||
-            exponent < -400) {
-            return std::nullopt;
-        }
-    }
-    QString digits;
-    qsizetype pointAt = -1;
-    for (const QChar c : mantissa) {
-        if (c == QLatin1Char('.') && pointAt < 0) {
-            pointAt = digits.size();
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits.append(c);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits.isEmpty()) {
+    std::optional<DecimalDigits> read = readDecimalDigits(text);
+    if (!read) {
         return std::nullopt;
     }
-    if (pointAt < 0) {
-        pointAt = digits.size();
-    }
-    int scale = static_cast<int>(digits.size() - pointAt) - exponent;
+    QString digits = std::move(read->digits);
+    int scale = static_cast<int>(digits.size()) - read->pointPosition;
     if (scale < 0) {
         digits.append(QString(-scale, QLatin1Char('0')));
         scale = 0;

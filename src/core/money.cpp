@@ -1,5 +1,6 @@
 #include "core/money.h"
 
+#include "core/decimal_text.h"
 #include "core/json_read.h"
 
 #include <QLocale>
@@ -12,41 +13,14 @@ namespace {
 // dropped digit. The text is mantissa digits with an optional point and exponent, already trimmed of its
 // sign.
 std::optional<qint64> scaledToCents(QStringView text) {
-    qsizetype exponentAt = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    QStringView mantissa = exponentAt < 0 ? text : text.first(exponentAt);
-    int exponent = 0;
-    if (exponentAt >= 0) {
-        QStringView exponentText = text.sliced(exponentAt + 1);
-        if (exponentText.startsWith(QLatin1Char('+'))) {
-            exponentText = exponentText.sliced(1);
-        }
-        bool ok = false;
-        exponent = exponentText.toInt(&ok);
-        if (!ok || exponentText.isEmpty() || !exponentText.back().isDigit() || exponent > 40 ||
-            exponent < -400) {
-            return std::nullopt;
-        }
-    }
-    QString digits;
-    int pointPosition = -1;
-    for (qsizetype i = 0; i < mantissa.size(); ++i) {
-        const QChar c = mantissa[i];
-        if (c == QLatin1Char('.') && pointPosition < 0) {
-            pointPosition = static_cast<int>(digits.size());
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits.append(c);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits.isEmpty()) {
+    const std::optional<DecimalDigits> read = readDecimalDigits(text);
+    if (!read) {
         return std::nullopt;
     }
-    if (pointPosition < 0) {
-        pointPosition = static_cast<int>(digits.size());
-    }
-    // The position of the point after the exponent, counted in digits from the left; cents keep two more.
-    const int centsEnd = pointPosition + exponent + 2;
+    const QString& digits = read->digits;
+    const int pointPosition = read->pointPosition;
+    // Cents keep two digits past the point.
+    const int centsEnd = pointPosition + 2;
     qint64 cents = 0;
     for (int i = 0; i < centsEnd; ++i) {
         const int digit = i < digits.size() && i >= 0 ? digits[i].digitValue() : 0;
