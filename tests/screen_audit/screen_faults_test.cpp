@@ -109,7 +109,7 @@ TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersand
         row->addWidget(title);
         BookingNextAction next;
         next.action = c.next;
-        next.claimedAmount = 500;
+        next.claimedAmount = Money::fromCents(50000);
         row->addWidget(new BookingListActionButton(BookingListAction{c.action, next}, RoomReservationRead{},
                                                    QString(), false));
         for (int width : {150, 500}) {
