@@ -121,6 +121,9 @@ const QList<OpenFault> kOpenFaults{
     {"room settings: at 700 px the wider Spanish floating add button lies over the second column's top card "
      "title while the list is at its start, and the title's contrast is read against the button",
      ScreenAuditCheck::contrast, "/settings/rooms", "room_card_title"},
+    {"rate plans: at 700 px the two-column cards keep the height of their one-line layout, so the wrapped "
+     "room-types line (Malay) and the pills below are cut; the card does not grow with its wrapped texts",
+     ScreenAuditCheck::textFit, "/settings/pricing", "rate_plan_card_room_types"},
     // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
     {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
     {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
