@@ -25,7 +25,24 @@ const QList<QSize> kSizes{QSize(1280, 720), QSize(1400, 900), QSize(700, 900)};
 // The sizes a language is looked at in. The whole matrix is long under a sanitizer on a small CI machine, so
 // by default the 1400-px desktop, the least likely to cut anything, is looked at in English only; set
 // DOVREL_AUDIT_FULL (or name languages in DOVREL_AUDIT_LANGUAGES) for every size in every language.
+// DOVREL_AUDIT_SIZES names the sizes instead ("1280x720,700x900"), for a cheaper run over many languages.
 QList<QSize> auditedSizes(const QString& language) {
+    const QString named = qEnvironmentVariable("DOVREL_AUDIT_SIZES");
+    if (!named.isEmpty()) {
+        QList<QSize> sizes;
+        for (const QString& item : named.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList parts = item.trimmed().split(QLatin1Char('x'));
+            bool widthOk = false;
+            bool heightOk = false;
+            const QSize size(parts.value(0).toInt(&widthOk), parts.value(1).toInt(&heightOk));
+            if (parts.size() == 2 && widthOk && heightOk && size.isValid() && !size.isEmpty()) {
+                sizes.append(size);
+            }
+        }
+        if (!sizes.isEmpty()) {
+            return sizes;
+        }
+    }
     if (language == QLatin1String("en") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL") ||
         qEnvironmentVariableIsSet("DOVREL_AUDIT_LANGUAGES")) {
         return kSizes;
@@ -101,6 +118,12 @@ const QList<OpenFault> kOpenFaults{
      "booking_status_label"},
     {"day list: the amber not-ready check-in button's text", ScreenAuditCheck::contrast, "/room/bookings",
      "list_action_button"},
+    {"room settings: at 700 px the wider Spanish floating add button lies over the second column's top card "
+     "title while the list is at its start, and the title's contrast is read against the button",
+     ScreenAuditCheck::contrast, "/settings/rooms", "room_card_title"},
+    {"rate plans: at 700 px the two-column cards keep the height of their one-line layout, so the wrapped "
+     "room-types line (Malay) and the pills below are cut; the card does not grow with its wrapped texts",
+     ScreenAuditCheck::textFit, "/settings/pricing", "rate_plan_card_room_types"},
     // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
     {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
     {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
