@@ -6,6 +6,7 @@
 #include "app_localizations.h"
 #include "core/http_client.h"
 #include "features/app_update/app_update.h"
+#include "form_typing.h"
 #include "router/ui/app_router.h"
 #include "session/session_token_store.h"
 #include "shared/ui/app_snack_bar.h"
@@ -277,7 +278,7 @@ void JourneyHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget* 
 }
 
 void JourneyHarness::waitOutClosingClick() {
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    form_typing::waitOutClosingClick();
 }
 
 qsizetype JourneyHarness::mark() const {
