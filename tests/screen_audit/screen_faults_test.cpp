@@ -6,7 +6,13 @@
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/room_reservation_detail.h"
+#include "features/restaurant/restaurant_rules.h"
+#include "features/restaurant/restaurant_table.h"
+#include "features/restaurant/ui/restaurant_reservation_title_body.h"
 #include "features/staff/ui/staff_prompts.h"
+#include "shared/ui/basic_container.h"
+#include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/need_help_whatsapp.h"
 #include "screen_audit.h"
 #include "features/folios/ui/booking_list_parts.h"
 #include "tool_tip_text.h"
@@ -261,6 +267,163 @@ TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {
                                      {QSize(1024, 600), QSize(1024, 568)}}) {
         EXPECT_EQ(Dovrel::firstSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
     }
+}
+
+
+// A pill or a card surface that its caller names keeps its fill: the fill is what its text is read against.
+TEST(ScreenFaults, APillAndACardSurfaceKeepTheirFillWhenTheirCallerNamesThem) {
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("QWidget#page { background: #EAF7EC; }"));
+    page.setObjectName(QStringLiteral("page"));
+    auto* row = new QHBoxLayout(&page);
+    auto* badge = new IconTextBadge(QIcon(), QStringLiteral("OPEN"), QColor(0x37, 0x47, 0x4F));
+    badge->setObjectName(QStringLiteral("order_card_status"));
+    row->addWidget(badge);
+    auto* card = new BasicContainer(new QLabel(QStringLiteral("Breakfast")), QColor(0x1E, 0x88, 0xE5));
+    card->setObjectName(QStringLiteral("breakfast_stat_card"));
+    row->addWidget(card);
+    page.resize(300, 80);
+    page.show();
+    QApplication::processEvents();
+    const QImage shot = page.grab().toImage();
+    const QRect badgeRect = badge->geometry();
+    EXPECT_EQ(shot.pixelColor(badgeRect.left() + 4, badgeRect.center().y()), QColor(0x37, 0x47, 0x4F));
+    EXPECT_EQ(shot.pixelColor(card->geometry().topLeft() + QPoint(2, card->height() / 2)), QColor(0x1E, 0x88, 0xE5));
+}
+
+namespace {
+
+RestaurantReservation orderAt(qint64 id, qint64 table, qint64 status) {
+    RestaurantReservation order;
+    order.id = id;
+    order.displayId = id;
+    order.table = table;
+    order.statusFood = status;
+    order.created = QDateTime::currentDateTime().addSecs(-600);
+    order.customerName = QStringLiteral("Walk-in");
+    return order;
+}
+
+// The grid's window: the grid counts its columns by it.
+struct GridWindow {
+    explicit GridWindow(QSize size) {
+        window.resize(size);
+        layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(300, 0, 0, 0);
+    }
+    void settle() {
+        window.show();
+        for (int pass = 0; pass < 5; ++pass) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    QWidget window;
+    QVBoxLayout* layout;
+};
+
+}  // namespace
+
+// Three history cards a row beside the side menu of a 700-px window: the table name keeps a line of its own
+// when the status badge does not fit beside it, and a badge too wide for the card wraps inside its pill.
+TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
+    for (const char* language : {"en", "ja", "de"}) {
+        AppLocalizations::setCurrentLocale(QString::fromLatin1(language));
+        const QList<RestaurantTable> tables{{1, QStringLiteral("T2"), false},
+                                            {2, QStringLiteral("Terrace 1"), false}};
+        GenericCrudGridPagination<RestaurantReservation>::Inputs inputs;
+        inputs.items = QList<RestaurantReservation>{orderAt(1, 1, 1), orderAt(2, 2, 2), orderAt(3, 1, 3)};
+        inputs.titleAndBody = [tables](const RestaurantReservation& order) {
+            return titleAndBody(order, tables, false);
+        };
+        inputs.itemColor = [](const RestaurantReservation& order) -> std::optional<QColor> {
+            return restaurantCardColor(order);
+        };
+        CrudGridView::Chrome chrome;
+        chrome.grid = GridConfiguration{1, 3, 5};
+        for (const QSize& size : {QSize(700, 900), QSize(1280, 720)}) {
+            GridWindow host(size);
+            host.layout->addWidget(new GenericCrudGridPagination<RestaurantReservation>(inputs, chrome));
+            host.settle();
+            const QList<ScreenAuditFinding> findings =
+                auditScreen(&host.window, {.shotName = QStringLiteral("fault_order_cards_%1_%2")
+                                                           .arg(QString::fromLatin1(language))
+                                                           .arg(size.width()),
+                                           .screenArea = size});
+            EXPECT_TRUE(findings.isEmpty()) << language << " " << size.width() << "\n"
+                                            << describeFindings(findings).toStdString();
+            for (QLabel* name : host.window.findChildren<QLabel*>(QStringLiteral("order_card_table"))) {
+                EXPECT_GE(name->width(), std::min(40, name->fontMetrics().horizontalAdvance(name->text())))
+                    << language << " " << size.width() << " " << name->text().toStdString();
+            }
+        }
+    }
+    AppLocalizations::setCurrentLocale(QString());
+}
+
+// Cards in a grid grow with texts that wrap to more lines in a narrow column.
+TEST(ScreenFaults, GridCardsGrowWithTheirWrappedTexts) {
+    GenericCrudGridPagination<QString>::Inputs inputs;
+    inputs.items = QStringList{QStringLiteral("Short"),
+                               QStringLiteral("Standard, Deluxe Double, Family Suite, Garden View Twin, Penthouse "
+                                              "and Ocean Front King")};
+    inputs.titleAndBody = [](const QString& text) {
+        auto* title = new QLabel(QStringLiteral("Plan"));
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* line = new QLabel(text);
+        line->setObjectName(QStringLiteral("wrapped_line"));
+        line->setWordWrap(true);
+        column->addWidget(line);
+        auto* last = new QLabel(QStringLiteral("Last line"));
+        last->setObjectName(QStringLiteral("last_line"));
+        column->addWidget(last);
+        return std::pair<QWidget*, QWidget*>{title, body};
+    };
+    for (const QSize& size : {QSize(700, 900), QSize(1000, 900)}) {
+        GridWindow host(size);
+        host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, CrudGridView::Chrome{}));
+        host.settle();
+        const QList<ScreenAuditFinding> findings = auditScreen(&host.window, {.screenArea = size});
+        EXPECT_TRUE(findings.isEmpty()) << size.width() << "\n" << describeFindings(findings).toStdString();
+        for (QLabel* line : host.window.findChildren<QLabel*>(QStringLiteral("wrapped_line"))) {
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << size.width();
+        }
+        for (QLabel* last : host.window.findChildren<QLabel*>(QStringLiteral("last_line"))) {
+            EXPECT_GE(last->height(), last->fontMetrics().height()) << size.width();
+        }
+    }
+}
+
+
+// The need-help links under a notice in a narrow column: a German label longer than the column breaks between
+// its words instead of losing its ends.
+TEST(ScreenFaults, TheNeedHelpLinksWrapTheirLabelsInANarrowColumn) {
+    AppLocalizations::setCurrentLocale(QStringLiteral("de"));
+    const QString label = AppLocalizations::current().commonNeedHelpWhatsapp();
+    for (int width : {240, 340, 900}) {
+        QWidget page;
+        page.setObjectName(QStringLiteral("page"));
+        page.setStyleSheet(QStringLiteral("QWidget#page { background: white; }"));
+        auto* column = new QVBoxLayout(&page);
+        column->addWidget(new NeedHelpWhatsapp(DocsPage::home));
+        column->addStretch(1);
+        page.resize(width, 300);
+        page.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto* chat = page.findChild<QPushButton*>(QStringLiteral("need_help_whatsapp"));
+        ASSERT_NE(chat, nullptr);
+        const QList<ScreenAuditFinding> findings =
+            auditScreen(&page, {.screenArea = QSize(1280, 720), .exemptions = {}});
+        EXPECT_TRUE(findings.isEmpty()) << width << "\n" << describeFindings(findings).toStdString();
+        EXPECT_EQ(chat->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), label) << width;
+        EXPECT_LE(chat->geometry().right(), page.width()) << width;
+        EXPECT_GE(chat->geometry().left(), 0) << width;
+        EXPECT_EQ(chat->text().contains(QLatin1Char('\n')), width < 900) << width;
+    }
+    AppLocalizations::setCurrentLocale(QString());
 }
 
 }  // namespace

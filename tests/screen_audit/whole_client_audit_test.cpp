@@ -70,13 +70,20 @@ QStringList auditedLanguages() {
 }
 
 // Every page of the route table a signed-in user reaches without choosing a record: those with parameters,
-// the sign-out and property switch, and the signed-out pages are left out.
+// the sign-out and property switch, and the signed-out pages are left out. DOVREL_AUDIT_ROUTES keeps only the
+// pages whose location starts with one of the locations it names ("/reports,/restaurant"), for a quick look.
 QStringList auditedRoutes() {
+    const QStringList wanted = qEnvironmentVariable("DOVREL_AUDIT_ROUTES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto isWanted = [&](const QString& path) {
+        return wanted.isEmpty() || std::any_of(wanted.cbegin(), wanted.cend(), [&](const QString& prefix) {
+                   return path.startsWith(prefix.trimmed());
+               });
+    };
     QStringList routes;
     for (const RouteDef& route : appRouteTable()) {
         if (route.path.contains(QLatin1Char(':')) || route.path == QLatin1String("/") ||
             route.path == QLatin1String("/logout") || route.path.startsWith(QLatin1String("/ua/")) ||
-            route.shell == shells::unauthenticated || routes.contains(route.path)) {
+            route.shell == shells::unauthenticated || routes.contains(route.path) || !isWanted(route.path)) {
             continue;
         }
         routes.append(route.path);
@@ -95,12 +102,11 @@ struct OpenFault {
 };
 
 const QList<OpenFault> kOpenFaults{
-    {"restaurant order cards: the status badge's text wraps out of its pill (Japanese)", ScreenAuditCheck::textFit,
-     "/restaurant", "order_card_status"},
-    {"restaurant order cards: the table name's contrast", ScreenAuditCheck::contrast, "/restaurant",
-     "order_card_table"},
     {"finance overview: texts on the revenue card", ScreenAuditCheck::contrast, "/reports", "finance_section_card"},
     {"finance overview: the donut's total", ScreenAuditCheck::contrast, "/reports", "finance_donut_total"},
+    {"room settings: at 700 px the wider Spanish floating add button lies over the second column's top card "
+     "title while the list is at its start, and the title's contrast is read against the button",
+     ScreenAuditCheck::contrast, "/settings/rooms", "room_card_title"},
     {"night audit: the History button is squeezed by the app bar at 700 px", ScreenAuditCheck::textFit,
      "/night-audit", "night_audit_history"},
     {"inventory: the experimental-module note is cut instead of wrapped", ScreenAuditCheck::textFit, "/inventory",
@@ -109,7 +115,6 @@ const QList<OpenFault> kOpenFaults{
      "/housekeeping/tasks", "housekeeping_task_location"},
     {"bookings: the date range title lies partly outside its bar at 700 px", ScreenAuditCheck::outside,
      "/room/bookings", "date_range_title"},
-    {"help link: the German WhatsApp button text is cut", ScreenAuditCheck::textFit, "/", "need_help_whatsapp"},
     {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
      "summary_right_now"},
     {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
@@ -118,12 +123,6 @@ const QList<OpenFault> kOpenFaults{
      "booking_status_label"},
     {"day list: the amber not-ready check-in button's text", ScreenAuditCheck::contrast, "/room/bookings",
      "list_action_button"},
-    {"room settings: at 700 px the wider Spanish floating add button lies over the second column's top card "
-     "title while the list is at its start, and the title's contrast is read against the button",
-     ScreenAuditCheck::contrast, "/settings/rooms", "room_card_title"},
-    {"rate plans: at 700 px the two-column cards keep the height of their one-line layout, so the wrapped "
-     "room-types line (Malay) and the pills below are cut; the card does not grow with its wrapped texts",
-     ScreenAuditCheck::textFit, "/settings/pricing", "rate_plan_card_room_types"},
     // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
     {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
     {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
@@ -186,7 +185,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     window->resize(kSizes.first());
     ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
     const QStringList routes = auditedRoutes();
-    ASSERT_GT(routes.size(), 20);
+    ASSERT_GT(routes.size(), qEnvironmentVariableIsSet("DOVREL_AUDIT_ROUTES") ? 0 : 20);
     QMap<QString, QList<ScreenAuditFinding>> faults;
     for (const QString& language : auditedLanguages()) {
         window->session()->setLocale(language);

@@ -13,8 +13,10 @@ BasicContainer::BasicContainer(QWidget* child, std::optional<QColor> color, int 
     : QFrame(parent) {
     const QString name = QStringLiteral("basic_container_%1").arg(++containerCounter);
     setObjectName(name);
+    // The sheet finds the container by a property: callers rename it to find it by their own names.
+    setProperty("dovrelContainer", name);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: %3px; }")
+    setStyleSheet(QStringLiteral("[dovrelContainer=\"%1\"] { background: %2; border-radius: %3px; }")
                       .arg(name, cssColor(color.value_or(themeColor(ColorRole::surfaceContainerLowest))))
                       .arg(radius));
     auto* layout = new QVBoxLayout(this);

@@ -122,7 +122,8 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     contentLayout_->setSpacing(16);
     cardGrid_ = new QGridLayout;
     cardGrid_->setSpacing(16);
-    cardGrid_->setAlignment(Qt::AlignTop);
+    // No alignment on the grid itself: an aligned layout is given its size hint's height, so cards would not
+    // grow with texts that wrap to more lines in a narrow column. The stretch below keeps the cards at the top.
     contentLayout_->addLayout(cardGrid_);
     moreProgress_ = new QProgressBar(content_);
     moreProgress_->setObjectName(QStringLiteral("crud_grid_loading_more"));

@@ -12,15 +12,17 @@ int pillCounter = 0;
 }
 
 Label::Label(Options options, QWidget* parent) : QFrame(parent) {
-    // A name of its own keeps the sheet from reaching pills nested in the child.
+    // A mark of its own keeps the sheet from reaching pills nested in the child. It is a property rather than
+    // the object name, which callers give the pill to find it by.
     const QString name = QStringLiteral("pill_%1").arg(++pillCounter);
     setObjectName(name);
+    setProperty("dovrelPill", name);
     setAttribute(Qt::WA_StyledBackground);
     const QString border =
         options.border.value_or(options.outlined ? QStringLiteral("1px solid %1").arg(cssColor(options.color))
                                                  : QStringLiteral("none"));
     setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border: %3; border-radius: %4px; }")
+        QStringLiteral("[dovrelPill=\"%1\"] { background: %2; border: %3; border-radius: %4px; }")
             .arg(name, options.outlined ? QStringLiteral("transparent") : cssColor(options.color), border)
             .arg(options.radius));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);

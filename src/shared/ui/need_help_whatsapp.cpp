@@ -9,11 +9,84 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace {
 
+// A link button whose label breaks between words onto more lines when it is given less than its one-line
+// width, so that a long translation shows whole in a narrow notice.
+class WrappingLinkButton : public QPushButton {
+public:
+    explicit WrappingLinkButton(const QString& label) : QPushButton(label), label_(label) {
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override { return hintFor(label_); }
+    QSize minimumSizeHint() const override {
+        int widest = 0;
+        for (const QString& word : label_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+        }
+        const int width = widest + chromeWidth();
+        return {width, heightForWidth(width)};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return hintFor(wrapped(width)).height(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        const QString lines = wrapped(width());
+        if (lines != text()) {
+            setText(lines);
+        }
+    }
+
+private:
+    QSize hintFor(const QString& text) const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = text;
+        QSize content = fontMetrics().size(Qt::TextShowMnemonic, text);
+        if (!icon().isNull()) {
+            content.rwidth() += iconSize().width() + 4;
+            content.setHeight(std::max(content.height(), iconSize().height()));
+        }
+        return style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this);
+    }
+    // The button's width around its text: padding, border and icon.
+    int chromeWidth() const { return hintFor(label_).width() - fontMetrics().horizontalAdvance(label_); }
+
+    // The label as it shows in the width: whole on one line when it fits, else broken between words.
+    QString wrapped(int width) const {
+        const int room = width - chromeWidth();
+        if (fontMetrics().horizontalAdvance(label_) <= room) {
+            return label_;
+        }
+        QStringList lines;
+        QString line;
+        for (const QString& word : label_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fontMetrics().horizontalAdvance(longer) > room) {
+                lines.append(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.append(line);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    QString label_;
+};
+
 QPushButton* linkButton(const QString& label, const QString& name) {
-    auto* button = new QPushButton(label);
+    auto* button = new WrappingLinkButton(label);
     button->setObjectName(name);
     button->setIcon(appIcon(AppIcon::openInNew, themeColor(ColorRole::primary), 18));
     button->setIconSize(QSize(18, 18));

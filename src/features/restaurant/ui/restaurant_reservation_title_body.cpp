@@ -29,6 +29,67 @@ QWidget* iconCount(AppIcon icon, qint64 count, const QFont& font) {
     return box;
 }
 
+// The table name with the status badge after it, 8 apart, while a few characters of the name fit beside the
+// badge; in a narrower card the badge goes under the name, and a badge wider than the card wraps its word
+// inside its pill. The card grows with the lines.
+class OrderCardTitle : public QWidget {
+public:
+    OrderCardTitle(QLabel* name, QWidget* badge) : name_(name), badge_(badge) {
+        name_->setParent(this);
+        badge_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (oneLine(width)) {
+            return std::max(name_->sizeHint().height(), badgeHeight(badgeWidth(width)));
+        }
+        return name_->sizeHint().height() + kLineGap + badgeHeight(badgeWidth(width));
+    }
+    QSize sizeHint() const override {
+        const int width = name_->sizeHint().width() + kSpacing + badge_->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {kNameRoom, heightForWidth(kNameRoom)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int width = this->width();
+        const int badgeW = badgeWidth(width);
+        const int badgeH = badgeHeight(badgeW);
+        const int nameH = name_->sizeHint().height();
+        if (oneLine(width)) {
+            const int lineHeight = std::max(nameH, badgeH);
+            name_->setGeometry(0, (lineHeight - nameH) / 2, width - kSpacing - badgeW, nameH);
+            badge_->setGeometry(width - badgeW, (lineHeight - badgeH) / 2, badgeW, badgeH);
+        } else {
+            name_->setGeometry(0, 0, width, nameH);
+            badge_->setGeometry(0, nameH + kLineGap, badgeW, badgeH);
+        }
+    }
+
+private:
+    static constexpr int kSpacing = 8;
+    static constexpr int kLineGap = 4;
+    // The name's room beside the badge before the badge goes under it: a short name whole, a long one a few
+    // characters and its ellipsis.
+    static constexpr int kNameRoom = 48;
+
+    int nameRoom() const { return std::min(kNameRoom, name_->fontMetrics().horizontalAdvance(name_->text()) + 1); }
+    bool oneLine(int width) const { return nameRoom() + kSpacing + badge_->sizeHint().width() <= width; }
+    int badgeWidth(int width) const { return std::max(1, std::min(badge_->sizeHint().width(), width)); }
+    int badgeHeight(int width) const {
+        return badge_->hasHeightForWidth() ? badge_->heightForWidth(width) : badge_->sizeHint().height();
+    }
+
+    QLabel* name_;
+    QWidget* badge_;
+};
+
 }  // namespace
 
 std::pair<QWidget*, QWidget*> titleAndBody(const RestaurantReservation& order,
@@ -36,11 +97,6 @@ std::pair<QWidget*, QWidget*> titleAndBody(const RestaurantReservation& order,
     const AppLocalizations& l10n = AppLocalizations::current();
     const std::optional<RestaurantTable> table = tableById(tables, order.table);
 
-    auto* title = new QWidget;
-    title->setObjectName(QStringLiteral("order_card_%1").arg(order.id));
-    auto* titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(8);
     QLabel* name = plainLabel(table ? table->name : QStringLiteral("\u2014"));
     name->setObjectName(QStringLiteral("order_card_table"));
     QFont nameFont = name->font();
@@ -48,8 +104,13 @@ std::pair<QWidget*, QWidget*> titleAndBody(const RestaurantReservation& order,
     nameFont.setBold(true);
     nameFont.setStrikeOut(table && table->deleted);
     name->setFont(nameFont);
-    titleRow->addWidget(name, 1);
-    if (!hideStatus) {
+    QWidget* title = nullptr;
+    if (hideStatus) {
+        title = new QWidget;
+        auto* titleRow = new QHBoxLayout(title);
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->addWidget(name);
+    } else {
         QString label = l10n.restaurantStatusCancelled();
         QColor colour = QColor::fromRgba(0xFFDD0303);
         AppIcon icon = AppIcon::noFood;
@@ -64,8 +125,9 @@ std::pair<QWidget*, QWidget*> titleAndBody(const RestaurantReservation& order,
         }
         auto* badge = new IconTextBadge(appIcon(icon, Qt::white, 14), label.toUpper(), colour);
         badge->setObjectName(QStringLiteral("order_card_status"));
-        titleRow->addWidget(badge);
+        title = new OrderCardTitle(name, badge);
     }
+    title->setObjectName(QStringLiteral("order_card_%1").arg(order.id));
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
