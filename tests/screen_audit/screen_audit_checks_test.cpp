@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,6 +38,21 @@ QList<ScreenAuditCheck> checksOf(const QList<ScreenAuditFinding>& findings) {
 QLabel* labelIn(QWidget* window, const QString& text, int width) {
     auto* label = new QLabel(text, window);
     label->setGeometry(10, 10, width, 24);
+    return label;
+}
+
+// A label in a scrolling list 100 px high, with the list scrolled so that its top is `hidden` px above the
+// list's top edge.
+QLabel* scrolledLabel(QWidget* window, int hidden) {
+    auto* area = new QScrollArea(window);
+    area->setGeometry(10, 10, 300, 100);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->resize(280, 400);
+    auto* label = labelIn(content, QStringLiteral("Supplier 11"), 200);
+    label->move(10, 100);
+    area->setWidget(content);
+    area->verticalScrollBar()->setValue(100 + hidden);
     return label;
 }
 
@@ -86,6 +103,9 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
              button->setGeometry(10, 10, 200, 36);
          },
          {ScreenAuditCheck::contrast}},
+        {"pale text in a list", [](QWidget* w) { scrolledLabel(w, 0)->setStyleSheet("color: #C8C8C8;"); },
+         {ScreenAuditCheck::contrast}},
+        {"text scrolled nearly out of its list", [](QWidget* w) { scrolledLabel(w, 21); }, {}},
         {"ampersand read as a mnemonic",
          [](QWidget* w) { new QPushButton(QStringLiteral("Bed & Breakfast"), w); },
          {ScreenAuditCheck::mnemonic}},

@@ -28,6 +28,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -424,6 +426,51 @@ TEST(ScreenFaults, TheNeedHelpLinksWrapTheirLabelsInANarrowColumn) {
         EXPECT_EQ(chat->text().contains(QLatin1Char('\n')), width < 900) << width;
     }
     AppLocalizations::setCurrentLocale(QString());
+}
+
+
+// The floating add button of a card grid never lies over a card: not at the list's start, not at its end.
+TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
+    GenericCrudGridPagination<QString>::Inputs inputs;
+    QStringList rooms;
+    for (int number = 101; number <= 116; ++number) {
+        rooms.append(QString::number(number));
+    }
+    inputs.items = rooms;
+    inputs.titleAndBody = [](const QString& room) {
+        return std::pair<QWidget*, QWidget*>{new QLabel(room), new QLabel(QStringLiteral("Default rate"))};
+    };
+    inputs.itemForm = [](std::optional<QString>) -> QCoro::Task<QVariant> { co_return QVariant(); };
+    CrudGridView::Chrome chrome;
+    chrome.addLabel = QStringLiteral("+ Habitaci\u00F3n con vistas");
+    GridWindow host(QSize(700, 900));
+    host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
+    host.settle();
+    auto* add = host.window.findChild<QPushButton*>(QStringLiteral("crud_grid_add"));
+    auto* scroll = host.window.findChild<QScrollArea*>(QStringLiteral("crud_grid_scroll"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(add->isVisible());
+    const auto onWindow = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(&host.window, QPoint(0, 0)), widget->size());
+    };
+    for (int position : {0, 1}) {
+        QScrollBar* bar = scroll->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(position == 0 ? 0 : bar->maximum());
+        QApplication::processEvents();
+        const QRect shown = onWindow(scroll->viewport());
+        int seen = 0;
+        for (QWidget* card : host.window.findChildren<QWidget*>(QStringLiteral("crud_grid_card"))) {
+            const QRect visible = onWindow(card).intersected(shown);
+            if (visible.isEmpty()) {
+                continue;
+            }
+            ++seen;
+            EXPECT_FALSE(visible.intersects(onWindow(add))) << position << " " << card->findChild<QLabel*>()->text().toStdString();
+        }
+        EXPECT_GT(seen, 4) << position;
+    }
 }
 
 }  // namespace

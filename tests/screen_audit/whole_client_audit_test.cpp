@@ -104,9 +104,6 @@ struct OpenFault {
 const QList<OpenFault> kOpenFaults{
     {"finance overview: texts on the revenue card", ScreenAuditCheck::contrast, "/reports", "finance_section_card"},
     {"finance overview: the donut's total", ScreenAuditCheck::contrast, "/reports", "finance_donut_total"},
-    {"room settings: at 700 px the wider Spanish floating add button lies over the second column's top card "
-     "title while the list is at its start, and the title's contrast is read against the button",
-     ScreenAuditCheck::contrast, "/settings/rooms", "room_card_title"},
     {"night audit: the History button is squeezed by the app bar at 700 px", ScreenAuditCheck::textFit,
      "/night-audit", "night_audit_history"},
     {"inventory: the experimental-module note is cut instead of wrapped", ScreenAuditCheck::textFit, "/inventory",

@@ -581,6 +581,11 @@ private:
         if (area.width() < 2 || area.height() < 2) {
             return;
         }
+        // A text scrolled partly out of its list shows a slice that may hold no ink: it is read once scrolled
+        // into view, where its kind is measured whole.
+        if (hasScrollingAncestor(widget) && widget->visibleRegion().boundingRect().height() < widget->height()) {
+            return;
+        }
         const QRgb surface = surfaceColour(image_, area);
         const QColor text = textColour(image_, area, painted, surface);
         const double ratio = contrastRatio(text, QColor(surface));

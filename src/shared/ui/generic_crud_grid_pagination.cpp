@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcCrudGrid, "dovrel.crudgrid")
 
 namespace {
@@ -53,6 +55,12 @@ QIcon deleteIcon() {
     }
     return QIcon(pixmap);
 }
+
+// The card list's scroll area, whose viewport can end above the floating buttons.
+class CardScrollArea : public QScrollArea {
+public:
+    using QScrollArea::setViewportMargins;
+};
 
 // A card that opens its record when clicked or when Enter or Space is pressed on it.
 class TappableCard : public QWidget {
@@ -109,16 +117,15 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     emptyPage_->setLayout(new QVBoxLayout);
     emptyPage_->layout()->setContentsMargins(0, 0, 0, 0);
 
-    scroll_ = new QScrollArea(body_);
+    scroll_ = new CardScrollArea;
+    scroll_->setParent(body_);
     scroll_->setObjectName(QStringLiteral("crud_grid_scroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
     contentLayout_ = new QVBoxLayout(content_);
-    // Room under the last card for the floating buttons, so that they never lie over a card's actions once
-    // the list is scrolled to its end.
-    contentLayout_->setContentsMargins(16, 16, 16, 16 + 48 + 16);
+    contentLayout_->setContentsMargins(16, 16, 16, 16);
     contentLayout_->setSpacing(16);
     cardGrid_ = new QGridLayout;
     cardGrid_->setSpacing(16);
@@ -406,6 +413,11 @@ void CrudGridView::placeFloatingButtons() {
     fabColumn_->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(),
                             size.height());
     fabColumn_->raise();
+    // The card list ends above the floating buttons with a gap, so that they never lie over a card, whether
+    // the list is at its start or scrolled anywhere.
+    const QList<QWidget*> fabs = fabColumn_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool anyShown = std::any_of(fabs.cbegin(), fabs.cend(), [](const QWidget* fab) { return !fab->isHidden(); });
+    static_cast<CardScrollArea*>(scroll_)->setViewportMargins(0, 0, 0, anyShown ? size.height() + 16 + 16 : 0);
 }
 
 void CrudGridView::resizeEvent(QResizeEvent* event) {
