@@ -11,6 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -53,6 +55,49 @@ private:
     qsizetype groups_;
 };
 
+// The category labels under the bars, drawn whole and centred under their groups: Qt's category axis cuts a
+// label to its group's slot, which leaves "1…" of a date on a month of days. A label wider than its slot
+// reaches over its neighbours' slots (the label step leaves those empty) and stays inside the chart.
+class WholeCategoryLabels : public QObject {
+public:
+    WholeCategoryLabels(QChart* chart, QBarSeries* bars, const CashflowChartSpec& spec)
+        : QObject(chart), chart_(chart), bars_(bars) {
+        for (qsizetype j = 0; j < spec.categories.size(); ++j) {
+            const QString text = spec.categories.at(j).trimmed();
+            if (text.isEmpty()) {
+                continue;
+            }
+            auto* label = new QGraphicsSimpleTextItem(text, chart);
+            label->setFont(spec.axisFont);
+            label->setBrush(spec.axisLabelColor);
+            label->setData(0, static_cast<double>(j));
+            labels_.append(label);
+        }
+        connect(chart, &QChart::plotAreaChanged, this, &WholeCategoryLabels::place);
+        place();
+    }
+
+    void place() {
+        const QRectF plot = chart_->plotArea();
+        const double right = chart_->size().width();
+        for (QGraphicsSimpleTextItem* label : labels_) {
+            const double centre = chart_->mapToPosition(QPointF(label->data(0).toDouble(), 0), bars_).x();
+            const double width = label->boundingRect().width();
+            const double left = std::clamp(centre - width / 2, 0.0, std::max(0.0, right - width));
+            label->setPos(left, plot.bottom() + kGap);
+        }
+    }
+
+    // Room under the plot for the labels.
+    static int reservedHeight(const QFont& font) { return kGap + QFontMetrics(font).height() + 2; }
+
+private:
+    static constexpr int kGap = 4;
+    QChart* chart_;
+    QBarSeries* bars_;
+    QList<QGraphicsSimpleTextItem*> labels_;
+};
+
 void styleAxis(QAbstractAxis* axis, const CashflowChartSpec& spec) {
     axis->setLineVisible(false);
     axis->setLabelsFont(spec.axisFont);
@@ -66,7 +111,6 @@ extern "C" Q_DECL_EXPORT QWidget* dovrelMakeCashflowChart(const CashflowChartSpe
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 4, 8, 0));
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(150);
 
@@ -87,8 +131,11 @@ extern "C" Q_DECL_EXPORT QWidget* dovrelMakeCashflowChart(const CashflowChartSpe
     xAxis->setCategories(spec.categories);
     xAxis->setGridLineVisible(false);
     styleAxis(xAxis, spec);
+    xAxis->setLabelsVisible(false);
+    chart->setMargins(QMargins(0, 4, 8, WholeCategoryLabels::reservedHeight(spec.axisFont)));
     chart->addAxis(xAxis, Qt::AlignBottom);
     bars->attachAxis(xAxis);
+    new WholeCategoryLabels(chart, bars, spec);
 
     auto* yAxis = new QCategoryAxis;
     yAxis->setRange(spec.minY, spec.maxY);

@@ -23,6 +23,8 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -474,6 +476,54 @@ TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
     QTest::qWait(50);
     EXPECT_EQ(reports("breakfast").size(), 2);
     EXPECT_TRUE(shownText(view).contains("up to 120 days"));
+}
+
+
+// A month of days labels every third day under the bars: each label shows whole, "12/16" and not "1…", inside
+// the chart, at every card width.
+TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
+    QList<CashflowPoint> trend;
+    for (int day = 1; day <= 17; ++day) {
+        trend.append({QDateTime(QDate(2026, 12, day), QTime(0, 0)), Money::fromCents(day * 10000),
+                      Money::fromCents(day * 4000), Money::fromCents(day * 6000)});
+    }
+    const QStringList expected{"12/1", "12/4", "12/7", "12/10", "12/13", "12/16"};
+    for (int width : {300, 476, 700}) {
+        CashflowCard card(trend);
+        card.resize(width, 420);
+        card.show();
+        QApplication::processEvents();
+        QTest::qWait(20);
+        QTest::qWait(200);
+        saveShot(card, QStringLiteral("cashflow_month_%1").arg(width));
+        auto* view = qobject_cast<QChartView*>(card.findChild<QWidget*>("finance_cashflow_chart"));
+        ASSERT_NE(view, nullptr);
+        QStringList shown;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (!item->isVisible()) {
+                continue;
+            }
+            QString text;
+            if (auto* simple = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
+                text = simple->text();
+            } else if (auto* rich = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
+                text = rich->toPlainText();
+            } else {
+                continue;
+            }
+            EXPECT_FALSE(text.contains(QChar(0x2026)) || text.endsWith(QLatin1String("..."))) << width << " " << text.toStdString();
+            if (!expected.contains(text)) {
+                continue;
+            }
+            shown.append(text);
+            const QRect onView = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+            EXPECT_TRUE(view->rect().contains(onView)) << width << " " << text.toStdString();
+        }
+        std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char('/'), 1).toInt() < b.section(QLatin1Char('/'), 1).toInt();
+        });
+        EXPECT_EQ(shown, expected) << width;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +57,15 @@ QLabel* scrolledLabel(QWidget* window, int hidden) {
     area->setWidget(content);
     area->verticalScrollBar()->setValue(100 + hidden);
     return label;
+}
+
+// A drawn scene, as a chart is, with one text in it.
+void sceneWithText(QWidget* window, const QString& text) {
+    auto* view = new QGraphicsView(window);
+    view->setGeometry(10, 10, 300, 150);
+    auto* scene = new QGraphicsScene(0, 0, 280, 130, view);
+    scene->addSimpleText(text)->setPos(20, 100);
+    view->setScene(scene);
 }
 
 TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
@@ -106,6 +118,9 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
         {"pale text in a list", [](QWidget* w) { scrolledLabel(w, 0)->setStyleSheet("color: #C8C8C8;"); },
          {ScreenAuditCheck::contrast}},
         {"text scrolled nearly out of its list", [](QWidget* w) { scrolledLabel(w, 21); }, {}},
+        {"chart label cut to an ellipsis", [](QWidget* w) { sceneWithText(w, QStringLiteral("1\u2026")); },
+         {ScreenAuditCheck::textFit}},
+        {"chart label whole", [](QWidget* w) { sceneWithText(w, QStringLiteral("12/16")); }, {}},
         {"ampersand read as a mnemonic",
          [](QWidget* w) { new QPushButton(QStringLiteral("Bed & Breakfast"), w); },
          {ScreenAuditCheck::mnemonic}},

@@ -211,6 +211,18 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                     toggle->click();
                     settle();
                 }
+                // The finance overview over this month: a month of days under its cashflow chart.
+                if (auto* month = window->findChild<QAbstractButton*>(QStringLiteral("report_range_month"));
+                    month && month->isVisible()) {
+                    month->click();
+                    settle();
+                    auditPage(route, screen + QStringLiteral(" [this month]"), shot + QStringLiteral("_month"), size,
+                              faults);
+                    if (auto* today = window->findChild<QAbstractButton*>(QStringLiteral("report_range_today"))) {
+                        today->click();
+                        settle();
+                    }
+                }
                 // The page's other tabs (rate plans, overrides, a settings page's sections).
                 for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
                     if (!tabs->isVisible() || tabs->count() < 2 || tabs->currentIndex() != 0) {

@@ -12,6 +12,9 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -339,6 +342,33 @@ private:
             checkCells(view);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             checkComboList(combo);
+        } else if (auto* scene = qobject_cast<QGraphicsView*>(widget)) {
+            checkSceneTexts(scene);
+        }
+    }
+
+    // The texts a chart or another scene draws: none cut to an ellipsis, none reaching outside the view.
+    void checkSceneTexts(QGraphicsView* view) {
+        if (!view->scene()) {
+            return;
+        }
+        for (const QGraphicsItem* item : view->scene()->items()) {
+            QString text;
+            if (auto* simple = qgraphicsitem_cast<const QGraphicsSimpleTextItem*>(item)) {
+                text = simple->text();
+            } else if (auto* rich = qgraphicsitem_cast<const QGraphicsTextItem*>(item)) {
+                text = rich->toPlainText();
+            }
+            if (!item->isVisible() || text.trimmed().isEmpty()) {
+                continue;
+            }
+            const QRect onView = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+            if (text.contains(QChar(0x2026)) || text.endsWith(QLatin1String("..."))) {
+                add(ScreenAuditCheck::textFit, view, QStringLiteral("a drawn text is cut to \"%1\"").arg(text));
+            } else if (onView.intersects(view->rect()) && !view->rect().adjusted(-1, -1, 1, 1).contains(onView)) {
+                add(ScreenAuditCheck::textFit, view,
+                    QStringLiteral("a drawn text \"%1\" reaches outside the view").arg(text));
+            }
         }
     }
 
