@@ -55,47 +55,84 @@ private:
     qsizetype groups_;
 };
 
-// The category labels under the bars, drawn whole and centred under their groups: Qt's category axis cuts a
-// label to its group's slot, which leaves "1…" of a date on a month of days. A label wider than its slot
-// reaches over its neighbours' slots (the label step leaves those empty) and stays inside the chart.
-class WholeCategoryLabels : public QObject {
+// The axis labels, drawn whole: Qt's axes cut a label to the room they give it, which leaves "1…" of a date
+// under a month of days and "..." of an amount on a narrow card. The day labels stand centred under their
+// groups, a label wider than its slot reaching over its neighbours' slots (the label step leaves those empty)
+// and staying inside the chart; the amounts stand right-aligned in the room left of the plot, level with
+// their values.
+class WholeAxisLabels : public QObject {
 public:
-    WholeCategoryLabels(QChart* chart, QBarSeries* bars, const CashflowChartSpec& spec)
+    WholeAxisLabels(QChart* chart, QBarSeries* bars, const CashflowChartSpec& spec)
         : QObject(chart), chart_(chart), bars_(bars) {
         for (qsizetype j = 0; j < spec.categories.size(); ++j) {
             const QString text = spec.categories.at(j).trimmed();
-            if (text.isEmpty()) {
-                continue;
+            if (!text.isEmpty()) {
+                days_.append(makeLabel(text, static_cast<double>(j), spec));
             }
-            auto* label = new QGraphicsSimpleTextItem(text, chart);
-            label->setFont(spec.axisFont);
-            label->setBrush(spec.axisLabelColor);
-            label->setData(0, static_cast<double>(j));
-            labels_.append(label);
         }
-        connect(chart, &QChart::plotAreaChanged, this, &WholeCategoryLabels::place);
+        for (qsizetype j = 0; j < std::min(spec.yLabels.size(), spec.yLabelValues.size()); ++j) {
+            amounts_.append(makeLabel(spec.yLabels.at(j), spec.yLabelValues.at(j), spec));
+        }
+        connect(chart, &QChart::plotAreaChanged, this, &WholeAxisLabels::place);
         place();
     }
 
+    // A label that would run into the one placed before it is left out: on a chart too narrow (or too low)
+    // for all of them, every label shown stays readable.
     void place() {
         const QRectF plot = chart_->plotArea();
         const double right = chart_->size().width();
-        for (QGraphicsSimpleTextItem* label : labels_) {
+        double taken = -1e9;
+        for (QGraphicsSimpleTextItem* label : days_) {
             const double centre = chart_->mapToPosition(QPointF(label->data(0).toDouble(), 0), bars_).x();
             const double width = label->boundingRect().width();
             const double left = std::clamp(centre - width / 2, 0.0, std::max(0.0, right - width));
             label->setPos(left, plot.bottom() + kGap);
+            label->setVisible(left >= taken + kGap);
+            if (label->isVisible()) {
+                taken = left + width;
+            }
+        }
+        // From the top down, so that the axis minimum gives way to a multiple of the interval just above it.
+        taken = -1e9;
+        for (auto it = amounts_.crbegin(); it != amounts_.crend(); ++it) {
+            QGraphicsSimpleTextItem* label = *it;
+            const double level = chart_->mapToPosition(QPointF(0, label->data(0).toDouble()), bars_).y();
+            const QRectF box = label->boundingRect();
+            const double top = level - box.height() / 2;
+            label->setPos(std::max(0.0, plot.left() - kGap - box.width()), top);
+            label->setVisible(top >= taken);
+            if (label->isVisible()) {
+                taken = top + box.height();
+            }
         }
     }
 
-    // Room under the plot for the labels.
-    static int reservedHeight(const QFont& font) { return kGap + QFontMetrics(font).height() + 2; }
+    // Room under the plot for the day labels.
+    static int bottomRoom(const QFont& font) { return kGap + QFontMetrics(font).height() + 2; }
+    // Room left of the plot for the widest amount.
+    static int leftRoom(const CashflowChartSpec& spec) {
+        int widest = 0;
+        for (const QString& text : spec.yLabels) {
+            widest = std::max(widest, QFontMetrics(spec.axisFont).horizontalAdvance(text));
+        }
+        return widest + kGap + 2;
+    }
 
 private:
+    QGraphicsSimpleTextItem* makeLabel(const QString& text, double value, const CashflowChartSpec& spec) {
+        auto* label = new QGraphicsSimpleTextItem(text, chart_);
+        label->setFont(spec.axisFont);
+        label->setBrush(spec.axisLabelColor);
+        label->setData(0, value);
+        return label;
+    }
+
     static constexpr int kGap = 4;
     QChart* chart_;
     QBarSeries* bars_;
-    QList<QGraphicsSimpleTextItem*> labels_;
+    QList<QGraphicsSimpleTextItem*> days_;
+    QList<QGraphicsSimpleTextItem*> amounts_;
 };
 
 void styleAxis(QAbstractAxis* axis, const CashflowChartSpec& spec) {
@@ -132,10 +169,10 @@ extern "C" Q_DECL_EXPORT QWidget* dovrelMakeCashflowChart(const CashflowChartSpe
     xAxis->setGridLineVisible(false);
     styleAxis(xAxis, spec);
     xAxis->setLabelsVisible(false);
-    chart->setMargins(QMargins(0, 4, 8, WholeCategoryLabels::reservedHeight(spec.axisFont)));
+    chart->setMargins(
+        QMargins(WholeAxisLabels::leftRoom(spec), 4, 8, WholeAxisLabels::bottomRoom(spec.axisFont)));
     chart->addAxis(xAxis, Qt::AlignBottom);
     bars->attachAxis(xAxis);
-    new WholeCategoryLabels(chart, bars, spec);
 
     auto* yAxis = new QCategoryAxis;
     yAxis->setRange(spec.minY, spec.maxY);
@@ -145,8 +182,10 @@ extern "C" Q_DECL_EXPORT QWidget* dovrelMakeCashflowChart(const CashflowChartSpe
     }
     yAxis->setGridLineColor(spec.gridColor);
     styleAxis(yAxis, spec);
+    yAxis->setLabelsVisible(false);
     chart->addAxis(yAxis, Qt::AlignLeft);
     bars->attachAxis(yAxis);
+    new WholeAxisLabels(chart, bars, spec);
 
     auto* zero = new QLineSeries;
     zero->setPen(QPen(spec.zeroLineColor, 1));

@@ -6,6 +6,7 @@
 #include "features/reports/ui/food_sale_report.h"
 #include "features/reports/ui/reports_finance_overview.h"
 #include "finance_fixtures.h"
+#include "screen_audit.h"
 #include "screenshots.h"
 #include "shared/backend_error.h"
 #include "shared/data_table/dv_data_table.h"
@@ -31,6 +32,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolTip>
 
@@ -208,6 +210,36 @@ TEST_F(FinanceScreensTest, FailuresUnreadableAnswersAndSupersededAnswers) {
     EXPECT_NE(overview->findChild<QWidget*>("report_revenue_data"), nullptr);
     ASSERT_TRUE(waitUntil([&] { return overview->errorText().has_value(); }));
     EXPECT_EQ(*overview->errorText(), "Boom");
+}
+
+// A 700-px window beside the 300-px side menu: the cards stand side by side as the window's width asks, and
+// the page fits the 400 px it has: nothing reaches past its right edge, the donuts' totals included.
+TEST_F(FinanceScreensTest, TheFiguresFitBesideTheSideMenuOfANarrowWindow) {
+    answer("finance", finance());
+    window.resize(700, 900);
+    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 1), QDate(2025, 3, 17)));
+    overview->setGeometry(300, 0, 400, 900);
+    ASSERT_TRUE(waitUntil([&] { return overview->data().has_value() && !overview->isLoading(); }));
+    QTest::qWait(200);
+    auto* scroll = overview->findChild<QScrollArea*>("finance_scroll");
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+    const QList<QLabel*> totals = overview->findChildren<QLabel*>("finance_donut_total");
+    ASSERT_EQ(totals.size(), 2);
+    for (QWidget* part : overview->findChildren<QWidget*>()) {
+        if (!part->isVisible() || !scroll->viewport()->isAncestorOf(part) ||
+            !(qobject_cast<QLabel*>(part) || part->objectName().startsWith("finance_"))) {
+            continue;
+        }
+        const QRect onWindow(part->mapTo(&window, QPoint(0, 0)), part->size());
+        EXPECT_LE(onWindow.right(), shown.right()) << part->objectName().toStdString() << " "
+                                                   << shownText(part).toStdString();
+    }
+    // Texts the page draws whole (the page's colours are the window's, which this test does not set).
+    const QList<ScreenAuditFinding> findings = findingsOf(
+        auditScreen(&window, {.shotName = QStringLiteral("finance_700"), .screenArea = QSize(1280, 900)}),
+        ScreenAuditCheck::textFit);
+    EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
 }
 
 TEST_F(FinanceScreensTest, FiguresAndThePdfDownload) {
@@ -488,7 +520,7 @@ TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
                       Money::fromCents(day * 4000), Money::fromCents(day * 6000)});
     }
     const QStringList expected{"12/1", "12/4", "12/7", "12/10", "12/13", "12/16"};
-    for (int width : {300, 476, 700}) {
+    for (int width : {160, 300, 476, 700}) {
         CashflowCard card(trend);
         card.resize(width, 420);
         card.show();
@@ -519,10 +551,25 @@ TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
             const QRect onView = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
             EXPECT_TRUE(view->rect().contains(onView)) << width << " " << text.toStdString();
         }
+        // The labels shown never run into each other.
+        QList<QRectF> drawn;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (item->isVisible() && qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
+                for (const QRectF& other : drawn) {
+                    EXPECT_FALSE(other.intersects(item->sceneBoundingRect())) << width;
+                }
+                drawn.append(item->sceneBoundingRect());
+            }
+        }
         std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) {
             return a.section(QLatin1Char('/'), 1).toInt() < b.section(QLatin1Char('/'), 1).toInt();
         });
-        EXPECT_EQ(shown, expected) << width;
+        // A card too narrow for every label leaves some out; from a usual width on, each shows.
+        if (width >= 300) {
+            EXPECT_EQ(shown, expected) << width;
+        } else {
+            EXPECT_GE(shown.size(), 2) << width;
+        }
     }
 }
 

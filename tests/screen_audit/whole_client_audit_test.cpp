@@ -102,8 +102,6 @@ struct OpenFault {
 };
 
 const QList<OpenFault> kOpenFaults{
-    {"finance overview: texts on the revenue card", ScreenAuditCheck::contrast, "/reports", "finance_section_card"},
-    {"finance overview: the donut's total", ScreenAuditCheck::contrast, "/reports", "finance_donut_total"},
     {"night audit: the History button is squeezed by the app bar at 700 px", ScreenAuditCheck::textFit,
      "/night-audit", "night_audit_history"},
     {"inventory: the experimental-module note is cut instead of wrapped", ScreenAuditCheck::textFit, "/inventory",

@@ -13,6 +13,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString wholeMoney(const QString& country, Money amount) {
@@ -35,6 +38,47 @@ QLabel* capsLabel(const QString& text, double spacing = 0.4) {
     label->setStyleSheet(reportSecondaryStyle());
     return label;
 }
+
+// A one-line amount shrunk to fit its width: it asks for its whole size at its own font and, given less,
+// draws in a smaller font, never cut.
+class FittedLabel : public QLabel {
+public:
+    FittedLabel(const QString& text, const QFont& font) : QLabel(text), font_(font) {
+        setFont(font_);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font_);
+        return QSize(metrics.horizontalAdvance(text()) + 2, metrics.height()) +
+               QSize(contentsMargins().left() + contentsMargins().right(),
+                     contentsMargins().top() + contentsMargins().bottom());
+    }
+    QSize minimumSizeHint() const override { return {1, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const int whole = QFontMetrics(font_).horizontalAdvance(text()) + 2;
+        const int room = contentsRect().width();
+        QFont fitted = font_;
+        if (room < whole && room > 0) {
+            const double size = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF();
+            const double scaled = std::max(1.0, std::floor(size * room / whole));
+            if (font_.pixelSize() > 0) {
+                fitted.setPixelSize(static_cast<int>(scaled));
+            } else {
+                fitted.setPointSizeF(scaled);
+            }
+        }
+        if (fitted != font()) {
+            setFont(fitted);
+        }
+    }
+
+private:
+    QFont font_;
+};
 
 QString tint(const QString& color, double opacity) {
     QColor tinted = financeHexColor(color);
@@ -117,12 +161,48 @@ QString amountOrDash(const QString& country, Money amount) {
     return amount.isZero() ? QStringLiteral("\u2014") : wholeMoney(country, amount);
 }
 
+// A stat chip's content: the icon tile beside the texts, or above them when the chip is too narrow for the
+// label on one line beside the tile (three chips a row next to the side menu).
+class StatChipContent : public QWidget {
+public:
+    StatChipContent() : row_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(12);
+    }
+
+    QBoxLayout* row() const { return row_; }
+    void setWidest(QList<QLabel*> labels) { widest_ = std::move(labels); }
+
+    // The narrow form's minimum: the chip can always give way down to it.
+    QSize minimumSizeHint() const override {
+        int width = 0;
+        for (int index = 0; index < row_->count(); ++index) {
+            width = std::max(width, row_->itemAt(index)->minimumSize().width());
+        }
+        return {width, QWidget::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        int textWidth = 0;
+        for (const QLabel* label : widest_) {
+            textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(label->text()));
+        }
+        const int besideWidth = kTile + row_->spacing() + textWidth;
+        row_->setDirection(width() >= besideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    static constexpr int kTile = 34;
+    QBoxLayout* row_;
+    QList<QLabel*> widest_;
+};
+
 QWidget* statChip(const QString& glyph, const char* color, const QString& label, const QString& value,
                   const QString& caption) {
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* content = new StatChipContent;
+    QBoxLayout* row = content->row();
     auto* tile = new QLabel(glyph);
     tile->setAlignment(Qt::AlignCenter);
     tile->setFixedSize(34, 34);
@@ -131,13 +211,16 @@ QWidget* statChip(const QString& glyph, const char* color, const QString& label,
     tile->setFont(iconFont);
     tile->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;")
                             .arg(QLatin1String(color), tint(QString::fromLatin1(color), 0.12)));
-    row->addWidget(tile, 0, Qt::AlignTop);
+    row->addWidget(tile, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(capsLabel(label));
+    QLabel* caps = capsLabel(label);
+    caps->setWordWrap(true);
+    column->addWidget(caps);
     auto* amount = new QLabel(value);
     amount->setFont(moneyFont());
     column->addWidget(amount);
+    content->setWidest({caps, amount});
     auto* note = new QLabel(caption);
     note->setWordWrap(true);
     note->setFont(themeFont(TextRole::bodySmall));
@@ -184,15 +267,13 @@ FinanceHeroCard::FinanceHeroCard(const FinanceData& data, const QString& country
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* headline = new QLabel(wholeMoney(country, net));
-    headline->setObjectName(QStringLiteral("finance_net_headline"));
     QFont big = themeFont(TextRole::headlineLarge);
     big.setPixelSize(52);
     big.setBold(true);
-    headline->setFont(big);
+    auto* headline = new FittedLabel(wholeMoney(country, net), big);
+    headline->setObjectName(QStringLiteral("finance_net_headline"));
     headline->setAlignment(Qt::AlignCenter);
     headline->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    headline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(headline);
     auto* words = new QLabel(
         net.isNegative()
@@ -237,14 +318,14 @@ FinanceMoneyPill::FinanceMoneyPill(const QString& label, Money amount, const QSt
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
-    top->addWidget(arrowIcon(upward, color));
-    top->addWidget(capsLabel(label), 1);
+    top->addWidget(arrowIcon(upward, color), 0, Qt::AlignTop);
+    // Two pills beside the cashflow card in a narrow window: the label breaks between its words.
+    QLabel* caps = capsLabel(label);
+    caps->setWordWrap(true);
+    top->addWidget(caps, 1);
     column->addLayout(top);
-    auto* value = new QLabel(wholeMoney(country, amount));
-    QFont font = themeFont(TextRole::headlineSmall);
-    value->setFont(font);
+    auto* value = new FittedLabel(wholeMoney(country, amount), themeFont(TextRole::headlineSmall));
     value->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(value);
 }
 

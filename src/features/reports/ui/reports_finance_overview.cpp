@@ -55,6 +55,11 @@ QWidget* sideBySide(const QList<QWidget*>& parts, bool wide, int spacing, Qt::Al
     grid->setSpacing(spacing);
     for (int i = 0; i < parts.size(); ++i) {
         if (wide) {
+            // Equal shares of the row whatever the parts ask for, down to what each part needs.
+            QSizePolicy policy = parts.at(i)->sizePolicy();
+            policy.setHorizontalPolicy(QSizePolicy::Ignored);
+            parts.at(i)->setSizePolicy(policy);
+            grid->setColumnMinimumWidth(i, parts.at(i)->minimumSizeHint().width());
             grid->addWidget(parts.at(i), 0, i, alignment);
             grid->setColumnStretch(i, 1);
         } else {
