@@ -4,12 +4,48 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 int pillCounter = 0;
-}
+
+// Keeps a pill's corners round at any height: a style sheet radius above half the pill's height is not drawn
+// at all, which would leave a short pill square.
+class PillCorners : public QObject {
+public:
+    PillCorners(QWidget* pill, QString sheet, int radius)
+        : QObject(pill), sheet_(std::move(sheet)), radius_(radius) {
+        pill->installEventFilter(this);
+        apply(pill);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            apply(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    void apply(QWidget* pill) {
+        const int shortSide = std::min(pill->width(), pill->height());
+        const int radius = shortSide > 0 ? std::min(radius_, shortSide / 2) : radius_;
+        if (radius != applied_) {
+            applied_ = radius;
+            pill->setStyleSheet(sheet_.arg(radius));
+        }
+    }
+
+    QString sheet_;
+    int radius_;
+    int applied_ = -1;
+};
+
+}  // namespace
 
 Label::Label(Options options, QWidget* parent) : QFrame(parent) {
     // A mark of its own keeps the sheet from reaching pills nested in the child. It is a property rather than
@@ -21,10 +57,11 @@ Label::Label(Options options, QWidget* parent) : QFrame(parent) {
     const QString border =
         options.border.value_or(options.outlined ? QStringLiteral("1px solid %1").arg(cssColor(options.color))
                                                  : QStringLiteral("none"));
-    setStyleSheet(
-        QStringLiteral("[dovrelPill=\"%1\"] { background: %2; border: %3; border-radius: %4px; }")
-            .arg(name, options.outlined ? QStringLiteral("transparent") : cssColor(options.color), border)
-            .arg(options.radius));
+    new PillCorners(this,
+                    QStringLiteral("[dovrelPill=\"%1\"] { background: %2; border: %3; border-radius: %4px; }")
+                        .arg(name, options.outlined ? QStringLiteral("transparent") : cssColor(options.color),
+                             border, QStringLiteral("%1")),
+                    options.radius);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(options.padding);
