@@ -232,8 +232,8 @@ TEST_F(FinanceScreensTest, TheFiguresFitBesideTheSideMenuOfANarrowWindow) {
             continue;
         }
         const QRect onWindow(part->mapTo(&window, QPoint(0, 0)), part->size());
-        EXPECT_LE(onWindow.right(), shown.right()) << part->objectName().toStdString() << " "
-                                                   << shownText(part).toStdString();
+        EXPECT_LE(onWindow.right(), shown.right())
+            << part->objectName().toStdString() << " " << shownText(part).toStdString();
     }
     // Texts the page draws whole (the page's colours are the window's, which this test does not set).
     const QList<ScreenAuditFinding> findings = findingsOf(
@@ -510,7 +510,6 @@ TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
     EXPECT_TRUE(shownText(view).contains("up to 120 days"));
 }
 
-
 // A month of days labels every third day under the bars: each label shows whole, "12/16" and not "1…", inside
 // the chart, at every card width.
 TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
@@ -543,7 +542,8 @@ TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
             } else {
                 continue;
             }
-            EXPECT_FALSE(text.contains(QChar(0x2026)) || text.endsWith(QLatin1String("..."))) << width << " " << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2026)) || text.endsWith(QLatin1String("...")))
+                << width << " " << text.toStdString();
             if (!expected.contains(text)) {
                 continue;
             }

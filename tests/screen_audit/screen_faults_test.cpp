@@ -271,7 +271,6 @@ TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {
     }
 }
 
-
 // A pill or a card surface that its caller names keeps its fill: the fill is what its text is read against.
 TEST(ScreenFaults, APillAndACardSurfaceKeepTheirFillWhenTheirCallerNamesThem) {
     QWidget page;
@@ -290,7 +289,8 @@ TEST(ScreenFaults, APillAndACardSurfaceKeepTheirFillWhenTheirCallerNamesThem) {
     const QImage shot = page.grab().toImage();
     const QRect badgeRect = badge->geometry();
     EXPECT_EQ(shot.pixelColor(badgeRect.left() + 4, badgeRect.center().y()), QColor(0x37, 0x47, 0x4F));
-    EXPECT_EQ(shot.pixelColor(card->geometry().topLeft() + QPoint(2, card->height() / 2)), QColor(0x1E, 0x88, 0xE5));
+    EXPECT_EQ(shot.pixelColor(card->geometry().topLeft() + QPoint(2, card->height() / 2)),
+              QColor(0x1E, 0x88, 0xE5));
 }
 
 namespace {
@@ -366,9 +366,10 @@ TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
 // Cards in a grid grow with texts that wrap to more lines in a narrow column.
 TEST(ScreenFaults, GridCardsGrowWithTheirWrappedTexts) {
     GenericCrudGridPagination<QString>::Inputs inputs;
-    inputs.items = QStringList{QStringLiteral("Short"),
-                               QStringLiteral("Standard, Deluxe Double, Family Suite, Garden View Twin, Penthouse "
-                                              "and Ocean Front King")};
+    inputs.items =
+        QStringList{QStringLiteral("Short"),
+                    QStringLiteral("Standard, Deluxe Double, Family Suite, Garden View Twin, Penthouse "
+                                   "and Ocean Front King")};
     inputs.titleAndBody = [](const QString& text) {
         auto* title = new QLabel(QStringLiteral("Plan"));
         auto* body = new QWidget;
@@ -398,7 +399,6 @@ TEST(ScreenFaults, GridCardsGrowWithTheirWrappedTexts) {
     }
 }
 
-
 // The need-help links under a notice in a narrow column: a German label longer than the column breaks between
 // its words instead of losing its ends.
 TEST(ScreenFaults, TheNeedHelpLinksWrapTheirLabelsInANarrowColumn) {
@@ -427,7 +427,6 @@ TEST(ScreenFaults, TheNeedHelpLinksWrapTheirLabelsInANarrowColumn) {
     }
     AppLocalizations::setCurrentLocale(QString());
 }
-
 
 // The floating add button of a card grid never lies over a card: not at the list's start, not at its end.
 TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
@@ -467,7 +466,8 @@ TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
                 continue;
             }
             ++seen;
-            EXPECT_FALSE(visible.intersects(onWindow(add))) << position << " " << card->findChild<QLabel*>()->text().toStdString();
+            EXPECT_FALSE(visible.intersects(onWindow(add)))
+                << position << " " << card->findChild<QLabel*>()->text().toStdString();
         }
         EXPECT_GT(seen, 4) << position;
     }

@@ -73,7 +73,8 @@ QStringList auditedLanguages() {
 // the sign-out and property switch, and the signed-out pages are left out. DOVREL_AUDIT_ROUTES keeps only the
 // pages whose location starts with one of the locations it names ("/reports,/restaurant"), for a quick look.
 QStringList auditedRoutes() {
-    const QStringList wanted = qEnvironmentVariable("DOVREL_AUDIT_ROUTES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList wanted =
+        qEnvironmentVariable("DOVREL_AUDIT_ROUTES").split(QLatin1Char(','), Qt::SkipEmptyParts);
     const auto isWanted = [&](const QString& path) {
         return wanted.isEmpty() || std::any_of(wanted.cbegin(), wanted.cend(), [&](const QString& prefix) {
                    return path.startsWith(prefix.trimmed());
@@ -214,9 +215,10 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                     month && month->isVisible()) {
                     month->click();
                     settle();
-                    auditPage(route, screen + QStringLiteral(" [this month]"), shot + QStringLiteral("_month"), size,
-                              faults);
-                    if (auto* today = window->findChild<QAbstractButton*>(QStringLiteral("report_range_today"))) {
+                    auditPage(route, screen + QStringLiteral(" [this month]"),
+                              shot + QStringLiteral("_month"), size, faults);
+                    if (auto* today =
+                            window->findChild<QAbstractButton*>(QStringLiteral("report_range_today"))) {
                         today->click();
                         settle();
                     }

@@ -364,8 +364,10 @@ private:
             }
             const QRect onView = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
             if (text.contains(QChar(0x2026)) || text.endsWith(QLatin1String("..."))) {
-                add(ScreenAuditCheck::textFit, view, QStringLiteral("a drawn text is cut to \"%1\"").arg(text));
-            } else if (onView.intersects(view->rect()) && !view->rect().adjusted(-1, -1, 1, 1).contains(onView)) {
+                add(ScreenAuditCheck::textFit, view,
+                    QStringLiteral("a drawn text is cut to \"%1\"").arg(text));
+            } else if (onView.intersects(view->rect()) &&
+                       !view->rect().adjusted(-1, -1, 1, 1).contains(onView)) {
                 add(ScreenAuditCheck::textFit, view,
                     QStringLiteral("a drawn text \"%1\" reaches outside the view").arg(text));
             }
@@ -613,7 +615,8 @@ private:
         }
         // A text scrolled partly out of its list shows a slice that may hold no ink: it is read once scrolled
         // into view, where its kind is measured whole.
-        if (hasScrollingAncestor(widget) && widget->visibleRegion().boundingRect().height() < widget->height()) {
+        if (hasScrollingAncestor(widget) &&
+            widget->visibleRegion().boundingRect().height() < widget->height()) {
             return;
         }
         const QRgb surface = surfaceColour(image_, area);

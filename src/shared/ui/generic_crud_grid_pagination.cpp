@@ -130,7 +130,8 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     cardGrid_ = new QGridLayout;
     cardGrid_->setSpacing(16);
     // No alignment on the grid itself: an aligned layout is given its size hint's height, so cards would not
-    // grow with texts that wrap to more lines in a narrow column. The stretch below keeps the cards at the top.
+    // grow with texts that wrap to more lines in a narrow column. The stretch below keeps the cards at the
+    // top.
     contentLayout_->addLayout(cardGrid_);
     moreProgress_ = new QProgressBar(content_);
     moreProgress_->setObjectName(QStringLiteral("crud_grid_loading_more"));
@@ -416,8 +417,10 @@ void CrudGridView::placeFloatingButtons() {
     // The card list ends above the floating buttons with a gap, so that they never lie over a card, whether
     // the list is at its start or scrolled anywhere.
     const QList<QWidget*> fabs = fabColumn_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const bool anyShown = std::any_of(fabs.cbegin(), fabs.cend(), [](const QWidget* fab) { return !fab->isHidden(); });
-    static_cast<CardScrollArea*>(scroll_)->setViewportMargins(0, 0, 0, anyShown ? size.height() + 16 + 16 : 0);
+    const bool anyShown =
+        std::any_of(fabs.cbegin(), fabs.cend(), [](const QWidget* fab) { return !fab->isHidden(); });
+    static_cast<CardScrollArea*>(scroll_)->setViewportMargins(0, 0, 0,
+                                                              anyShown ? size.height() + 16 + 16 : 0);
 }
 
 void CrudGridView::resizeEvent(QResizeEvent* event) {

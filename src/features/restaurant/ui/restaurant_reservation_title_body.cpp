@@ -79,7 +79,9 @@ private:
     // characters and its ellipsis.
     static constexpr int kNameRoom = 48;
 
-    int nameRoom() const { return std::min(kNameRoom, name_->fontMetrics().horizontalAdvance(name_->text()) + 1); }
+    int nameRoom() const {
+        return std::min(kNameRoom, name_->fontMetrics().horizontalAdvance(name_->text()) + 1);
+    }
     bool oneLine(int width) const { return nameRoom() + kSpacing + badge_->sizeHint().width() <= width; }
     int badgeWidth(int width) const { return std::max(1, std::min(badge_->sizeHint().width(), width)); }
     int badgeHeight(int width) const {
