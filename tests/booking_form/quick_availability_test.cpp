@@ -134,7 +134,8 @@ TEST_F(QuickAvailabilityPlanTest, ARatePlanChipKeepsTheAmpersandOfItsName) {
                                                            {"meal_plan", 2},
                                                            {"room_types", QJsonArray{1}}}});
     fixtures::signedIn(backend, 100, essentials);
-    backend.on("GET", "/api/rooms/availability/", ScriptedReply::json(200, QJsonArray{quoteJson(1, "Alpine", 1, 300)}));
+    backend.on("GET", "/api/rooms/availability/",
+               ScriptedReply::json(200, QJsonArray{quoteJson(1, "Alpine", 1, 300)}));
     ASSERT_TRUE(await(session->getUserInfo()));
     QWidget host;
     host.resize(1000, 800);
