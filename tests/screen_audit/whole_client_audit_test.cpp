@@ -884,7 +884,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                 } else {
                     const QString route = app.location();
                     const QString shot = QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
-                    audit(target, route, screen, shot, size);
+                    // Each drop-down is opened first, as a user meets it: looking at the page lays out and
+                    // styles widgets that a user's first click finds untouched.
                     if (view.dropDowns) {
                         for (QComboBox* combo : target->findChildren<QComboBox*>()) {
                             if (!combo->isVisible() || combo->count() == 0) {
@@ -898,6 +899,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                             QApplication::processEvents();
                         }
                     }
+                    audit(target, route, screen, shot, size);
                 }
                 closeAll();
                 if (view.after) {
