@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -119,6 +120,33 @@ TEST_F(QuickAvailabilityTest, NewQuoteDropsSoldOutTicksAndAFailureKeepsTheOldQuo
     ASSERT_TRUE(waitUntil([&] { return !quote->isLoading(); }));
     EXPECT_FALSE(quote->bookButton()->isEnabled());
     EXPECT_NE(quote->findChild<QWidget*>("quote_fully_booked"), nullptr);
+}
+
+// A rate plan's name from the property's data shows as typed on its chip: its "&" is not eaten as a mnemonic.
+class QuickAvailabilityPlanTest : public SessionTest {};
+
+TEST_F(QuickAvailabilityPlanTest, ARatePlanChipKeepsTheAmpersandOfItsName) {
+    QJsonObject essentials = fixtures::essentials({fixtures::room(12)}, {fixtures::roomType(1)});
+    essentials.insert("rate_plans", QJsonArray{QJsonObject{{"id", 7},
+                                                           {"name", "Bed & Breakfast"},
+                                                           {"active", true},
+                                                           {"price_multiplier", "1.15"},
+                                                           {"meal_plan", 2},
+                                                           {"room_types", QJsonArray{1}}}});
+    fixtures::signedIn(backend, 100, essentials);
+    backend.on("GET", "/api/rooms/availability/",
+               ScriptedReply::json(200, QJsonArray{quoteJson(1, "Alpine", 1, 300)}));
+    ASSERT_TRUE(await(session->getUserInfo()));
+    QWidget host;
+    host.resize(1000, 800);
+    host.show();
+    auto* quote = new QuickAvailabilityDialog(&host);
+    quote->show();
+    ASSERT_TRUE(waitUntil([&] { return !quote->isLoading(); }));
+    auto* chip = quote->findChild<QToolButton*>("quote_plan_7");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->text(), "Bed && Breakfast");
+    delete quote;
 }
 
 }  // namespace

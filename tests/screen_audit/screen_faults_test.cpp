@@ -3,6 +3,7 @@
 #include "../folios/session_backend_test.h"
 #include "app/feature_connections.h"
 #include "app/root_view.h"
+#include "app/theme.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/room_reservation_detail.h"
@@ -14,16 +15,19 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/need_help_whatsapp.h"
 #include "screen_audit.h"
+#include "features/folios/ui/booking_action_bar.h"
 #include "features/folios/ui/booking_list_parts.h"
 #include "tool_tip_text.h"
 #include "shared/ui/label.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/mnemonic_text.h"
 #include "shared/ui/responsive_dialog.h"
+#include "shared/ui/scrollable_bottom_sheet.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -473,5 +477,46 @@ TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
     }
 }
 
-}  // namespace
+// The booking screen's next step after check-out reads "Generate invoice" over the amount due: the button is as
+// tall as its two lines, in a narrow column too, under the application's style sheet (whose button height
+// would otherwise win).
+TEST(ScreenFaults, TheBillStepShowsItsTitleAndAmountWhole) {
+    for (const int width : {320, 700}) {
+        QWidget host;
+        host.setStyleSheet(Theme::styleSheet());
+        auto* column = new QVBoxLayout(&host);
+        BookingNextAction next;
+        next.action = BookingAction::generateRoomInvoice;
+        next.due = Money::fromCents(35850);
+        column->addWidget(new BookingActionBar(next, 1001, QStringLiteral("DE"), {}));
+        column->addStretch();
+        host.resize(width, 400);
+        host.show();
+        QApplication::processEvents();
+        const QList<ScreenAuditFinding> findings =
+            findingsOf(auditScreen(&host, {.shotName = QStringLiteral("fault_bill_step_%1").arg(width)}),
+                       ScreenAuditCheck::textFit);
+        EXPECT_TRUE(findings.isEmpty()) << width << " px\n" << describeFindings(findings).toStdString();
+    }
+}
 
+// The check-out sheet's rounded top corners are cut out of its window: without a compositor a translucent
+// window's unpainted corners show black.
+TEST(ScreenFaults, TheBottomSheetsRoundedCornersAreCutOutOfItsWindow) {
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    QDialog* sheet = ScrollableBottomSheet::sheet(&host, new QLabel(QStringLiteral("101 checked out")));
+    sheet->open();
+    QApplication::processEvents();
+    const QRegion shape = sheet->mask();
+    EXPECT_FALSE(shape.contains(QPoint(1, 1)));
+    EXPECT_FALSE(shape.contains(QPoint(sheet->width() - 2, 1)));
+    EXPECT_TRUE(shape.contains(QPoint(sheet->width() / 2, 1)));
+    EXPECT_TRUE(shape.contains(QPoint(1, sheet->height() - 1)));
+    EXPECT_TRUE(shape.contains(QPoint(sheet->width() - 2, sheet->height() / 2 + 14)));
+    sheet->reject();
+    delete sheet;
+}
+
+}  // namespace

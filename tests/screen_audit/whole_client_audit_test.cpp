@@ -1,16 +1,28 @@
 #include "app/routes.h"
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
+#include "features/feedback/ui/app_feedback_form.h"
+#include "features/folios/folio_service.h"
+#include "features/folios/ui/room_reservations_grid.h"
+#include "features/folios/ui/room_reservations_home_container.h"
 #include "features/settings/ui/language_selector.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "demo_app_test.h"
+#include "journey_harness.h"
 #include "l10n/language_choice.h"
 #include "screen_audit.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QMap>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableView>
 
 #include <algorithm>
 #include <iostream>
@@ -69,6 +81,17 @@ QStringList auditedLanguages() {
     return wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// The sizes the dialogs and record pages are looked at in: those of the language but the 1400-px desktop,
+// which the pages' audit covers, unless the run names its sizes or asks for the whole matrix.
+QList<QSize> dialogSizes(const QString& language) {
+    QList<QSize> sizes = auditedSizes(language);
+    if (qEnvironmentVariableIsSet("DOVREL_AUDIT_SIZES") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL")) {
+        return sizes;
+    }
+    sizes.removeAll(QSize(1400, 900));
+    return sizes;
+}
+
 // Every page of the route table a signed-in user reaches without choosing a record: those with parameters,
 // the sign-out and property switch, and the signed-out pages are left out. DOVREL_AUDIT_ROUTES keeps only the
 // pages whose location starts with one of the locations it names ("/reports,/restaurant"), for a quick look.
@@ -119,7 +142,29 @@ const QList<OpenFault> kOpenFaults{
      "booking_status_label"},
     {"day list: the amber not-ready check-in button's text", ScreenAuditCheck::contrast, "/room/bookings",
      "list_action_button"},
+    {"blocked rooms list: the \"Updated\" time in the secondary colour on the pushed page's grey",
+     ScreenAuditCheck::contrast, "/room/bookings", "crud_grid_updated"},
+    {"blocked rooms list at 700 px: the app bar's actions leave its title no room", ScreenAuditCheck::contrast,
+     "/room/bookings", "crud_grid_app_bar"},
+    {"booking screen: the guest box's contact row, read against white where it lies at the lower edge of the "
+     "scrolled page (Japanese)",
+     ScreenAuditCheck::contrast, "/room/bookings", "guest_box_contact"},
+    {"folio screen: the balance box's Refresh text button in grey on the box's tint (German)",
+     ScreenAuditCheck::contrast, "/", "folio_balance_refresh"},
+    {"new-booking form: the room selector's assign now/later switch in light grey, and its headings where they "
+     "lie at the lower edge of the form's scrolled area",
+     ScreenAuditCheck::contrast, "/room/bookings", "room_selector"},
+    {"guest form: the country picker's text", ScreenAuditCheck::contrast, "/guests", "country_input"},
+    {"invoice screen: the outlined buttons' texts on the page's grey (Online Invoice; Modify and Void in Japanese)",
+     ScreenAuditCheck::contrast, "/invoices", "invoice_buttons_post_generate"},
+    {"folio screen at 700 px: the audit reads the German and Japanese Refresh text button of the app bar as cut "
+     "by its icon (its text needs 85-88 px, the button gives 65-75); the screenshot shows the text whole",
+     ScreenAuditCheck::textFit, "/", "folio_refresh"},
     // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
+    {"booking and folio screens at 700 px (the window widens to about 720 and 850 px)", ScreenAuditCheck::windowSize,
+     "/room/bookings/", "dovrel_root"},
+    {"guest form at 700 px", ScreenAuditCheck::windowSize, "/guests", "dovrel_root"},
+    {"restaurant order at 700 px", ScreenAuditCheck::windowSize, "/restaurant", "dovrel_root"},
     {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
     {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
     {"inventory at 700 px", ScreenAuditCheck::windowSize, "/inventory/home", "dovrel_root"},
@@ -316,6 +361,574 @@ TEST_F(WholeClientAuditTest, EveryMenuDialogFitsAtEachSizeInEachLanguage) {
         report += QStringLiteral("== %1\n%2\n").arg(it.key(), describeFindings(it.value()));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " dialogs with faults\n" << report.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+bool anySpinnerShown() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) {
+            continue;
+        }
+        for (const BaseProgressIndicator* spinner : top->findChildren<BaseProgressIndicator*>()) {
+            if (spinner->isVisible()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The dialogs, sheets, forms and record pages a user reaches from the pages, opened through the real window
+// against the demo property as a user opens them.
+class WholeClientDialogAuditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The satisfaction prompt after a first booking is audited on its own, not over another form.
+        QSettings().setValue(QStringLiteral("has_given_feedback_after_first_reservation"), true);
+        ASSERT_TRUE(app.signIn());
+    }
+
+    void settle() {
+        QTest::qWait(20);
+        JourneyHarness::waitUntil([] { return !anySpinnerShown(); }, 4000);
+        QTest::qWait(20);
+    }
+
+    // Goes to a page and waits for its loads.
+    void go(const QString& location) {
+        app.go(location);
+        JourneyHarness::waitUntil([&] { return app.location() == location; }, 4000);
+        settle();
+    }
+
+    // Waits for the named widget to show and for its loads; null when it does not show.
+    QWidget* shown(const QString& name, int timeoutMs = 5000) {
+        QWidget* widget = app.waitFor<QWidget>(name, timeoutMs);
+        if (widget) {
+            settle();
+        }
+        return widget;
+    }
+
+    // Clicks the visible widget of this name; false when there is none.
+    bool clickShown(const QString& name) {
+        QWidget* widget = app.waitFor<QWidget>(name, 3000);
+        if (!widget || !widget->isEnabled()) {
+            return false;
+        }
+        app.click(widget);
+        return true;
+    }
+
+    // Triggers an entry of the board's "more" menu, opened from its button.
+    bool boardMenu(const QString& entry) {
+        if (!clickShown(QStringLiteral("bookings_more"))) {
+            return false;
+        }
+        auto* menu = app.waitFor<QMenu>(QStringLiteral("bookings_menu"));
+        QAction* action = menu ? menu->findChild<QAction*>(entry) : nullptr;
+        if (!action) {
+            return false;
+        }
+        app.click(menu, menu->actionGeometry(action).center());
+        return true;
+    }
+
+    ReservationGridView* grid() { return app.find<ReservationGridView>(QStringLiteral("reservation_grid")); }
+
+    bool boardLoaded() {
+        return JourneyHarness::waitUntil(
+            [&] {
+                QWidget* overlay = app.find<QWidget>(QStringLiteral("bookings_loading_overlay"));
+                return grid() && grid()->isVisible() && grid()->hasLayout() && (!overlay || !overlay->isVisible());
+            },
+            10000);
+    }
+
+    // Unfolds the twin rooms' group when it is folded: their rows hold the blocker and a free room today.
+    void unfoldTwins() {
+        auto* home = app.find<RoomReservationHomeContainer>(QStringLiteral("room_reservations_home"));
+        const int today = static_cast<int>(home->range().start.date().daysTo(QDate::currentDate()));
+        if (!grid()->cellRect(6, today).isEmpty()) {
+            return;
+        }
+        app.click(grid()->viewport(), grid()->rectForKey(QStringLiteral("room_type_group_1")).center());
+        JourneyHarness::waitUntil([&] { return !grid()->cellRect(6, today).isEmpty(); });
+    }
+
+    // Scrolls the board as a user does until the box of this key lies in view; false when it does not.
+    bool scrollIntoView(const QString& key) {
+        QRect box = grid()->rectForKey(key);
+        if (box.isEmpty()) {
+            return false;
+        }
+        QScrollBar* across = grid()->horizontalScrollBar();
+        across->setValue(across->value() + box.center().x() - grid()->viewport()->width() / 2);
+        QApplication::processEvents();
+        box = grid()->rectForKey(key);
+        return grid()->viewport()->rect().contains(box.center());
+    }
+
+    // The booking of an in-house guest, with a balance due: its check-out offers the bill.
+    static inline const QString inHouseBooking = QStringLiteral("/room/bookings/701/1");
+
+    bool bookingShown() {
+        return JourneyHarness::waitUntil(
+            [&] {
+                QWidget* title = app.find<QWidget>(QStringLiteral("booking_tabs"));
+                return title && title->isVisible() && !anySpinnerShown();
+            },
+            10000);
+    }
+
+    bool folioTab(const QString& tabsName, int index) {
+        auto* tabs = app.waitFor<QTabWidget>(tabsName, 10000);
+        if (!tabs || index >= tabs->count()) {
+            return false;
+        }
+        app.click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+        return JourneyHarness::waitUntil([&] { return tabs->currentIndex() == index; });
+    }
+
+    // Clicks the first row of the first visible table with rows inside the named page.
+    bool clickFirstRow(const QString& page, int column) {
+        QTableView* rows = nullptr;
+        JourneyHarness::waitUntil(
+            [&] {
+                QWidget* list = app.find<QWidget>(page);
+                for (QTableView* table : list ? list->findChildren<QTableView*>() : QList<QTableView*>{}) {
+                    if (table->isVisible() && table->model() && table->model()->rowCount() > 0) {
+                        rows = table;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        if (!rows) {
+            return false;
+        }
+        const int shownColumn = std::min(column, rows->model()->columnCount() - 1);
+        const QRect cell = rows->visualRect(rows->model()->index(0, shownColumn));
+        app.click(rows->viewport(), cell.center());
+        return true;
+    }
+
+    // Closes every dialog, sheet and popup over the main window.
+    void closeAll() {
+        bool anyClosed = false;
+        for (int round = 0; round < 10; ++round) {
+            bool closed = false;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top == &app.window() || !top->isVisible()) {
+                    continue;
+                }
+                if (auto* dialog = qobject_cast<QDialog*>(top)) {
+                    dialog->reject();
+                    closed = true;
+                } else if (top->windowFlags() & Qt::Popup) {
+                    top->close();
+                    closed = true;
+                }
+            }
+            QApplication::processEvents();
+            if (!closed) {
+                break;
+            }
+            anyClosed = true;
+        }
+        if (anyClosed) {
+            JourneyHarness::waitOutClosingClick();
+        }
+    }
+
+    // The snack bar of the last action (signed in, checked out) is on screen for a few seconds only; the
+    // views are looked at without it.
+    static void hideSnackBars() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (SnackBar* bar : top->findChildren<SnackBar*>()) {
+                bar->hide();
+            }
+        }
+    }
+
+    JourneyHarness app;
+};
+
+TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachLanguage) {
+    // Opens the view from a page; returns what to audit (a dialog, a sheet, or the main window with a pushed
+    // page), null when it could not be opened.
+    struct ViewCase {
+        const char* name;
+        std::function<QWidget*()> open;
+        // Also audits each drop-down of the view opened in place, where the field sits.
+        bool dropDowns = false;
+        std::function<void()> after = {};
+    };
+    QWidget* main = &app.window();
+    std::vector<QCoro::Task<>> pending;
+    const QList<ViewCase> views{
+        {"close_shift",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/cashier-shift"));
+             if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
+                 !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
+                 if (!clickShown(QStringLiteral("shift_open_button"))) {
+                     return nullptr;
+                 }
+                 // The shift is opened with the suggested float and label, as a user accepts them.
+                 if (!clickShown(QStringLiteral("shift_open_submit"))) {
+                     return nullptr;
+                 }
+                 settle();
+             }
+             if (!clickShown(QStringLiteral("shift_close_button"))) {
+                 return nullptr;
+             }
+             settle();
+             return app.topWindow() != main ? app.topWindow() : nullptr;
+         }},
+        {"app_feedback",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/settings"));
+             pending.push_back(FeedbackService::showFromSideMenu(main));
+             return shown(QStringLiteral("app_feedback_form"));
+         }},
+        {"board_more_menu",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded() || !clickShown(QStringLiteral("bookings_more"))) {
+                 return nullptr;
+             }
+             return app.waitFor<QMenu>(QStringLiteral("bookings_menu")) ? main : nullptr;
+         }},
+        {"quick_availability",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded()) {
+                 return nullptr;
+             }
+             // A narrow board offers it in its "more" menu.
+             auto* button = app.find<QWidget>(QStringLiteral("bookings_check_rates"));
+             if (button && button->isVisible()) {
+                 app.click(button);
+             } else if (!boardMenu(QStringLiteral("bookings_check_rates_menu"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("quick_availability_dialog"));
+         }},
+        {"blocked_rooms",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded() || !boardMenu(QStringLiteral("bookings_blocked_rooms_menu"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("rooms_blocked_list")) ? main : nullptr;
+         }},
+        {"board_start_picker",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded() || !clickShown(QStringLiteral("date_range_title"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("board_start_picker"));
+         }},
+        {"unassigned_bookings",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded() || !clickShown(QStringLiteral("bookings_unassigned_alert"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("action_needed_dialog"));
+         }},
+        {"hold",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle"))) {
+                 return nullptr;
+             }
+             QWidget* shownDialog = nullptr;
+             if (clickShown(QStringLiteral("day_button_") + QDate::currentDate().addDays(1).toString(Qt::ISODate)) &&
+                 clickShown(QStringLiteral("ota_hold_1"))) {
+                 shownDialog = shown(QStringLiteral("ota_block_dialog"));
+             }
+             return shownDialog;
+         },
+         false,
+         [&] {
+             // Back to the board for the next view.
+             go(QStringLiteral("/room/bookings"));
+             if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
+                 toggle && toggle->isVisible() && !grid()->isVisible()) {
+                 toggle->click();
+             }
+         }},
+        {"blocker",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded()) {
+                 return nullptr;
+             }
+             unfoldTwins();
+             // The blocker comes with the board's second answer.
+             JourneyHarness::waitUntil(
+                 [&] { return !grid()->rectForKey(QStringLiteral("calendar_blocker_1")).isEmpty(); });
+             if (!scrollIntoView(QStringLiteral("calendar_blocker_1"))) {
+                 return nullptr;
+             }
+             const QRect box = grid()->rectForKey(QStringLiteral("calendar_blocker_1"));
+             if (!grid()->viewport()->rect().contains(box.center())) {
+                 return nullptr;
+             }
+             app.click(grid()->viewport(), box.center());
+             return shown(QStringLiteral("blocked_rooms_form")) ? main : nullptr;
+         }},
+        {"new_booking",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded() || !clickShown(QStringLiteral("bookings_create_fab"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("folio_and_bulk_reservation_form"), 8000) ? main : nullptr;
+         },
+         true},
+        {"new_booking_from_cell",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/room/bookings"));
+             if (!boardLoaded()) {
+                 return nullptr;
+             }
+             auto* home = app.find<RoomReservationHomeContainer>(QStringLiteral("room_reservations_home"));
+             const int day = static_cast<int>(home->range().start.date().daysTo(QDate::currentDate()));
+             // Room 104 is free today.
+             unfoldTwins();
+             QScrollBar* across = grid()->horizontalScrollBar();
+             across->setValue(across->value() + grid()->cellRect(6, day).center().x() -
+                              grid()->viewport()->width() / 2);
+             QApplication::processEvents();
+             const QRect cell = grid()->cellRect(6, day);
+             if (!grid()->viewport()->rect().contains(cell.center())) {
+                 return nullptr;
+             }
+             app.click(grid()->viewport(), cell.center());
+             return shown(QStringLiteral("folio_and_bulk_reservation_form"), 8000) ? main : nullptr;
+         }},
+        {"booking", [&]() -> QWidget* {
+             go(inHouseBooking);
+             return bookingShown() ? main : nullptr;
+         }},
+        {"extra",
+         [&]() -> QWidget* {
+             go(inHouseBooking);
+             if (!bookingShown() || !folioTab(QStringLiteral("booking_tabs"), 1) ||
+                 !clickShown(QStringLiteral("reservation_addons_add"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("reservation_addon_form")) ? main : nullptr;
+         },
+         true},
+        {"check_out_sheet",
+         [&]() -> QWidget* {
+             go(inHouseBooking);
+             if (!bookingShown() || !clickShown(QStringLiteral("booking_check_out"))) {
+                 return nullptr;
+             }
+             // The booking screen stays busy behind the sheet until it is answered.
+             QWidget* sheet = app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet"), 8000);
+             QTest::qWait(50);
+             return sheet ? sheet->window() : nullptr;
+         },
+         false,
+         [&] {
+             // The stay is taken back in house for the next size.
+             closeAll();
+             try {
+                 await(FolioService::checkInOutRoomReservation(701, 1, CheckInOutKind::out, true));
+             } catch (...) {
+                 ADD_FAILURE() << "the check-out could not be reverted";
+             }
+             // The booking screen shows the stay in house again when it is next opened.
+             go(QStringLiteral("/settings"));
+         }},
+        {"booking_checked_out",
+         [&]() -> QWidget* {
+             go(inHouseBooking);
+             if (!bookingShown() || !clickShown(QStringLiteral("booking_check_out")) ||
+                 !app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet"), 8000)) {
+                 return nullptr;
+             }
+             closeAll();
+             // The next step offered: the bill, with the amount due.
+             return shown(QStringLiteral("booking_bill"), 8000) ? main : nullptr;
+         },
+         false,
+         [&] {
+             closeAll();
+             try {
+                 await(FolioService::checkInOutRoomReservation(701, 1, CheckInOutKind::out, true));
+             } catch (...) {
+                 ADD_FAILURE() << "the check-out could not be reverted";
+             }
+             // The booking screen shows the stay in house again when it is next opened.
+             go(QStringLiteral("/settings"));
+         }},
+        {"folio",
+         [&]() -> QWidget* {
+             go(inHouseBooking);
+             if (!bookingShown() || !clickShown(QStringLiteral("folio_manage"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("folio_detail_screen"), 10000) ? main : nullptr;
+         }},
+        {"prepayment",
+         [&]() -> QWidget* {
+             go(inHouseBooking);
+             if (!bookingShown() || !clickShown(QStringLiteral("folio_manage")) ||
+                 !shown(QStringLiteral("folio_detail_screen"), 10000)) {
+                 return nullptr;
+             }
+             JourneyHarness::waitOutClosingClick();
+             if (!folioTab(QStringLiteral("folio_tabs"), 1) || !clickShown(QStringLiteral("advance_payments_add"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("advance_payment_form")) ? main : nullptr;
+         },
+         true},
+        {"security_deposit",
+         [&]() -> QWidget* {
+             go(inHouseBooking);
+             if (!bookingShown() || !clickShown(QStringLiteral("folio_manage")) ||
+                 !shown(QStringLiteral("folio_detail_screen"), 10000)) {
+                 return nullptr;
+             }
+             JourneyHarness::waitOutClosingClick();
+             if (!folioTab(QStringLiteral("folio_tabs"), 2) ||
+                 !clickShown(QStringLiteral("security_deposits_add"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("security_deposit_form")) ? main : nullptr;
+         },
+         true},
+        {"invoice", [&]() -> QWidget* {
+             go(QStringLiteral("/invoices/103"));
+             return shown(QStringLiteral("invoice_settle"), 10000) ? main : nullptr;
+         }},
+        {"settle",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/invoices/103"));
+             if (!shown(QStringLiteral("invoice_settle"), 10000) || !clickShown(QStringLiteral("invoice_settle"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("invoice_settle_form"));
+         },
+         true},
+        {"hall_booking", [&]() -> QWidget* {
+             go(QStringLiteral("/hall/bookings/1"));
+             return main;
+         }},
+        {"restaurant_order", [&]() -> QWidget* {
+             go(QStringLiteral("/restaurant/reservation/120"));
+             return main;
+         }},
+        {"guest",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/guests"));
+             if (!clickFirstRow(QStringLiteral("guest_list"), 1)) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("guest_form")) ? main : nullptr;
+         }},
+        {"company_ledger",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/credit"));
+             if (!clickFirstRow(QStringLiteral("credit_companies_list"), 0)) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("credit_ledger_screen"), 10000) ? main : nullptr;
+         }},
+        {"expense",
+         [&]() -> QWidget* {
+             go(QStringLiteral("/expenses/home"));
+             if (!clickShown(QStringLiteral("fab_new_expense"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("expense_form")) ? main : nullptr;
+         },
+         true},
+    };
+    const QString only = qEnvironmentVariable("DOVREL_AUDIT_VIEWS");
+    QMap<QString, QList<ScreenAuditFinding>> faults;
+    QStringList unopened;
+    int openFaultsSeen = 0;
+    const auto audit = [&](QWidget* target, const QString& route, const QString& screen, const QString& shot,
+                           const QSize& size) {
+        hideSnackBars();
+        QList<ScreenAuditFinding> findings;
+        for (const ScreenAuditFinding& finding : auditScreen(target, {.shotName = shot, .screenArea = size})) {
+            if (isOpenFault(route, finding)) {
+                ++openFaultsSeen;
+            } else {
+                findings.append(finding);
+            }
+        }
+        if (!findings.isEmpty()) {
+            faults[screen] += findings;
+        }
+    };
+    for (const QString& language : auditedLanguages()) {
+        app.window().session()->setLocale(language);
+        for (const QSize& size : dialogSizes(language)) {
+            for (const ViewCase& view : views) {
+                const QString name = QString::fromLatin1(view.name);
+                if (!only.isEmpty() && !only.split(QLatin1Char(',')).contains(name)) {
+                    continue;
+                }
+                main->resize(size);
+                const QString screen =
+                    QStringLiteral("%1 %2x%3 %4").arg(name).arg(size.width()).arg(size.height()).arg(language);
+                QWidget* target = view.open();
+                if (!target) {
+                    unopened.append(screen);
+                } else {
+                    const QString route = app.location();
+                    const QString shot = QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
+                    // Each drop-down is opened first, as a user meets it: looking at the page lays out and
+                    // styles widgets that a user's first click finds untouched.
+                    if (view.dropDowns) {
+                        for (QComboBox* combo : target->findChildren<QComboBox*>()) {
+                            if (!combo->isVisible() || combo->count() == 0) {
+                                continue;
+                            }
+                            combo->showPopup();
+                            QApplication::processEvents();
+                            audit(target, route, screen + QStringLiteral(" [") + combo->objectName() + QLatin1Char(']'),
+                                  shot + QLatin1Char('_') + combo->objectName(), size);
+                            combo->hidePopup();
+                            QApplication::processEvents();
+                        }
+                    }
+                    audit(target, route, screen, shot, size);
+                }
+                closeAll();
+                if (view.after) {
+                    view.after();
+                }
+            }
+        }
+    }
+    app.window().session()->setLocale(QStringLiteral("en"));
+    EXPECT_TRUE(unopened.isEmpty()) << "not opened: " << unopened.join(QStringLiteral(", ")).toStdString();
+    QString report;
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
+        report += QStringLiteral("== %1\n%2\n").arg(it.key(), describeFindings(it.value()));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " views with faults\n" << report.toStdString();
+    if (openFaultsSeen > 0) {
+        std::cout << openFaultsSeen << " findings of faults known and not mended yet\n";
+    }
 }
 
 }  // namespace

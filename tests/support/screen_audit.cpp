@@ -798,12 +798,44 @@ std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool 
     };
 }
 
+namespace {
+
+// Matches a widget inside (or being) one whose object name starts with the prefix and that also passes the test.
+std::function<bool(const QWidget*)> insidePrefixed(const QString& prefix,
+                                                   std::function<bool(const QWidget*)> also = {}) {
+    return [prefix, also](const QWidget* widget) {
+        for (const QWidget* up = widget; up; up = up->parentWidget()) {
+            if (up->objectName().startsWith(prefix) && (!also || also(up))) {
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+}  // namespace
+
 QList<ScreenAuditExemption> screenAuditExemptions() {
     using C = ScreenAuditCheck;
     // Colours and sizes the design fixes for these elements: the audit keeps them as they are.
     return {
         {QStringLiteral("language dialog: its list is capped at a share of the window's height and scrolls"),
          C::windowSize, namedWidget(QStringLiteral("language_dialog"))},
+        {QStringLiteral("staff shift banner: white content on the fixed olive of a signed-in staff member"),
+         C::contrast, namedWidget(QStringLiteral("staff_shift_banner"), true)},
+        {QStringLiteral("guest boxes: the loyalty tier badge in the tier's fixed colour"), C::contrast,
+         namedWidget(QStringLiteral("loyalty_tier_badge"), true)},
+        {QStringLiteral("folio screen: the status pill's white on its fixed green or purple"), C::contrast,
+         namedWidget(QStringLiteral("folio_status_label"), true)},
+        {QStringLiteral("kitchen tickets: the ticket number in its status's fixed colour"), C::contrast,
+         insidePrefixed(QStringLiteral("kot_badge_"))},
+        {QStringLiteral("new-booking form: a room type none of which is chosen yet, in its fixed light green"),
+         C::contrast,
+         insidePrefixed(QStringLiteral("room_type_"),
+                        [](const QWidget* area) { return area->objectName().mid(10).toLongLong() > 0; })},
+        {QStringLiteral("quick availability: a sold-out room type's tile, faded to half"), C::contrast,
+         insidePrefixed(QStringLiteral("quote_room_type_"),
+                        [](const QWidget* tile) { return tile->graphicsEffect() != nullptr; })},
         {QStringLiteral("housekeeping task status chips: the fixed status colours"), C::contrast,
          namedWidget(QStringLiteral("housekeeping_tasks"), true)},
         {QStringLiteral("night audit check counts: white on the fixed pink"), C::contrast,

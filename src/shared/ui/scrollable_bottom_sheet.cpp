@@ -4,10 +4,14 @@
 #include "shared/ui/window_width.h"
 
 #include <QEvent>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kCornerRadius = 28;
 
 // Sits on the bottom edge of its parent's window, as tall as its content allows.
 class BottomSheetDialog : public QDialog {
@@ -20,9 +24,10 @@ public:
         surface->setObjectName(QStringLiteral("bottom_sheet_surface"));
         surface->setAttribute(Qt::WA_StyledBackground);
         surface->setStyleSheet(
-            QStringLiteral("#bottom_sheet_surface { background: %1; border-top-left-radius: 28px;"
-                           " border-top-right-radius: 28px; }")
-                .arg(themeColorName(ColorRole::surfaceContainerLow)));
+            QStringLiteral("#bottom_sheet_surface { background: %1; border-top-left-radius: %2px;"
+                           " border-top-right-radius: %2px; }")
+                .arg(themeColorName(ColorRole::surfaceContainerLow))
+                .arg(kCornerRadius));
         auto* inner = new QVBoxLayout(surface);
         inner->setContentsMargins(0, 12, 0, 0);
         inner->addWidget(body_);
@@ -36,6 +41,16 @@ public:
             place();
         }
         QDialog::setVisible(visible);
+    }
+
+protected:
+    // Without a compositor a translucent window shows black where nothing is painted: the rounded top corners
+    // are cut out of the window itself.
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect().adjusted(0, 0, 0, kCornerRadius)), kCornerRadius, kCornerRadius);
+        setMask(QRegion(shape.toFillPolygon().toPolygon()) & QRegion(rect()));
     }
 
 private:

@@ -12,6 +12,26 @@
 
 namespace {
 
+constexpr int kStepHeight = 56;
+
+// The step's button lays out its own icon, title and wrapped subtitle: it is as tall as they need, at least
+// the step's height, whatever height the application's style sheet gives plain buttons.
+class StepButton : public QPushButton {
+public:
+    QSize sizeHint() const override { return withContent(QPushButton::sizeHint()); }
+    QSize minimumSizeHint() const override { return withContent(QPushButton::minimumSizeHint()); }
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return std::max(kStepHeight, layout() ? layout()->totalHeightForWidth(width) : 0);
+    }
+
+private:
+    QSize withContent(QSize own) const {
+        const QSize content = layout() ? layout()->totalSizeHint() : QSize();
+        return own.expandedTo(content).expandedTo(QSize(0, kStepHeight));
+    }
+};
+
 std::optional<QString> blockedReason(const BookingNextAction& next, const AppLocalizations& l10n,
                                      const std::function<QString(Money)>& money, bool noDeposit) {
     switch (next.blocker) {
@@ -128,18 +148,19 @@ BookingActionBar::BookingActionBar(const BookingNextAction& next, qint64 folioDi
         foreground = themeColor(ColorRole::onSurfaceVariant);
     }
 
-    auto* button = new QPushButton;
+    auto* button = new StepButton;
     button->setObjectName(keyFor(next.action));
-    button->setMinimumHeight(56);
+    button->setMinimumHeight(kStepHeight);
     button->setCursor(locked ? Qt::ArrowCursor : Qt::PointingHandCursor);
     button->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
     button->setProperty("locked", locked);
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: %2; border-radius: %3px; text-align: left; }")
+        QStringLiteral("QPushButton { background: %1; border: %2; border-radius: %3px; text-align: left;"
+                       " min-height: %4px; }")
             .arg(cssColor(background),
                  locked ? QStringLiteral("1px solid %1").arg(cssColor(themeColor(ColorRole::outlineVariant)))
                         : QStringLiteral("none"),
-                 QString::number(locked ? 8 : 6)));
+                 QString::number(locked ? 8 : 6), QString::number(kStepHeight)));
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);

@@ -12,6 +12,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/mnemonic_text.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
@@ -98,7 +99,7 @@ QuickAvailabilityDialog::QuickAvailabilityDialog(QWidget* parent)
         for (const RatePlan& plan : plans) {
             auto* chip = new QToolButton;
             chip->setObjectName(QStringLiteral("quote_plan_%1").arg(plan.id));
-            chip->setText(plan.name);
+            chip->setText(escapeMnemonic(plan.name));
             chip->setCheckable(true);
             chip->setMinimumHeight(32);
             chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #BDBDBD; border-radius: 8px;"
