@@ -32,12 +32,21 @@ bool elidable(const QLabel* label) {
 // keeps its whole text, so whoever reads it reads what was set.
 class LabelElider : public QObject {
 public:
-    explicit LabelElider(QLabel* label) : QObject(label), label_(label) {
+    LabelElider(QLabel* label, int minimumTextWidth) : QObject(label), label_(label) {
         setObjectName(kElider);
         label->installEventFilter(this);
+        // A minimum set by the label's owner stays; otherwise the label gives way down to a few characters.
+        if (label->minimumWidth() == 0 && elidable(label)) {
+            minimumTextWidth_ = minimumTextWidth;
+            followMinimum();
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A font set after the label was made (a bold title) measures its text anew.
+        if (watched == label_ && event->type() == QEvent::FontChange && minimumTextWidth_ > 0) {
+            followMinimum();
+        }
         if (watched == label_ && (event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
             // The text may have changed since the last look: the tooltip follows it on every paint.
             followToolTip();
@@ -50,6 +59,12 @@ public:
     }
 
 private:
+    // A short text keeps room for all of itself.
+    void followMinimum() {
+        const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text()) + 1;
+        label_->setMinimumWidth(std::max(1, std::min(minimumTextWidth_, textWidth)));
+    }
+
     QRect textArea() const {
         const int margin = label_->margin();
         return label_->contentsRect().adjusted(margin, margin, -margin, -margin);
@@ -86,6 +101,7 @@ private:
 
     QLabel* label_;
     QString shownToolTip_;
+    int minimumTextWidth_ = 0;
 };
 
 }  // namespace
@@ -94,12 +110,7 @@ void elideLabel(QLabel* label, int minimumTextWidth) {
     if (!label || label->findChild<QObject*>(kElider, Qt::FindDirectChildrenOnly)) {
         return;
     }
-    new LabelElider(label);
-    // A minimum set by the label's owner stays; otherwise the label gives way down to a few characters.
-    if (label->minimumWidth() == 0 && elidable(label)) {
-        const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) + 1;
-        label->setMinimumWidth(std::max(1, std::min(minimumTextWidth, textWidth)));
-    }
+    new LabelElider(label, minimumTextWidth);
 }
 
 void elideLabelsIn(QWidget* widget) {
