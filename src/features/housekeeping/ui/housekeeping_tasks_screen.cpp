@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -119,6 +120,37 @@ QColor triggerColor(qint64 trigger) {
 QLabel* elidedLine(const QString& text, int minimumTextWidth = 10) {
     return new ElidedLine(text, minimumTextWidth);
 }
+
+// Keeps a task card's status whole while the card has room for it beside the least of the location, and lets
+// it give way only in a card too narrow for both (three cards share a row from a 700-px window on, beside the
+// side menu); the trigger badge gives way first.
+class StatusRoom : public QObject {
+public:
+    StatusRoom(QWidget* card, QLabel* location, QLabel* status, int besideStatus)
+        : QObject(card), card_(card), location_(location), status_(status), besideStatus_(besideStatus) {
+        card->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == card_ && event->type() == QEvent::Resize) {
+            const QMargins margins = card_->layout()->contentsMargins();
+            const int room = card_->width() - margins.left() - margins.right() - location_->minimumWidth() -
+                             8 - besideStatus_;
+            const int whole = status_->fontMetrics().horizontalAdvance(status_->text()) + 1;
+            const int minimum = std::clamp(room, 10, std::max(10, whole));
+            if (status_->minimumWidth() != minimum) {
+                status_->setMinimumWidth(minimum);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* card_;
+    QLabel* location_;
+    QLabel* status_;
+    int besideStatus_;
+};
 
 // A dialog's choice, remembered by the button that closed it.
 struct DialogChoice {
@@ -749,7 +781,9 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
     statusRow->setSpacing(4);
-    QLabel* statusLabel = plainLabel(statusText);
+    // Three cards share a row from a 700-px window on, beside the side menu: a long status is cut, whole in
+    // the tooltip.
+    QLabel* statusLabel = elidedLine(statusText);
     statusRow->addWidget(statusLabel);
     auto* statusIcon = new QLabel;
     if (multiSelect_) {
@@ -760,6 +794,8 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     }
     statusRow->addWidget(statusIcon);
     top->addWidget(status);
+    // Beside the status label: the gap and the 16-px icon after it, and a gap before it.
+    new StatusRoom(card, location, statusLabel, 4 + 16 + 8);
     column->addLayout(top);
 
     if (!task.notes.isEmpty()) {
