@@ -101,36 +101,13 @@ const QList<OpenFault> kOpenFaults{
      "order_card_table"},
     {"finance overview: texts on the revenue card", ScreenAuditCheck::contrast, "/reports", "finance_section_card"},
     {"finance overview: the donut's total", ScreenAuditCheck::contrast, "/reports", "finance_donut_total"},
-    {"night audit: the History button is squeezed by the app bar at 700 px", ScreenAuditCheck::textFit,
-     "/night-audit", "night_audit_history"},
-    {"inventory: the experimental-module note is cut instead of wrapped", ScreenAuditCheck::textFit, "/inventory",
-     "message_bubble_card"},
-    {"housekeeping tasks: the location label is two pixels short", ScreenAuditCheck::textFit,
-     "/housekeeping/tasks", "housekeeping_task_location"},
-    {"bookings: the date range title lies partly outside its bar at 700 px", ScreenAuditCheck::outside,
-     "/room/bookings", "date_range_title"},
     {"help link: the German WhatsApp button text is cut", ScreenAuditCheck::textFit, "/", "need_help_whatsapp"},
-    {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
-     "summary_right_now"},
-    {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
-     "summary_tonight"},
-    {"day list and board: booking status chips of low contrast", ScreenAuditCheck::contrast, "/room/bookings",
-     "booking_status_label"},
-    {"day list: the amber not-ready check-in button's text", ScreenAuditCheck::contrast, "/room/bookings",
-     "list_action_button"},
     {"room settings: at 700 px the wider Spanish floating add button lies over the second column's top card "
      "title while the list is at its start, and the title's contrast is read against the button",
      ScreenAuditCheck::contrast, "/settings/rooms", "room_card_title"},
     {"rate plans: at 700 px the two-column cards keep the height of their one-line layout, so the wrapped "
      "room-types line (Malay) and the pills below are cut; the card does not grow with its wrapped texts",
      ScreenAuditCheck::textFit, "/settings/pricing", "rate_plan_card_room_types"},
-    // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
-    {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
-    {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
-    {"inventory at 700 px", ScreenAuditCheck::windowSize, "/inventory/home", "dovrel_root"},
-    {"night audit at 700 px", ScreenAuditCheck::windowSize, "/night-audit", "dovrel_root"},
-    {"bookings at 700 px", ScreenAuditCheck::windowSize, "/room/bookings", "dovrel_root"},
-    {"shift report at 700 px", ScreenAuditCheck::windowSize, "/shift-report", "dovrel_root"},
 };
 
 bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {
