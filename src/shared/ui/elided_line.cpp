@@ -43,8 +43,10 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // A font set after the label was made (a bold title) measures its text anew.
-        if (watched == label_ && event->type() == QEvent::FontChange && minimumTextWidth_ > 0) {
+        // A font set after the label was made (a bold title) measures its text anew, unless the label's owner
+        // has set a minimum of its own since.
+        if (watched == label_ && event->type() == QEvent::FontChange && minimumTextWidth_ > 0 &&
+            label_->minimumWidth() == followedMinimum_) {
             followMinimum();
         }
         if (watched == label_ && (event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
@@ -62,7 +64,8 @@ private:
     // A short text keeps room for all of itself.
     void followMinimum() {
         const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text()) + 1;
-        label_->setMinimumWidth(std::max(1, std::min(minimumTextWidth_, textWidth)));
+        followedMinimum_ = std::max(1, std::min(minimumTextWidth_, textWidth));
+        label_->setMinimumWidth(followedMinimum_);
     }
 
     QRect textArea() const {
@@ -102,6 +105,7 @@ private:
     QLabel* label_;
     QString shownToolTip_;
     int minimumTextWidth_ = 0;
+    int followedMinimum_ = 0;
 };
 
 }  // namespace
