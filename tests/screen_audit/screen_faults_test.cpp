@@ -331,6 +331,16 @@ TEST_F(NarrowPageTest, EachPageFitsA700PixelWindowBesideTheSideMenu) {
             EXPECT_TRUE(findings.isEmpty()) << c.route << " " << language.toStdString() << "\n"
                                             << describeFindings(findings).toStdString();
             EXPECT_EQ(window->width(), 700) << c.route << " " << language.toStdString();
+            // Three task cards share a row there: each keeps its status in it at no less than its least width
+            // (its drop-down arrow and a cut text), however narrow.
+            for (const QWidget* status : window->findChildren<QWidget*>(QStringLiteral("housekeeping_task_status"))) {
+                EXPECT_TRUE(status->parentWidget()->rect().contains(status->geometry()))
+                    << c.route << " " << language.toStdString() << " "
+                    << status->parentWidget()->objectName().toStdString();
+                EXPECT_GE(status->width(), status->minimumSizeHint().width())
+                    << c.route << " " << language.toStdString() << " "
+                    << status->parentWidget()->objectName().toStdString();
+            }
         }
     }
 }
