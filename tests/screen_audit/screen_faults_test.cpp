@@ -351,7 +351,8 @@ TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
     open(1280);
     window->resize(1280, 720);
     ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
-    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
+    // Portuguese has the longest group title ("NESTE MOMENTO").
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("pt")}) {
         window->session()->setLocale(language);
         router->go(QStringLiteral("/room/bookings"));
         window->resize(700, 900);

@@ -809,6 +809,8 @@ void RoomReservationsBoxView::rebuildSummary() {
         auto* titleLabel = new QLabel(title.toUpper());
         titleLabel->setTextFormat(Qt::PlainText);
         titleLabel->setStyleSheet(QStringLiteral("color: #6B7280; font-weight: bold;"));
+        // One line, cut with an ellipsis (a long translation in the wide layout's 96-px column).
+        elideLabel(titleLabel);
         QWidget* grid = cardRows(cells, columns);
         if (isNarrow) {
             auto* groupColumn = new QVBoxLayout(group);
