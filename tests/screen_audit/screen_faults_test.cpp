@@ -326,7 +326,8 @@ TEST_F(NarrowPageTest, EachPageFitsA700PixelWindowBesideTheSideMenu) {
             router->go(QString::fromLatin1(c.route));
             window->resize(700, 900);
             settle();
-            const QString shot = QStringLiteral("fault_narrow_%1%2").arg(language, QString::fromLatin1(c.route)).replace(QLatin1Char('/'), QLatin1Char('_'));
+            QString shot = QStringLiteral("fault_narrow_%1%2").arg(language, QString::fromLatin1(c.route));
+            shot.replace(QLatin1Char('/'), QLatin1Char('_'));
             const QList<ScreenAuditFinding> findings = findingsOn(shot, c.elements);
             EXPECT_TRUE(findings.isEmpty()) << c.route << " " << language.toStdString() << "\n"
                                             << describeFindings(findings).toStdString();
