@@ -1,6 +1,7 @@
 #include "app/layout.h"
 #include "core/app_assets.h"
 #include "core/detached_task.h"
+#include "shared/ui/app_bar_layout.h"
 #include "shared/ui/bundled_image.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/plain_label.h"
@@ -382,13 +383,16 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
     if (options_.showAppBar) {
         appBar_ = new QFrame(this);
         appBar_->setObjectName(QStringLiteral("app_bar"));
-        appBar_->setFixedHeight(56);
         appBar_->setStyleSheet(
             QStringLiteral("#app_bar { background: %1; border-bottom: 1px solid %2; }")
                 .arg(themeColorName(ColorRole::surface), themeColorName(ColorRole::outlineVariant)));
-        auto* row = new QHBoxLayout(appBar_);
-        row->setContentsMargins(12, 0, 12, 0);
+        // One 56-pixel line; on a narrow page the actions wrap below the title instead of widening the page.
+        auto* bar = new AppBarLayout(appBar_, 56);
+        bar->setContentsMargins(12, 0, 12, 0);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
+        bar->setLead(row);
         leading_ = new QToolButton(appBar_);
         leading_->setObjectName(QStringLiteral("app_bar_leading"));
         leading_->setAutoRaise(true);
@@ -418,7 +422,7 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
             row->addWidget(title_, 1);
         }
         for (QWidget* action : options_.actions) {
-            row->addWidget(action);
+            bar->addAction(action);
         }
         column->addWidget(appBar_);
     }

@@ -108,6 +108,31 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
         {"pale text",
          [&](QWidget* w) { labelIn(w, QStringLiteral("Due"), 200)->setStyleSheet("color: #C8C8C8;"); },
          {ScreenAuditCheck::contrast}},
+        {"text cut to a sliver by a scroll area's edge",
+         [](QWidget* w) {
+             auto* area = new QScrollArea(w);
+             area->setGeometry(0, 0, 400, 100);
+             area->setFrameShape(QFrame::NoFrame);
+             auto* content = new QWidget;
+             content->resize(380, 300);
+             auto* label = new QLabel(QStringLiteral("Checked In"), content);
+             label->setGeometry(10, 97, 200, 24);
+             area->setWidget(content);
+         },
+         {}},
+        {"pale text half scrolled out of view",
+         [](QWidget* w) {
+             auto* area = new QScrollArea(w);
+             area->setGeometry(0, 0, 400, 100);
+             area->setFrameShape(QFrame::NoFrame);
+             auto* content = new QWidget;
+             content->resize(380, 300);
+             auto* label = new QLabel(QStringLiteral("Checked In"), content);
+             label->setStyleSheet("color: #C8C8C8; font-size: 20px;");
+             label->setGeometry(10, 60, 200, 60);
+             area->setWidget(content);
+         },
+         {ScreenAuditCheck::contrast}},
         {"text on a dark fill in the same hue",
          [](QWidget* w) {
              auto* button = new QPushButton(QStringLiteral("Refresh"), w);

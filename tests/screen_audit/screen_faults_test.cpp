@@ -4,6 +4,7 @@
 #include "app/feature_connections.h"
 #include "app/root_view.h"
 #include "app/theme.h"
+#include "demo_app_test.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/room_reservation_detail.h"
@@ -21,14 +22,18 @@
 #include "shared/ui/label.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/mnemonic_text.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_dialog.h"
 #include "shared/ui/scrollable_bottom_sheet.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -327,6 +332,114 @@ struct GridWindow {
     QWidget window;
     QVBoxLayout* layout;
 };
+
+// Pages beside the 300-px side menu in a 700-px window: each fits the 400 pixels left to it, its tool rows
+// wrapping instead of widening the window, and what it shows there is not cut.
+class NarrowPageTest : public DemoAppTest {
+protected:
+    void settle() {
+        QTest::qWait(20);
+        waitUntil(
+            [&] {
+                for (const BaseProgressIndicator* spinner : window->findChildren<BaseProgressIndicator*>()) {
+                    if (spinner->isVisible()) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            4000);
+        QTest::qWait(20);
+    }
+
+    QList<ScreenAuditFinding> findingsOn(const QString& shot, const QStringList& elements) {
+        QList<ScreenAuditFinding> found;
+        for (const ScreenAuditFinding& finding :
+             auditScreen(window.get(), {.shotName = shot, .screenArea = QSize(700, 900)})) {
+            const bool named = std::any_of(elements.cbegin(), elements.cend(), [&](const QString& element) {
+                return finding.widget.contains(QLatin1Char('/') + element + QLatin1Char('/')) ||
+                       finding.widget.contains(QLatin1Char('/') + element + QLatin1Char(']'));
+            });
+            if (finding.check == ScreenAuditCheck::windowSize || named) {
+                found.append(finding);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(NarrowPageTest, EachPageFitsA700PixelWindowBesideTheSideMenu) {
+    struct Case {
+        const char* route;
+        QStringList elements;
+    };
+    const QList<Case> cases{
+        {"/audit-log", {"audit_app_bar"}},
+        {"/housekeeping", {"app_bar"}},
+        {"/housekeeping/tasks", {"app_bar", "housekeeping_task_location", "housekeeping_task_status"}},
+        {"/inventory/home", {"message_bubble_card"}},
+        {"/night-audit", {"night_audit_app_bar"}},
+        {"/room/bookings", {"app_bar"}},
+        {"/shift-report", {"shift_app_bar"}},
+    };
+    open(1280);
+    window->resize(1280, 720);
+    ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        window->session()->setLocale(language);
+        for (const Case& c : cases) {
+            router->go(QString::fromLatin1(c.route));
+            window->resize(700, 900);
+            settle();
+            QString shot = QStringLiteral("fault_narrow_%1%2").arg(language, QString::fromLatin1(c.route));
+            shot.replace(QLatin1Char('/'), QLatin1Char('_'));
+            const QList<ScreenAuditFinding> findings = findingsOn(shot, c.elements);
+            EXPECT_TRUE(findings.isEmpty()) << c.route << " " << language.toStdString() << "\n"
+                                            << describeFindings(findings).toStdString();
+            EXPECT_EQ(window->width(), 700) << c.route << " " << language.toStdString();
+            // Three task cards share a row there: each keeps its status in it at no less than its least width
+            // (its drop-down arrow and a cut text), however narrow.
+            for (const QWidget* status : window->findChildren<QWidget*>(QStringLiteral("housekeeping_task_status"))) {
+                EXPECT_TRUE(status->parentWidget()->rect().contains(status->geometry()))
+                    << c.route << " " << language.toStdString() << " "
+                    << status->parentWidget()->objectName().toStdString();
+                EXPECT_GE(status->width(), status->minimumSizeHint().width())
+                    << c.route << " " << language.toStdString() << " "
+                    << status->parentWidget()->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// The day list beside the side menu: its summary tiles show their figures and labels whole, and no card or
+// filter reaches past the list's right edge (the cards' action buttons were cut there).
+TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
+    open(1280);
+    window->resize(1280, 720);
+    ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
+    // Portuguese has the longest group title ("NESTE MOMENTO").
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("pt")}) {
+        window->session()->setLocale(language);
+        router->go(QStringLiteral("/room/bookings"));
+        window->resize(700, 900);
+        settle();
+        auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
+        ASSERT_NE(toggle, nullptr);
+        toggle->click();
+        settle();
+        auto* list = window->findChild<QScrollArea*>(QStringLiteral("day_list_scroll"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_LE(list->widget()->width(), list->viewport()->width()) << language.toStdString();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << language.toStdString();
+        const QList<ScreenAuditFinding> findings =
+            findingsOn(QStringLiteral("fault_narrow_day_list_%1").arg(language),
+                       {"day_summary", "list_filter_bar", "list_action_button", "booking_status_label"});
+        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n" << describeFindings(findings).toStdString();
+        toggle->click();
+        settle();
+    }
+}
 
 }  // namespace
 

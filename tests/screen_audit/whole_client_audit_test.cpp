@@ -126,22 +126,6 @@ struct OpenFault {
 };
 
 const QList<OpenFault> kOpenFaults{
-    {"night audit: the History button is squeezed by the app bar at 700 px", ScreenAuditCheck::textFit,
-     "/night-audit", "night_audit_history"},
-    {"inventory: the experimental-module note is cut instead of wrapped", ScreenAuditCheck::textFit, "/inventory",
-     "message_bubble_card"},
-    {"housekeeping tasks: the location label is two pixels short", ScreenAuditCheck::textFit,
-     "/housekeeping/tasks", "housekeeping_task_location"},
-    {"bookings: the date range title lies partly outside its bar at 700 px", ScreenAuditCheck::outside,
-     "/room/bookings", "date_range_title"},
-    {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
-     "summary_right_now"},
-    {"day list: the summary tiles cut their labels and figures", ScreenAuditCheck::textFit, "/room/bookings",
-     "summary_tonight"},
-    {"day list and board: booking status chips of low contrast", ScreenAuditCheck::contrast, "/room/bookings",
-     "booking_status_label"},
-    {"day list: the amber not-ready check-in button's text", ScreenAuditCheck::contrast, "/room/bookings",
-     "list_action_button"},
     {"blocked rooms list: the \"Updated\" time in the secondary colour on the pushed page's grey",
      ScreenAuditCheck::contrast, "/room/bookings", "crud_grid_updated"},
     {"blocked rooms list at 700 px: the app bar's actions leave its title no room", ScreenAuditCheck::contrast,
@@ -165,12 +149,6 @@ const QList<OpenFault> kOpenFaults{
      "/room/bookings/", "dovrel_root"},
     {"guest form at 700 px", ScreenAuditCheck::windowSize, "/guests", "dovrel_root"},
     {"restaurant order at 700 px", ScreenAuditCheck::windowSize, "/restaurant", "dovrel_root"},
-    {"audit log at 700 px", ScreenAuditCheck::windowSize, "/audit-log", "dovrel_root"},
-    {"room status at 700 px", ScreenAuditCheck::windowSize, "/housekeeping", "dovrel_root"},
-    {"inventory at 700 px", ScreenAuditCheck::windowSize, "/inventory/home", "dovrel_root"},
-    {"night audit at 700 px", ScreenAuditCheck::windowSize, "/night-audit", "dovrel_root"},
-    {"bookings at 700 px", ScreenAuditCheck::windowSize, "/room/bookings", "dovrel_root"},
-    {"shift report at 700 px", ScreenAuditCheck::windowSize, "/shift-report", "dovrel_root"},
 };
 
 bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {

@@ -619,6 +619,12 @@ private:
             widget->visibleRegion().boundingRect().height() < widget->height()) {
             return;
         }
+
+        // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of it
+        // that show (the top of its glyphs, or none of them) are no measure of its colour.
+        if (area.height() < widget->height() && area.height() < QFontMetrics(font).height()) {
+            return;
+        }
         const QRgb surface = surfaceColour(image_, area);
         const QColor text = textColour(image_, area, painted, surface);
         const double ratio = contrastRatio(text, QColor(surface));

@@ -32,12 +32,23 @@ bool elidable(const QLabel* label) {
 // keeps its whole text, so whoever reads it reads what was set.
 class LabelElider : public QObject {
 public:
-    explicit LabelElider(QLabel* label) : QObject(label), label_(label) {
+    LabelElider(QLabel* label, int minimumTextWidth) : QObject(label), label_(label) {
         setObjectName(kElider);
         label->installEventFilter(this);
+        // A minimum set by the label's owner stays; otherwise the label gives way down to a few characters.
+        if (label->minimumWidth() == 0 && elidable(label)) {
+            minimumTextWidth_ = minimumTextWidth;
+            followMinimum();
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A font set after the label was made (a bold title) measures its text anew, unless the label's owner
+        // has set a minimum of its own since.
+        if (watched == label_ && event->type() == QEvent::FontChange && minimumTextWidth_ > 0 &&
+            label_->minimumWidth() == followedMinimum_) {
+            followMinimum();
+        }
         if (watched == label_ && (event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
             // The text may have changed since the last look: the tooltip follows it on every paint.
             followToolTip();
@@ -50,6 +61,13 @@ public:
     }
 
 private:
+    // A short text keeps room for all of itself.
+    void followMinimum() {
+        const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text()) + 1;
+        followedMinimum_ = std::max(1, std::min(minimumTextWidth_, textWidth));
+        label_->setMinimumWidth(followedMinimum_);
+    }
+
     QRect textArea() const {
         const int margin = label_->margin();
         return label_->contentsRect().adjusted(margin, margin, -margin, -margin);
@@ -86,6 +104,8 @@ private:
 
     QLabel* label_;
     QString shownToolTip_;
+    int minimumTextWidth_ = 0;
+    int followedMinimum_ = 0;
 };
 
 }  // namespace
@@ -94,12 +114,7 @@ void elideLabel(QLabel* label, int minimumTextWidth) {
     if (!label || label->findChild<QObject*>(kElider, Qt::FindDirectChildrenOnly)) {
         return;
     }
-    new LabelElider(label);
-    // A minimum set by the label's owner stays; otherwise the label gives way down to a few characters.
-    if (label->minimumWidth() == 0 && elidable(label)) {
-        const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) + 1;
-        label->setMinimumWidth(std::max(1, std::min(minimumTextWidth, textWidth)));
-    }
+    new LabelElider(label, minimumTextWidth);
 }
 
 void elideLabelsIn(QWidget* widget) {

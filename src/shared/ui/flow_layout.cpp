@@ -55,7 +55,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             for (const auto& [item, geometry] : line) {
                 // A centred line also centres its items on the line's middle, so that a short item sits
                 // level with a taller neighbour.
-                const int drop = centered_ ? (lineHeight - geometry.height()) / 2 : 0;
+                const int drop = centered_ || middle_ ? (lineHeight - geometry.height()) / 2 : 0;
                 item->setGeometry(geometry.translated(std::max(0, shift), drop));
             }
         }

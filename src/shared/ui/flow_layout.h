@@ -21,6 +21,8 @@ public:
     // Centres each line in the available width instead of starting it at the left, and each item on its
     // line's middle.
     void setCentered(bool centered) { centered_ = centered; }
+    // Sets each item on its line's middle, the lines still starting at the left.
+    void setItemsOnLineMiddle(bool middle) { middle_ = middle; }
     void setGeometry(const QRect& rect) override;
 
 private:
@@ -30,4 +32,5 @@ private:
     int horizontalSpacing_;
     int verticalSpacing_;
     bool centered_ = false;
+    bool middle_ = false;
 };

@@ -10,6 +10,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/json_text.h"
+#include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
@@ -115,7 +116,8 @@ AuditLogScreen::AuditLogScreen(std::optional<QString> model, std::optional<qint6
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("audit_app_bar"));
-    auto* row = new QHBoxLayout(bar);
+    // On a narrow page the actions wrap below the titles instead of widening the page.
+    auto* row = new AppBarLayout(bar, 0, 6);
     row->setContentsMargins(16, 8, 12, 8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -127,7 +129,7 @@ AuditLogScreen::AuditLogScreen(std::optional<QString> model, std::optional<qint6
     range_->setObjectName(QStringLiteral("audit_range"));
     range_->setFont(themeFont(TextRole::bodySmall));
     titles->addWidget(range_);
-    row->addLayout(titles, 1);
+    row->setLead(titles);
     column_->addWidget(bar);
 
     if (role != 100 && role != 80) {

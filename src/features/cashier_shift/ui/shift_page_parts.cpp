@@ -5,6 +5,7 @@
 #include "features/cashier_shift/cashier_shift_prompt.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/full_page_notice.h"
@@ -186,9 +187,13 @@ ShiftPageFrame::ShiftPageFrame(const QString& title, QWidget* parent) : QWidget(
     column->setSpacing(0);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("shift_app_bar"));
-    titleRow_ = new QHBoxLayout(bar);
-    titleRow_->setContentsMargins(8, 8, 12, 8);
+    // On a narrow page the actions wrap below the title instead of widening the page.
+    bar_ = new AppBarLayout(bar, 0, 8);
+    bar_->setContentsMargins(8, 8, 12, 8);
+    titleRow_ = new QHBoxLayout;
+    titleRow_->setContentsMargins(0, 0, 0, 0);
     titleRow_->setSpacing(8);
+    bar_->setLead(titleRow_);
     back_ = new QToolButton(bar);
     back_->setObjectName(QStringLiteral("shift_back"));
     back_->setIcon(shiftIcon(ShiftIcon::arrowBack, themeColor(ColorRole::onSurface), 20));
@@ -225,7 +230,7 @@ void ShiftPageFrame::setTitleWidget(QWidget* title) {
 }
 
 void ShiftPageFrame::addAction(QWidget* action) {
-    titleRow_->addWidget(action);
+    bar_->addAction(action);
 }
 
 void ShiftPageFrame::setBody(QWidget* body) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractButton;
+class AppBarLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -61,7 +62,6 @@ public:
     void setBody(QWidget* body);
     QWidget* body() const { return body_; }
     void setRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
-    QHBoxLayout* titleRow() const { return titleRow_; }
     void setTitleWidget(QWidget* title);
 
     QWidget* loadingBody();
@@ -72,6 +72,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppBarLayout* bar_;
     QHBoxLayout* titleRow_;
     QToolButton* back_;
     QLabel* title_;

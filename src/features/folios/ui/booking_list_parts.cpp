@@ -9,6 +9,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/elided_button.h"
 #include "shared/ui/file_export.h"
+#include "shared/ui/flow_layout.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
@@ -55,9 +56,15 @@ BookingListSectionHeader::BookingListSectionHeader(const QString& title, const Q
                                                    std::function<void()> onToggle, QWidget* parent)
     : QWidget(parent) {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 12, 0, 4);
-    row->setSpacing(12);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 12, 0, 4);
+    outer->setSpacing(12);
+    // One line that wraps when the list is too narrow for it, beside the expand button.
+    auto* parts = new QWidget;
+    parts->setObjectName(QStringLiteral("section_header_parts"));
+    auto* row = new FlowLayout(parts, 12, 4);
+    row->setItemsOnLineMiddle(true);
+    outer->addWidget(parts, 1);
     auto* titleLabel = textLabel(title);
     titleLabel->setObjectName(QStringLiteral("section_title"));
     titleLabel->setFont(themeFont(TextRole::titleMedium));
@@ -89,7 +96,6 @@ BookingListSectionHeader::BookingListSectionHeader(const QString& title, const Q
         connect(copy, &QToolButton::clicked, this, [this, text] { copyTextToClipboard(this, text); });
         row->addWidget(copy);
     }
-    row->addStretch(1);
     if (expanded) {
         auto* toggle = new QToolButton;
         toggle->setObjectName(QStringLiteral("section_toggle"));
@@ -102,7 +108,7 @@ BookingListSectionHeader::BookingListSectionHeader(const QString& title, const Q
                 onToggle();
             }
         });
-        row->addWidget(toggle);
+        outer->addWidget(toggle);
     }
 }
 

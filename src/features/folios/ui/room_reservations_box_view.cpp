@@ -26,6 +26,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/arrowed_text.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
@@ -162,9 +163,21 @@ QWidget* figureTile(const QString& key, const QString& value, const QString& lab
     auto* caption = new QLabel(label);
     caption->setTextFormat(Qt::PlainText);
     caption->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    // One line with an ellipsis should a translation outgrow even a tile of its own row's share.
+    elideLabel(caption);
     column->addWidget(number);
     column->addWidget(caption);
     return tile;
+}
+
+// The width a figure tile needs for its value and label, as the tile draws them.
+int figureTileWidth(const QFont& base, const QString& value, const QString& label) {
+    QFont valueFont = base;
+    valueFont.setPixelSize(20);
+    valueFont.setBold(true);
+    const int text = std::max(QFontMetrics(valueFont).horizontalAdvance(value),
+                              QFontMetrics(base).horizontalAdvance(label));
+    return text + 12 + 12 + 2;
 }
 
 void clearLayout(QLayout* layout) {
@@ -338,6 +351,50 @@ int RoomReservationsBoxView::cardColumns() const {
     return std::clamp((content + gap) / (smallestCard + gap), 1, byWindow);
 }
 
+RoomReservationsBoxView::FilterShape RoomReservationsBoxView::filterShapeFor() const {
+    if (narrow()) {
+        return FilterShape::stacked;
+    }
+    // Beside the side menu a 700-px window leaves the list too little room for the segments and the 280-px
+    // field on one line: the field then goes below the segments, at the line's end. Measured as the cards
+    // are.
+    const int own = width() > 100 ? width() : (window() ? window()->width() : width());
+    const int content = own - 32 - 16;
+    const int needed = filterAll_->parentWidget()->sizeHint().width() + 8 + searchWidth;
+    return needed <= content ? FilterShape::oneLine : FilterShape::searchBelow;
+}
+
+void RoomReservationsBoxView::placeFilterBar() {
+    const FilterShape shape = filterShapeFor();
+    if (shape == filterShape_) {
+        return;
+    }
+    filterShape_ = shape;
+    auto* filterLayout = static_cast<QGridLayout*>(filterBar_->layout());
+    QWidget* segments = filterAll_->parentWidget();
+    filterLayout->removeWidget(segments);
+    filterLayout->removeWidget(search_);
+    switch (shape) {
+        case FilterShape::stacked:
+            search_->setFixedWidth(QWIDGETSIZE_MAX);
+            search_->setMinimumWidth(0);
+            search_->setMaximumWidth(QWIDGETSIZE_MAX);
+            filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
+            filterLayout->addWidget(search_, 1, 0);
+            break;
+        case FilterShape::searchBelow:
+            search_->setFixedWidth(searchWidth);
+            filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
+            filterLayout->addWidget(search_, 1, 0, Qt::AlignRight);
+            break;
+        default:
+            search_->setFixedWidth(searchWidth);
+            filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
+            filterLayout->addWidget(search_, 0, 1, Qt::AlignRight);
+            break;
+    }
+}
+
 bool RoomReservationsBoxView::narrow() const {
     const QWidget* top = window();
     return (top ? top->width() : width()) < 700;
@@ -378,8 +435,17 @@ void RoomReservationsBoxView::resizeEvent(QResizeEvent* event) {
     const bool isNarrow = narrow();
     if (hasInput_ && isNarrow != wasNarrow_) {
         rebuildAll();
-    } else if (hasInput_ && !input_.rowsMode && cardColumns() != shownCardColumns_) {
+        return;
+    }
+    if (hasInput_ && !input_.rowsMode && cardColumns() != shownCardColumns_) {
         rebuildSections();
+    }
+    if (hasInput_ && filterShape_ != FilterShape::unset) {
+        placeFilterBar();
+    }
+    // Only rebuilt when the tiles per row change.
+    if (hasInput_ && day_ && pages_->currentWidget() == listScroll_) {
+        rebuildSummary();
     }
 }
 
@@ -579,21 +645,8 @@ void RoomReservationsBoxView::rebuildAll() {
         return;
     }
     pages_->setCurrentWidget(listScroll_);
-    auto* filterLayout = static_cast<QGridLayout*>(filterBar_->layout());
-    QWidget* segments = filterAll_->parentWidget();
-    filterLayout->removeWidget(segments);
-    filterLayout->removeWidget(search_);
-    if (narrow()) {
-        search_->setFixedWidth(QWIDGETSIZE_MAX);
-        search_->setMinimumWidth(0);
-        search_->setMaximumWidth(QWIDGETSIZE_MAX);
-        filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
-        filterLayout->addWidget(search_, 1, 0);
-    } else {
-        search_->setFixedWidth(280);
-        filterLayout->addWidget(segments, 0, 0, Qt::AlignLeft);
-        filterLayout->addWidget(search_, 0, 1, Qt::AlignRight);
-    }
+    filterShape_ = FilterShape::unset;
+    placeFilterBar();
     rebuildSummary();
     rebuildSections();
 }
@@ -686,11 +739,22 @@ void RoomReservationsBoxView::rebuildSummary() {
 
     // Another day of the same look only changes the figures: the card is kept (building it again, styled
     // tiles and all, was a good part of a day change).
-    const QString shape = QStringLiteral("%1/%2/%3/%4")
-                              .arg(hasRightNow)
-                              .arg(summaryExpanded_)
-                              .arg(isNarrow)
-                              .arg(tiles.columnsFor(width));
+    // Tiles per row by window width, yet never so many that a tile gets narrower than its figure and label:
+    // beside the side menu a 700-px window leaves the card too little room for four.
+    int needed = 0;
+    for (const QList<Figure>* figures : {static_cast<const QList<Figure>*>(&rightNow), &tonight}) {
+        for (const Figure& figure : *figures) {
+            needed = std::max(needed, figureTileWidth(font(), figure.value, figure.label));
+        }
+    }
+    const int own = this->width() > 100 ? this->width() : static_cast<int>(width);
+    const int room = own - 32 - 16 - 24 - (isNarrow ? 0 : 96 + 32 + 12);
+    int columns = tiles.columnsFor(width);
+    while (columns > 1 && columns * needed + (columns - 1) * 12 > room) {
+        columns /= 2;
+    }
+    const QString shape =
+        QStringLiteral("%1/%2/%3/%4").arg(hasRightNow).arg(summaryExpanded_).arg(isNarrow).arg(columns);
     if (shape == summaryShape_ && !summaryValues_.isEmpty()) {
         bool kept = true;
         for (const QList<Figure>* figures : {static_cast<const QList<Figure>*>(&rightNow), &tonight}) {
@@ -745,7 +809,9 @@ void RoomReservationsBoxView::rebuildSummary() {
         auto* titleLabel = new QLabel(title.toUpper());
         titleLabel->setTextFormat(Qt::PlainText);
         titleLabel->setStyleSheet(QStringLiteral("color: #6B7280; font-weight: bold;"));
-        QWidget* grid = responsiveGrid(cells, width, tiles);
+        // One line, cut with an ellipsis (a long translation in the wide layout's 96-px column).
+        elideLabel(titleLabel);
+        QWidget* grid = cardRows(cells, columns);
         if (isNarrow) {
             auto* groupColumn = new QVBoxLayout(group);
             groupColumn->setContentsMargins(0, 0, 0, 0);

@@ -102,6 +102,12 @@ private:
     bool matches(const RoomReservationRead& booking) const;
     bool holdMatches(const OTABlock& hold) const;
     bool narrow() const;
+    // How the filter bar stands: segments above a full-width field on narrow windows, one line on wide ones,
+    // or the field below the segments where a wide window's list has too little room for one line.
+    enum class FilterShape { unset, stacked, oneLine, searchBelow };
+    static constexpr int searchWidth = 280;
+    FilterShape filterShapeFor() const;
+    void placeFilterBar();
     // Cards per row: by window width, yet never so many that a card gets narrower than its content needs.
     int cardColumns() const;
     void storeToggle(const char* key, bool value);
@@ -132,6 +138,7 @@ private:
     int allCount_ = 0;
     int toDoCount_ = 0;
     bool wasNarrow_ = false;
+    FilterShape filterShape_ = FilterShape::unset;
     int shownCardColumns_ = 0;
     int cardHeight_ = 0;
     // What the window's days were worked out from; a new selected date alone keeps them.

@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -119,6 +120,65 @@ QColor triggerColor(qint64 trigger) {
 QLabel* elidedLine(const QString& text, int minimumTextWidth = 10) {
     return new ElidedLine(text, minimumTextWidth);
 }
+
+// Shares the first line of a task card: the location keeps its least width, the status stays whole while the
+// card has room for it, and the trigger badge gives way first. In a card too narrow for all of them (three
+// cards share a row from a 700-px window on, beside the side menu) the badge gives up its place, then the
+// status and then the location are cut with an ellipsis, rather than the line being squeezed past its parts'
+// least widths (which pushed the status's arrow out of the card).
+class TopLineRoom : public QObject {
+public:
+    // `statusExtra` is what the status's box holds besides its text: its gap and drop-down arrow.
+    TopLineRoom(QWidget* card, QLayout* line, QLabel* location, QLabel* badge, QLabel* status,
+                int statusExtra)
+        : QObject(card),
+          card_(card),
+          line_(line),
+          location_(location),
+          badge_(badge),
+          status_(status),
+          locationLeast_(location->minimumWidth()),
+          badgeLeast_(badge ? badge->minimumWidth() : 0),
+          statusExtra_(statusExtra) {
+        card->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == card_ && event->type() == QEvent::Resize) {
+            // Measured from the parts themselves: the line's own idea of its least width lags behind a change
+            // of its parts' least widths until it has been laid out again.
+            const QMargins margins = card_->layout()->contentsMargins();
+            const int gap = line_->spacing();
+            int free = card_->contentsRect().width() - margins.left() - margins.right() - gap - statusExtra_;
+            const int whole = status_->fontMetrics().horizontalAdvance(status_->text()) + 1;
+            if (badge_) {
+                const bool roomy = free >= locationLeast_ + gap + badgeLeast_ + whole;
+                // One pixel: a least width of 0 would mean the whole text's.
+                setLeast(badge_, roomy ? badgeLeast_ : 1);
+                free -= gap + (roomy ? badgeLeast_ : 1);
+            }
+            setLeast(location_, std::min(locationLeast_, std::max(10, free - 10)));
+            setLeast(status_, std::clamp(free - location_->minimumWidth(), 10, std::max(10, whole)));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void setLeast(QLabel* label, int width) {
+        if (label->minimumWidth() != width) {
+            label->setMinimumWidth(width);
+        }
+    }
+
+    QWidget* card_;
+    QLayout* line_;
+    QLabel* location_;
+    QLabel* badge_;
+    QLabel* status_;
+    int locationLeast_;
+    int badgeLeast_;
+    int statusExtra_;
+};
 
 // A dialog's choice, remembered by the button that closed it.
 struct DialogChoice {
@@ -716,6 +776,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     location->setObjectName(QStringLiteral("housekeeping_task_location"));
     location->setFont(themeFont(TextRole::titleSmall));
     top->addWidget(location);
+    QLabel* badge = nullptr;
     if (task.trigger != 1) {
         QString triggerText;
         if (const auto& config = UserConfigInheritedWidget::of(this).userConfig()) {
@@ -726,7 +787,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
                 }
             }
         }
-        QLabel* badge = elidedLine(triggerText);
+        badge = elidedLine(triggerText);
         badge->setObjectName(QStringLiteral("housekeeping_task_trigger"));
         QFont font = badge->font();
         font.setPointSize(10);
@@ -749,7 +810,9 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
     statusRow->setSpacing(4);
-    QLabel* statusLabel = plainLabel(statusText);
+    // Three cards share a row from a 700-px window on, beside the side menu: a long status is cut, whole in
+    // the tooltip.
+    QLabel* statusLabel = elidedLine(statusText);
     statusRow->addWidget(statusLabel);
     auto* statusIcon = new QLabel;
     if (multiSelect_) {
@@ -760,6 +823,7 @@ QWidget* HousekeepingTasksScreen::buildCard(const HousekeepingTask& task, const 
     }
     statusRow->addWidget(statusIcon);
     top->addWidget(status);
+    new TopLineRoom(card, top, location, badge, statusLabel, statusRow->spacing() + 16);
     column->addLayout(top);
 
     if (!task.notes.isEmpty()) {

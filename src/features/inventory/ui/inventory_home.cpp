@@ -133,11 +133,12 @@ InventoryHome::InventoryHome(QWidget* parent) : QWidget(parent) {
     auto* listColumn = new QVBoxLayout(list_);
     listColumn->setContentsMargins(16, 16, 16, 48);
     listColumn->setSpacing(16);
-    listColumn->addWidget(
-        new MessageBubble({.type = MessageType::warning,
-                           .child = plainLabel(QStringLiteral(
-                               "Note: This module is experimental and under active development. We "
-                               "appreciate your feedback and will use it to improve the feature."))}));
+    QLabel* note =
+        plainLabel(QStringLiteral("Note: This module is experimental and under active development. We "
+                                  "appreciate your feedback and will use it to improve the feature."));
+    note->setObjectName(QStringLiteral("inventory_experimental_note"));
+    note->setWordWrap(true);
+    listColumn->addWidget(new MessageBubble({.type = MessageType::warning, .child = note}));
     grid_ = new QGridLayout;
     grid_->setHorizontalSpacing(16);
     grid_->setVerticalSpacing(16);

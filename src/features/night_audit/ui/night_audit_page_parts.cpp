@@ -4,6 +4,7 @@
 #include "core/currency.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/frame_icons.h"
@@ -23,9 +24,13 @@ NightAuditFrame::NightAuditFrame(const QString& title, QWidget* parent) : QWidge
     column_->setSpacing(0);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("night_audit_app_bar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 12, 8);
+    // On a narrow page the actions wrap below the titles instead of widening the page.
+    actions_ = new AppBarLayout(bar, 0, 8, 4);
+    actions_->setContentsMargins(8, 8, 12, 8);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    actions_->setLead(row);
     back_ = new QToolButton(bar);
     back_->setObjectName(QStringLiteral("night_audit_back"));
     back_->setIcon(frameIcon(FrameIcon::arrowBack, themeColor(ColorRole::onSurface), 20));
@@ -50,9 +55,6 @@ NightAuditFrame::NightAuditFrame(const QString& title, QWidget* parent) : QWidge
     subtitle_->hide();
     titles->addWidget(subtitle_);
     row->addLayout(titles, 1);
-    actions_ = new QHBoxLayout;
-    actions_->setSpacing(4);
-    row->addLayout(actions_);
     column_->addWidget(bar);
     body_ = new QWidget(this);
     column_->addWidget(body_, 1);

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QHBoxLayout;
+class AppBarLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -37,7 +37,7 @@ private:
     QToolButton* back_;
     QLabel* title_;
     QLabel* subtitle_;
-    QHBoxLayout* actions_;
+    AppBarLayout* actions_;
     QVBoxLayout* column_;
     QWidget* body_ = nullptr;
     QWidget* bottom_ = nullptr;
