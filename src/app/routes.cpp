@@ -3,8 +3,8 @@
 #include "app/app_wiring.h"
 #include "core/detached_task.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
+#include "features/app_update/ui/app_version_text.h"
 #include "features/audit/ui/audit_log_screen.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"
@@ -53,6 +53,7 @@
 #include "features/settings/ui/tax_admin_page.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/page_frame.h"
 
 #include <QBoxLayout>
 
@@ -129,7 +130,7 @@ QList<ShellDef> appShells() {
         {shells::expense, shells::layout,
          [](Navigator* navigator) { return new ExpenseScaffoldNavBar(navigator); }},
         {shells::unauthenticated, QString(),
-         [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator); }},
+         [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator, new AppVersionText); }},
     };
 }
 

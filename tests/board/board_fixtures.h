@@ -2,7 +2,7 @@
 
 #include "features/folios/folio_models.h"
 #include "features/folios/reservation_grid_layout.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/folio_models.h"
 #include "features/folios/ota_block.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDateTime>
 #include <QList>

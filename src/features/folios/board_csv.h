@@ -2,8 +2,8 @@
 
 #include "features/folios/board_window.h"
 #include "features/folios/folio_models.h"
-#include "features/settings/rooms_models.h"
 #include "shared/models/py_tuple.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDate>
 #include <QList>

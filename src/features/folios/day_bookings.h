@@ -4,7 +4,7 @@
 #include "features/folios/booking_next_action.h"
 #include "features/folios/folio_models.h"
 #include "features/folios/ota_block.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/folios/folio_models.h"
-#include "features/settings/rooms_models.h"
 #include "session/user_config.h"
+#include "shared/models/rooms_models.h"
 #include "shared/pdf_content.h"
 #include "shared/printable_document.h"
 

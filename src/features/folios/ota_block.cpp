@@ -4,9 +4,9 @@
 #include "core/utilities.h"
 #include "features/folios/folio_json.h"
 #include "features/folios/ota_brand.h"
-#include "features/settings/rooms_models.h"
 #include "session/user_config.h"
 #include "shared/json_record.h"
+#include "shared/models/rooms_models.h"
 
 using namespace folio_json;
 

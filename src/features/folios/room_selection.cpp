@@ -1,7 +1,7 @@
 #include "features/folios/room_selection.h"
 
 #include "core/utilities.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/money.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "features/channel_manager/ui/restriction_form.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
 #include "features/channel_manager/restriction_service.h"
 #include "router/ui/navigator.h"
@@ -13,6 +12,7 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/channel_manager/restriction_models.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "features/folios/ui/blocked_rooms_wrap.h"
 #include "shared/ui/plain_label.h"
 
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/label.h"
 #include "shared/ui/theme_roles.h"

@@ -2,7 +2,7 @@
 
 #include "features/folios/day_bookings.h"
 #include "features/folios/folio_models.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "features/folios/day_bookings.h"
 #include "features/folios/folio_models.h"
 #include "features/folios/ui/booking_list_parts.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 #include "shared/ui/app_icons.h"
 
 #include <QColor>

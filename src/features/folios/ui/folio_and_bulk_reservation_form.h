@@ -4,8 +4,8 @@
 #include "features/folios/ota_block.h"
 #include "features/folios/room_selection.h"
 #include "features/folios/ui/room_selector.h"
-#include "features/settings/rooms_models.h"
 #include "shared/models/guest.h"
+#include "shared/models/rooms_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,6 +1,5 @@
 #include "features/folios/ui/folio_update_form.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/json_read.h"
 #include "core/utilities.h"
@@ -16,6 +15,7 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

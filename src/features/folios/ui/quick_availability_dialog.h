@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/folios/availability_models.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/responsive_dialog.h"
 

@@ -1,11 +1,11 @@
 #include "features/folios/ui/reservation_inventory_screen.h"
 
 #include "app_localizations.h"
-#include "features/inventory/inventory_service.h"
 #include "features/inventory/ui/inventory_transaction_form.h"
 #include "features/inventory/ui/transaction_title_and_body.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/services/inventory_service.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,6 @@
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "core/local_today.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
@@ -26,6 +25,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"

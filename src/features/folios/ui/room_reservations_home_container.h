@@ -5,7 +5,7 @@
 #include "features/folios/ota_block.h"
 #include "features/folios/ui/quick_availability_dialog.h"
 #include "features/housekeeping/housekeeping_models.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

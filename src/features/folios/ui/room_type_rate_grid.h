@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/folios/room_selection.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDateTime>
 #include <QHash>

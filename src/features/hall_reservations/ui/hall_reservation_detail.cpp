@@ -1,6 +1,5 @@
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/detached_task.h"
 #include "features/guests/ui/guest_box.h"
@@ -22,6 +21,7 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/key_value_col.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"

@@ -1,6 +1,5 @@
 #include "features/housekeeping/ui/housekeeping_rooms_screen.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
@@ -14,6 +13,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"

@@ -1,6 +1,5 @@
 #include "features/restaurant/ui/add_reservation.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/restaurant/restaurant_rules.h"
@@ -12,6 +11,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QPointer>

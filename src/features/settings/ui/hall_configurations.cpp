@@ -1,6 +1,5 @@
 #include "features/settings/ui/hall_configurations.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/detached_task.h"
 #include "features/hall_reservations/hall_service.h"
@@ -14,6 +13,7 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

@@ -2,10 +2,10 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
-#include "features/settings/room_services.h"
 #include "features/settings/ui/price_calendar_grid.h"
 #include "features/settings/ui/set_for_dates_dialog.h"
 #include "shared/backend_error.h"
+#include "shared/services/room_services.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/date_picker_dialog.h"

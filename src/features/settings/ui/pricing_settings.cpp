@@ -1,12 +1,12 @@
 #include "features/settings/ui/pricing_settings.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/settings/ui/price_calendar_page.h"
 #include "features/settings/ui/rate_plans_page.h"
 #include "features/settings/ui/rooms_configuration.h"
 #include "features/settings/ui/seasonal_overrides_list.h"
 #include "features/settings/ui/weekday_price_modifier_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/window_width.h"
 
 #include <QHBoxLayout>

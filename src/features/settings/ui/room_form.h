@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include "shared/crud_grid_paging.h"
 

@@ -1,15 +1,15 @@
 #include "features/settings/ui/rooms_configuration.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/channel_manager/ui/restrictions_list.h"
-#include "features/settings/room_services.h"
 #include "features/settings/ui/room_addons_page.h"
 #include "features/settings/ui/room_form.h"
 #include "features/settings/ui/room_types_page.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/services/room_services.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 

@@ -1,6 +1,5 @@
 #include "features/settings/ui/tags_admin_page.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/settings/ui/room_form.h"
@@ -14,6 +13,7 @@
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/label.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

@@ -1,9 +1,9 @@
 #include "features/settings/ui/weekday_price_modifier_form.h"
 
 #include "app_localizations.h"
-#include "features/settings/room_services.h"
 #include "features/settings/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/services/room_services.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"

@@ -1,7 +1,7 @@
-#include "router/ui/area_placeholder_page.h"
+#include "shared/ui/area_placeholder_page.h"
 #include "shared/ui/plain_label.h"
 
-#include "app/layout.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QBoxLayout>

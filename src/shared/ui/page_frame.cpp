@@ -1,15 +1,12 @@
-#include "app/layout.h"
+#include "shared/ui/page_frame.h"
 #include "core/app_assets.h"
-#include "core/detached_task.h"
 #include "shared/ui/bundled_image.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/plain_label.h"
 
-#include "app/theme.h"
 #include "app_localizations.h"
-#include "features/app_update/ui/app_version_text.h"
 #include "router/ui/navigator.h"
-#include "session/user_config_inherited_widget.h"
+#include "shared/bundled_font.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/snack_bar_messenger.h"
@@ -50,9 +47,20 @@ std::function<QWidget*(QWidget*)>& drawerFactory() {
     return factory;
 }
 
-const UserConfig* configOf(const QObject* context) {
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(context);
-    return session && session->userConfig() ? &*session->userConfig() : nullptr;
+std::function<bool(const QWidget*)>& drawerBadgeRule() {
+    static std::function<bool(const QWidget*)> rule;
+    return rule;
+}
+
+PageSessionFollower& sessionFollower() {
+    static PageSessionFollower follower;
+    return follower;
+}
+
+void followSession(QWidget* page, std::function<void()> changed) {
+    if (sessionFollower()) {
+        sessionFollower()(page, std::move(changed));
+    }
 }
 
 // The picture beside the unauthenticated pages: the application's background picture, or a calm gradient in
@@ -191,6 +199,10 @@ QWidget* logo(QWidget* parent) {
 
 }  // namespace
 
+void setPageSessionFollower(PageSessionFollower follower) {
+    sessionFollower() = std::move(follower);
+}
+
 AppBanners::AppBanners(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("app_banners"));
     auto* column = new QVBoxLayout(this);
@@ -202,19 +214,19 @@ void AppBanners::registerBanner(IsVisibleFor isVisibleFor, Factory factory) {
     bannerRegistry().append({std::move(isVisibleFor), std::move(factory)});
 }
 
-bool AppBanners::isVisibleFor(const UserConfig* config) {
+bool AppBanners::isVisibleFor(const QWidget* area) {
     const auto& entries = bannerRegistry();
     return std::any_of(entries.begin(), entries.end(),
-                       [&](const BannerEntry& entry) { return entry.isVisibleFor(config); });
+                       [&](const BannerEntry& entry) { return entry.isVisibleFor(area); });
 }
 
-void AppBanners::refresh(const UserConfig* config) {
+void AppBanners::refresh() {
     while (QLayoutItem* item = layout()->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     for (const BannerEntry& entry : bannerRegistry()) {
-        if (entry.isVisibleFor(config)) {
+        if (entry.isVisibleFor(this)) {
             layout()->addWidget(entry.factory(this));
         }
     }
@@ -225,7 +237,7 @@ AppLayout::AppLayout(QWidget* page, QWidget* parent)
     : QWidget(parent), banners_(new AppBanners(this)), page_(page) {
     setObjectName(QStringLiteral("app_layout"));
     // Guests' names and the property's data may be written in any script.
-    Theme::loadScriptFonts();
+    addBundledScriptFonts();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -239,9 +251,7 @@ AppLayout::AppLayout(QWidget* page, QWidget* parent)
     }
     row->addWidget(page_, 1);
     column->addLayout(row, 1);
-    if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
-        connect(session, &UserConfigInheritedWidget::changed, this, &AppLayout::refreshBanners);
-    }
+    followSession(this, [this] { refreshBanners(); });
     refreshBanners();
     updateForWidth();
 }
@@ -255,7 +265,7 @@ bool AppLayout::isWide() const {
 }
 
 void AppLayout::refreshBanners() {
-    banners_->refresh(configOf(this));
+    banners_->refresh();
 }
 
 void AppLayout::updateForWidth() {
@@ -316,7 +326,8 @@ void UnauthenticatedAppLayout::placeRow() {
     framed_->setGeometry(pictureWidth, 0, width() - pictureWidth, height());
 }
 
-UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent) : QWidget(parent) {
+UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QLabel* version, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("unauthenticated_scaffold"));
     auto* framed = new QWidget;
     framed->setAttribute(Qt::WA_StyledBackground);
@@ -340,10 +351,12 @@ UnauthenticatedScaffold::UnauthenticatedScaffold(QWidget* page, QWidget* parent)
     productLine->setObjectName(QStringLiteral("unauthenticated_product_line"));
     productLine->setFont(themeFont(TextRole::bodyMedium));
     headerColumn->addWidget(productLine);
-    auto* version = new AppVersionText(header);
-    version->setAlignment(Qt::AlignCenter);
-    version->setFont(themeFont(TextRole::bodySmall));
-    headerColumn->addWidget(version);
+    if (version) {
+        version->setParent(header);
+        version->setAlignment(Qt::AlignCenter);
+        version->setFont(themeFont(TextRole::bodySmall));
+        headerColumn->addWidget(version);
+    }
     column->addWidget(header);
     column->addWidget(page, 1);
 
@@ -434,14 +447,16 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
         options_.floating->setParent(this);
         options_.floating->raise();
     }
-    if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
-        connect(session, &UserConfigInheritedWidget::changed, this, &AppScaffold::updateLeading);
-    }
+    followSession(this, [this] { updateLeading(); });
     updateLeading();
 }
 
 void AppScaffold::setDrawerFactory(std::function<QWidget*(QWidget*)> factory) {
     drawerFactory() = std::move(factory);
+}
+
+void AppScaffold::setDrawerBadgeRule(std::function<bool(const QWidget*)> rule) {
+    drawerBadgeRule() = std::move(rule);
 }
 
 bool AppScaffold::canGoBack() const {
@@ -477,8 +492,7 @@ void AppScaffold::updateLeading() {
     leading_->setIcon(frameIcon(FrameIcon::menu, iconColor));
     leading_->setToolTip(QString());
     leading_->setVisible(hasDrawer());
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
-    badge_->setVisible(session && ChecklistProgress(session->checklist()).needsAttention());
+    badge_->setVisible(drawerBadgeRule() && drawerBadgeRule()(this));
 }
 
 void AppScaffold::openDrawer() {
@@ -493,9 +507,6 @@ void AppScaffold::openDrawer() {
     drawer_->setGeometry(0, 0, std::min(304, width() - 56), height());
     drawer_->show();
     drawer_->raise();
-    if (auto* session = UserConfigInheritedWidget::maybeOf(this)) {
-        detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
-    }
 }
 
 void AppScaffold::closeDrawer() {

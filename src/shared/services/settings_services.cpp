@@ -1,4 +1,4 @@
-#include "features/settings/settings_services.h"
+#include "shared/services/settings_services.h"
 
 #include "core/http_client.h"
 #include "shared/service_support.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/inventory/inventory_models.h"
 #include "shared/crud_grid_paging.h"
+#include "shared/models/inventory_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

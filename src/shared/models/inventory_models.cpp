@@ -1,4 +1,4 @@
-#include "features/inventory/inventory_models.h"
+#include "shared/models/inventory_models.h"
 
 #include "shared/json_record.h"
 

@@ -1,4 +1,4 @@
-#include "features/online_orders/online_orders_service.h"
+#include "shared/services/online_orders_service.h"
 
 #include "core/http_client.h"
 #include "core/json_read.h"

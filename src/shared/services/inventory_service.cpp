@@ -1,4 +1,4 @@
-#include "features/inventory/inventory_service.h"
+#include "shared/services/inventory_service.h"
 
 #include "core/http_client.h"
 #include "shared/service_support.h"

@@ -1,4 +1,4 @@
-#include "features/settings/room_services.h"
+#include "shared/services/room_services.h"
 
 #include "shared/json_record.h"
 #include "shared/service_support.h"

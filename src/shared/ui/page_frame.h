@@ -11,23 +11,28 @@
 
 class QLabel;
 class QToolButton;
-struct UserConfig;
 
-// The banner area above the pages. Banners register themselves with a rule that says when they are due; the
-// area takes no space while none is.
+// The frame follows the session its page belongs to (the banners due, the drawer button), but the session
+// builds above the UI kit: the application hands over how to follow it at start. `changed` is called on
+// every change of the session holding `page`, for as long as the page lives.
+using PageSessionFollower = std::function<void(QWidget* page, std::function<void()> changed)>;
+void setPageSessionFollower(PageSessionFollower follower);
+
+// The banner area above the pages. Banners register themselves with a rule that says when they are due for
+// the page frame (read from the session the area belongs to); the area takes no space while none is.
 class AppBanners : public QWidget {
     Q_OBJECT
 public:
-    using IsVisibleFor = std::function<bool(const UserConfig* config)>;
+    using IsVisibleFor = std::function<bool(const QWidget* area)>;
     using Factory = std::function<QWidget*(QWidget* parent)>;
 
     explicit AppBanners(QWidget* parent = nullptr);
 
     static void registerBanner(IsVisibleFor isVisibleFor, Factory factory);
-    static bool isVisibleFor(const UserConfig* config);
+    static bool isVisibleFor(const QWidget* area);
 
-    // Builds the due banners again for the configuration.
-    void refresh(const UserConfig* config);
+    // Builds the due banners again.
+    void refresh();
 };
 
 // The frame of every page of the signed-in application: on wide windows the side menu beside the page and the
@@ -81,7 +86,8 @@ private:
 class UnauthenticatedScaffold : public QWidget {
     Q_OBJECT
 public:
-    explicit UnauthenticatedScaffold(QWidget* page, QWidget* parent = nullptr);
+    // The version line under the product line is given by the application, which knows the running version.
+    explicit UnauthenticatedScaffold(QWidget* page, QLabel* version = nullptr, QWidget* parent = nullptr);
 
     // Starts reading the logo on a worker thread, so that it is ready when the first page is built; without
     // it the logo is read when the scaffold is first built. Call once the application object exists.
@@ -112,6 +118,9 @@ public:
 
     // The drawer offered on narrow windows; the side-menu feature sets it once at start.
     static void setDrawerFactory(std::function<QWidget*(QWidget* parent)> factory);
+    // Whether the drawer button carries its dot on the page (the drawer holds something that wants
+    // attention); set with the drawer.
+    static void setDrawerBadgeRule(std::function<bool(const QWidget* page)> rule);
 
     bool canGoBack() const;
     bool hasDrawer() const;
