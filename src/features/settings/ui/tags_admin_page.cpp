@@ -3,7 +3,7 @@
 #include "app/layout.h"
 #include "app_localizations.h"
 #include "core/utilities.h"
-#include "features/settings/ui/room_form.h"
+#include "features/rooms_setup/ui/room_form.h"
 #include "router/ui/navigator.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
