@@ -4,8 +4,8 @@
 #include "app_localizations.h"
 #include "core/detached_task.h"
 #include "features/hall_reservations/hall_service.h"
-#include "features/rooms_setup/ui/room_form.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/including_excluding_tax.h"
@@ -83,66 +83,37 @@ void closeHallSettingsForm(QWidget* form) {
 HallListPage::HallListPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("hall_list_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsNoEventSpaceTitle();
-    chrome.emptySubtitle = l10n.settingsNoEventSpaceBody();
-    chrome.docsPage = DocsPage::propertySetup;
-    chrome.addKey = QStringLiteral("fab_new_hall");
-    chrome.showDivider = false;
-    GenericCrudGridPagination<Hall>::Inputs inputs;
-    inputs.fetch = &fetchShownHalls;
-    inputs.titleAndBody = [](const Hall& hall) {
+    SettingsListSetup<Hall> setup;
+    setup.chrome = settingsListChrome(l10n.settingsNoEventSpaceTitle(), l10n.settingsNoEventSpaceBody(),
+                                      DocsPage::propertySetup, QStringLiteral("fab_new_hall"));
+    setup.chrome.showDivider = false;
+    setup.inputs.fetch = &fetchShownHalls;
+    setup.inputs.titleAndBody = [](const Hall& hall) {
         return std::pair<QWidget*, QWidget*>{hallCardTitle(hall.toString()), nullptr};
     };
-    inputs.itemText = [](const Hall& hall) { return hall.toString(); };
-    inputs.itemForm = [this](std::optional<Hall> hall) { return openForm(std::move(hall)); };
+    setup.inputs.itemText = [](const Hall& hall) { return hall.toString(); };
     const QPointer<QWidget> anchor(this);
-    inputs.remove = [anchor](Hall hall) { return deleteHallAndRefetch(hall.id, anchor); };
-    grid_ = new GenericCrudGridPagination<Hall>(std::move(inputs), std::move(chrome));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-}
-
-QCoro::Task<QVariant> HallListPage::openForm(std::optional<Hall> hall) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return QVariant();
-    }
-    auto closed = navigator->push([hall] { return new HallForm(hall); });
-    co_return co_await closed;
+    setup.inputs.remove = [anchor](Hall hall) { return deleteHallAndRefetch(hall.id, anchor); };
+    setup.form = [](std::optional<Hall> hall) -> QWidget* { return new HallForm(std::move(hall)); };
+    grid_ = addSettingsList(this, std::move(setup));
 }
 
 HallAddonListPage::HallAddonListPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("hall_addon_list_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsNoEventSpaceAddonsTitle();
-    chrome.emptySubtitle = l10n.settingsNoEventSpaceAddonsBody();
-    chrome.docsPage = DocsPage::eventSpaces;
-    chrome.addKey = QStringLiteral("fab_new_hall_addon");
-    chrome.showDivider = false;
-    GenericCrudGridPagination<Product>::Inputs inputs;
-    inputs.fetch = &fetchShownHallAddons;
-    inputs.titleAndBody = [](const Product& addon) {
+    SettingsListSetup<Product> setup;
+    setup.chrome =
+        settingsListChrome(l10n.settingsNoEventSpaceAddonsTitle(), l10n.settingsNoEventSpaceAddonsBody(),
+                           DocsPage::eventSpaces, QStringLiteral("fab_new_hall_addon"));
+    setup.chrome.showDivider = false;
+    setup.inputs.fetch = &fetchShownHallAddons;
+    setup.inputs.titleAndBody = [](const Product& addon) {
         return std::pair<QWidget*, QWidget*>{hallCardTitle(addon.name), nullptr};
     };
-    inputs.itemText = [](const Product& addon) { return addon.name; };
-    inputs.itemForm = [this](std::optional<Product> addon) { return openForm(std::move(addon)); };
-    inputs.remove = [](Product addon) { return deleteHallAddon(std::move(addon)); };
-    grid_ = new GenericCrudGridPagination<Product>(std::move(inputs), std::move(chrome));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-}
-
-QCoro::Task<QVariant> HallAddonListPage::openForm(std::optional<Product> addon) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return QVariant();
-    }
-    auto closed = navigator->push([addon] { return new HallAddonForm(addon); });
-    co_return co_await closed;
+    setup.inputs.itemText = [](const Product& addon) { return addon.name; };
+    setup.inputs.remove = [](Product addon) { return deleteHallAddon(std::move(addon)); };
+    setup.form = [](std::optional<Product> addon) -> QWidget* { return new HallAddonForm(std::move(addon)); };
+    grid_ = addSettingsList(this, std::move(setup));
 }
 
 HallConfigurations::HallConfigurations(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget) {
@@ -215,42 +186,15 @@ HallAddonForm::HallAddonForm(std::optional<Product> addon, QWidget* parent)
     : QWidget(parent), addon_(std::move(addon)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("hall_addon_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ =
-        new FullPageForm(form_, buildFields(), QString(), addon_ ? l10n.commonUpdate() : l10n.commonAdd());
+    page_ = formPage(this, form_, buildFields(),
+                     addon_ ? l10n.settingsUpdateAddonTitle() : l10n.settingsAddAddonTitle(),
+                     addon_ ? l10n.commonUpdate() : l10n.commonAdd());
     page_->setOnSubmit([this] { submit(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = addon_ ? l10n.settingsUpdateAddonTitle() : l10n.settingsAddAddonTitle(),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
 }
 
 QWidget* HallAddonForm::buildFields() {
-    const AppLocalizations& l10n = AppLocalizations::of(this);
-    const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
-    const bool included = session && session->userConfig() && session->userConfig()->productPricesIncludesTax;
-    auto* fields = new QWidget;
-    auto* column = new QVBoxLayout(fields);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    auto* name = new FormTextField(form_, QStringLiteral("name"),
-                                   {.label = l10n.commonName(),
-                                    .initialText = addon_ ? addon_->name : QString(),
-                                    .validator = Validators::required()});
-    name->setObjectName(QStringLiteral("field_hall_addon_name"));
-    column->addWidget(name);
-    auto* price = new FormTextField(
-        form_, QStringLiteral("price"),
-        {.label = l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-         .initialText = addon_ ? addon_->price.toText() : QString(),
-         .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
-    price->setObjectName(QStringLiteral("field_hall_addon_price"));
-    column->addWidget(withHelp(price, l10n.settingsIncludingTaxHelp()));
-    column->addWidget(
-        withHelp(taxChips(form_, this, addon_ ? std::optional(addon_->tax.id) : std::nullopt, taxes_),
-                 l10n.settingsTaxesMissing()));
+    QVBoxLayout* column = nullptr;
+    QWidget* fields = addonFields(form_, this, addon_, QStringLiteral("hall_addon"), taxes_, column);
     column->addStretch(1);
     return fields;
 }
@@ -263,18 +207,7 @@ void HallAddonForm::submit() {
 }
 
 QCoro::Task<> HallAddonForm::_submitForm(QVariantMap values) {
-    Product addon;
-    addon.id = 0;
-    addon.name = values.value(QStringLiteral("name")).toString();
-    addon.unit = QStringLiteral("UNT");
-    addon.stockKeepingUnit = 100;
-    addon.tax = chosenTax(values.value(QStringLiteral("tax")), taxes_);
-    addon.price = formMoney(values.value(QStringLiteral("price")));
-    addon.priceMode2 = Money();
-    addon.priceMode3 = Money();
-    addon.applyDiscount = true;
-    addon.levyBasis = 0;
-    addon.deleted = false;
+    const Product addon = addonFromValues(values, taxes_);
     QPointer<HallAddonForm> self(this);
     if (addon_) {
         co_await HallService::updateAddon(addon, addon_->id);

@@ -24,7 +24,6 @@ public:
     GenericCrudGridPagination<Hall>* grid() const { return grid_; }
 
 private:
-    QCoro::Task<QVariant> openForm(std::optional<Hall> hall);
     GenericCrudGridPagination<Hall>* grid_;
 };
 
@@ -36,7 +35,6 @@ public:
     GenericCrudGridPagination<Product>* grid() const { return grid_; }
 
 private:
-    QCoro::Task<QVariant> openForm(std::optional<Product> addon);
     GenericCrudGridPagination<Product>* grid_;
 };
 

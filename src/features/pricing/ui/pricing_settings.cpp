@@ -6,7 +6,7 @@
 #include "features/pricing/ui/rate_plans_page.h"
 #include "features/pricing/ui/seasonal_overrides_list.h"
 #include "features/pricing/ui/weekday_price_modifier_form.h"
-#include "features/rooms_setup/ui/rooms_configuration.h"
+#include "shared/tab_query.h"
 #include "shared/ui/window_width.h"
 
 #include <QHBoxLayout>
@@ -50,6 +50,5 @@ PricingSettings::PricingSettings(std::optional<int> tab, QWidget* parent)
 }
 
 int PricingSettings::tabFromQuery(const std::optional<QString>& tab) {
-    // Both settings pages read their tab the same way and have four tabs.
-    return RoomsConfiguration::tabFromQuery(tab);
+    return tabFromQueryText(tab, tabCount);
 }

@@ -3,9 +3,9 @@
 #include "app/layout.h"
 #include "app_localizations.h"
 #include "features/pricing/rate_plan_rules.h"
-#include "features/rooms_setup/ui/room_form.h"
 #include "features/settings/room_services.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/flow_layout.h"
@@ -109,37 +109,15 @@ FormFilterChipsField* ratePlanRoomTypeChips(FormState* form, const QList<RoomTyp
 RatePlansPage::RatePlansPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rate_plans_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
-    const QPointer<UserConfigInheritedWidget> guardedSession(session);
-
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsNoRatePlansTitle();
-    chrome.emptySubtitle = l10n.settingsNoRatePlansBody();
-    chrome.docsPage = DocsPage::pricing;
-    chrome.addLabel = l10n.settingsNewRatePlanButton();
-    chrome.addKey = QStringLiteral("fab_new_rate_plan");
-    chrome.showDivider = true;
-
-    GenericCrudGridPagination<RatePlan>::Inputs inputs;
-    inputs.items = sessionRatePlans(session);
-    inputs.fetch = [guardedSession](QVariantMap) {
-        return sessionReloadStarted<RatePlan>(guardedSession, &refetchSessionRatePlans);
-    };
-    inputs.titleAndBody = [this](const RatePlan& plan) { return card(plan); };
-    inputs.itemText = [](const RatePlan& plan) { return plan.name; };
-    inputs.itemForm = [this](std::optional<RatePlan> plan) { return openForm(std::move(plan)); };
-    grid_ = new GenericCrudGridPagination<RatePlan>(std::move(inputs), std::move(chrome));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-    if (session) {
-        connect(session, &UserConfigInheritedWidget::changed, this, [this, guardedSession] {
-            if (guardedSession) {
-                grid_->setItems(sessionRatePlans(guardedSession));
-            }
-        });
-    }
+    SettingsListSetup<RatePlan> setup;
+    setup.chrome =
+        settingsListChrome(l10n.settingsNoRatePlansTitle(), l10n.settingsNoRatePlansBody(), DocsPage::pricing,
+                           QStringLiteral("fab_new_rate_plan"), l10n.settingsNewRatePlanButton());
+    setup.inputs.titleAndBody = [this](const RatePlan& plan) { return card(plan); };
+    setup.inputs.itemText = [](const RatePlan& plan) { return plan.name; };
+    setup.form = [](std::optional<RatePlan> plan) -> QWidget* { return new RatePlanForm(std::move(plan)); };
+    grid_ = addSessionList(this, std::move(setup),
+                           SessionListSource<RatePlan>{&sessionRatePlans, &refetchSessionRatePlans});
 }
 
 std::pair<QWidget*, QWidget*> RatePlansPage::card(const RatePlan& plan) const {
@@ -208,15 +186,6 @@ QWidget* RatePlansPage::body(const RatePlan& plan) const {
         column->addWidget(line);
     }
     return body;
-}
-
-QCoro::Task<QVariant> RatePlansPage::openForm(std::optional<RatePlan> plan) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return QVariant();
-    }
-    const Completer<QVariant> closed = navigator->push([plan] { return new RatePlanForm(plan); });
-    co_return co_await closed;
 }
 
 RatePlanForm::RatePlanForm(std::optional<RatePlan> plan, QWidget* parent)

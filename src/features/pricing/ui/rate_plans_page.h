@@ -26,7 +26,6 @@ public:
 private:
     std::pair<QWidget*, QWidget*> card(const RatePlan& plan) const;
     QWidget* body(const RatePlan& plan) const;
-    QCoro::Task<QVariant> openForm(std::optional<RatePlan> plan);
 
     GenericCrudGridPagination<RatePlan>* grid_;
 };

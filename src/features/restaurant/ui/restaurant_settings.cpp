@@ -6,13 +6,14 @@
 #include "features/authentication/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
-#include "features/rooms_setup/ui/room_form.h"
 #include "features/settings/settings_services.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/including_excluding_tax.h"
+#include "shared/tab_query.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_dropdown_field.h"
@@ -104,12 +105,7 @@ RestaurantSettings::RestaurantSettings(int initialTab, QWidget* parent)
 }
 
 int RestaurantSettings::tabFromQuery(const std::optional<QString>& tab) {
-    if (!tab || tab->isEmpty()) {
-        return 0;
-    }
-    bool ok = false;
-    const int index = tab->toInt(&ok);
-    return ok && index >= 0 && index < tabCount ? index : 0;
+    return tabFromQueryText(tab, tabCount);
 }
 
 // ----- dishes
@@ -429,54 +425,29 @@ QCoro::Task<> MenuItemForm::save(QVariantMap values) {
 MenuCategories::MenuCategories(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("menu_categories_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
-    const QPointer<UserConfigInheritedWidget> guardedSession(session);
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsNoMenuCategoryTitle();
-    chrome.emptySubtitle = l10n.settingsNoMenuCategoryBody();
-    chrome.docsPage = DocsPage::restaurant;
-    chrome.addLabel = l10n.settingsNewMenuCategoryButton();
-    chrome.addKey = QStringLiteral("fab_new_menu_category");
-    chrome.showDivider = true;
-
-    GenericCrudGridPagination<MenuCategory>::Inputs inputs;
-    inputs.items = liveMenuCategories(session);
-    inputs.fetch = [guardedSession](QVariantMap) {
-        return sessionReloadStarted<MenuCategory>(guardedSession, &refetchCategories);
-    };
-    inputs.titleAndBody = [](const MenuCategory& category) {
+    const QPointer<UserConfigInheritedWidget> guardedSession(UserConfigInheritedWidget::maybeOf(this));
+    SettingsListSetup<MenuCategory> setup;
+    setup.chrome = settingsListChrome(l10n.settingsNoMenuCategoryTitle(), l10n.settingsNoMenuCategoryBody(),
+                                      DocsPage::restaurant, QStringLiteral("fab_new_menu_category"),
+                                      l10n.settingsNewMenuCategoryButton());
+    setup.inputs.titleAndBody = [](const MenuCategory& category) {
         QLabel* title = plainLabel(category.toString());
         title->setFont(themeFont(TextRole::titleMedium));
         QLabel* body =
             plainLabel(AppLocalizations::current().settingsMenuDisplayPosition(int(category.priority)));
         return std::pair<QWidget*, QWidget*>(title, body);
     };
-    inputs.itemText = [](const MenuCategory& category) { return category.toString(); };
-    inputs.itemForm = [this](std::optional<MenuCategory> category) -> QCoro::Task<QVariant> {
-        Navigator* navigator = Navigator::of(this);
-        if (!navigator) {
-            co_return QVariant();
-        }
-        const Completer<QVariant> closed =
-            navigator->push([category] { return new MenuCategoryForm(category); });
-        co_return co_await closed;
-    };
-    inputs.remove = [guardedSession](MenuCategory category) -> QCoro::Task<> {
+    setup.inputs.itemText = [](const MenuCategory& category) { return category.toString(); };
+    setup.inputs.remove = [guardedSession](MenuCategory category) -> QCoro::Task<> {
         co_await OrgConfigurationService::deleteMenuCategory(category.id);
         startSessionReload(guardedSession, &refetchCategories);
     };
-    inputs.deleteNotice = l10n.settingsMasterDataDeletionNotice(l10n.settingsMasterDataMenuCategory());
-    grid_ = new GenericCrudGridPagination<MenuCategory>(std::move(inputs), std::move(chrome));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-    if (session) {
-        connect(session, &UserConfigInheritedWidget::changed, this, [this, guardedSession] {
-            if (guardedSession) {
-                grid_->setItems(liveMenuCategories(guardedSession));
-            }
-        });
-    }
+    setup.inputs.deleteNotice = l10n.settingsMasterDataDeletionNotice(l10n.settingsMasterDataMenuCategory());
+    setup.form = [](std::optional<MenuCategory> category) -> QWidget* {
+        return new MenuCategoryForm(std::move(category));
+    };
+    grid_ = addSessionList(this, std::move(setup),
+                           SessionListSource<MenuCategory>{&liveMenuCategories, &refetchCategories});
 }
 
 MenuCategoryForm::MenuCategoryForm(std::optional<MenuCategory> category, QWidget* parent)
@@ -539,15 +510,11 @@ QCoro::Task<> MenuCategoryForm::save(QVariantMap values) {
 TablesConfigurationPage::TablesConfigurationPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tables_configuration_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsNoTablesTitle();
-    chrome.emptySubtitle = l10n.settingsNoTablesBody();
-    chrome.docsPage = DocsPage::restaurant;
-    chrome.addLabel = l10n.settingsAddTablesButton();
-    chrome.addKey = QStringLiteral("fab_new_table");
-
-    GenericCrudGridPagination<RestaurantTable>::Inputs inputs;
-    inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<RestaurantTable>> {
+    SettingsListSetup<RestaurantTable> setup;
+    setup.chrome =
+        settingsListChrome(l10n.settingsNoTablesTitle(), l10n.settingsNoTablesBody(), DocsPage::restaurant,
+                           QStringLiteral("fab_new_table"), l10n.settingsAddTablesButton());
+    setup.inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<RestaurantTable>> {
         const QList<RestaurantTable> all = co_await RestaurantService::fetchTables();
         CrudPage<RestaurantTable> page;
         for (const RestaurantTable& table : all) {
@@ -557,28 +524,19 @@ TablesConfigurationPage::TablesConfigurationPage(QWidget* parent) : QWidget(pare
         }
         co_return page;
     };
-    inputs.titleAndBody = [](const RestaurantTable& table) {
+    setup.inputs.titleAndBody = [](const RestaurantTable& table) {
         QLabel* title = plainLabel(table.name);
         title->setFont(themeFont(TextRole::titleMedium));
         return std::pair<QWidget*, QWidget*>(title, nullptr);
     };
-    inputs.itemText = [](const RestaurantTable& table) { return table.toString(); };
-    inputs.itemForm = [this](std::optional<RestaurantTable> table) -> QCoro::Task<QVariant> {
-        Navigator* navigator = Navigator::of(this);
-        if (!navigator) {
-            co_return QVariant();
-        }
-        const Completer<QVariant> closed =
-            navigator->push([table] { return new RestaurantTableForm(table); });
-        co_return co_await closed;
-    };
-    inputs.remove = [](RestaurantTable table) -> QCoro::Task<> {
+    setup.inputs.itemText = [](const RestaurantTable& table) { return table.toString(); };
+    setup.inputs.remove = [](RestaurantTable table) -> QCoro::Task<> {
         co_await RestaurantService::deleteRestaurantTable(table.id);
     };
-    grid_ = new GenericCrudGridPagination<RestaurantTable>(std::move(inputs), std::move(chrome));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
+    setup.form = [](std::optional<RestaurantTable> table) -> QWidget* {
+        return new RestaurantTableForm(std::move(table));
+    };
+    grid_ = addSettingsList(this, std::move(setup));
 }
 
 RestaurantTableForm::RestaurantTableForm(std::optional<RestaurantTable> table, QWidget* parent)

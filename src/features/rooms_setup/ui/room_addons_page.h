@@ -24,7 +24,6 @@ public:
 
 private:
     std::pair<QWidget*, QWidget*> card(const Product& addon) const;
-    QCoro::Task<QVariant> openForm(std::optional<Product> addon);
 
     GenericCrudGridPagination<Product>* grid_;
 };

@@ -6,9 +6,9 @@
 #include "features/rooms_setup/room_form_rules.h"
 #include "features/settings/room_services.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
-#include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_expansion_tile.h"
@@ -19,20 +19,16 @@
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
-#include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/validators.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcSettingsLists, "dovrel.settings.lists")
 
 namespace {
 
@@ -93,46 +89,6 @@ void popIfTop(QWidget* page, const QVariant& result = {}) {
 
 QCoro::Task<> refetchRooms(UserConfigInheritedWidget& session) {
     co_await session.fetchRooms();
-}
-
-namespace {
-
-QCoro::Task<> reloadInBackground(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
-    if (!session) {
-        co_return;
-    }
-    try {
-        co_await refetch(*session);
-    } catch (const std::exception& error) {
-        qCWarning(lcSettingsLists) << "list reload failed:" << error.what();
-    }
-}
-
-}  // namespace
-
-void startSessionReload(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
-    auto reloading = reloadInBackground(session, refetch);
-}
-
-QCoro::Task<> refetchAfterSave(QWidget* anchor, SessionRefetch refetch) {
-    QPointer<QWidget> guard(anchor);
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(anchor);
-    if (!session) {
-        co_return;
-    }
-    QString failure;
-    try {
-        co_await refetch(*session);
-    } catch (const std::exception& error) {
-        failure = backendFormError(error);
-    }
-    if (failure.isEmpty() || !guard) {
-        co_return;
-    }
-    if (SnackBarMessenger* messenger = SnackBarMessenger::of(guard)) {
-        messenger->showSnackBar(AppLocalizations::current().settingsSavedRefetchFailed(failure),
-                                MessageType::warning);
-    }
 }
 
 RoomForm::RoomForm(std::optional<Room> room, QWidget* parent)

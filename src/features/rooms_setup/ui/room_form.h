@@ -2,8 +2,6 @@
 
 #include "features/settings/rooms_models.h"
 
-#include "shared/crud_grid_paging.h"
-
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QStringList>
@@ -62,21 +60,4 @@ private:
 
 class UserConfigInheritedWidget;
 
-// The session lists a settings form reloads after its write.
-using SessionRefetch = QCoro::Task<> (*)(UserConfigInheritedWidget& session);
 QCoro::Task<> refetchRooms(UserConfigInheritedWidget& session);
-
-// A settings list's refresh: starts the session's reload and lets it finish on its own (a failure is logged
-// and keeps the shown list); the grid gets an empty page at once and the new list through the session.
-void startSessionReload(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch);
-template <typename T>
-QCoro::Task<CrudPage<T>> sessionReloadStarted(QPointer<UserConfigInheritedWidget> session,
-                                              SessionRefetch refetch) {
-    startSessionReload(session, refetch);
-    co_return CrudPage<T>{};
-}
-
-// After a saved write: reloads the session's lists, and when that fails tells the user the record was saved
-// but the list could not be refreshed. Never fails: the write already happened, so the form closes as saved
-// rather than inviting a second submit that would write it twice.
-QCoro::Task<> refetchAfterSave(QWidget* anchor, SessionRefetch refetch);

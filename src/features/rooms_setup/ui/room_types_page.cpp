@@ -3,9 +3,9 @@
 #include "app/layout.h"
 #include "app_localizations.h"
 #include "core/currency.h"
-#include "features/rooms_setup/ui/room_form.h"
 #include "features/settings/room_services.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/including_excluding_tax.h"
@@ -110,41 +110,19 @@ RoomType roomTypeFromFormValues(const QVariantMap& values, const Tax& tax, std::
 RoomTypesPage::RoomTypesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("room_types_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
-    const QPointer<UserConfigInheritedWidget> guardedSession(session);
-
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsRoomTypesNoDataTitle();
-    chrome.emptySubtitle = l10n.settingsRoomTypesNoDataBody();
-    chrome.docsPage = DocsPage::propertySetup;
-    chrome.addLabel = l10n.settingsNewRoomTypeButton();
-    chrome.addKey = QStringLiteral("fab_new_room_type");
-    chrome.showDivider = true;
-
-    GenericCrudGridPagination<RoomType>::Inputs inputs;
-    inputs.items = shownRoomTypes(session);
-    inputs.fetch = [guardedSession](QVariantMap) {
-        return sessionReloadStarted<RoomType>(guardedSession, &refetchRoomTypes);
-    };
-    inputs.titleAndBody = [this](const RoomType& type) { return card(type); };
-    inputs.itemText = [](const RoomType& type) { return type.toString(); };
-    inputs.itemForm = [this](std::optional<RoomType> type) { return openForm(std::move(type)); };
-    inputs.remove = [](RoomType type) -> QCoro::Task<> {
+    SettingsListSetup<RoomType> setup;
+    setup.chrome = settingsListChrome(l10n.settingsRoomTypesNoDataTitle(), l10n.settingsRoomTypesNoDataBody(),
+                                      DocsPage::propertySetup, QStringLiteral("fab_new_room_type"),
+                                      l10n.settingsNewRoomTypeButton());
+    setup.inputs.titleAndBody = [this](const RoomType& type) { return card(type); };
+    setup.inputs.itemText = [](const RoomType& type) { return type.toString(); };
+    setup.inputs.remove = [](RoomType type) -> QCoro::Task<> {
         co_await RoomService::deleteRoomType(std::move(type));
     };
-    inputs.deleteNotice = l10n.settingsMasterDataDeletionNotice(l10n.settingsMasterDataRoomType());
-    grid_ = new GenericCrudGridPagination<RoomType>(std::move(inputs), std::move(chrome));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-    if (session) {
-        connect(session, &UserConfigInheritedWidget::changed, this, [this, guardedSession] {
-            if (guardedSession) {
-                grid_->setItems(shownRoomTypes(guardedSession));
-            }
-        });
-    }
+    setup.inputs.deleteNotice = l10n.settingsMasterDataDeletionNotice(l10n.settingsMasterDataRoomType());
+    setup.form = [](std::optional<RoomType> type) -> QWidget* { return new RoomTypeForm(std::move(type)); };
+    grid_ = addSessionList(this, std::move(setup),
+                           SessionListSource<RoomType>{&shownRoomTypes, &refetchRoomTypes});
 }
 
 QStringList RoomTypesPage::cardLines(const RoomType& type, const QString& country) {
@@ -177,15 +155,6 @@ std::pair<QWidget*, QWidget*> RoomTypesPage::card(const RoomType& type) const {
     tax->setObjectName(QStringLiteral("room_type_card_tax"));
     row->addWidget(tax, 0, Qt::AlignRight | Qt::AlignTop);
     return {title, body};
-}
-
-QCoro::Task<QVariant> RoomTypesPage::openForm(std::optional<RoomType> type) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return QVariant();
-    }
-    const Completer<QVariant> closed = navigator->push([type] { return new RoomTypeForm(type); });
-    co_return co_await closed;
 }
 
 RoomTypeForm::RoomTypeForm(std::optional<RoomType> roomType, QWidget* parent)

@@ -26,7 +26,6 @@ public:
 
 private:
     std::pair<QWidget*, QWidget*> card(const RoomType& roomType) const;
-    QCoro::Task<QVariant> openForm(std::optional<RoomType> roomType);
 
     GenericCrudGridPagination<RoomType>* grid_;
 };

@@ -7,15 +7,15 @@
 #include "features/rooms_setup/ui/room_form.h"
 #include "features/rooms_setup/ui/room_types_page.h"
 #include "features/settings/room_services.h"
-#include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/tab_query.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -38,51 +38,27 @@ RoomsConfiguration::RoomsConfiguration(std::optional<int> initialTab, QWidget* p
 }
 
 int RoomsConfiguration::tabFromQuery(const std::optional<QString>& tab) {
-    if (!tab || tab->isEmpty()) {
-        return 0;
-    }
-    bool ok = false;
-    const int index = tab->toInt(&ok);
-    return ok && index >= 0 && index < tabCount ? index : 0;
+    return tabFromQueryText(tab, tabCount);
 }
 
 RoomListPage::RoomListPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("room_list_page"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
-    const QPointer<UserConfigInheritedWidget> guardedSession(session);
-
-    CrudGridView::Chrome chrome;
-    chrome.emptyTitle = l10n.settingsRoomsNoDataTitle();
-    chrome.emptySubtitle = l10n.settingsRoomsNoDataBody();
-    chrome.docsPage = DocsPage::propertySetup;
-    chrome.addLabel = l10n.settingsNewRoomButton();
-    chrome.addKey = QStringLiteral("fab_new_room");
-    chrome.showDivider = true;
-
-    GenericCrudGridPagination<Room>::Inputs inputs;
-    inputs.items = session ? session->rooms() : QList<Room>();
-    // The reload is only started: the session's answer reaches the list through its change signal.
-    inputs.fetch = [guardedSession](QVariantMap) {
-        return sessionReloadStarted<Room>(guardedSession, &refetchRooms);
+    SettingsListSetup<Room> setup;
+    setup.chrome = settingsListChrome(l10n.settingsRoomsNoDataTitle(), l10n.settingsRoomsNoDataBody(),
+                                      DocsPage::propertySetup, QStringLiteral("fab_new_room"),
+                                      l10n.settingsNewRoomButton());
+    setup.inputs.titleAndBody = [this](const Room& room) { return card(room); };
+    setup.inputs.itemText = [](const Room& room) { return room.toString(); };
+    setup.inputs.remove = [](Room room) -> QCoro::Task<> {
+        co_await RoomService::deleteRoom(std::move(room));
     };
-    inputs.titleAndBody = [this](const Room& room) { return card(room); };
-    inputs.itemText = [](const Room& room) { return room.toString(); };
-    inputs.itemForm = [this](std::optional<Room> room) { return openForm(std::move(room)); };
-    inputs.remove = [](Room room) -> QCoro::Task<> { co_await RoomService::deleteRoom(std::move(room)); };
-    inputs.deleteNotice = l10n.settingsMasterDataDeletionNotice(l10n.settingsMasterDataRoom());
-    grid_ = new GenericCrudGridPagination<Room>(std::move(inputs), std::move(chrome));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
-    if (session) {
-        connect(session, &UserConfigInheritedWidget::changed, this, [this, guardedSession] {
-            if (guardedSession) {
-                grid_->setItems(guardedSession->rooms());
-            }
-        });
-    }
+    setup.inputs.deleteNotice = l10n.settingsMasterDataDeletionNotice(l10n.settingsMasterDataRoom());
+    setup.form = [](std::optional<Room> room) -> QWidget* { return new RoomForm(std::move(room)); };
+    const auto sessionRooms = [](const UserConfigInheritedWidget* session) {
+        return session ? session->rooms() : QList<Room>();
+    };
+    grid_ = addSessionList(this, std::move(setup), SessionListSource<Room>{sessionRooms, &refetchRooms});
 }
 
 QString RoomListPage::defaultRateText(const Room& room) {
@@ -104,13 +80,4 @@ std::pair<QWidget*, QWidget*> RoomListPage::card(const Room& room) const {
     tax->setObjectName(QStringLiteral("room_card_tax"));
     row->addWidget(tax, 0, Qt::AlignRight);
     return {title, body};
-}
-
-QCoro::Task<QVariant> RoomListPage::openForm(std::optional<Room> room) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return QVariant();
-    }
-    const Completer<QVariant> closed = navigator->push([room] { return new RoomForm(room); });
-    co_return co_await closed;
 }

@@ -42,7 +42,6 @@ public:
 
 private:
     std::pair<QWidget*, QWidget*> card(const Room& room) const;
-    QCoro::Task<QVariant> openForm(std::optional<Room> room);
 
     GenericCrudGridPagination<Room>* grid_;
 };
