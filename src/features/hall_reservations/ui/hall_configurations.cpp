@@ -5,6 +5,7 @@
 #include "core/detached_task.h"
 #include "features/hall_reservations/hall_service.h"
 #include "router/ui/navigator.h"
+#include "session/ui/addon_form_parts.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"

@@ -4,6 +4,7 @@
 #include "app_localizations.h"
 #include "features/settings/room_services.h"
 #include "router/ui/navigator.h"
+#include "session/ui/addon_form_parts.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
