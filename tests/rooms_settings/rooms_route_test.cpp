@@ -1,7 +1,7 @@
 #include "../session/session_fixtures.h"
 #include "app_window_test.h"
 #include "features/getting_started/ui/help_screens.h"
-#include "features/settings/ui/rooms_configuration.h"
+#include "features/rooms_setup/ui/rooms_configuration.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>

@@ -1,11 +1,11 @@
 #include "app/routes.h"
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
-#include "features/settings/ui/language_selector.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "demo_app_test.h"
 #include "l10n/language_choice.h"
 #include "screen_audit.h"
+#include "session/ui/language_selector.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "core/http_client.h"
 #include "features/folios/availability_models.h"
-#include "features/settings/price_calendar_models.h"
+#include "shared/models/price_calendar_models.h"
 #include "shared/models/product.h"
 #include "shared/models/rooms_models.h"
 

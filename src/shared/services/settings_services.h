@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/models.h"
+#include "session/settings_models.h"
 #include "shared/models/backend_tax.h"
 #include "shared/models/menu_category.h"
 #include "shared/models/menu_item.h"

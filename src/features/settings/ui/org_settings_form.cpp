@@ -7,7 +7,7 @@
 #include "build_settings.h"
 #include "core/http_client.h"
 #include "features/authentication/auth_utils.h"
-#include "features/settings/ui/settings_form_parts.h"
+#include "session/ui/settings_form_parts.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/photo_upload_service.h"

@@ -2,8 +2,8 @@
 
 #include "app_localizations.h"
 #include "core/utilities.h"
-#include "features/settings/ui/room_form.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/tags/tag_service.h"

@@ -2,9 +2,9 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
-#include "features/settings/ui/room_form.h"
-#include "features/settings/ui/settings_form_parts.h"
 #include "router/ui/navigator.h"
+#include "session/ui/session_list.h"
+#include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/number_text.h"
 #include "shared/services/settings_services.h"

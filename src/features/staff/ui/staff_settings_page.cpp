@@ -3,11 +3,11 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "features/settings/models.h"
 #include "features/staff/pin_rules.h"
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/staff_form.h"
 #include "router/ui/navigator.h"
+#include "session/settings_models.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/services/settings_services.h"
