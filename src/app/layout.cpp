@@ -7,7 +7,7 @@
 
 #include "app/theme.h"
 #include "app_localizations.h"
-#include "features/app_update/ui/app_version_text.h"
+#include "shared/ui/app_version_text.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"

@@ -3,7 +3,7 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
-#include "features/app_update/app_update.h"
+#include "shared/services/app_update.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"

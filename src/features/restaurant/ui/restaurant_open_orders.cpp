@@ -2,7 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/completer.h"
-#include "features/app_update/ui/version_check.h"
+#include "shared/ui/version_check.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/restaurant/restaurant_service.h"
 #include "features/restaurant/ui/add_reservation.h"

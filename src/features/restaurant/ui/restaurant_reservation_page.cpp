@@ -2,7 +2,6 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
-#include "features/authentication/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
@@ -10,6 +9,7 @@
 #include "features/restaurant/ui/restaurant_order_dialogs.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "router/ui/area_placeholder_page.h"
+#include "session/auth_utils.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"

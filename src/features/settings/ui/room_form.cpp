@@ -2,7 +2,7 @@
 
 #include "app/layout.h"
 #include "app_localizations.h"
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 #include "features/settings/room_form_rules.h"
 #include "features/settings/room_services.h"
 #include "features/settings/ui/settings_form_parts.h"
