@@ -5,6 +5,8 @@
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
+#include "features/credit/ui/company_form.h"
+#include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/folio_detail_screen.h"
@@ -14,12 +16,23 @@
 #include "features/folios/ui/reservation_detail_block.h"
 #include "features/folios/ui/room_reservation_detail.h"
 #include "features/folios/ui/room_reservation_form.h"
+#include "features/getting_started/ui/help_screens.h"
+#include "features/guests/ui/guest_box.h"
+#include "features/guests/ui/guest_searchable_dropdown.h"
+#include "features/hall_reservations/ui/hall_money_tabs.h"
+#include "features/hall_reservations/ui/hall_reservation_detail.h"
+#include "features/hall_reservations/ui/hall_reservation_form.h"
 #include "features/invoices/invoice_service.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_draft_screen.h"
+#include "features/invoices/ui/invoice_settle_form.h"
 #include "features/night_audit/ui/night_audit_screen.h"
+#include "features/night_audit/ui/night_audit_snapshot_screen.h"
+#include "features/reports/ui/report_summary_views.h"
 #include "features/restaurant/restaurant_service.h"
+#include "features/restaurant/ui/add_reservation.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "features/search/table_order_opening.h"
 #include "session/user_config_inherited_widget.h"
@@ -45,6 +58,61 @@ QWidget* invoiceOrDraft(std::optional<qint64> invoiceId, const QString& draftUrl
         return new InvoiceDetailScreen(std::move(options));
     }
     return new InvoiceDraftScreen(draftUrl, std::move(reload));
+}
+
+// The hall booking's extras, prepayments and invoice tabs, run on the hall booking's own operations.
+hall_money_tabs::Builders hallMoneyTabBuilders() {
+    hall_money_tabs::Builders builders;
+    builders.addons = [](qint64 reservationId, bool locked, AddOnOperations operations,
+                         QList<Product> products) {
+        return new ReservationAddons({.reservationId = reservationId,
+                                      .locked = locked,
+                                      .operations = std::move(operations),
+                                      .products = std::move(products)});
+    };
+    builders.prepayments = [](qint64 ownerId, bool locked, Guest guest, AdvancePaymentOperations operations) {
+        return new AdvancePaymentsWidget({.ownerId = ownerId,
+                                          .locked = locked,
+                                          .guest = std::move(guest),
+                                          .operations = std::move(operations)});
+    };
+    builders.invoice = [](qint64 invoiceId, hall_money_tabs::Reload onChanged) {
+        return new InvoiceDetailScreen(
+            {.invoiceId = invoiceId, .showAppBar = false, .onChanged = std::move(onChanged)});
+    };
+    builders.invoiceDraft = [](QString draftUrl, std::function<QCoro::Task<>()> onGenerated) {
+        return new InvoiceDraftScreen(std::move(draftUrl), std::move(onGenerated));
+    };
+    return builders;
+}
+
+// The credit area's company page, added from an invoice's settlement.
+QWidget* newCompanyFormPage(std::function<void(const CreditCompany&)> onSaved) {
+    auto* page = new CompanyForm(std::nullopt);
+    QObject::connect(page, &CompanyForm::saved, page, std::move(onSaved));
+    return page;
+}
+
+// A closed day's figures, shown as the daily reports show them, without the nightly postings.
+NightAuditReportViews nightAuditReportViews() {
+    NightAuditReportViews views;
+    views.occupancy = [](const OccupancyReport& report) { return new OccupancySummaryView(report, false); };
+    views.revenue = [](const RevenueReport& report) { return new RevenueSummaryView(report); };
+    return views;
+}
+
+QWidget* hallGuestCard(const Guest& guest, const QString& title, std::function<void()> onChanged) {
+    return new GuestBox(guest, title, std::move(onChanged));
+}
+
+HallGuestField hallGuestField(FormState* form, std::optional<qint64> includeGuestId) {
+    auto* picker = new GuestSearchableDropdown(form, includeGuestId);
+    QPointer<GuestSearchableDropdown> guarded(picker);
+    return {picker, [guarded](const Guest& guest) {
+                if (guarded) {
+                    guarded->setInitialGuest(guest);
+                }
+            }};
 }
 
 // Runs in its own frame: the tab holding the reload is rebuilt (and deleted) while the reload runs.
@@ -176,6 +244,13 @@ QWidget* tableOrderInvoiceTab(const RestaurantReservation& order, std::function<
         order.customerName.isEmpty() ? std::nullopt : std::optional<QString>(order.customerName));
 }
 
+QWidget* restaurantHelpScreen(RestaurantHelpTopic topic) {
+    if (topic == RestaurantHelpTopic::noMenuCategory) {
+        return new NoMenuCategoryHelpScreen;
+    }
+    return new NoRestaurantTableHelpScreen;
+}
+
 QCoro::Task<QVariant> fetchTableOrder(qint64 orderId) {
     auto fetching = RestaurantService::fetchReservation(orderId);
     RestaurantReservation order = co_await fetching;
@@ -216,9 +291,16 @@ void installFeatureConnections() {
     parts.addBookings = &addBookingsToFolio;
     parts.notifyGuest = &notifyFolioGuest;
 
+    hall_money_tabs::setBuilders(hallMoneyTabBuilders());
+    setHallGuestCardFactory(&hallGuestCard);
+    setHallGuestFieldFactory(&hallGuestField);
+    setCompanyFormPageFactory(&newCompanyFormPage);
     setRestaurantInvoiceTabBuilder(&tableOrderInvoiceTab);
+    setRestaurantOrderCreatedPrompt(&FeedbackService::restaurantOrderCreatedFeedback);
+    setRestaurantHelpScreenFactory(&restaurantHelpScreen);
     setTableOrderFetch(&fetchTableOrder);
     setNightAuditFolioOpener(&openFolioFromNightAudit);
+    setNightAuditReportViews(nightAuditReportViews());
 }
 
 void uninstallFeatureConnections() {
@@ -229,7 +311,14 @@ void uninstallFeatureConnections() {
     ReservationDetailBlock::setBookingFormOpener({});
     GuestNoticeWriter::setInstance(nullptr);
     FolioDetailScreen::parts() = folioStandIns();
+    hall_money_tabs::setBuilders({});
+    setHallGuestCardFactory({});
+    setHallGuestFieldFactory({});
+    setCompanyFormPageFactory({});
     setRestaurantInvoiceTabBuilder({});
+    setRestaurantOrderCreatedPrompt({});
+    setRestaurantHelpScreenFactory({});
     setTableOrderFetch({});
     setNightAuditFolioOpener({});
+    setNightAuditReportViews({});
 }

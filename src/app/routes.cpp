@@ -4,7 +4,7 @@
 #include "core/detached_task.h"
 
 #include "app_localizations.h"
-#include "features/app_update/ui/app_version_text.h"
+#include "shared/ui/app_version_text.h"
 #include "features/audit/ui/audit_log_screen.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"

@@ -2,7 +2,6 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "board_fixtures.h"
-#include "features/app_update/app_update.h"
 #include "features/folios/booking_status.h"
 #include "features/folios/ui/booking_range_bar.h"
 #include "features/folios/ui/folio_and_bulk_reservation_form.h"
@@ -11,6 +10,7 @@
 #include "features/folios/ui/room_reservations_home_container.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/services/app_update.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #include "app/feature_connections.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "../hall_reservations/hall_fixtures.h"
+#include "../night_audit/night_audit_fixtures.h"
 #include "../restaurant/restaurant_fixtures.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
@@ -11,10 +13,18 @@
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/guest_notify_dialogs.h"
 #include "features/folios/ui/room_reservation_detail.h"
+#include "features/getting_started/ui/help_screens.h"
+#include "features/guests/ui/guest_box.h"
+#include "features/guests/ui/guest_searchable_dropdown.h"
+#include "features/hall_reservations/ui/hall_reservation_detail.h"
+#include "features/hall_reservations/ui/hall_reservation_form.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_draft_screen.h"
+#include "features/night_audit/ui/night_audit_snapshot_screen.h"
+#include "features/reports/ui/report_summary_views.h"
 #include "features/restaurant/restaurant_reservation.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
+#include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/search/table_order_opening.h"
 #include "router/ui/navigator.h"
@@ -180,4 +190,51 @@ TEST_F(FeatureConnectionsTest, TableOrdersOpenWithTheOrderAndShowTheirInvoice) {
     invoiced.statusFood = RestaurantReservation::invoicedStatus;
     RestaurantReservationInheritedWidget closed(5, invoiced);
     EXPECT_NE(closed.findChild<InvoiceDetailScreen*>(), nullptr);
+}
+
+// The hall booking and the night audit show other areas' widgets only through the connections: the guest
+// card and picker, the extras, prepayments and invoice tabs, the daily reports' figures and the restaurant's
+// getting-started help.
+TEST_F(FeatureConnectionsTest, HallBookingsAndClosedDaysShowTheOtherAreasWidgets) {
+    backend.on("GET", "/api/invoice/hall/42/",
+               ScriptedReply::json(
+                   200, fixtures::invoiceJson(QJsonValue::Undefined, "500.00", "0.00", "500.00", false)));
+    const QDate june12(2025, 6, 12);
+    HallReservationDetail detail(
+        42, HallReservation::fromJson(hallFixtures::booking(42, june12, june12.addDays(1), {1})));
+    detail.resize(1200, 800);
+    detail.show();
+    EXPECT_NE(detail.findChild<GuestBox*>(), nullptr);
+    for (int tab = 2; tab <= 4; ++tab) {
+        detail.tabBar()->setCurrentIndex(tab);
+    }
+    EXPECT_NE(qobject_cast<ReservationAddons*>(detail.tabView(2)), nullptr);
+    EXPECT_NE(qobject_cast<AdvancePaymentsWidget*>(detail.tabView(3)), nullptr);
+    EXPECT_NE(qobject_cast<InvoiceDraftScreen*>(detail.tabView(4)), nullptr);
+
+    HallReservationForm form({});
+    EXPECT_NE(form.findChild<GuestSearchableDropdown*>(), nullptr);
+
+    NightAuditSnapshotScreen snapshot(NightAuditRecord::fromJson(night_audit_fixtures::record()));
+    EXPECT_NE(snapshot.findChild<OccupancySummaryView*>(), nullptr);
+    EXPECT_NE(snapshot.findChild<RevenueSummaryView*>(), nullptr);
+
+    // A restaurant without a menu shows the getting-started help for it.
+    RestaurantOpenOrders orders;
+    ASSERT_TRUE(waitUntil([&] { return orders.shownHelp() == "category"; }));
+    EXPECT_NE(orders.findChild<NoMenuCategoryHelpScreen*>(), nullptr);
+
+    // Without the connections the areas stand alone: no widget of another area is built.
+    uninstallFeatureConnections();
+    HallReservationDetail alone(
+        42, HallReservation::fromJson(hallFixtures::booking(42, june12, june12.addDays(1), {1})));
+    alone.tabBar()->setCurrentIndex(2);
+    EXPECT_EQ(alone.findChild<GuestBox*>(), nullptr);
+    EXPECT_EQ(qobject_cast<ReservationAddons*>(alone.tabView(2)), nullptr);
+    NightAuditSnapshotScreen bare(NightAuditRecord::fromJson(night_audit_fixtures::record()));
+    EXPECT_EQ(bare.findChild<OccupancySummaryView*>(), nullptr);
+    RestaurantOpenOrders plain;
+    ASSERT_TRUE(waitUntil([&] { return plain.shownHelp() == "category"; }));
+    EXPECT_EQ(plain.findChild<HelpScreen*>(), nullptr);
+    installFeatureConnections();
 }

@@ -5,6 +5,7 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
+#include "shared/ui/app_version_text.h"
 #include "router/ui/navigator.h"
 #include "shared/bundled_font.h"
 #include "shared/ui/app_snack_bar.h"

@@ -2,11 +2,10 @@
 #include "core/detached_task.h"
 
 #include "app_localizations.h"
-#include "features/app_update/ui/version_check.h"
-#include "features/authentication/auth_utils.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
 #include "session/authentication_service.h"
 #include "session/session_interceptor.h"
 #include "session/session_token_store.h"
@@ -25,6 +24,7 @@
 #include "shared/ui/max_width_layout.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/validators.h"
 

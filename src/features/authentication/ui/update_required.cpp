@@ -2,7 +2,7 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "features/app_update/app_update.h"
+#include "shared/services/app_update.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/page_frame.h"

@@ -3,7 +3,7 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/room_selector.h"

@@ -6,7 +6,7 @@
 #include "core/json_read.h"
 #include "core/money.h"
 #include "core/utilities.h"
-#include "features/app_update/ui/version_check.h"
+#include "shared/ui/version_check.h"
 #include "features/folios/booking_status.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ota_brand.h"

@@ -4,7 +4,7 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
-#include "features/app_update/ui/version_check.h"
+#include "shared/ui/version_check.h"
 #include "features/folios/board_csv.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/blocked_rooms_form.h"

@@ -2,7 +2,6 @@
 
 #include "app_localizations.h"
 #include "core/detached_task.h"
-#include "features/guests/ui/guest_box.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "features/hall_reservations/ui/cash_payment_form.h"
@@ -39,6 +38,11 @@
 
 namespace {
 
+HallGuestCardFactory& guestCardFactory() {
+    static HallGuestCardFactory factory;
+    return factory;
+}
+
 QLocale hallEnglish() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
@@ -67,6 +71,10 @@ QList<Hall> detailSessionHalls(const QWidget* widget) {
 }
 
 }  // namespace
+
+void setHallGuestCardFactory(HallGuestCardFactory factory) {
+    guestCardFactory() = std::move(factory);
+}
 
 HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& booking, HallReload reload,
                                                    QWidget* parent)
@@ -107,8 +115,12 @@ HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& bookin
         column->addWidget(new AnnouncementBubble(booking.notes));
     }
 
-    auto* guest = new GuestBox(booking.guest, QStringLiteral("Guest"),
-                               [reload] { detach(reload(std::nullopt), "Reloading the hall booking"); });
+    const std::function<void()> guestChanged = [reload] {
+        detach(reload(std::nullopt), "Reloading the hall booking");
+    };
+    QWidget* guest = guestCardFactory()
+                         ? guestCardFactory()(booking.guest, QStringLiteral("Guest"), guestChanged)
+                         : new QWidget;
 
     auto* content = new QWidget;
     columns_ = new QBoxLayout(QBoxLayout::LeftToRight, content);

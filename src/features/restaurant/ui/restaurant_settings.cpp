@@ -2,7 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/currency.h"
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "router/ui/navigator.h"

@@ -1,8 +1,8 @@
 #include "features/rooms_setup/ui/room_form.h"
 
 #include "app_localizations.h"
-#include "features/authentication/auth_utils.h"
 #include "features/rooms_setup/room_form_rules.h"
+#include "session/auth_utils.h"
 #include "router/ui/navigator.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"

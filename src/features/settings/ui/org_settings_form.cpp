@@ -6,7 +6,7 @@
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "core/http_client.h"
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"

@@ -1,4 +1,4 @@
-#include "features/app_update/ui/app_version_text.h"
+#include "shared/ui/app_version_text.h"
 
 #include "core/app_version.h"
 

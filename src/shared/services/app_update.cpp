@@ -1,4 +1,4 @@
-#include "features/app_update/app_update.h"
+#include "shared/services/app_update.h"
 
 #include "build_settings.h"
 #include "core/clock.h"

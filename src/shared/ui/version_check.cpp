@@ -1,9 +1,9 @@
-#include "features/app_update/ui/version_check.h"
+#include "shared/ui/version_check.h"
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
 #include "core/clock.h"
-#include "features/app_update/app_update.h"
+#include "shared/services/app_update.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/theme_roles.h"

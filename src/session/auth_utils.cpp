@@ -1,4 +1,4 @@
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 
 #include "session/session_token_store.h"
 
