@@ -12,7 +12,7 @@
 #include "shared/services/inventory_service.h"
 #include "shared/services/online_orders_service.h"
 #include "shared/services/room_services.h"
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 #include "shared/tags/tag_service.h"
 
 #include <QLoggingCategory>

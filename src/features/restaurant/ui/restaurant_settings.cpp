@@ -11,7 +11,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/including_excluding_tax.h"
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 #include "shared/tab_query.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/confirm_dialog.h"

@@ -11,7 +11,7 @@
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/photo_upload_service.h"
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_expansion_tile.h"

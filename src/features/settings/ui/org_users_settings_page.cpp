@@ -5,7 +5,7 @@
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/page_frame.h"

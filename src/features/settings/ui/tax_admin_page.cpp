@@ -7,7 +7,7 @@
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/number_text.h"
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/form_checkbox_field.h"
 #include "shared/ui/form_expansion_tile.h"

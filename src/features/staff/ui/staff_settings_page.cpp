@@ -10,7 +10,7 @@
 #include "session/settings_models.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"

@@ -1,4 +1,4 @@
-#include "shared/services/settings_services.h"
+#include "session/settings_services.h"
 
 #include "core/http_client.h"
 #include "shared/service_support.h"
