@@ -3,14 +3,14 @@
 #include "../folios/session_backend_test.h"
 #include "board_fixtures.h"
 #include "features/app_update/app_update.h"
-#include "features/folios/booking_status.h"
-#include "features/folios/ui/booking_range_bar.h"
-#include "features/folios/ui/folio_and_bulk_reservation_form.h"
-#include "features/folios/ui/room_reservations_box_view.h"
-#include "features/folios/ui/room_reservations_grid.h"
-#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/board/ui/booking_range_bar.h"
+#include "features/board/ui/room_reservations_box_view.h"
+#include "features/board/ui/room_reservations_grid.h"
+#include "features/board/ui/room_reservations_home_container.h"
+#include "features/bookings/ui/folio_and_bulk_reservation_form.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/models/booking_status.h"
 
 #include <QDialog>
 #include <QLabel>

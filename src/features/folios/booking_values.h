@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/folios/booking_status.h"
-#include "features/folios/folio_models.h"
+#include "shared/models/booking_status.h"
+#include "shared/models/folio_models.h"
 
 #include <QList>
 #include <QString>

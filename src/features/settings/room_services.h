@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/http_client.h"
-#include "features/folios/availability_models.h"
 #include "features/settings/price_calendar_models.h"
 #include "features/settings/rooms_models.h"
+#include "shared/models/availability_models.h"
 #include "shared/models/product.h"
 
 #include <QCoro/QCoroTask>

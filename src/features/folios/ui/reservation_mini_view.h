@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/folios/booking_status.h"
-#include "features/folios/folio_models.h"
 #include "session/user_config.h"
+#include "shared/models/booking_status.h"
+#include "shared/models/folio_models.h"
 
 #include <QFrame>
 
