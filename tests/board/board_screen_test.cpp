@@ -1,6 +1,7 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "app/feature_connections.h"
 #include "board_fixtures.h"
 #include "features/app_update/app_update.h"
 #include "features/board/ui/booking_range_bar.h"
@@ -356,7 +357,8 @@ TEST_F(BoardScreenTest, OneLoadLaysTheGridOutOnceWhicheverAnswerComesFirst) {
 // new-booking form for the hold at the configuration's check-in and check-out times; once the form is closed
 // the board loads again.
 TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
-    RoomReservationHomeContainer::setBookingFormOpener({});  // the real form, pushed on the navigator
+    // The real form, pushed on the navigator.
+    RoomReservationHomeContainer::setBookingFormOpener(&openBoardBookingForm);
     backend.on("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{holdJson(8)}));
     for (const bool fromDayList : {false, true}) {
         SCOPED_TRACE(fromDayList ? "day list" : "grid");

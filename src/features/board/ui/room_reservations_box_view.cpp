@@ -12,7 +12,6 @@
 #include "features/board/ui/booking_list_rows.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ota_brand.h"
-#include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
 #include "router/ui/area_placeholder_page.h"
@@ -76,10 +75,17 @@ void showSnack(QWidget* where, const QString& text, MessageType type) {
 
 RoomReservationsBoxView::FolioScreenOpener& folioOpener();
 
-QCoro::Task<QVariant> pushFolioScreen(QWidget* from, FolioDetailRead folio, FolioBalance balance, int tab) {
-    auto opened = FolioDetailScreen::open(from, std::move(folio), balance, tab);
-    const QVariant result = co_await opened;
-    co_return result;
+// Until the application plugs in the folio screen, a placeholder page stands at its location.
+QCoro::Task<QVariant> pushFolioScreen(QWidget* from, FolioDetailRead folio, FolioBalance, int tab) {
+    Navigator* navigator = Navigator::of(from);
+    if (!navigator) {
+        co_return QVariant();
+    }
+    const QString location = QStringLiteral("/room/folio/%1?tab=%2").arg(folio.id).arg(tab);
+    auto pushed =
+        navigator->push([location] { return new AreaPlaceholderPage(location, location); }, location);
+    co_await pushed;
+    co_return QVariant();
 }
 
 RoomReservationsBoxView::FolioScreenOpener& folioOpener() {

@@ -54,7 +54,7 @@ public:
     const BoxViewInput& input() const { return input_; }
 
     // Opens the folio screen on a tab and completes with its result (a booking id to open, or nothing).
-    // The default pushes the folio screen; tests replace it.
+    // The application plugs in the folio screen; the default pushes a placeholder page at its location.
     using FolioScreenOpener = std::function<QCoro::Task<QVariant>(QWidget* from, FolioDetailRead folio,
                                                                   FolioBalance balance, int tab)>;
     static void setFolioScreenOpener(FolioScreenOpener opener);

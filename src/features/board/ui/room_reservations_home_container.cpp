@@ -13,12 +13,12 @@
 #include "features/board/ui/room_reservations_box_view.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/rooms_blocked_list.h"
-#include "features/bookings/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "router/ui/app_router.h"
+#include "router/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
@@ -68,23 +68,16 @@ QTime timeOf(const QString& text) {
     return QTime(parts[0].toInt(), parts[1].toInt());
 }
 
-QCoro::Task<> pushBookingForm(QWidget* board, BookingFormPresets presets) {
-    FolioAndBulkReservationFormInputs inputs;
-    inputs.checkIn = presets.checkIn;
-    inputs.checkOut = presets.checkOut;
-    inputs.hold = presets.hold;
-    inputs.initialStay = presets.stay;
-    inputs.preselectedRoom = presets.room;
-    inputs.preselectedRoomTypeIds = presets.roomTypeIds;
-    if (presets.ratePlan) {
-        for (const RatePlan& plan : UserConfigInheritedWidget::of(board).ratePlans()) {
-            if (plan.id == *presets.ratePlan) {
-                inputs.ratePlan = plan;
-            }
-        }
+// Until the application plugs in the new-booking form, a placeholder page stands at its location.
+QCoro::Task<> pushBookingForm(QWidget* board, BookingFormPresets) {
+    Navigator* navigator = Navigator::of(board);
+    if (!navigator) {
+        co_return;
     }
-    auto opened = FolioAndBulkReservationForm::open(board, std::move(inputs));
-    co_await opened;
+    const QString location = QStringLiteral("/room/bookings/new");
+    auto pushed =
+        navigator->push([location] { return new AreaPlaceholderPage(location, location); }, location);
+    co_await pushed;
 }
 
 RoomReservationHomeContainer::BookingFormOpener& formOpener() {

@@ -46,7 +46,8 @@ class RoomReservationHomeContainer : public QWidget {
 public:
     explicit RoomReservationHomeContainer(QWidget* parent = nullptr);
 
-    // Opens the new-booking form with its presets and completes when it is closed; tests replace it.
+    // Opens the new-booking form with its presets and completes when it is closed. The application plugs in
+    // the form (the default pushes a placeholder page); tests replace it.
     using BookingFormOpener = std::function<QCoro::Task<>(QWidget* board, BookingFormPresets presets)>;
     static void setBookingFormOpener(BookingFormOpener opener);
     // Asks the quick availability quote; none when it closed without "Book". Tests replace it.

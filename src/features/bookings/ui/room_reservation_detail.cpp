@@ -7,7 +7,6 @@
 #include "features/folios/booking_values.h"
 #include "features/folios/ui/reservation_mini_view.h"
 #include "features/guests/ui/guest_box.h"
-#include "features/inventory/ui/reservation_inventory_screen.h"
 #include "router/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
@@ -131,6 +130,11 @@ RoomReservationDetail::TabFactory& extrasTabFactory() {
     return factory;
 }
 
+RoomReservationDetail::TabFactory& inventoryTabFactory() {
+    static RoomReservationDetail::TabFactory factory;
+    return factory;
+}
+
 QWidget* emptyTabSlot(const QString& objectName) {
     auto* slot = new QWidget;
     slot->setObjectName(objectName);
@@ -153,6 +157,10 @@ void RoomReservationDetail::setRoomServiceTabFactory(TabFactory factory) {
 
 void RoomReservationDetail::setExtrasTabFactory(TabFactory factory) {
     extrasTabFactory() = std::move(factory);
+}
+
+void RoomReservationDetail::setInventoryTabFactory(TabFactory factory) {
+    inventoryTabFactory() = std::move(factory);
 }
 
 RoomReservationDetail::RoomReservationDetail(qint64 folioId, qint64 roomReservationId, QWidget* parent)
@@ -814,7 +822,8 @@ QWidget* RoomReservationDetail::buildReady() {
                                     : emptyTabSlot(QStringLiteral("booking_extras_slot")),
                  l10n.folioTabAddOns());
     if (!inventory_) {
-        inventory_ = new ReservationInventoryScreen(reservation);
+        inventory_ = inventoryTabFactory() ? inventoryTabFactory()(tabInput)
+                                           : emptyTabSlot(QStringLiteral("booking_inventory_slot"));
         inventoryFor_ = currentId_;
     }
     tabs->addTab(inventory_, l10n.folioTabInventory());

@@ -51,7 +51,7 @@ public:
     using QuickViewFactory = std::function<QWidget*(QuickViewInput input)>;
     static void setQuickViewFactory(QuickViewFactory factory);
 
-    // The room-service and extras tabs, read-only unless the booking is confirmed or on hold.
+    // The room-service, extras and stock tabs, read-only unless the booking is confirmed or on hold.
     struct TabInput {
         FolioDetailRead folio;
         RoomReservationRead reservation;
@@ -62,6 +62,8 @@ public:
     using TabFactory = std::function<QWidget*(TabInput input)>;
     static void setRoomServiceTabFactory(TabFactory factory);
     static void setExtrasTabFactory(TabFactory factory);
+    // Built once per booking: the stock tab keeps its list across reloads of the same booking.
+    static void setInventoryTabFactory(TabFactory factory);
 
     // What the screen shows now, for its own checks and for tests.
     qint64 folioId() const { return folioId_; }
