@@ -1,7 +1,7 @@
 #include "features/board/ui/room_reservations_grid.h"
 
 #include "app_localizations.h"
-#include "features/folios/ui/ota_widgets.h"
+#include "shared/ui/corner_triangle_painter.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 

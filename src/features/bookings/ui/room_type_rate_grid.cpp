@@ -3,11 +3,11 @@
 #include "core/money.h"
 #include "core/utilities.h"
 #include "features/bookings/ui/unlockable_price_field.h"
-#include "features/folios/ui/room_rates_form.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/price_cells.h"
 
 #include <QDebug>
 #include <QGridLayout>

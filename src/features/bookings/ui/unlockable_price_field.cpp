@@ -3,9 +3,9 @@
 #include "app_localizations.h"
 #include "core/money.h"
 #include "core/utilities.h"
-#include "features/folios/ui/room_rates_form.h"
 #include "shared/ui/form_hidden_field.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/price_cells.h"
 #include "shared/validators.h"
 
 #include <QHBoxLayout>

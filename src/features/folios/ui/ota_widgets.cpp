@@ -9,16 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
-
-void CornerTrianglePainter::paint(QPainter& painter, const QSizeF& size) const {
-    QPainterPath triangle;
-    triangle.moveTo(0, 0);
-    triangle.lineTo(size.width(), 0);
-    triangle.lineTo(size.width(), size.height());
-    triangle.closeSubpath();
-    painter.fillPath(triangle, color_);
-}
 
 namespace {
 
