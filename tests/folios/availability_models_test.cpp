@@ -1,5 +1,5 @@
-#include "reader_cases.h"
 #include "shared/models/availability_models.h"
+#include "reader_cases.h"
 
 #include <QTimeZone>
 

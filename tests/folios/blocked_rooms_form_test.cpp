@@ -1,5 +1,5 @@
-#include "answering_dialogs.h"
 #include "features/board/ui/blocked_rooms_form.h"
+#include "answering_dialogs.h"
 #include "session_backend_test.h"
 #include "shared/ui/form_state.h"
 

@@ -1,5 +1,5 @@
-#include "app_localizations_lookup.h"
 #include "shared/models/booking_status.h"
+#include "app_localizations_lookup.h"
 
 #include <gtest/gtest.h>
 

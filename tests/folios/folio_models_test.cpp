@@ -1,6 +1,6 @@
+#include "shared/models/folio_models.h"
 #include "folio_fixtures.h"
 #include "record_checks.h"
-#include "shared/models/folio_models.h"
 
 #include <gtest/gtest.h>
 

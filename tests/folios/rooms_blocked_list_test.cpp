@@ -1,5 +1,5 @@
-#include "answering_dialogs.h"
 #include "features/board/ui/rooms_blocked_list.h"
+#include "answering_dialogs.h"
 #include "router/ui/navigator.h"
 #include "session_backend_test.h"
 #include "shared/ui/arrowed_text.h"

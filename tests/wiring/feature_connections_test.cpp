@@ -1,7 +1,7 @@
+#include "app/feature_connections.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "../restaurant/restaurant_fixtures.h"
-#include "app/feature_connections.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
