@@ -11,6 +11,7 @@
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
+#include "features/inventory/ui/reservation_inventory_screen.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_draft_screen.h"
 #include "features/restaurant/restaurant_reservation.h"
@@ -64,7 +65,7 @@ FolioDetailRead folioOf(const QJsonObject& json) {
 
 }  // namespace
 
-TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasAndRoomService) {
+TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasRoomServiceAndStock) {
     backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, fixtures::folioDetailJson()));
     RoomReservationDetail screen(7, 42);
     screen.resize(1400, 900);
@@ -78,6 +79,7 @@ TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasAndRoomSer
     // the booking's own tickets, from its folio
     EXPECT_EQ(roomService->tickets().size(), screen.folio()->reservations.first().kitchenOrderTickets.size());
     EXPECT_NE(qobject_cast<ReservationAddons*>(tabs->widget(1)), nullptr);
+    EXPECT_NE(qobject_cast<ReservationInventoryScreen*>(tabs->widget(2)), nullptr);
 }
 
 TEST_F(FeatureConnectionsTest, TheFolioScreenShowsMoneyAndInvoiceTabsAndNotifiesTheFolio) {
