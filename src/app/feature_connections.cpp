@@ -1,27 +1,30 @@
 #include "app/feature_connections.h"
 
 #include "core/detached_task.h"
+#include "features/board/ui/room_reservations_box_view.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "features/booking_money/folio_money_bindings.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
+#include "features/bookings/ui/folio_and_bulk_reservation_form.h"
+#include "features/bookings/ui/guest_document_notice_writer.h"
+#include "features/bookings/ui/guest_notify_dialogs.h"
+#include "features/bookings/ui/reservation_detail_block.h"
+#include "features/bookings/ui/room_reservation_detail.h"
+#include "features/bookings/ui/room_reservation_form.h"
 #include "features/credit/ui/company_form.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_screen_rules.h"
-#include "features/folios/ui/folio_and_bulk_reservation_form.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
-#include "features/folios/ui/guest_document_notice_writer.h"
-#include "features/folios/ui/guest_notify_dialogs.h"
-#include "features/folios/ui/reservation_detail_block.h"
-#include "features/folios/ui/room_reservation_detail.h"
-#include "features/folios/ui/room_reservation_form.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
 #include "features/hall_reservations/ui/hall_money_tabs.h"
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 #include "features/hall_reservations/ui/hall_reservation_form.h"
+#include "features/inventory/ui/reservation_inventory_screen.h"
 #include "features/invoices/invoice_service.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_draft_screen.h"
@@ -229,6 +232,11 @@ QWidget* bookingRoomServiceTab(RoomReservationDetail::TabInput input) {
     return new KitchenOrderTicketsGrid(std::move(inputs));
 }
 
+// The booking's stock movements, with the stock transaction form preset for the booking.
+QWidget* bookingInventoryTab(RoomReservationDetail::TabInput input) {
+    return new ReservationInventoryScreen(std::move(input.reservation));
+}
+
 QCoro::Task<> reloadTableOrder(std::function<void()> refresh) {
     if (refresh) {
         refresh();
@@ -276,11 +284,34 @@ GuestDocumentNoticeWriter& noticeWriter() {
 
 }  // namespace
 
+// The board's new-booking form, with the board's presets; the plan is looked up among the session's plans.
+QCoro::Task<> openBoardBookingForm(QWidget* board, BookingFormPresets presets) {
+    FolioAndBulkReservationFormInputs inputs;
+    inputs.checkIn = presets.checkIn;
+    inputs.checkOut = presets.checkOut;
+    inputs.hold = presets.hold;
+    inputs.initialStay = presets.stay;
+    inputs.preselectedRoom = presets.room;
+    inputs.preselectedRoomTypeIds = presets.roomTypeIds;
+    if (presets.ratePlan) {
+        for (const RatePlan& plan : UserConfigInheritedWidget::of(board).ratePlans()) {
+            if (plan.id == *presets.ratePlan) {
+                inputs.ratePlan = plan;
+            }
+        }
+    }
+    auto opened = FolioAndBulkReservationForm::open(board, std::move(inputs));
+    co_await opened;
+}
+
 void installFeatureConnections() {
     RoomReservationDetail::setFolioScreenOpener(&FolioDetailScreen::open);
     RoomReservationDetail::setQuickViewFactory(&bookingQuickView);
     RoomReservationDetail::setExtrasTabFactory(&bookingExtrasTab);
     RoomReservationDetail::setRoomServiceTabFactory(&bookingRoomServiceTab);
+    RoomReservationDetail::setInventoryTabFactory(&bookingInventoryTab);
+    RoomReservationsBoxView::setFolioScreenOpener(&FolioDetailScreen::open);
+    RoomReservationHomeContainer::setBookingFormOpener(&openBoardBookingForm);
     ReservationDetailBlock::setBookingFormOpener(&RoomReservationForm::open);
     GuestNoticeWriter::setInstance(&noticeWriter());
 
@@ -308,6 +339,9 @@ void uninstallFeatureConnections() {
     RoomReservationDetail::setQuickViewFactory({});
     RoomReservationDetail::setExtrasTabFactory({});
     RoomReservationDetail::setRoomServiceTabFactory({});
+    RoomReservationDetail::setInventoryTabFactory({});
+    RoomReservationsBoxView::setFolioScreenOpener({});
+    RoomReservationHomeContainer::setBookingFormOpener({});
     ReservationDetailBlock::setBookingFormOpener({});
     GuestNoticeWriter::setInstance(nullptr);
     FolioDetailScreen::parts() = folioStandIns();

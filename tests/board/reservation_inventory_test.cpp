@@ -1,7 +1,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
-#include "features/folios/ui/reservation_inventory_screen.h"
 #include "features/inventory/ui/inventory_transaction_form.h"
+#include "features/inventory/ui/reservation_inventory_screen.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/services/inventory_service.h"

@@ -1,4 +1,4 @@
-#include "features/folios/room_selection.h"
+#include "features/bookings/room_selection.h"
 #include "shared/models/rooms_models.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "features/folios/ota_brand.h"
+#include "session/ota_brand.h"
 #include "app_localizations_lookup.h"
 #include "features/folios/ota_block.h"
 #include "session/user_config.h"

@@ -3,18 +3,18 @@
 #include "../folios/session_backend_test.h"
 #include "app/feature_connections.h"
 #include "app/root_view.h"
+#include "features/board/ui/booking_list_parts.h"
+#include "features/bookings/ui/room_reservation_detail.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/folios/ui/folio_summary_parts.h"
-#include "features/folios/ui/room_reservation_detail.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "screen_audit.h"
-#include "features/folios/ui/booking_list_parts.h"
-#include "tool_tip_text.h"
-#include "shared/ui/label.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/label.h"
 #include "shared/ui/mnemonic_text.h"
 #include "shared/ui/responsive_dialog.h"
 #include "test_helpers.h"
+#include "tool_tip_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,17 +7,18 @@
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
-#include "features/folios/guest_documents.h"
-#include "features/folios/ui/folio_and_bulk_reservation_form.h"
+#include "features/bookings/guest_documents.h"
+#include "features/bookings/ui/folio_and_bulk_reservation_form.h"
+#include "features/bookings/ui/guest_notify_dialogs.h"
+#include "features/bookings/ui/room_reservation_detail.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
-#include "features/folios/ui/guest_notify_dialogs.h"
-#include "features/folios/ui/room_reservation_detail.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 #include "features/hall_reservations/ui/hall_reservation_form.h"
+#include "features/inventory/ui/reservation_inventory_screen.h"
 #include "features/invoices/ui/invoice_detail_screen.h"
 #include "features/invoices/ui/invoice_draft_screen.h"
 #include "features/night_audit/ui/night_audit_snapshot_screen.h"
@@ -74,7 +75,7 @@ FolioDetailRead folioOf(const QJsonObject& json) {
 
 }  // namespace
 
-TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasAndRoomService) {
+TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasRoomServiceAndStock) {
     backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, fixtures::folioDetailJson()));
     RoomReservationDetail screen(7, 42);
     screen.resize(1400, 900);
@@ -88,6 +89,7 @@ TEST_F(FeatureConnectionsTest, TheBookingScreenShowsTheFolioCardExtrasAndRoomSer
     // the booking's own tickets, from its folio
     EXPECT_EQ(roomService->tickets().size(), screen.folio()->reservations.first().kitchenOrderTickets.size());
     EXPECT_NE(qobject_cast<ReservationAddons*>(tabs->widget(1)), nullptr);
+    EXPECT_NE(qobject_cast<ReservationInventoryScreen*>(tabs->widget(2)), nullptr);
 }
 
 TEST_F(FeatureConnectionsTest, TheFolioScreenShowsMoneyAndInvoiceTabsAndNotifiesTheFolio) {

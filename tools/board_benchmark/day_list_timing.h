@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/folios/blocked_rooms.h"
-#include "features/folios/folio_models.h"
 #include "features/folios/ota_block.h"
+#include "shared/models/folio_models.h"
 #include "shared/models/rooms_models.h"
 
 #include <QDateTime>

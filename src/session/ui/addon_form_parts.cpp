@@ -1,13 +1,14 @@
 #include "session/ui/addon_form_parts.h"
 
-#include "shared/ui/page_frame.h"
 #include "app_localizations.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/including_excluding_tax.h"
+#include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/online_orders/online_room_order.h"
+#include "shared/models/online_room_order.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http_client.h"
-#include "features/folios/availability_models.h"
+#include "shared/models/availability_models.h"
 #include "shared/models/price_calendar_models.h"
 #include "shared/models/product.h"
 #include "shared/models/rooms_models.h"

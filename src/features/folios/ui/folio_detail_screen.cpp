@@ -5,7 +5,7 @@
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/folio_update_form.h"
-#include "features/folios/ui/reservation_mini_view.h"
+#include "session/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_rates_form.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/tags/ui/object_tags.h"
