@@ -6,7 +6,9 @@
 // opens table orders with the order itself; the night audit opens folios on the folio screen and shows a
 // closed day's report figures; the hall booking shows the guest card and picker, its extras, prepayments and
 // invoice; the restaurant shows the getting-started help and asks for feedback; an invoice's settlement adds
-// a credit company. Each area works without it (tests use their own stand-ins), so the wiring lives here
+// a credit company; the folio and booking screens show the guest card and the tag rows, the guest card its
+// tags, the booking forms the guest picker and the feedback prompt, and the board the getting-started help.
+// Each area works without it (tests use their own stand-ins), so the wiring lives here
 // rather than in the areas.
 void installFeatureConnections();
 // Restores every seam's stand-in.

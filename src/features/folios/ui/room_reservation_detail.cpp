@@ -7,7 +7,6 @@
 #include "features/folios/ui/reservation_detail_block.h"
 #include "features/folios/ui/reservation_inventory_screen.h"
 #include "features/folios/ui/reservation_mini_view.h"
-#include "features/guests/ui/guest_box.h"
 #include "router/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
@@ -131,6 +130,11 @@ RoomReservationDetail::TabFactory& extrasTabFactory() {
     return factory;
 }
 
+RoomReservationDetail::GuestCardFactory& guestCardFactory() {
+    static RoomReservationDetail::GuestCardFactory factory;
+    return factory;
+}
+
 QWidget* emptyTabSlot(const QString& objectName) {
     auto* slot = new QWidget;
     slot->setObjectName(objectName);
@@ -153,6 +157,10 @@ void RoomReservationDetail::setRoomServiceTabFactory(TabFactory factory) {
 
 void RoomReservationDetail::setExtrasTabFactory(TabFactory factory) {
     extrasTabFactory() = std::move(factory);
+}
+
+void RoomReservationDetail::setGuestCardFactory(GuestCardFactory factory) {
+    guestCardFactory() = std::move(factory);
 }
 
 RoomReservationDetail::RoomReservationDetail(qint64 folioId, qint64 roomReservationId, QWidget* parent)
@@ -745,11 +753,14 @@ QWidget* RoomReservationDetail::buildReady() {
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(24);
-    sideColumn->addWidget(new GuestBox(reservation.guest, l10n.folioGuestBoxTitle(), [self] {
+    const std::function<void()> guestChanged = [self] {
         if (self) {
             self->fetchFolioDetail();
         }
-    }));
+    };
+    sideColumn->addWidget(guestCardFactory()
+                              ? guestCardFactory()(reservation.guest, l10n.folioGuestBoxTitle(), guestChanged)
+                              : new QWidget);
     QuickViewInput quick;
     quick.folio = *folio_;
     quick.balance = balance_;

@@ -16,7 +16,6 @@
 #include "features/folios/ui/room_reservations_box_view.h"
 #include "features/folios/ui/room_reservations_grid.h"
 #include "features/folios/ui/rooms_blocked_list.h"
-#include "features/getting_started/ui/help_screens.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
@@ -97,6 +96,18 @@ QCoro::Task<std::optional<QuickAvailabilityResult>> askQuickAvailability(QWidget
     co_return co_await asked;
 }
 
+RoomReservationHomeContainer::HelpScreenFactory& boardHelpScreenFactory() {
+    static RoomReservationHomeContainer::HelpScreenFactory factory;
+    return factory;
+}
+
+QWidget* boardHelpScreen(RoomReservationHomeContainer::HelpTopic topic) {
+    if (boardHelpScreenFactory()) {
+        return boardHelpScreenFactory()(topic);
+    }
+    return new QWidget;
+}
+
 RoomReservationHomeContainer::QuickCheckOpener& quickCheckOpener() {
     static RoomReservationHomeContainer::QuickCheckOpener opener = &askQuickAvailability;
     return opener;
@@ -173,6 +184,10 @@ BoardCsvContext csvContext(const UserConfigInheritedWidget& session) {
 }
 
 }  // namespace
+
+void RoomReservationHomeContainer::setHelpScreenFactory(HelpScreenFactory factory) {
+    boardHelpScreenFactory() = std::move(factory);
+}
 
 void RoomReservationHomeContainer::setQuickCheckOpener(QuickCheckOpener opener) {
     quickCheckOpener() = opener ? std::move(opener) : QuickCheckOpener(&askQuickAvailability);
@@ -358,23 +373,20 @@ void RoomReservationHomeContainer::rebuild() {
     QWidget* help = stack->count() > 1 ? stack->widget(1) : nullptr;
     const bool essentialsLoading = session.loadingEssentials();
     QWidget* wanted = nullptr;
+    std::optional<HelpTopic> topic;
     if (!essentialsLoading && session.roomTypes().isEmpty()) {
-        if (!qobject_cast<NoRoomTypeHelpScreen*>(help)) {
-            wanted = new NoRoomTypeHelpScreen;
-        } else {
-            wanted = help;
-        }
+        topic = HelpTopic::noRoomType;
     } else if (!essentialsLoading && session.rooms().isEmpty()) {
-        if (!qobject_cast<NoRoomHelpScreen*>(help)) {
-            wanted = new NoRoomHelpScreen;
-        } else {
-            wanted = help;
-        }
+        topic = HelpTopic::noRoom;
+    }
+    if (topic) {
+        wanted = help && shownHelp_ == topic ? help : boardHelpScreen(*topic);
     }
     if (help && help != wanted) {
         stack->removeWidget(help);
         help->deleteLater();
     }
+    shownHelp_ = wanted ? topic : std::nullopt;
     if (wanted) {
         if (wanted != help) {
             stack->addWidget(wanted);
