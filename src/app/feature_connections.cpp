@@ -18,6 +18,8 @@
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
+#include "features/folios/ui/folio_update_form.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
@@ -38,6 +40,7 @@
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "features/search/table_order_opening.h"
+#include "features/tags/ui/object_tags.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/dialog_provider.h"
 
@@ -104,8 +107,42 @@ NightAuditReportViews nightAuditReportViews() {
     return views;
 }
 
-QWidget* hallGuestCard(const Guest& guest, const QString& title, std::function<void()> onChanged) {
+// The guest register's card, shown by the folio, booking and hall-booking screens.
+QWidget* guestCard(const Guest& guest, const QString& title, std::function<void()> onChanged) {
     return new GuestBox(guest, title, std::move(onChanged));
+}
+
+// The tag row of a folio, a booking or a guest.
+QWidget* tagsRow(const QString& model, qint64 objectId, const QList<Tag>& sessionTags,
+                 const QList<qint64>& tagIds, std::function<QCoro::Task<>()> onChanged) {
+    return new ObjectTags(model, objectId, ObjectTags::tagsOf(sessionTags, tagIds), std::move(onChanged));
+}
+
+// The guest register's picker in the booking forms.
+QWidget* newFolioGuestField(FormState* form, std::optional<Guest> initialGuest) {
+    return new GuestSearchableDropdown(form, std::nullopt, std::move(initialGuest));
+}
+
+QWidget* folioLeadGuestField(FormState* form, const Guest& leadGuest) {
+    return new GuestSearchableDropdown(form, leadGuest.id, leadGuest);
+}
+
+RoomReservationForm::GuestField bookingGuestField(FormState* form, std::optional<qint64> includeGuestId) {
+    auto* picker = new GuestSearchableDropdown(form, includeGuestId);
+    QPointer<GuestSearchableDropdown> guarded(picker);
+    return {picker, [guarded](const Guest& guest) {
+                if (guarded) {
+                    guarded->setInitialGuest(guest);
+                }
+            }};
+}
+
+// The getting-started help the board shows until the property has room types and rooms.
+QWidget* boardHelpScreen(RoomReservationHomeContainer::HelpTopic topic) {
+    if (topic == RoomReservationHomeContainer::HelpTopic::noRoomType) {
+        return new NoRoomTypeHelpScreen;
+    }
+    return new NoRoomHelpScreen;
 }
 
 HallGuestField hallGuestField(FormState* form, std::optional<qint64> includeGuestId) {
@@ -321,9 +358,20 @@ void installFeatureConnections() {
     parts.invoiceTab = &folioInvoiceTab;
     parts.addBookings = &addBookingsToFolio;
     parts.notifyGuest = &notifyFolioGuest;
+    parts.guestCard = &guestCard;
+    parts.tagsRow = &tagsRow;
+    RoomReservationDetail::setGuestCardFactory(&guestCard);
+    ReservationDetailBlock::setTagsRowFactory(&tagsRow);
+    GuestBox::setTagsRowFactory(&tagsRow);
+    FolioAndBulkReservationForm::setGuestFieldFactory(&newFolioGuestField);
+    FolioAndBulkReservationForm::setCreatedPrompt(&FeedbackService::roomReservationCreatedFeedback);
+    FolioUpdateForm::setGuestFieldFactory(&folioLeadGuestField);
+    RoomReservationForm::setGuestFieldFactory(&bookingGuestField);
+    RoomReservationForm::setSavedPrompt(&FeedbackService::roomReservationCreatedFeedback);
+    RoomReservationHomeContainer::setHelpScreenFactory(&boardHelpScreen);
 
     hall_money_tabs::setBuilders(hallMoneyTabBuilders());
-    setHallGuestCardFactory(&hallGuestCard);
+    setHallGuestCardFactory(&guestCard);
     setHallGuestFieldFactory(&hallGuestField);
     setCompanyFormPageFactory(&newCompanyFormPage);
     setRestaurantInvoiceTabBuilder(&tableOrderInvoiceTab);
@@ -345,6 +393,15 @@ void uninstallFeatureConnections() {
     ReservationDetailBlock::setBookingFormOpener({});
     GuestNoticeWriter::setInstance(nullptr);
     FolioDetailScreen::parts() = folioStandIns();
+    RoomReservationDetail::setGuestCardFactory({});
+    ReservationDetailBlock::setTagsRowFactory({});
+    GuestBox::setTagsRowFactory({});
+    FolioAndBulkReservationForm::setGuestFieldFactory({});
+    FolioAndBulkReservationForm::setCreatedPrompt({});
+    FolioUpdateForm::setGuestFieldFactory({});
+    RoomReservationForm::setGuestFieldFactory({});
+    RoomReservationForm::setSavedPrompt({});
+    RoomReservationHomeContainer::setHelpScreenFactory({});
     hall_money_tabs::setBuilders({});
     setHallGuestCardFactory({});
     setHallGuestFieldFactory({});

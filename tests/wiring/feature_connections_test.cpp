@@ -13,6 +13,9 @@
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
+#include "features/folios/ui/folio_update_form.h"
+#include "features/bookings/ui/room_reservation_form.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
@@ -28,13 +31,16 @@
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/search/table_order_opening.h"
+#include "features/tags/ui/object_tags.h"
 #include "router/ui/navigator.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_filter_chips_field.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -238,5 +244,147 @@ TEST_F(FeatureConnectionsTest, HallBookingsAndClosedDaysShowTheOtherAreasWidgets
     RestaurantOpenOrders plain;
     ASSERT_TRUE(waitUntil([&] { return plain.shownHelp() == "category"; }));
     EXPECT_EQ(plain.findChild<HelpScreen*>(), nullptr);
+    installFeatureConnections();
+}
+
+// The folio and booking screens show the guest register's card and the tag rows, the guest card its own
+// tags, the folio forms the guest picker, and the board the getting-started help, only through the
+// connections.
+TEST_F(FeatureConnectionsTest, FolioScreensShowTheGuestCardPickerTagsAndHelp) {
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, fixtures::folioDetailJson()));
+    const FolioDetailRead folio = folioOf(fixtures::folioDetailJson());
+    const auto guestCardWithTags = [](const QWidget& screen) {
+        const auto* card = screen.findChild<GuestBox*>();
+        return card && card->findChild<ObjectTags*>("object_tags_guest");
+    };
+    const auto showsEverything = [&] {
+        FolioDetailScreen folioScreen(folio, std::nullopt, FolioDetailScreen::ratesTab);
+        EXPECT_TRUE(guestCardWithTags(folioScreen));
+        EXPECT_NE(folioScreen.findChild<ObjectTags*>("object_tags_folio"), nullptr);
+
+        RoomReservationDetail booking(7, 42);
+        booking.resize(1400, 900);
+        booking.show();
+        EXPECT_TRUE(waitUntil([&] { return booking.isReady() && !booking.isBusy(); }));
+        EXPECT_TRUE(guestCardWithTags(booking));
+        EXPECT_NE(booking.findChild<ObjectTags*>("object_tags_reservation"), nullptr);
+
+        FolioUpdateForm update(folio);
+        EXPECT_NE(update.findChild<GuestSearchableDropdown*>(), nullptr);
+        FolioAndBulkReservationForm bulk(FolioAndBulkReservationFormInputs{});
+        EXPECT_NE(bulk.findChild<GuestSearchableDropdown*>(), nullptr);
+        RoomReservationForm edit(folio, RoomReservationRead::fromJson(fixtures::reservationJson(42)));
+        EXPECT_NE(edit.findChild<GuestSearchableDropdown*>(), nullptr);
+    };
+    showsEverything();
+
+    // A property without room types sees the getting-started help instead of the board.
+    backend.onOnce("GET", "/api/user/essentials/", ScriptedReply::json(200, fixtures::essentials()));
+    ASSERT_TRUE(await(session->getUserInfo()));
+    ASSERT_TRUE(session->roomTypes().isEmpty());
+    {
+        RoomReservationHomeContainer board;
+        board.resize(1400, 900);
+        board.show();
+        EXPECT_TRUE(waitUntil([&] { return board.findChild<NoRoomTypeHelpScreen*>() != nullptr; }));
+    }
+
+    // Without the connections the folio area stands alone: no widget of another area is built.
+    uninstallFeatureConnections();
+    FolioDetailScreen bareFolio(folio, std::nullopt, FolioDetailScreen::ratesTab);
+    EXPECT_EQ(bareFolio.findChild<GuestBox*>(), nullptr);
+    EXPECT_EQ(bareFolio.findChild<ObjectTags*>(), nullptr);
+    FolioUpdateForm bareUpdate(folio);
+    EXPECT_EQ(bareUpdate.findChild<GuestSearchableDropdown*>(), nullptr);
+    RoomReservationHomeContainer bareBoard;
+    bareBoard.show();
+    QTest::qWait(50);
+    EXPECT_EQ(bareBoard.findChild<HelpScreen*>(), nullptr);
+    installFeatureConnections();
+}
+
+// Saving a booking or creating a folio asks for feedback the first time, through the connections.
+TEST_F(FeatureConnectionsTest, SavingABookingOrCreatingAFolioAsksForFeedback) {
+    const FolioDetailRead folio = folioOf(fixtures::folioDetailJson());
+    backend.on(
+        "GET", "/api/guests/",
+        ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{fixtures::guestJson(8)}}, {"count", 1}}));
+    backend.on("GET", "/api/rooms/availability/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("PUT", "/api/folio/7/reservation/42/", ScriptedReply::json(200, fixtures::folioDetailJson()));
+    RecordingDialogs dialogs;
+    const auto saveBooking = [&] {
+        Navigator navigator("test");
+        navigator.setBase([] { return new QWidget; });
+        navigator.resize(1400, 900);
+        navigator.show();
+        QJsonObject unassigned = fixtures::reservationJson(42);
+        unassigned.insert("room", QJsonValue());
+        const RoomReservationRead booking = RoomReservationRead::fromJson(unassigned);
+        auto opened = RoomReservationForm::open(navigator.basePage(), folio, booking);
+        QCoreApplication::processEvents();
+        auto* form = qobject_cast<RoomReservationForm*>(navigator.top());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return form->roomsState() == RoomReservationForm::RoomsState::loaded && form->guest().has_value();
+        }));
+        form->_submitForm();
+        EXPECT_TRUE(await(std::move(opened)).has_value());
+    };
+    // A new folio from the new-booking form: room 12 for one night, guest 77.
+    ScopedManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+    backend.on("POST", "/api/folio/", ScriptedReply::json(201, fixtures::folioDetailJson(88)));
+    const auto createFolio = [&] {
+        const QJsonObject offer{
+            {"desc", ""},
+            {"room_type_id", 1},
+            {"room_type_name", "Type 1"},
+            {"total", 3},
+            {"available", 1},
+            {"available_room_ids_including_unassigned", QJsonArray{12}},
+            {"available_room_ids_including_unassigned_names", QJsonArray{}},
+            {"blocked", 0},
+            {"pricing", QJsonObject{{"nightly_prices",
+                                     QJsonArray{QJsonObject{{"date", "2025-03-05"}, {"price", "90.00"}}}},
+                                    {"total", "90.00"}}}};
+        backend.onOnce("GET", "/api/rooms/availability/", ScriptedReply::json(200, QJsonArray{offer}));
+        Navigator navigator("test");
+        navigator.setBase([] { return new QWidget; });
+        navigator.resize(1400, 900);
+        navigator.show();
+        FolioAndBulkReservationFormInputs inputs;
+        inputs.checkIn = QTime(14, 0);
+        inputs.checkOut = QTime(11, 0);
+        inputs.initialStay = BookingRange{QDateTime(QDate(2025, 3, 5), QTime(0, 0)),
+                                          QDateTime(QDate(2025, 3, 6), QTime(0, 0))};
+        inputs.preselectedRoom = session->rooms()[0];
+        auto opened = FolioAndBulkReservationForm::open(navigator.basePage(), inputs);
+        QCoreApplication::processEvents();
+        auto* form = qobject_cast<FolioAndBulkReservationForm*>(navigator.top());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+        form->form()->setValue("guest", QVariant::fromValue(Guest::fromJson(fixtures::guestJson(77))));
+        form->form()->setValue("meal_plan", QVariant::fromValue<qint64>(1));
+        const qsizetype before = backend.count("POST", "/api/folio/");
+        form->submitForm();
+        EXPECT_EQ(await(std::move(opened)), QVariant(true));
+        EXPECT_EQ(backend.count("POST", "/api/folio/"), before + 1);
+    };
+
+    saveBooking();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.names.isEmpty(); }));
+    EXPECT_EQ(dialogs.names, QStringList{"app_feedback_form"});
+    QSettings().clear();
+    dialogs.names.clear();
+    createFolio();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.names.isEmpty(); }));
+    EXPECT_EQ(dialogs.names, QStringList{"app_feedback_form"});
+
+    QSettings().clear();
+    dialogs.names.clear();
+    uninstallFeatureConnections();
+    saveBooking();
+    createFolio();
+    QTest::qWait(50);
+    EXPECT_TRUE(dialogs.names.isEmpty());
     installFeatureConnections();
 }

@@ -14,7 +14,6 @@
 #include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
 #include "session/ui/reservation_mini_view.h"
-#include "features/getting_started/ui/help_screens.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/area_placeholder_page.h"
@@ -88,6 +87,18 @@ RoomReservationHomeContainer::BookingFormOpener& formOpener() {
 QCoro::Task<std::optional<QuickAvailabilityResult>> askQuickAvailability(QWidget* board) {
     auto asked = QuickAvailabilityDialog::ask(board);
     co_return co_await asked;
+}
+
+RoomReservationHomeContainer::HelpScreenFactory& boardHelpScreenFactory() {
+    static RoomReservationHomeContainer::HelpScreenFactory factory;
+    return factory;
+}
+
+QWidget* boardHelpScreen(RoomReservationHomeContainer::HelpTopic topic) {
+    if (boardHelpScreenFactory()) {
+        return boardHelpScreenFactory()(topic);
+    }
+    return new QWidget;
 }
 
 RoomReservationHomeContainer::QuickCheckOpener& quickCheckOpener() {
@@ -166,6 +177,10 @@ BoardCsvContext csvContext(const UserConfigInheritedWidget& session) {
 }
 
 }  // namespace
+
+void RoomReservationHomeContainer::setHelpScreenFactory(HelpScreenFactory factory) {
+    boardHelpScreenFactory() = std::move(factory);
+}
 
 void RoomReservationHomeContainer::setQuickCheckOpener(QuickCheckOpener opener) {
     quickCheckOpener() = opener ? std::move(opener) : QuickCheckOpener(&askQuickAvailability);
@@ -351,23 +366,20 @@ void RoomReservationHomeContainer::rebuild() {
     QWidget* help = stack->count() > 1 ? stack->widget(1) : nullptr;
     const bool essentialsLoading = session.loadingEssentials();
     QWidget* wanted = nullptr;
+    std::optional<HelpTopic> topic;
     if (!essentialsLoading && session.roomTypes().isEmpty()) {
-        if (!qobject_cast<NoRoomTypeHelpScreen*>(help)) {
-            wanted = new NoRoomTypeHelpScreen;
-        } else {
-            wanted = help;
-        }
+        topic = HelpTopic::noRoomType;
     } else if (!essentialsLoading && session.rooms().isEmpty()) {
-        if (!qobject_cast<NoRoomHelpScreen*>(help)) {
-            wanted = new NoRoomHelpScreen;
-        } else {
-            wanted = help;
-        }
+        topic = HelpTopic::noRoom;
+    }
+    if (topic) {
+        wanted = help && shownHelp_ == topic ? help : boardHelpScreen(*topic);
     }
     if (help && help != wanted) {
         stack->removeWidget(help);
         help->deleteLater();
     }
+    shownHelp_ = wanted ? topic : std::nullopt;
     if (wanted) {
         if (wanted != help) {
             stack->addWidget(wanted);

@@ -54,6 +54,11 @@ public:
     using QuickCheckOpener =
         std::function<QCoro::Task<std::optional<QuickAvailabilityResult>>(QWidget* board)>;
     static void setQuickCheckOpener(QuickCheckOpener opener);
+    // The getting-started help shown instead of the board until the property has room types and rooms.
+    // Until a factory is set an empty page stands in.
+    enum class HelpTopic { noRoomType, noRoom };
+    using HelpScreenFactory = std::function<QWidget*(HelpTopic topic)>;
+    static void setHelpScreenFactory(HelpScreenFactory factory);
     // The window shown last in this run; none after "today" or at start.
     static std::optional<BookingRange>& lastRange();
 
@@ -155,4 +160,5 @@ private:
     QToolButton* checkRates_ = nullptr;
     QMenu* menu_ = nullptr;
     bool opening_ = false;
+    std::optional<HelpTopic> shownHelp_;
 };

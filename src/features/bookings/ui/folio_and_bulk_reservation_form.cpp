@@ -5,9 +5,7 @@
 #include "core/utilities.h"
 #include "features/bookings/ui/room_selector.h"
 #include "session/auth_utils.h"
-#include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_service.h"
-#include "features/guests/ui/guest_searchable_dropdown.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
@@ -16,6 +14,7 @@
 #include "shared/ui/form_date_range_field.h"
 #include "shared/ui/form_date_time_field.h"
 #include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/form_hidden_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_switch_field.h"
 #include "shared/ui/form_text_area_field.h"
@@ -45,6 +44,16 @@
 
 namespace {
 
+FolioAndBulkReservationForm::GuestFieldFactory& bulkFormGuestField() {
+    static FolioAndBulkReservationForm::GuestFieldFactory factory;
+    return factory;
+}
+
+FolioAndBulkReservationForm::CreatedPrompt& bulkFormCreatedPrompt() {
+    static FolioAndBulkReservationForm::CreatedPrompt prompt;
+    return prompt;
+}
+
 const QColor hourlyLengthColor = QColor::fromRgba(0xFFF57C00);
 const QColor nightlyLengthColor = QColor::fromRgba(0xFF9C27B0);
 const QColor fullyBookedColor = QColor::fromRgba(0xFFE91E63);
@@ -73,6 +82,14 @@ double bookingHoursOf(const QVariant& text) {
 }
 
 }  // namespace
+
+void FolioAndBulkReservationForm::setGuestFieldFactory(GuestFieldFactory factory) {
+    bulkFormGuestField() = std::move(factory);
+}
+
+void FolioAndBulkReservationForm::setCreatedPrompt(CreatedPrompt prompt) {
+    bulkFormCreatedPrompt() = std::move(prompt);
+}
 
 FolioAndBulkReservationForm::FolioAndBulkReservationForm(FolioAndBulkReservationFormInputs inputs,
                                                          QWidget* parent)
@@ -223,7 +240,10 @@ QWidget* FolioAndBulkReservationForm::buildFields() {
     if (inputs_.existingFolio) {
         leadGuest = inputs_.existingFolio->leadGuest;
     }
-    column->addWidget(new GuestSearchableDropdown(form_, std::nullopt, leadGuest));
+    column->addWidget(bulkFormGuestField()
+                          ? bulkFormGuestField()(form_, leadGuest)
+                          : new FormHiddenField(form_, QStringLiteral("guest"),
+                                                leadGuest ? QVariant::fromValue(*leadGuest) : QVariant()));
 
     // 6: meal plan.
     QList<FormFilterChipsField::Choice> meals;
@@ -567,7 +587,10 @@ QCoro::Task<> FolioAndBulkReservationForm::runSubmit() {
         UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
         auto checklist = session.fetchChecklist();
         // The window outlives the form, which closes at once; the prompt skips a window already gone.
-        auto feedback = FeedbackService::roomReservationCreatedFeedback(window());
+        std::optional<QCoro::Task<>> feedback;
+        if (bulkFormCreatedPrompt()) {
+            feedback.emplace(bulkFormCreatedPrompt()(window()));
+        }
         if (!self) {
             co_return;
         }

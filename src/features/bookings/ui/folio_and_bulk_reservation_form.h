@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class FormDateRangeField;
@@ -60,6 +61,15 @@ public:
 
     // Pushes the form on the navigator of `from` and completes with its result when it closes.
     static QCoro::Task<QVariant> open(QWidget* from, FolioAndBulkReservationFormInputs inputs);
+
+    // The guest register's picker of the lead guest, registered in the form under "guest" (its value a
+    // Guest), showing initialGuest when given. Until it is set a field that shows nothing stands in.
+    using GuestFieldFactory = std::function<QWidget*(FormState* form, std::optional<Guest> initialGuest)>;
+    static void setGuestFieldFactory(GuestFieldFactory factory);
+    // Runs after a new folio was created, with the window the form stood in (the application's feedback
+    // prompt; nothing until one is set). The form does not wait for it.
+    using CreatedPrompt = std::function<QCoro::Task<>(QWidget* context)>;
+    static void setCreatedPrompt(CreatedPrompt prompt);
 
     Mode mode() const { return mode_; }
     FormState* form() const { return form_; }

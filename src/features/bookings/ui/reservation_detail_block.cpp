@@ -3,10 +3,9 @@
 #include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/bookings/ui/guest_notify_dialogs.h"
-#include "shared/models/booking_values.h"
 #include "session/ui/reservation_icons.h"
 #include "session/ui/room_status_badge.h"
-#include "features/tags/ui/object_tags.h"
+#include "shared/models/booking_values.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/booking_action_bar.h"
@@ -32,6 +31,11 @@ namespace {
 ReservationDetailBlock::BookingFormOpener& detailBlockFormOpener() {
     static ReservationDetailBlock::BookingFormOpener opener;
     return opener;
+}
+
+ReservationDetailBlock::TagsRowFactory& detailBlockTagsRow() {
+    static ReservationDetailBlock::TagsRowFactory factory;
+    return factory;
 }
 
 QLabel* boldText(const QString& text, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
@@ -82,6 +86,10 @@ bool ReservationDetailBlock::isEditable(int statusRoom) {
 
 void ReservationDetailBlock::setBookingFormOpener(BookingFormOpener opener) {
     detailBlockFormOpener() = std::move(opener);
+}
+
+void ReservationDetailBlock::setTagsRowFactory(TagsRowFactory factory) {
+    detailBlockTagsRow() = std::move(factory);
 }
 
 ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReservationRead reservation,
@@ -218,14 +226,17 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
                                   new CardRow(l10n.folioChildren(), countCell(reservation_.children))},
                                  false));
     column->addSpacing(8);
-    const QList<Tag> tags = ObjectTags::tagsOf(session ? session->tags() : QList<Tag>(), reservation_.tags);
-    column->addWidget(
-        new ObjectTags(QStringLiteral("reservation"), reservation_.id, tags, [self]() -> QCoro::Task<> {
-            if (self && self->callbacks_.onRefresh) {
-                auto run = self->callbacks_.onRefresh(std::nullopt);
-                co_await run;
-            }
-        }));
+    const QList<Tag> sessionTags = session ? session->tags() : QList<Tag>();
+    const std::function<QCoro::Task<>()> tagsChanged = [self]() -> QCoro::Task<> {
+        if (self && self->callbacks_.onRefresh) {
+            auto run = self->callbacks_.onRefresh(std::nullopt);
+            co_await run;
+        }
+    };
+    column->addWidget(detailBlockTagsRow()
+                          ? detailBlockTagsRow()(QStringLiteral("reservation"), reservation_.id, sessionTags,
+                                                 reservation_.tags, tagsChanged)
+                          : new QWidget);
     column->addSpacing(8);
 
     QList<QWidget*> notices;

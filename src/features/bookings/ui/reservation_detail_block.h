@@ -3,6 +3,7 @@
 #include "features/folios/folio_service.h"
 #include "shared/models/booking_next_action.h"
 #include "shared/models/folio_models.h"
+#include "shared/models/tag.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -41,6 +42,13 @@ public:
     using BookingFormOpener = std::function<QCoro::Task<std::optional<FolioDetailRead>>(
         QWidget* from, FolioDetailRead folio, RoomReservationRead reservation)>;
     static void setBookingFormOpener(BookingFormOpener opener);
+
+    // The tag row of the booking: the session's tags whose ids the booking carries, and the dialog to change
+    // them, after which onChanged runs and is awaited. Until it is set an empty page stands in.
+    using TagsRowFactory =
+        std::function<QWidget*(const QString& model, qint64 objectId, const QList<Tag>& sessionTags,
+                               const QList<qint64>& tagIds, std::function<QCoro::Task<>()> onChanged)>;
+    static void setTagsRowFactory(TagsRowFactory factory);
 
     QCoro::Task<> updatePressed();
     QCoro::Task<> openMessageDialog();

@@ -4,9 +4,8 @@
 #include "core/currency.h"
 #include "core/json_read.h"
 #include "features/bookings/ui/reservation_detail_block.h"
-#include "shared/models/booking_values.h"
 #include "session/ui/reservation_mini_view.h"
-#include "features/guests/ui/guest_box.h"
+#include "shared/models/booking_values.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
@@ -135,6 +134,11 @@ RoomReservationDetail::TabFactory& inventoryTabFactory() {
     return factory;
 }
 
+RoomReservationDetail::GuestCardFactory& guestCardFactory() {
+    static RoomReservationDetail::GuestCardFactory factory;
+    return factory;
+}
+
 QWidget* emptyTabSlot(const QString& objectName) {
     auto* slot = new QWidget;
     slot->setObjectName(objectName);
@@ -161,6 +165,10 @@ void RoomReservationDetail::setExtrasTabFactory(TabFactory factory) {
 
 void RoomReservationDetail::setInventoryTabFactory(TabFactory factory) {
     inventoryTabFactory() = std::move(factory);
+}
+
+void RoomReservationDetail::setGuestCardFactory(GuestCardFactory factory) {
+    guestCardFactory() = std::move(factory);
 }
 
 RoomReservationDetail::RoomReservationDetail(qint64 folioId, qint64 roomReservationId, QWidget* parent)
@@ -753,11 +761,14 @@ QWidget* RoomReservationDetail::buildReady() {
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(24);
-    sideColumn->addWidget(new GuestBox(reservation.guest, l10n.folioGuestBoxTitle(), [self] {
+    const std::function<void()> guestChanged = [self] {
         if (self) {
             self->fetchFolioDetail();
         }
-    }));
+    };
+    sideColumn->addWidget(guestCardFactory()
+                              ? guestCardFactory()(reservation.guest, l10n.folioGuestBoxTitle(), guestChanged)
+                              : new QWidget);
     QuickViewInput quick;
     quick.folio = *folio_;
     quick.balance = balance_;

@@ -65,6 +65,12 @@ public:
     // Built once per booking: the stock tab keeps its list across reloads of the same booking.
     static void setInventoryTabFactory(TabFactory factory);
 
+    // The guest register's card of the booking's guest under the given title; onChanged runs once the guest
+    // was changed there. Until it is set an empty page stands in.
+    using GuestCardFactory =
+        std::function<QWidget*(const Guest& guest, const QString& title, std::function<void()> onChanged)>;
+    static void setGuestCardFactory(GuestCardFactory factory);
+
     // What the screen shows now, for its own checks and for tests.
     qint64 folioId() const { return folioId_; }
     qint64 currentReservationId() const { return currentId_; }

@@ -4,17 +4,16 @@
 #include "core/clock.h"
 #include "core/json_read.h"
 #include "core/utilities.h"
-#include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/folio_service.h"
 #include "features/guests/guest_service.h"
-#include "features/guests/ui/guest_searchable_dropdown.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/services/room_services.h"
 #include "shared/ui/booking_form_fields.h"
 #include "shared/ui/form_date_range_field.h"
 #include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/form_hidden_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_switch_field.h"
 #include "shared/ui/form_text_area_field.h"
@@ -35,12 +34,37 @@
 
 namespace {
 
+RoomReservationForm::GuestFieldFactory& bookingFormGuestField() {
+    static RoomReservationForm::GuestFieldFactory factory;
+    return factory;
+}
+
+RoomReservationForm::SavedPrompt& bookingFormSavedPrompt() {
+    static RoomReservationForm::SavedPrompt prompt;
+    return prompt;
+}
+
+RoomReservationForm::GuestField newGuestField(FormState* form, std::optional<qint64> includeGuestId) {
+    if (bookingFormGuestField()) {
+        return bookingFormGuestField()(form, includeGuestId);
+    }
+    return {new FormHiddenField(form, QStringLiteral("guest")), {}};
+}
+
 QTime bookingConfigTime(const QString& text, QTime fallback) {
     const QTime time = QTime::fromString(text, QStringLiteral("HH:mm"));
     return time.isValid() ? time : fallback;
 }
 
 }  // namespace
+
+void RoomReservationForm::setGuestFieldFactory(GuestFieldFactory factory) {
+    bookingFormGuestField() = std::move(factory);
+}
+
+void RoomReservationForm::setSavedPrompt(SavedPrompt prompt) {
+    bookingFormSavedPrompt() = std::move(prompt);
+}
 
 RoomReservationForm::RoomReservationForm(FolioDetailRead folio, RoomReservationRead reservation,
                                          QWidget* parent)
@@ -163,8 +187,8 @@ QWidget* RoomReservationForm::buildFields() {
     guestSlot_ = new QVBoxLayout(guestBox);
     guestSlot_->setContentsMargins(0, 0, 0, 0);
     guestSlot_->setSpacing(4);
-    guestPicker_ = new GuestSearchableDropdown(form_, reservation_.guest.id);
-    guestSlot_->addWidget(guestPicker_);
+    guestPicker_ = newGuestField(form_, reservation_.guest.id);
+    guestSlot_->addWidget(guestPicker_.widget);
     guestNotice_ = plainLabel(l10n.folioGuestNotLoaded());
     guestNotice_->setObjectName(QStringLiteral("booking_guest_not_loaded"));
     guestNotice_->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::error)));
@@ -351,14 +375,16 @@ QCoro::Task<> RoomReservationForm::setGuestDropdownValue(qint64 guestId) {
         co_return;
     }
     guest_ = found;
-    guestPicker_->setInitialGuest(*found);
+    if (guestPicker_.setInitialGuest) {
+        guestPicker_.setInitialGuest(*found);
+    }
     form_->setValue(QStringLiteral("guest"), QVariant::fromValue(*found));
 }
 
 void RoomReservationForm::replaceGuestPicker(std::optional<qint64> includeGuestId) {
-    delete guestPicker_;
-    guestPicker_ = new GuestSearchableDropdown(form_, includeGuestId);
-    guestSlot_->insertWidget(0, guestPicker_);
+    delete guestPicker_.widget;
+    guestPicker_ = newGuestField(form_, includeGuestId);
+    guestSlot_->insertWidget(0, guestPicker_.widget);
 }
 
 void RoomReservationForm::_roomSelected(std::optional<qint64> roomId) {
@@ -413,7 +439,10 @@ QCoro::Task<> RoomReservationForm::save(QVariantMap values) {
     if (!self) {
         co_return;
     }
-    auto feedback = FeedbackService::roomReservationCreatedFeedback(this);
+    std::optional<QCoro::Task<>> feedback;
+    if (bookingFormSavedPrompt()) {
+        feedback.emplace(bookingFormSavedPrompt()(this));
+    }
     if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this) {
         navigator->pop(QVariant::fromValue(result));
     }

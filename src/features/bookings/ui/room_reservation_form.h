@@ -8,12 +8,12 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class BookingRoomField;
 class FormState;
 class FullPageForm;
-class GuestSearchableDropdown;
 class MessageBubble;
 class QLabel;
 class QVBoxLayout;
@@ -30,6 +30,21 @@ public:
     // Pushes the form; completes with the folio it saved, or nothing when it was left.
     static QCoro::Task<std::optional<FolioDetailRead>> open(QWidget* from, FolioDetailRead folio,
                                                             RoomReservationRead reservation);
+
+    // The guest register's picker, registered in the form under "guest" (its value a Guest); includeGuestId
+    // is the booking's guest, which setInitialGuest hands over once loaded. Until it is set a field that
+    // shows nothing stands in.
+    struct GuestField {
+        QWidget* widget = nullptr;
+        std::function<void(const Guest& guest)> setInitialGuest;
+    };
+    using GuestFieldFactory =
+        std::function<GuestField(FormState* form, std::optional<qint64> includeGuestId)>;
+    static void setGuestFieldFactory(GuestFieldFactory factory);
+    // Runs after the booking was saved, with the form (the application's feedback prompt; nothing until one
+    // is set). The form does not wait for it.
+    using SavedPrompt = std::function<QCoro::Task<>(QWidget* context)>;
+    static void setSavedPrompt(SavedPrompt prompt);
 
     FormState* form() const { return form_; }
     FullPageForm* page() const { return page_; }
@@ -59,7 +74,7 @@ private:
     FullPageForm* page_ = nullptr;
     QLabel* stayLabel_ = nullptr;
     QVBoxLayout* guestSlot_ = nullptr;
-    GuestSearchableDropdown* guestPicker_ = nullptr;
+    GuestField guestPicker_;
     QLabel* guestNotice_ = nullptr;
     BookingRoomField* room_ = nullptr;
     MessageBubble* priceTierBubble_ = nullptr;
