@@ -1,10 +1,10 @@
 #include "app/app_wiring.h"
-#include "app/layout.h"
 #include "app/root_view.h"
 #include "core/clock.h"
 #include "core/http_client.h"
 #include "shared/ui/after_first_frame.h"
 #include "shared/ui/bundled_image.h"
+#include "shared/ui/page_frame.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -3,20 +3,20 @@
 #include "shared/ui/bundled_image.h"
 #include "shared/ui/plain_label.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/getting_started/ui/getting_started_tile.h"
-#include "features/settings/ui/language_selector.h"
 #include "router/ui/app_router.h"
+#include "session/ui/language_selector.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
@@ -958,10 +958,23 @@ void AppDrawer::showEvent(QShowEvent* event) {
 
 void installSideMenu() {
     AppLayout::setSideMenuFactory([](QWidget* parent) { return new RootAppMenu(parent); });
-    AppScaffold::setDrawerFactory([](QWidget* parent) { return new AppDrawer(parent); });
+    // Opening the drawer shows the getting-started checklist: it is read again unless it was just read.
+    AppScaffold::setDrawerFactory([](QWidget* parent) {
+        auto* drawer = new AppDrawer(parent);
+        if (auto* session = UserConfigInheritedWidget::maybeOf(parent)) {
+            detach(session->maybeRefreshChecklist(), "maybeRefreshChecklist");
+        }
+        return drawer;
+    });
+    // The dot on the drawer button while the getting-started checklist wants attention.
+    AppScaffold::setDrawerBadgeRule([](const QWidget* page) {
+        UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(page);
+        return session && ChecklistProgress(session->checklist()).needsAttention();
+    });
 }
 
 void uninstallSideMenu() {
     AppLayout::setSideMenuFactory({});
     AppScaffold::setDrawerFactory({});
+    AppScaffold::setDrawerBadgeRule({});
 }

@@ -7,9 +7,23 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/after_first_frame.h"
 #include "shared/ui/desktop_conventions.h"
+#include "shared/ui/page_frame.h"
 
 #include <QPalette>
 #include <QPointer>
+
+namespace {
+
+// The page frames redraw their banners and drawer button whenever the session they belong to changes.
+void followSessionInPageFrames() {
+    setPageSessionFollower([](QWidget* page, std::function<void()> changed) {
+        if (auto* session = UserConfigInheritedWidget::maybeOf(page)) {
+            QObject::connect(session, &UserConfigInheritedWidget::changed, page, std::move(changed));
+        }
+    });
+}
+
+}  // namespace
 
 Dovrel::Dovrel(AppRouter* router, QWidget* parent) : Dovrel(Empty{}, parent) {
     build(router);
@@ -32,6 +46,7 @@ void Dovrel::build(AppRouter* router) {
     session_ = new UserConfigInheritedWidget(this);
     router_ = router ? router : &routes();
     installDesktopConventions();
+    followSessionInPageFrames();
     router_->setRedirect([session = session_](const Location& location, const QString& fullPath) {
         return authRedirection(session->redirectState(), location, fullPath);
     });

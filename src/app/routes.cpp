@@ -3,8 +3,8 @@
 #include "app/app_wiring.h"
 #include "core/detached_task.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
+#include "shared/ui/app_version_text.h"
 #include "features/audit/ui/audit_log_screen.h"
 #include "features/authentication/ui/auth_error_screen.h"
 #include "features/authentication/ui/change_org_screen.h"
@@ -12,6 +12,8 @@
 #include "features/authentication/ui/log_out_screen.h"
 #include "features/authentication/ui/onboarding_screen.h"
 #include "features/authentication/ui/update_required.h"
+#include "features/board/ui/room_reservations_home_container.h"
+#include "features/bookings/ui/room_reservation_detail.h"
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 #include "features/cashier_shift/ui/shift_report_screen.h"
 #include "features/channel_manager/ui/channel_manager_home.h"
@@ -20,9 +22,8 @@
 #include "features/expense/ui/expense_scaffold_navbar.h"
 #include "features/expense/ui/expenses.h"
 #include "features/expense/ui/vendors.h"
-#include "features/folios/ui/room_reservation_detail.h"
-#include "features/folios/ui/room_reservations_home_container.h"
 #include "features/guests/ui/guest_list.h"
+#include "features/hall_reservations/ui/hall_configurations.h"
 #include "features/hall_reservations/ui/hall_inherited_widget.h"
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 #include "features/hall_reservations/ui/hall_reservations_home.h"
@@ -36,23 +37,23 @@
 #include "features/invoices/ui/invoice_list.h"
 #include "features/night_audit/ui/night_audit_screen.h"
 #include "features/online_orders/ui/online_orders_screen.h"
+#include "features/pricing/ui/pricing_settings.h"
 #include "features/reports/ui/reports_home.h"
 #include "features/restaurant/ui/restaurant_all_orders.h"
 #include "features/restaurant/ui/restaurant_open_orders.h"
 #include "features/restaurant/ui/restaurant_reservation_inherited_widget.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
+#include "features/restaurant/ui/restaurant_settings.h"
+#include "features/rooms_setup/ui/rooms_configuration.h"
 #include "features/search/ui/search_screen.h"
-#include "features/settings/ui/hall_configurations.h"
 #include "features/settings/ui/org_settings_form.h"
 #include "features/settings/ui/org_users_settings_page.h"
-#include "features/settings/ui/pricing_settings.h"
-#include "features/settings/ui/restaurant_settings.h"
-#include "features/settings/ui/rooms_configuration.h"
 #include "features/settings/ui/settings_home.h"
 #include "features/settings/ui/tags_admin_page.h"
 #include "features/settings/ui/tax_admin_page.h"
 #include "features/staff/ui/staff_settings_page.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/page_frame.h"
 
 #include <QBoxLayout>
 
@@ -129,7 +130,7 @@ QList<ShellDef> appShells() {
         {shells::expense, shells::layout,
          [](Navigator* navigator) { return new ExpenseScaffoldNavBar(navigator); }},
         {shells::unauthenticated, QString(),
-         [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator); }},
+         [](Navigator* navigator) { return new UnauthenticatedScaffold(navigator, new AppVersionText); }},
     };
 }
 

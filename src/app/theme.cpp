@@ -68,23 +68,7 @@ void Theme::loadFonts() {
 }
 
 void Theme::loadScriptFonts() {
-    static bool loaded = false;
-    if (loaded) {
-        return;
-    }
-    loaded = true;
-    registerAppAssets();
-    addBundledFont(QStringLiteral(":/assets/fonts/NotoSansThai-Regular.ttf"));
-    addBundledFont(QStringLiteral(":/assets/fonts/NotoSansJP-Regular.otf"));
-    const QDir fonts(QStringLiteral(":/assets/fonts"));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.woff")})) {
-        addBundledFont(fonts.filePath(file));
-    }
-    // The board's figures name the condensed faces as their font files do.
-    QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedRegular"),
-                              QStringLiteral("IBM Plex Sans Condensed"));
-    QFont::insertSubstitution(QStringLiteral("IBMPlexSansCondensedSemiBold"),
-                              QStringLiteral("IBM Plex Sans Condensed SemiBold"));
+    addBundledScriptFonts();
 }
 
 void Theme::apply(QApplication& app) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/inventory/inventory_models.h"
-#include "features/settings/rooms_models.h"
 #include "shared/models/backend_tax.h"
 #include "shared/models/hall.h"
+#include "shared/models/inventory_models.h"
 #include "shared/models/menu_category.h"
 #include "shared/models/menu_item.h"
 #include "shared/models/product.h"
+#include "shared/models/rooms_models.h"
 #include "shared/models/tag.h"
 
 #include <QJsonObject>

@@ -5,14 +5,14 @@
 #include "core/currency.h"
 #include "core/detached_task.h"
 #include "core/http_client.h"
-#include "features/inventory/inventory_service.h"
-#include "features/online_orders/online_orders_service.h"
-#include "features/settings/room_services.h"
-#include "features/settings/settings_services.h"
 #include "session/authentication_service.h"
 #include "session/session_interceptor.h"
 #include "session/session_token_store.h"
 #include "shared/service_support.h"
+#include "shared/services/inventory_service.h"
+#include "shared/services/online_orders_service.h"
+#include "shared/services/room_services.h"
+#include "session/settings_services.h"
 #include "shared/tags/tag_service.h"
 
 #include <QLoggingCategory>

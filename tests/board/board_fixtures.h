@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
-#include "features/folios/reservation_grid_layout.h"
-#include "features/settings/rooms_models.h"
+#include "features/board/reservation_grid_layout.h"
+#include "shared/models/folio_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
 #include "board_fixtures.h"
 #include "core/clock.h"
 #include "csv_reader.h"
-#include "features/folios/board_csv.h"
-#include "features/folios/board_window.h"
-#include "features/folios/booking_values.h"
-#include "features/folios/reservation_grid_layout.h"
+#include "features/board/board_csv.h"
+#include "features/board/reservation_grid_layout.h"
+#include "features/bookings/board_window.h"
+#include "shared/models/booking_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "app/feature_connections.h"
 #include "board_fixtures.h"
-#include "features/app_update/app_update.h"
-#include "features/folios/booking_status.h"
-#include "features/folios/ui/booking_range_bar.h"
-#include "features/folios/ui/folio_and_bulk_reservation_form.h"
-#include "features/folios/ui/room_reservations_box_view.h"
-#include "features/folios/ui/room_reservations_grid.h"
-#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/board/ui/booking_range_bar.h"
+#include "features/board/ui/room_reservations_box_view.h"
+#include "features/board/ui/room_reservations_grid.h"
+#include "features/board/ui/room_reservations_home_container.h"
+#include "features/bookings/ui/folio_and_bulk_reservation_form.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/models/booking_status.h"
+#include "shared/services/app_update.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -356,7 +357,8 @@ TEST_F(BoardScreenTest, OneLoadLaysTheGridOutOnceWhicheverAnswerComesFirst) {
 // new-booking form for the hold at the configuration's check-in and check-out times; once the form is closed
 // the board loads again.
 TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
-    RoomReservationHomeContainer::setBookingFormOpener({});  // the real form, pushed on the navigator
+    // The real form, pushed on the navigator.
+    RoomReservationHomeContainer::setBookingFormOpener(&openBoardBookingForm);
     backend.on("GET", "/api/ota/", ScriptedReply::json(200, QJsonArray{holdJson(8)}));
     for (const bool fromDayList : {false, true}) {
         SCOPED_TRACE(fromDayList ? "day list" : "grid");

@@ -1,10 +1,10 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
-#include "features/folios/ui/reservation_inventory_screen.h"
-#include "features/inventory/inventory_service.h"
 #include "features/inventory/ui/inventory_transaction_form.h"
+#include "features/inventory/ui/reservation_inventory_screen.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
+#include "shared/services/inventory_service.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 

@@ -1,12 +1,13 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "app/feature_connections.h"
 #include "core/utilities.h"
+#include "features/bookings/ui/folio_and_bulk_reservation_form.h"
+#include "features/bookings/ui/room_selector.h"
+#include "features/bookings/ui/room_type_rate_grid.h"
+#include "features/bookings/ui/unlockable_price_field.h"
 #include "features/folios/folio_screen_rules.h"
-#include "features/folios/ui/folio_and_bulk_reservation_form.h"
-#include "features/folios/ui/room_selector.h"
-#include "features/folios/ui/room_type_rate_grid.h"
-#include "features/folios/ui/unlockable_price_field.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
@@ -85,6 +86,8 @@ protected:
         fixtures::signedIn(backend, 100, essentials);
         ASSERT_TRUE(await(session->getUserInfo()));
         clock = std::make_unique<ScopedManualClock>(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        // The form's guest picker and feedback prompt come from the application's connections.
+        installFeatureConnections();
         // The first-booking feedback prompt was answered long ago.
         QSettings().setValue("has_given_feedback_after_first_reservation", true);
         backend.on(
@@ -100,6 +103,7 @@ protected:
         AppRouter::setInstance(nullptr);
         router.reset();
         clock.reset();
+        uninstallFeatureConnections();
         SessionTest::TearDown();
     }
 

@@ -1,6 +1,6 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/session_backend_test.h"
-#include "features/folios/ui/quick_availability_dialog.h"
+#include "features/board/ui/quick_availability_dialog.h"
 #include "screenshots.h"
 
 #include <QCheckBox>

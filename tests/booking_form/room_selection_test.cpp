@@ -1,5 +1,5 @@
-#include "features/folios/room_selection.h"
-#include "features/settings/rooms_models.h"
+#include "features/bookings/room_selection.h"
+#include "shared/models/rooms_models.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/folios/guest_documents.h"
+#include "features/bookings/guest_documents.h"
 #include "pdf_tools.h"
 #include "test_helpers.h"
 

@@ -1,7 +1,7 @@
 #include "demo_app_test.h"
-#include "features/folios/ui/reservation_icons.h"
-#include "features/folios/ui/room_reservation_detail.h"
-#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/board/ui/room_reservations_home_container.h"
+#include "features/bookings/ui/room_reservation_detail.h"
+#include "session/ui/reservation_icons.h"
 #include "screenshots.h"
 
 #include <QLabel>

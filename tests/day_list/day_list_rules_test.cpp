@@ -1,7 +1,7 @@
 #include "../board/board_fixtures.h"
 #include "app_localizations.h"
-#include "features/folios/day_bookings.h"
-#include "features/folios/ui/booking_action_bar.h"
+#include "features/board/day_bookings.h"
+#include "shared/ui/booking_action_bar.h"
 
 #include <gtest/gtest.h>
 

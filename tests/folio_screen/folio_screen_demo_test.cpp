@@ -1,9 +1,9 @@
 #include "demo_app_test.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "features/folios/folio_service.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/room_rates_form.h"
 #include "features/folios/ui/room_rates_model.h"
-#include "features/folios/ui/room_reservations_home_container.h"
 #include "screenshots.h"
 
 #include <QAction>

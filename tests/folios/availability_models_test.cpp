@@ -1,4 +1,4 @@
-#include "features/folios/availability_models.h"
+#include "shared/models/availability_models.h"
 #include "reader_cases.h"
 
 #include <QTimeZone>

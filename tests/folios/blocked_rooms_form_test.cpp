@@ -1,4 +1,4 @@
-#include "features/folios/ui/blocked_rooms_form.h"
+#include "features/board/ui/blocked_rooms_form.h"
 #include "answering_dialogs.h"
 #include "session_backend_test.h"
 #include "shared/ui/form_state.h"

@@ -1,4 +1,4 @@
-#include "features/folios/booking_next_action.h"
+#include "shared/models/booking_next_action.h"
 
 #include <gtest/gtest.h>
 

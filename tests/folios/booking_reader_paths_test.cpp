@@ -3,10 +3,10 @@
 // broken ones with the same error.
 #include "core/json_read.h"
 #include "core/simdjson_reader.h"
-#include "features/folios/folio_models.h"
 #include "features/folios/folio_service.h"
 #include "folio_fixtures.h"
 #include "record_checks.h"
+#include "shared/models/folio_models.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/folios/booking_status.h"
+#include "shared/models/booking_status.h"
 #include "app_localizations_lookup.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "features/folios/booking_next_action.h"
-#include "features/folios/folio_balance.h"
-#include "features/folios/folio_models.h"
 #include "folio_fixtures.h"
 #include "record_checks.h"
+#include "shared/models/booking_next_action.h"
+#include "shared/models/folio_balance.h"
+#include "shared/models/folio_models.h"
 
 #include <gtest/gtest.h>
 

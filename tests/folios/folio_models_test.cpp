@@ -1,4 +1,4 @@
-#include "features/folios/folio_models.h"
+#include "shared/models/folio_models.h"
 #include "folio_fixtures.h"
 #include "record_checks.h"
 

@@ -1,8 +1,8 @@
-#include "features/folios/ota_brand.h"
+#include "session/ota_brand.h"
 #include "app_localizations_lookup.h"
 #include "features/folios/ota_block.h"
-#include "features/settings/rooms_models.h"
 #include "session/user_config.h"
+#include "shared/models/rooms_models.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/folios/ui/ota_widgets.h"
+#include "session/ui/ota_widgets.h"
 
 #include <gtest/gtest.h>
 

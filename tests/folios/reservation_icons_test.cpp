@@ -1,5 +1,5 @@
-#include "features/folios/ui/reservation_icons.h"
-#include "features/folios/ui/ota_widgets.h"
+#include "session/ui/reservation_icons.h"
+#include "session/ui/ota_widgets.h"
 #include "screenshots.h"
 
 #include <gtest/gtest.h>

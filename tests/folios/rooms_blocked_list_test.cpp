@@ -1,4 +1,4 @@
-#include "features/folios/ui/rooms_blocked_list.h"
+#include "features/board/ui/rooms_blocked_list.h"
 #include "answering_dialogs.h"
 #include "router/ui/navigator.h"
 #include "session_backend_test.h"

@@ -1,8 +1,8 @@
 #include "demo_app_test.h"
+#include "features/hall_reservations/ui/hall_configurations.h"
 #include "features/hall_reservations/ui/hall_diary_view.h"
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 #include "features/hall_reservations/ui/hall_reservations_home.h"
-#include "features/settings/ui/hall_configurations.h"
 #include "screenshots.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 

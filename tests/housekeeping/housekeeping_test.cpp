@@ -1,8 +1,8 @@
 #include "../folios/session_backend_test.h"
 #include "core/json_read.h"
 #include "features/housekeeping/housekeeping_service.h"
-#include "features/housekeeping/room_status.h"
-#include "features/housekeeping/ui/room_status_badge.h"
+#include "shared/models/room_status.h"
+#include "session/ui/room_status_badge.h"
 #include "shared/ui/plain_label.h"
 
 #include <QJsonArray>

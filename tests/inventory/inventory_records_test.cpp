@@ -1,6 +1,6 @@
 #include "../folios/folio_fixtures.h"
-#include "features/inventory/inventory_models.h"
 #include "record_checks.h"
+#include "shared/models/inventory_models.h"
 
 namespace {
 

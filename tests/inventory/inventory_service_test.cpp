@@ -1,4 +1,4 @@
-#include "features/inventory/inventory_service.h"
+#include "shared/services/inventory_service.h"
 #include "core/json_read.h"
 #include "test_helpers.h"
 

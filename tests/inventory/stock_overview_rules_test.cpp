@@ -1,7 +1,7 @@
-#include "features/inventory/inventory_service.h"
 #include "features/inventory/stock_grouping.h"
 #include "request_cases.h"
 #include "shared/number_text.h"
+#include "shared/services/inventory_service.h"
 
 #include <QJsonArray>
 

@@ -1,5 +1,5 @@
 #include "back_office_journey.h"
-#include "features/settings/ui/price_calendar_grid.h"
+#include "features/pricing/ui/price_calendar_grid.h"
 
 #include <QJsonArray>
 #include <QScrollBar>

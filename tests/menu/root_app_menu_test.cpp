@@ -1,12 +1,12 @@
 #include "../folios/session_backend_test.h"
 #include "app/app_drawer.h"
-#include "app/layout.h"
 #include "build_settings.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "router/ui/app_router.h"
 #include "screenshots.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/page_frame.h"
 #include "shared/url_launcher.h"
 
 #include <QAbstractButton>

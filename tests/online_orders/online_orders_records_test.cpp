@@ -1,9 +1,9 @@
 #include "app_localizations.h"
-#include "features/online_orders/online_orders_service.h"
 #include "features/online_orders/ui/online_orders_screen.h"
 #include "online_order_fixtures.h"
 #include "reader_cases.h"
 #include "request_cases.h"
+#include "shared/services/online_orders_service.h"
 #include "test_helpers.h"
 
 namespace {

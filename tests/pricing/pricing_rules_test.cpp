@@ -1,10 +1,10 @@
 #include "app_localizations.h"
 #include "features/channel_manager/channex_models.h"
-#include "features/channel_manager/restriction_models.h"
-#include "features/channel_manager/ui/restriction_form.h"
-#include "features/channel_manager/ui/restrictions_list.h"
-#include "features/settings/price_calendar_rules.h"
-#include "features/settings/rate_plan_rules.h"
+#include "features/pricing/price_calendar_rules.h"
+#include "features/pricing/rate_plan_rules.h"
+#include "features/rooms_setup/restriction_models.h"
+#include "features/rooms_setup/ui/restriction_form.h"
+#include "features/rooms_setup/ui/restrictions_list.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -8,7 +8,7 @@
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "features/restaurant/ui/restaurant_reservation_title_body.h"
 #include "features/restaurant/ui/restaurant_scaffold_nav_bar.h"
-#include "features/settings/ui/restaurant_settings.h"
+#include "features/restaurant/ui/restaurant_settings.h"
 #include "screenshots.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/generic_crud_grid_pagination.h"

@@ -1,4 +1,4 @@
-#include "features/settings/ui/restaurant_settings.h"
+#include "features/restaurant/ui/restaurant_settings.h"
 #include "../folios/session_backend_test.h"
 #include "../restaurant/restaurant_fixtures.h"
 #include "form_typing.h"

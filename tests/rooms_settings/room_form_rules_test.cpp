@@ -1,6 +1,6 @@
-#include "features/settings/room_form_rules.h"
+#include "features/rooms_setup/room_form_rules.h"
 #include "app_localizations.h"
-#include "features/settings/ui/rooms_configuration.h"
+#include "features/rooms_setup/ui/rooms_configuration.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

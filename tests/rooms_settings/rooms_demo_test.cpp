@@ -1,6 +1,6 @@
 #include "demo_app_test.h"
-#include "features/settings/ui/room_form.h"
-#include "features/settings/ui/rooms_configuration.h"
+#include "features/rooms_setup/ui/room_form.h"
+#include "features/rooms_setup/ui/rooms_configuration.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "session/user_config_inherited_widget.h"

@@ -1,7 +1,8 @@
 #include "../session/session_fixtures.h"
+#include "app/feature_connections.h"
 #include "app_window_test.h"
 #include "features/getting_started/ui/help_screens.h"
-#include "features/settings/ui/rooms_configuration.h"
+#include "features/rooms_setup/ui/rooms_configuration.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -11,6 +12,16 @@ namespace {
 
 class RoomsRouteTest : public AppWindowTest {
 protected:
+    // The board's getting-started help comes from the application's connections.
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        installFeatureConnections();
+    }
+    void TearDown() override {
+        uninstallFeatureConnections();
+        AppWindowTest::TearDown();
+    }
+
     RoomsConfiguration* shownPage() const {
         for (RoomsConfiguration* page : window->findChildren<RoomsConfiguration*>()) {
             if (page->isVisible()) {

@@ -1,6 +1,8 @@
-#include "app/layout.h"
+#include "app/routes.h"
+#include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
 #include "shared/ui/bundled_image.h"
+#include "shared/ui/page_frame.h"
 #include "test_helpers.h"
 
 #include <QBoxLayout>
@@ -63,6 +65,56 @@ TEST_F(LayoutTest, PushedPagesGoBackInsteadOfOfferingTheDrawer) {
     EXPECT_TRUE(pushed->canGoBack());
     EXPECT_FALSE(pushed->hasDrawer());
     EXPECT_FALSE(hidden->hasDrawer());
+}
+
+// The frame knows nothing of the session: the drawer button's dot follows the rule handed over with the
+// drawer, read again on every change of the session reported through the follower the application sets.
+TEST_F(LayoutTest, DrawerDotFollowsItsRuleOnEverySessionChange) {
+    bool wantsAttention = false;
+    AppScaffold::setDrawerBadgeRule([&](const QWidget*) { return wantsAttention; });
+    QList<std::function<void()>> followers;
+    setPageSessionFollower(
+        [&](QWidget*, std::function<void()> changed) { followers.append(std::move(changed)); });
+    const auto sessionChanged = [&] {
+        for (const auto& changed : followers) {
+            changed();
+        }
+    };
+    {
+        auto* scaffold = new AppScaffold({.title = QStringLiteral("Page")});
+        AppLayout layout(scaffold);
+        layout.resize(600, 500);
+        layout.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(scaffold->hasDrawer());
+        EXPECT_FALSE(scaffold->drawerBadgeShown());
+        EXPECT_EQ(followers.size(), 2) << "the page's scaffold and its layout follow the session";
+
+        wantsAttention = true;
+        EXPECT_FALSE(scaffold->drawerBadgeShown()) << "nothing changes until the session does";
+        sessionChanged();
+        EXPECT_TRUE(scaffold->drawerBadgeShown());
+        wantsAttention = false;
+        sessionChanged();
+        EXPECT_FALSE(scaffold->drawerBadgeShown());
+    }
+    setPageSessionFollower({});
+    AppScaffold::setDrawerBadgeRule({});
+}
+
+// The sign-in pages' frame shows the running version, which the application hands it.
+TEST(AppShellsTest, UnauthenticatedFrameShowsTheRunningVersion) {
+    for (const ShellDef& shell : appShells()) {
+        if (shell.id != shells::unauthenticated) {
+            continue;
+        }
+        std::unique_ptr<QWidget> frame(shell.frame(new Navigator(shell.id)));
+        const auto* version = frame->findChild<QLabel*>(QStringLiteral("app_version_text"));
+        ASSERT_NE(version, nullptr);
+        EXPECT_TRUE(version->text().startsWith(QLatin1Char('v'))) << version->text().toStdString();
+        return;
+    }
+    FAIL() << "no unauthenticated shell";
 }
 
 // The logo read ahead on a worker thread shows the very pixels of the word mark scaled as a pixmap.

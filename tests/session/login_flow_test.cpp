@@ -3,7 +3,6 @@
 #include "app/theme.h"
 #include "app_localizations.h"
 #include "app_window_test.h"
-#include "features/app_update/app_update.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
 #include "features/authentication/ui/email_login_screen.h"
 #include "log_capture.h"
@@ -11,6 +10,7 @@
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
 #include "session_fixtures.h"
+#include "shared/services/app_update.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

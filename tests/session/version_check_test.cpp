@@ -1,5 +1,5 @@
-#include "features/app_update/app_update.h"
-#include "features/app_update/ui/app_version_text.h"
+#include "shared/services/app_update.h"
+#include "shared/ui/app_version_text.h"
 #include "test_helpers.h"
 
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "features/settings/price_calendar_models.h"
+#include "shared/models/price_calendar_models.h"
 #include "reader_cases.h"
 
 namespace {

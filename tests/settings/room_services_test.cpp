@@ -1,4 +1,4 @@
-#include "features/settings/room_services.h"
+#include "shared/services/room_services.h"
 #include "examples.h"
 #include "request_cases.h"
 #include "test_helpers.h"

@@ -1,4 +1,4 @@
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 #include "examples.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "features/settings/models.h"
+#include "session/settings_models.h"
 #include "reader_cases.h"
 #include "session/user_config.h"
 

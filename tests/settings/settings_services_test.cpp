@@ -1,4 +1,4 @@
-#include "features/settings/settings_services.h"
+#include "session/settings_services.h"
 #include "examples.h"
 #include "request_cases.h"
 #include "shared/tags/tag_service.h"

@@ -4,9 +4,9 @@
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app_localizations.h"
-#include "features/app_update/app_update.h"
 #include "router/ui/app_router.h"
 #include "session/session_token_store.h"
+#include "shared/services/app_update.h"
 #include "test_helpers.h"
 
 #include <QSettings>

@@ -1,7 +1,7 @@
 #include "benchmark_session.h"
 
 #include "app_localizations.h"
-#include "features/app_update/app_update.h"
+#include "shared/services/app_update.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

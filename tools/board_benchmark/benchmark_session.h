@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/http_client.h"
-#include "features/settings/rooms_models.h"
 #include "session/session_token_store.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/models/rooms_models.h"
 #include "test_backend.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "benchmark_session.h"
 
-#include "features/folios/ui/room_reservations_grid.h"
-#include "features/folios/ui/room_reservations_home_container.h"
+#include "features/board/ui/room_reservations_grid.h"
+#include "features/board/ui/room_reservations_home_container.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/bookings/board_window.h"
 #include "features/folios/blocked_rooms.h"
-#include "features/folios/board_window.h"
 #include "features/folios/ota_block.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "benchmark_session.h"
 
-#include "features/folios/ui/room_reservations_box_view.h"
+#include "features/board/ui/room_reservations_box_view.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/folios/blocked_rooms.h"
-#include "features/folios/folio_models.h"
 #include "features/folios/ota_block.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/folio_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDateTime>
 #include <QList>

@@ -6,10 +6,10 @@
 #include "board_load_timing.h"
 #include "core/clock.h"
 #include "day_list_timing.h"
-#include "features/folios/folio_models.h"
+#include "features/board/reservation_grid_layout.h"
+#include "features/board/ui/room_reservations_grid.h"
 #include "features/folios/folio_service.h"
-#include "features/folios/reservation_grid_layout.h"
-#include "features/folios/ui/room_reservations_grid.h"
+#include "shared/models/folio_models.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

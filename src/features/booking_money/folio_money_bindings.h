@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/booking_money/money_tab_operations.h"
-#include "features/folios/folio_models.h"
+#include "shared/models/folio_models.h"
 
 // How the folio and booking screens bind the money tabs to the folio service.
 AdvancePaymentOperations folioAdvancePaymentOperations(qint64 folioId);

@@ -1,7 +1,7 @@
 #include "features/folios/blocked_rooms.h"
 
-#include "features/folios/folio_json.h"
 #include "shared/json_record.h"
+#include "shared/models/folio_json.h"
 
 using namespace folio_json;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
-#include "features/settings/rooms_models.h"
+#include "shared/models/folio_models.h"
+#include "shared/models/rooms_models.h"
 
 #include <QDate>
 #include <QList>

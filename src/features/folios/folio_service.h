@@ -2,14 +2,14 @@
 
 #include "core/http_client.h"
 #include "features/folios/blocked_rooms.h"
-#include "features/folios/folio_balance.h"
-#include "features/folios/folio_models.h"
 #include "features/folios/folio_price_grid_update.h"
 #include "features/folios/ota_block.h"
 #include "features/folios/reservation_update_out.h"
 #include "shared/crud_grid_paging.h"
 #include "shared/models/add_on.h"
 #include "shared/models/advance_payment.h"
+#include "shared/models/folio_balance.h"
+#include "shared/models/folio_models.h"
 #include "shared/models/security_deposit.h"
 
 #include <QCoro/QCoroTask>

@@ -2,11 +2,11 @@
 
 #include "app_localizations.h"
 #include "core/utilities.h"
-#include "features/folios/folio_json.h"
-#include "features/folios/ota_brand.h"
-#include "features/settings/rooms_models.h"
+#include "session/ota_brand.h"
 #include "session/user_config.h"
 #include "shared/json_record.h"
+#include "shared/models/folio_json.h"
+#include "shared/models/rooms_models.h"
 
 using namespace folio_json;
 

@@ -2,9 +2,9 @@
 
 #include "core/detached_task.h"
 #include "core/json_read.h"
-#include "features/settings/room_form_rules.h"
-#include "features/settings/room_services.h"
+#include "features/rooms_setup/room_form_rules.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/services/room_services.h"
 
 QStringList QuickRoomSetupService::parseRoomNames(const QString& text) {
     return parseBulkRoomNames(text);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/settings/rooms_models.h"
 #include "session/quick_room_setup_progress.h"
+#include "shared/models/rooms_models.h"
 #include "shared/models/tax.h"
 
 #include <QCoro/QCoroTask>

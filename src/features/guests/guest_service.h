@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http_client.h"
-#include "features/folios/folio_models.h"
+#include "shared/models/folio_models.h"
 #include "shared/models/guest.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,4 @@
 #include "router/ui/app_router.h"
-#include "shared/ui/plain_label.h"
 
 #include "router/auth_redirection.h"
 
@@ -18,7 +17,10 @@ const QString shellKeyPrefix = QStringLiteral("shell:");
 QWidget* plainErrorPage(const QString& location, const QString& reason) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* label = plainLabel(QStringLiteral("Page not found: %1\n%2").arg(location, reason), page);
+    auto* label = new QLabel(page);
+    // The location comes from a link or a typed address: shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QStringLiteral("Page not found: %1\n%2").arg(location, reason));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);

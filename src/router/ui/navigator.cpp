@@ -1,14 +1,29 @@
 #include "router/ui/navigator.h"
 
-#include "shared/ui/closing_click_guard.h"
-
 #include <QKeyEvent>
+
+namespace {
+
+std::function<void(QWidget*)>& pageClosingHandler() {
+    static std::function<void(QWidget*)> handler;
+    return handler;
+}
+
+void pageClosing(QWidget* window) {
+    if (pageClosingHandler()) {
+        pageClosingHandler()(window);
+    }
+}
+
+}  // namespace
 
 Navigator::Navigator(QString debugLabel, QWidget* parent)
     : QStackedWidget(parent), debugLabel_(std::move(debugLabel)) {
     setObjectName(debugLabel_);
-    // Pages closed by a click must not hand the rest of it to the page they uncover.
-    ClosingClickGuard::install();
+}
+
+void Navigator::setPageClosingHandler(std::function<void(QWidget* window)> handler) {
+    pageClosingHandler() = std::move(handler);
 }
 
 Navigator::~Navigator() {
@@ -64,7 +79,7 @@ void Navigator::pop(const QVariant& result) {
     if (pushed_.isEmpty()) {
         return;
     }
-    ClosingClickGuard::pageClosing(window());
+    pageClosing(window());
     Pushed entry = pushed_.takeLast();
     discard(entry.page);
     QWidget* visible = top();
@@ -77,7 +92,7 @@ void Navigator::pop(const QVariant& result) {
 
 void Navigator::popAll() {
     if (!pushed_.isEmpty()) {
-        ClosingClickGuard::pageClosing(window());
+        pageClosing(window());
     }
     while (!pushed_.isEmpty()) {
         Pushed entry = pushed_.takeLast();

@@ -57,6 +57,10 @@ public:
     // The nearest navigator holding the widget.
     static Navigator* of(const QWidget* widget);
 
+    // Told of the window whenever a pushed page closes, so that the rest of a click that closed it can be
+    // kept from the page it uncovers (the UI kit's closing-click guard sets it).
+    static void setPageClosingHandler(std::function<void(QWidget* window)> handler);
+
 Q_SIGNALS:
     void pagePushed(QWidget* page);
     // Emitted after a page was popped; nowVisible is the page shown again.

@@ -1,6 +1,7 @@
 #include "shared/ui/closing_click_guard.h"
 
 #include "core/clock.h"
+#include "router/ui/navigator.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,6 +40,7 @@ void ClosingClickGuard::install() {
     }
     installedClosingClickGuard = new ClosingClickGuard(qApp);
     qApp->installEventFilter(installedClosingClickGuard);
+    Navigator::setPageClosingHandler(&ClosingClickGuard::pageClosing);
 }
 
 void ClosingClickGuard::pageClosing(QWidget* window) {

@@ -5,10 +5,10 @@
 #include "app/routes.h"
 #include "app_localizations.h"
 #include "core/http_client.h"
-#include "features/app_update/app_update.h"
 #include "form_typing.h"
 #include "router/ui/app_router.h"
 #include "session/session_token_store.h"
+#include "shared/services/app_update.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/url_launcher.h"
 

@@ -1,6 +1,5 @@
 #include "features/authentication/ui/change_org_screen.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
 #include "router/auth_redirection.h"
 #include "router/ui/app_router.h"
@@ -8,6 +7,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 

@@ -3,8 +3,8 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "features/authentication/auth_utils.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
 #include "session/authentication_service.h"
 #include "session/session_interceptor.h"
 #include "session/session_token_store.h"

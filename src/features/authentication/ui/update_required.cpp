@@ -1,11 +1,11 @@
 #include "features/authentication/ui/update_required.h"
 #include "shared/ui/plain_label.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
-#include "features/app_update/app_update.h"
+#include "shared/services/app_update.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/frame_icons.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QBoxLayout>

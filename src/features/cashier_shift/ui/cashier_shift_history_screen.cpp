@@ -14,10 +14,9 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/date_range_title.h"
+#include "shared/ui/history_list_view.h"
 #include "shared/ui/label.h"
-#include "shared/ui/max_width_layout.h"
 #include "shared/ui/plain_label.h"
-#include "shared/ui/vertical_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,65 +59,43 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
                                 startOf(end_), [this] { pickRange(); });
     frame_->setTitleWidget(title_);
 
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* chipRow = new QHBoxLayout;
-    chipRow->setContentsMargins(16, 4, 16, 8);
+    view_ = new HistoryListView;
+    view_->controls()->setContentsMargins(16, 4, 16, 8);
     filter_ =
         shiftChip(AppLocalizations::current().shiftVarianceOnly(), QStringLiteral("shift_variance_filter"));
     connect(filter_, &QToolButton::toggled, this, [this](bool checked) {
         varianceOnly_ = checked;
         fetch(start_, end_, false);
     });
-    chipRow->addWidget(filter_);
-    chipRow->addStretch();
-    column->addLayout(chipRow);
-    area_ = new QWidget;
-    column->addWidget(area_, 1);
-    frame_->setBody(holder);
+    view_->controls()->addWidget(filter_);
+    view_->controls()->addStretch();
+    frame_->setBody(view_);
     frame_->setRefresh([this] { fetch(start_, end_, true); });
     render();
     fetch(start_, end_, false);
 }
 
 QCoro::Task<> CashierShiftHistoryScreen::fetch(QDate start, QDate end, bool silent) {
-    const int generation = ++generation_;
-    if (!silent) {
-        loading_ = true;
-    }
-    error_.reset();
+    const int ticket = view_->startLoad(!silent);
     if (!silent) {
         render();
     }
-    QPointer<CashierShiftHistoryScreen> self(this);
-    std::exception_ptr failure;
-    QList<CashierShift> answer;
-    try {
-        answer = co_await CashierShiftService::list(start, end, varianceOnly_);
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // A newer filter or range supersedes this answer.
-    if (!self || generation != generation_) {
-        co_return;
-    }
-    if (failure) {
-        error_ = backendFormError(failure);
-    } else {
-        shifts_ = std::move(answer);
-    }
-    loading_ = false;
-    render();
+    co_await view_->finishLoad(ticket, CashierShiftService::list(start, end, varianceOnly_),
+                               [this](std::optional<QList<CashierShift>> answer) {
+                                   if (answer) {
+                                       shifts_ = std::move(*answer);
+                                   }
+                                   render();
+                               });
 }
 
 void CashierShiftHistoryScreen::render() {
     QWidget* next = nullptr;
-    if (loading_) {
+    if (view_->isLoading()) {
         next = frame_->loadingBody();
-    } else if (error_) {
-        next = frame_->errorBody(*error_, [this] { fetch(start_, end_, false); });
+    } else if (view_->error()) {
+        next = frame_->errorBody(*view_->error(), [this] { fetch(start_, end_, false); });
     } else if (shifts_.isEmpty()) {
         next = frame_->noticeBody(MessageType::info, varianceOnly_
                                                          ? AppLocalizations::current().shiftNoneOutOfBalance()
@@ -126,27 +103,17 @@ void CashierShiftHistoryScreen::render() {
     } else {
         next = list();
     }
-    auto* parentLayout = static_cast<QVBoxLayout*>(area_->parentWidget()->layout());
-    parentLayout->replaceWidget(area_, next);
-    area_->hide();
-    area_->deleteLater();
-    area_ = next;
+    view_->setContent(next);
 }
 
 QWidget* CashierShiftHistoryScreen::list() {
     const UserConfig* config = shiftConfigOf(this);
     const bool admin = config && config->effectiveRole() == 100;
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(8);
+    QList<QWidget*> rows;
     for (const CashierShift& shift : shifts_) {
-        column->addWidget(row(shift, admin && shift.isOpen));
+        rows.append(row(shift, admin && shift.isOpen));
     }
-    column->addStretch();
-    QScrollArea* scroll = verticalScrollArea(withMaxWidth(inner, 900));
-    scroll->setObjectName(QStringLiteral("shift_history_list"));
-    return scroll;
+    return HistoryListView::rowList(rows, 900, QStringLiteral("shift_history_list"));
 }
 
 QWidget* CashierShiftHistoryScreen::row(const CashierShift& shift, bool canForceClose) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DateRangeTitle;
+class HistoryListView;
 class QToolButton;
 class ShiftPageFrame;
 
@@ -29,12 +30,9 @@ private:
     ShiftPageFrame* frame_;
     DateRangeTitle* title_;
     QToolButton* filter_;
-    QWidget* area_;
+    HistoryListView* view_;
     QDate start_;
     QDate end_;
-    bool loading_ = true;
     bool varianceOnly_ = false;
-    std::optional<QString> error_;
     QList<CashierShift> shifts_;
-    int generation_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "features/channel_manager/ui/channel_manager_home.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
 #include "features/channel_manager/channel_manager_service.h"
 #include "shared/backend_error.h"
@@ -8,6 +7,7 @@
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"

@@ -1,6 +1,5 @@
 #include "features/credit/ui/ar_aging_report.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "features/credit/credit_service.h"
@@ -9,6 +8,7 @@
 #include "router/ui/navigator.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QPointer>

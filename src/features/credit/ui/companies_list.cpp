@@ -1,6 +1,5 @@
 #include "features/credit/ui/companies_list.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "features/credit/credit_service.h"
@@ -12,6 +11,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QPointer>

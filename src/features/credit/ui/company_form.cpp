@@ -1,6 +1,5 @@
 #include "features/credit/ui/company_form.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/credit/credit_service.h"
 #include "router/ui/navigator.h"
@@ -8,6 +7,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/party_common_fields.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

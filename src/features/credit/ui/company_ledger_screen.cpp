@@ -1,6 +1,5 @@
 #include "features/credit/ui/company_ledger_screen.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/currency.h"
@@ -18,6 +17,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/print_or_share.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"

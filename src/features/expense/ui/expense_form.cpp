@@ -1,6 +1,5 @@
 #include "features/expense/ui/expense_form.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
 #include "features/expense/expense_services.h"
 #include "features/expense/ui/vendor_form.h"
@@ -14,6 +13,7 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

@@ -1,6 +1,5 @@
 #include "features/expense/ui/expenses.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
 #include "core/currency.h"
 #include "core/utilities.h"
@@ -22,6 +21,7 @@
 #include "shared/ui/file_export.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"

@@ -1,12 +1,12 @@
 #include "features/expense/ui/vendor_form.h"
 
-#include "app/layout.h"
 #include "features/expense/expense_services.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/party_common_fields.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

@@ -1,26 +1,24 @@
 #include "features/folios/ui/folio_detail_screen.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/json_read.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/folio_update_form.h"
-#include "features/folios/ui/reservation_mini_view.h"
+#include "session/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_rates_form.h"
-#include "features/guests/ui/guest_box.h"
-#include "features/settings/rooms_models.h"
-#include "features/tags/ui/object_tags.h"
 #include "router/ui/app_router.h"
-#include "router/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
+#include "shared/models/rooms_models.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/area_placeholder_page.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/key_value_col.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
@@ -100,6 +98,9 @@ FolioDetailScreen::Parts& FolioDetailScreen::parts() {
         .invoiceTab = [](FolioDetailScreen*, Tab tab) { return folioTabSlot(folioTabTitle(tab)); },
         .addBookings = &addBookingsPlaceholder,
         .notifyGuest = [](QWidget*, FolioDetailRead) {},
+        .guestCard = [](const Guest&, const QString&, std::function<void()>) { return new QWidget; },
+        .tagsRow = [](const QString&, qint64, const QList<Tag>&, const QList<qint64>&,
+                      std::function<QCoro::Task<>()>) { return new QWidget; },
     };
     return parts;
 }
@@ -365,14 +366,13 @@ void FolioDetailScreen::rebuildHeader() {
     column->addWidget(buildHeaderPairs());
     const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
     QPointer<FolioDetailScreen> self(this);
-    column->addWidget(new ObjectTags(QStringLiteral("folio"), folioInState_.id,
-                                     ObjectTags::tagsOf(session.tags(), folioInState_.tags),
-                                     [self]() -> QCoro::Task<> {
-                                         if (self) {
-                                             auto running = self->_refreshFolioFromBackend();
-                                             co_await running;
-                                         }
-                                     }));
+    column->addWidget(parts().tagsRow(QStringLiteral("folio"), folioInState_.id, session.tags(),
+                                      folioInState_.tags, [self]() -> QCoro::Task<> {
+                                          if (self) {
+                                              auto running = self->_refreshFolioFromBackend();
+                                              co_await running;
+                                          }
+                                      }));
     if (!folioInState_.notes.isEmpty()) {
         column->addWidget(new AnnouncementBubble(folioInState_.notes));
     }
@@ -387,8 +387,8 @@ void FolioDetailScreen::rebuildSide() {
     auto* column = new QVBoxLayout(side_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new GuestBox(folioInState_.leadGuest, AppLocalizations::of(this).folioLeadGuest(),
-                                   [this] { auto running = _refreshFolioFromBackend(); }));
+    column->addWidget(parts().guestCard(folioInState_.leadGuest, AppLocalizations::of(this).folioLeadGuest(),
+                                        [this] { auto running = _refreshFolioFromBackend(); }));
     auto* tinted = new QFrame;
     tinted->setObjectName(QStringLiteral("folio_balance_box"));
     tinted->setStyleSheet(QStringLiteral("#folio_balance_box { background: %1; border-radius: 8px; }")

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "features/folios/folio_balance.h"
-#include "features/folios/folio_models.h"
 #include "features/folios/folio_service.h"
+#include "shared/models/folio_balance.h"
+#include "shared/models/folio_models.h"
+#include "shared/models/tag.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -54,6 +55,15 @@ public:
             addBookings;
         // The notify dialog of the folio.
         std::function<void(QWidget* from, FolioDetailRead folio)> notifyGuest;
+        // The guest register's card of the lead guest under the given title; onChanged runs once the guest
+        // was changed there.
+        std::function<QWidget*(const Guest& guest, const QString& title, std::function<void()> onChanged)>
+            guestCard;
+        // The tag row of the folio: the session's tags whose ids the folio carries, and the dialog to change
+        // them, after which onChanged runs and is awaited.
+        std::function<QWidget*(const QString& model, qint64 objectId, const QList<Tag>& sessionTags,
+                               const QList<qint64>& tagIds, std::function<QCoro::Task<>()> onChanged)>
+            tagsRow;
     };
     static Parts& parts();
 

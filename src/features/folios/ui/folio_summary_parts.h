@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/folios/folio_balance.h"
-#include "features/folios/folio_models.h"
+#include "shared/models/folio_balance.h"
+#include "shared/models/folio_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>

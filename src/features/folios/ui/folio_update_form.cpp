@@ -1,21 +1,21 @@
 #include "features/folios/ui/folio_update_form.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/json_read.h"
 #include "core/utilities.h"
 #include "features/folios/folio_service.h"
-#include "features/folios/ui/booking_form_fields.h"
-#include "features/guests/ui/guest_searchable_dropdown.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/booking_form_fields.h"
 #include "shared/ui/form_dropdown_field.h"
 #include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/form_hidden_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_switch_field.h"
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -30,6 +30,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+FolioUpdateForm::GuestFieldFactory& updateFormGuestField() {
+    static FolioUpdateForm::GuestFieldFactory factory;
+    return factory;
+}
 
 QString invalidFolioFormText() {
     return QStringLiteral(
@@ -66,6 +71,10 @@ QIcon folioPercentIcon() {
 
 }  // namespace
 
+void FolioUpdateForm::setGuestFieldFactory(GuestFieldFactory factory) {
+    updateFormGuestField() = std::move(factory);
+}
+
 FolioUpdateForm::FolioUpdateForm(FolioDetailRead folio, QWidget* parent)
     : QWidget(parent), folio_(std::move(folio)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("folio_update_form"));
@@ -89,7 +98,9 @@ QWidget* FolioUpdateForm::buildFields() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    guest_ = new GuestSearchableDropdown(form_, folio_.leadGuest.id, folio_.leadGuest);
+    guest_ = updateFormGuestField()
+                 ? updateFormGuestField()(form_, folio_.leadGuest)
+                 : new FormHiddenField(form_, QStringLiteral("guest"), QVariant::fromValue(folio_.leadGuest));
     column->addWidget(guest_);
 
     QList<FormDropdownField::Entry> otas{{QString(), QStringLiteral("-")}};

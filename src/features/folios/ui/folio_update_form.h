@@ -1,15 +1,16 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
+#include "shared/models/folio_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
+
 class FormState;
 class FullPageForm;
-class GuestSearchableDropdown;
 
 // Edits a folio's own settings (lead guest, agency, discounts, tax mode, combined invoice, notes, board
 // colour) and closes with the folio the backend returned, or with savedWithoutAnswer when the folio was saved
@@ -20,6 +21,11 @@ public:
     static constexpr bool savedWithoutAnswer = true;
 
     explicit FolioUpdateForm(FolioDetailRead folio, QWidget* parent = nullptr);
+
+    // The guest register's picker of the lead guest, registered in the form under "guest" (its value a
+    // Guest) and showing the folio's lead guest. Until it is set a field that shows nothing stands in.
+    using GuestFieldFactory = std::function<QWidget*(FormState* form, const Guest& leadGuest)>;
+    static void setGuestFieldFactory(GuestFieldFactory factory);
 
     FormState* form() const { return form_; }
     FullPageForm* page() const { return page_; }
@@ -37,5 +43,5 @@ private:
     FolioDetailRead folio_;
     FormState* form_;
     FullPageForm* page_;
-    GuestSearchableDropdown* guest_ = nullptr;
+    QWidget* guest_ = nullptr;
 };

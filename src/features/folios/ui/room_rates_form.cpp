@@ -37,11 +37,6 @@ namespace {
 
 enum RatesPage { ratesLoadingPage = 0, ratesGridPage = 1, ratesEmptyPage = 2 };
 
-const QColor lockedPriceIconColor = QColor::fromRgba(0xFF1E88E5);    // blue
-const QColor unlockedPriceIconColor = QColor::fromRgba(0xFF43A047);  // green
-const QColor fixedPriceIconColor = QColor::fromRgba(0xFF757575);     // grey, shade 600
-constexpr int priceLockSize = 16;
-
 // Draws each night's lock at the end of its cell and presses it on a click (or Space) where the night may be
 // locked and unlocked; the price itself is edited as in any table.
 class RoomRatesCellDelegate : public QStyledItemDelegate {
@@ -108,35 +103,6 @@ private:
 };
 
 }  // namespace
-
-QColor rateHeadingColor(const QDate& night) {
-    switch (night.dayOfWeek()) {
-        case Qt::Saturday:
-            return sixthDayColor;
-        case Qt::Sunday:
-            return seventhDayColor;
-        default:
-            return themeColor(ColorRole::primary);
-    }
-}
-
-QColor priceTextColor(bool locked) {
-    return locked ? QColor::fromRgba(0xFF757575) : QColor(Qt::black);
-}
-
-QIcon priceLockIcon(bool locked, bool lockable) {
-    const QColor color = !lockable ? fixedPriceIconColor
-                         : locked  ? lockedPriceIconColor
-                                   : unlockedPriceIconColor;
-    return appIcon(locked ? AppIcon::lock : AppIcon::lockOpen, color, priceLockSize);
-}
-
-QString priceLockTooltip(bool locked, bool lockable, const AppLocalizations& l10n) {
-    if (!lockable) {
-        return {};
-    }
-    return locked ? l10n.folioUnlockPrice() : l10n.folioRevertPrice();
-}
 
 std::chrono::milliseconds& RoomRatesForm::readyDelay() {
     static std::chrono::milliseconds delay{400};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
 #include "features/folios/folio_price_grid_update.h"
+#include "shared/models/folio_models.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

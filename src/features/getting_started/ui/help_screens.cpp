@@ -2,7 +2,6 @@
 #include "core/detached_task.h"
 #include "shared/ui/plain_label.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "features/getting_started/ui/quick_start_room_setup.h"
 #include "router/ui/app_router.h"
@@ -11,6 +10,7 @@
 #include "shared/ui/max_width_layout.h"
 #include "shared/ui/need_help_whatsapp.h"
 #include "shared/ui/network_image.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"
 #include "shared/ui/window_width.h"

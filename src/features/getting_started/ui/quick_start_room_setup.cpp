@@ -2,7 +2,7 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
@@ -12,12 +12,12 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/mnemonic_text.h"
 #include "shared/ui/scrollable_bottom_sheet.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/validators.h"
-#include "shared/ui/mnemonic_text.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "features/guests/ui/guest_booking_history.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/json_read.h"
 #include "features/guests/guest_service.h"
@@ -8,6 +7,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QPointer>

@@ -2,7 +2,6 @@
 
 #include "features/guests/ui/guest_booking_history.h"
 #include "features/guests/ui/guest_form.h"
-#include "features/tags/ui/object_tags.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
@@ -46,6 +45,11 @@ QLabel* boldValue(const QString& text) {
     return label;
 }
 
+GuestBox::TagsRowFactory& guestBoxTagsRow() {
+    static GuestBox::TagsRowFactory factory;
+    return factory;
+}
+
 QCoro::Task<> callBack(std::function<void()> callback) {
     if (callback) {
         callback();
@@ -54,6 +58,10 @@ QCoro::Task<> callBack(std::function<void()> callback) {
 }
 
 }  // namespace
+
+void GuestBox::setTagsRowFactory(TagsRowFactory factory) {
+    guestBoxTagsRow() = std::move(factory);
+}
 
 GuestBox::GuestBox(Guest guest, QString title, std::function<void()> onChanged, QWidget* parent)
     : QWidget(parent), guest_(std::move(guest)), onChanged_(std::move(onChanged)) {
@@ -112,9 +120,10 @@ GuestBox::GuestBox(Guest guest, QString title, std::function<void()> onChanged, 
     column->addWidget(emailRow);
     column->addSpacing(8);
     const std::function<void()> changed = onChanged_;
-    column->addWidget(new ObjectTags(QStringLiteral("guest"), guest_.id,
-                                     ObjectTags::tagsOf(sessionTags, guest_.tags),
-                                     [changed] { return callBack(changed); }));
+    column->addWidget(guestBoxTagsRow()
+                          ? guestBoxTagsRow()(QStringLiteral("guest"), guest_.id, sessionTags, guest_.tags,
+                                              [changed] { return callBack(changed); })
+                          : new QWidget);
     column->addSpacing(16);
     column->addWidget(buildActions());
 

@@ -1,6 +1,6 @@
 #include "features/guests/ui/guest_form.h"
 
-#include "features/authentication/auth_utils.h"
+#include "session/auth_utils.h"
 
 #include "core/clock.h"
 #include "core/utilities.h"

@@ -1,6 +1,5 @@
 #include "features/guests/ui/guest_list.h"
 
-#include "app/layout.h"
 #include "build_settings.h"
 #include "core/utilities.h"
 #include "features/guests/guest_service.h"
@@ -16,6 +15,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"

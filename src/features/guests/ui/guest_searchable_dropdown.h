@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
+#include "shared/models/folio_models.h"
 #include "shared/models/guest.h"
 #include "shared/ui/searchable_dropdown_field.h"
 

@@ -1,6 +1,5 @@
 #include "features/hall_reservations/ui/cash_payment_form.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "features/hall_reservations/hall_rules.h"
@@ -11,6 +10,7 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 

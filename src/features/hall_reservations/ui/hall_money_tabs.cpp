@@ -1,13 +1,16 @@
 #include "features/hall_reservations/ui/hall_money_tabs.h"
 
 #include "core/detached_task.h"
-#include "features/booking_money/ui/advance_payments_widget.h"
-#include "features/booking_money/ui/reservation_addons.h"
 #include "features/hall_reservations/hall_service.h"
-#include "features/invoices/ui/invoice_detail_screen.h"
-#include "features/invoices/ui/invoice_draft_screen.h"
+
+#include <QWidget>
 
 namespace {
+
+hall_money_tabs::Builders& builders() {
+    static hall_money_tabs::Builders built;
+    return built;
+}
 
 // The extras and prepayments refresh their own lists by reading the booking afresh; the page keeps the
 // booking it shows.
@@ -44,6 +47,10 @@ QCoro::Task<> startHallReload(hall_money_tabs::Reload reload) {
 
 namespace hall_money_tabs {
 
+void setBuilders(Builders given) {
+    builders() = std::move(given);
+}
+
 QWidget* makeAddonsTab(const HallReservation& booking, const QList<Product>& products, Reload reload) {
     const qint64 id = booking.id;
     AddOnOperations operations;
@@ -55,10 +62,9 @@ QWidget* makeAddonsTab(const HallReservation& booking, const QList<Product>& pro
         return HallService::updateHallReservationAddOn(std::move(addOn), addOnId, reservationId);
     };
     operations.remove = [id, reload](AddOn addOn) { return deleteHallExtra(addOn.id, id, reload); };
-    auto* tab = new ReservationAddons({.reservationId = id,
-                                       .locked = booking.invoice.has_value(),
-                                       .operations = std::move(operations),
-                                       .products = products});
+    QWidget* tab = builders().addons
+                       ? builders().addons(id, booking.invoice.has_value(), std::move(operations), products)
+                       : new QWidget;
     tab->setObjectName(QStringLiteral("hall_addons_tab"));
     return tab;
 }
@@ -73,22 +79,22 @@ QWidget* makePrepaymentsTab(const HallReservation& booking, Reload) {
     operations.update = [](AdvancePayment payment, qint64 reservationId, qint64 paymentId) {
         return HallService::updateAdvancePayment(std::move(payment), paymentId, reservationId);
     };
-    auto* tab = new AdvancePaymentsWidget({.ownerId = id,
-                                           .locked = booking.invoice.has_value(),
-                                           .guest = booking.guest,
-                                           .operations = std::move(operations)});
+    QWidget* tab = builders().prepayments ? builders().prepayments(id, booking.invoice.has_value(),
+                                                                   booking.guest, std::move(operations))
+                                          : new QWidget;
     tab->setObjectName(QStringLiteral("hall_prepayments_tab"));
     return tab;
 }
 
 QWidget* makeInvoiceTab(const HallReservation& booking, Reload reload) {
     QWidget* tab = nullptr;
-    if (booking.invoice) {
-        tab = new InvoiceDetailScreen(
-            {.invoiceId = *booking.invoice, .showAppBar = false, .onChanged = reload});
+    if (booking.invoice && builders().invoice) {
+        tab = builders().invoice(*booking.invoice, reload);
+    } else if (!booking.invoice && builders().invoiceDraft) {
+        tab = builders().invoiceDraft(QStringLiteral("/api/invoice/hall/%1/").arg(booking.id),
+                                      [reload] { return startHallReload(reload); });
     } else {
-        tab = new InvoiceDraftScreen(QStringLiteral("/api/invoice/hall/%1/").arg(booking.id),
-                                     [reload] { return startHallReload(reload); });
+        tab = new QWidget;
     }
     tab->setObjectName(QStringLiteral("hall_invoice_tab"));
     return tab;

@@ -1,9 +1,7 @@
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/detached_task.h"
-#include "features/guests/ui/guest_box.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "features/hall_reservations/ui/cash_payment_form.h"
@@ -22,6 +20,7 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/key_value_col.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
@@ -38,6 +37,11 @@
 #include <QToolButton>
 
 namespace {
+
+HallGuestCardFactory& guestCardFactory() {
+    static HallGuestCardFactory factory;
+    return factory;
+}
 
 QLocale hallEnglish() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
@@ -67,6 +71,10 @@ QList<Hall> detailSessionHalls(const QWidget* widget) {
 }
 
 }  // namespace
+
+void setHallGuestCardFactory(HallGuestCardFactory factory) {
+    guestCardFactory() = std::move(factory);
+}
 
 HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& booking, HallReload reload,
                                                    QWidget* parent)
@@ -107,8 +115,12 @@ HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& bookin
         column->addWidget(new AnnouncementBubble(booking.notes));
     }
 
-    auto* guest = new GuestBox(booking.guest, QStringLiteral("Guest"),
-                               [reload] { detach(reload(std::nullopt), "Reloading the hall booking"); });
+    const std::function<void()> guestChanged = [reload] {
+        detach(reload(std::nullopt), "Reloading the hall booking");
+    };
+    QWidget* guest = guestCardFactory()
+                         ? guestCardFactory()(booking.guest, QStringLiteral("Guest"), guestChanged)
+                         : new QWidget;
 
     auto* content = new QWidget;
     columns_ = new QBoxLayout(QBoxLayout::LeftToRight, content);

@@ -24,6 +24,12 @@ class GenericCrudGridPagination;
 // The page's reload: shows the given booking at once, or reads it again by id.
 using HallReload = std::function<QCoro::Task<>(std::optional<HallReservation> alreadyFetchedReservation)>;
 
+// The guest register's card of the booking's guest under the given title; onChanged runs once the guest was
+// changed there. The application hands it over at start; until then an empty page stands in.
+using HallGuestCardFactory =
+    std::function<QWidget*(const Guest& guest, const QString& title, std::function<void()> onChanged)>;
+void setHallGuestCardFactory(HallGuestCardFactory factory);
+
 // The details tab: halls, period, the offline deal's three figures, the notes, and the guest card.
 class HallReservationBasicInfo : public QWidget {
     Q_OBJECT

@@ -1,20 +1,20 @@
 #include "features/hall_reservations/ui/hall_reservation_form.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/detached_task.h"
 #include "features/guests/guest_service.h"
-#include "features/guests/ui/guest_searchable_dropdown.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "router/ui/navigator.h"
 #include "shared/backend_error.h"
 #include "shared/ui/form_date_range_field.h"
 #include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/form_hidden_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
@@ -25,6 +25,11 @@
 #include <algorithm>
 
 namespace {
+
+HallGuestFieldFactory& guestFieldFactory() {
+    static HallGuestFieldFactory factory;
+    return factory;
+}
 
 QLabel* hallFormHelp(const QString& text) {
     auto* help = new QLabel(text);
@@ -52,6 +57,10 @@ std::optional<Hall> hallWithId(const QList<Hall>& halls, qint64 id) {
 }
 
 }  // namespace
+
+void setHallGuestFieldFactory(HallGuestFieldFactory factory) {
+    guestFieldFactory() = std::move(factory);
+}
 
 HallReservationForm::HallReservationForm(Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), form_(new FormState(this)) {
@@ -105,9 +114,14 @@ QWidget* HallReservationForm::buildFields() {
             [this] { detach(_startEndDateChanged(dates_->range()), "Asking which halls are free"); });
     column->addWidget(dates_);
 
-    guest_ = new GuestSearchableDropdown(
-        form_, inputs_.formData ? std::optional(inputs_.formData->guestId) : std::nullopt);
-    column->addWidget(guest_);
+    const std::optional<qint64> includeGuestId =
+        inputs_.formData ? std::optional(inputs_.formData->guestId) : std::nullopt;
+    if (guestFieldFactory()) {
+        guest_ = guestFieldFactory()(form_, includeGuestId);
+    } else {
+        guest_.widget = new FormHiddenField(form_, QStringLiteral("guest"));
+    }
+    column->addWidget(guest_.widget);
 
     auto* halls = new QWidget;
     halls->setObjectName(QStringLiteral("hall_choices"));
@@ -234,7 +248,9 @@ QCoro::Task<> HallReservationForm::setGuestDropdownValue(qint64 guestId) {
         }
         for (const Guest& guest : page.items) {
             if (guest.id == guestId) {
-                guest_->setInitialGuest(guest);
+                if (guest_.setInitialGuest) {
+                    guest_.setInitialGuest(guest);
+                }
                 form_->setValue(QStringLiteral("guest"), QVariant::fromValue(guest));
                 co_return;
             }

@@ -10,15 +10,26 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class FormDateRangeField;
 class FormFilterChipsField;
 class FormState;
 class FullPageForm;
-class GuestSearchableDropdown;
 class QLabel;
 class QVBoxLayout;
+
+// The guest register's picker, registered in the host's form under "guest" (its value a Guest);
+// includeGuestId is the guest of the booking being changed, which setInitialGuest hands over once loaded.
+// The application hands it over at start; until then a field that shows nothing stands in.
+struct HallGuestField {
+    QWidget* widget = nullptr;
+    std::function<void(const Guest& guest)> setInitialGuest;
+};
+using HallGuestFieldFactory =
+    std::function<HallGuestField(FormState* form, std::optional<qint64> includeGuestId)>;
+void setHallGuestFieldFactory(HallGuestFieldFactory factory);
 
 // Creates an event-space booking or changes one. The dates come first: the halls free over them are asked
 // for and offered as chips. Closes with true once the backend accepted the booking.
@@ -51,7 +62,7 @@ private:
     FormState* form_;
     FullPageForm* page_;
     FormDateRangeField* dates_ = nullptr;
-    GuestSearchableDropdown* guest_ = nullptr;
+    HallGuestField guest_;
     QVBoxLayout* hallsBox_ = nullptr;
     QLabel* hallsHint_ = nullptr;
     FormFilterChipsField* hallsField_ = nullptr;

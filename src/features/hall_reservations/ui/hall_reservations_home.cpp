@@ -1,6 +1,5 @@
 #include "features/hall_reservations/ui/hall_reservations_home.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
@@ -19,6 +18,7 @@
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"

@@ -1,7 +1,6 @@
 #include "features/housekeeping/ui/housekeeping_tasks_screen.h"
 #include "core/local_today.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
@@ -22,6 +21,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/label.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"

@@ -1,9 +1,9 @@
 #include "features/inventory/ui/inventory_transaction_form.h"
 
 #include "core/clock.h"
-#include "features/inventory/inventory_service.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/services/inventory_service.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_area_field.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
-#include "features/inventory/inventory_models.h"
+#include "shared/models/folio_models.h"
+#include "shared/models/inventory_models.h"
 #include "shared/models/py_tuple.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "features/inventory/ui/inventory_transactions.h"
 
-#include "features/inventory/inventory_service.h"
 #include "features/inventory/ui/transaction_title_and_body.h"
+#include "shared/services/inventory_service.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 
 #include <QVBoxLayout>

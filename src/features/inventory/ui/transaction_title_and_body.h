@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/inventory/inventory_models.h"
+#include "shared/models/inventory_models.h"
 
 #include <QWidget>
 

@@ -1,7 +1,6 @@
 #include "features/invoices/ui/invoice_detail_screen.h"
 
 #include <QGridLayout>
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/http_client.h"
 #include "features/invoices/invoice_messages.h"
@@ -16,6 +15,7 @@
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_provider.h"

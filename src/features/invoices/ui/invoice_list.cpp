@@ -1,6 +1,5 @@
 #include "features/invoices/ui/invoice_list.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
@@ -17,6 +16,7 @@
 #include "shared/ui/date_range_title.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 

@@ -3,7 +3,6 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "features/credit/credit_service.h"
-#include "features/credit/ui/company_form.h"
 #include "features/invoices/invoice_payment_summary.h"
 #include "features/invoices/invoice_service.h"
 #include "features/invoices/invoice_settle_body.h"
@@ -263,21 +262,39 @@ void InvoiceSettleForm::updateCompanyPicker() {
     }
 }
 
+namespace {
+
+CompanyFormPageFactory& companyFormPageFactory() {
+    static CompanyFormPageFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void setCompanyFormPageFactory(CompanyFormPageFactory factory) {
+    companyFormPageFactory() = std::move(factory);
+}
+
 QCoro::Task<> InvoiceSettleForm::addCompanyInline() {
+    if (!companyFormPageFactory()) {
+        co_return;
+    }
     QPointer<InvoiceSettleForm> self(this);
     // The company form is a page; over this dialog it opens in a dialog of its own.
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("invoice_new_company_dialog"));
     dialog->resize(640, 640);
-    auto* formPage = new CompanyForm(std::nullopt);
+    auto created = std::make_shared<std::optional<CreditCompany>>();
+    QPointer<QDialog> guardedDialog(dialog);
+    QWidget* formPage = companyFormPageFactory()([guardedDialog, created](const CreditCompany& company) {
+        *created = company;
+        if (guardedDialog) {
+            guardedDialog->accept();
+        }
+    });
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(formPage);
-    auto created = std::make_shared<std::optional<CreditCompany>>();
-    connect(formPage, &CompanyForm::saved, dialog, [dialog, created](const CreditCompany& company) {
-        *created = company;
-        dialog->accept();
-    });
     co_await DialogProvider::instance().run(dialog);
     if (!self || !*created) {
         co_return;

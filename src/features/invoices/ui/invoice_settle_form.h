@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class FormState;
@@ -21,6 +22,12 @@ class PaymentModeFieldSet;
 struct SettledInvoice {
     std::optional<Invoice> invoice;
 };
+
+// The credit area's page that adds a company, built for the settlement's "add company" action; onSaved runs
+// with the company once it is saved. The application hands it over at start; until then the action does
+// nothing.
+using CompanyFormPageFactory = std::function<QWidget*(std::function<void(const CreditCompany&)> onSaved)>;
+void setCompanyFormPageFactory(CompanyFormPageFactory factory);
 
 // Records how an invoice's due amount was paid, over one or more payment modes, and whether it is settled. A
 // payment on account bills a credit company, picked (or created) in the dialog. It stays open while its

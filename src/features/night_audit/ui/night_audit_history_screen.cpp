@@ -13,12 +13,11 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/full_page_notice.h"
-#include "shared/ui/max_width_layout.h"
+#include "shared/ui/history_list_view.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
-#include "shared/ui/vertical_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,23 +49,16 @@ NightAuditHistoryScreen::NightAuditHistoryScreen(QWidget* parent) : QWidget(pare
     layout->setContentsMargins(0, 0, 0, 0);
     frame_ = new NightAuditFrame(l10n.nightAuditHistoryTitle(), this);
     layout->addWidget(frame_);
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    view_ = new HistoryListView;
+    view_->controls()->setContentsMargins(12, 0, 12, 4);
     rangeButton_ =
         new QPushButton(appIcon(AppIcon::editCalendar, themeColor(ColorRole::primary), 18), QString());
     rangeButton_->setObjectName(QStringLiteral("night_audit_history_range"));
     styleTextButton(rangeButton_);
     connect(rangeButton_, &QPushButton::clicked, this, [this] { selectRange(); });
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->setContentsMargins(12, 0, 12, 4);
-    rangeRow->addWidget(rangeButton_);
-    rangeRow->addStretch();
-    column->addLayout(rangeRow);
-    area_ = new QWidget;
-    column->addWidget(area_, 1);
-    frame_->setBody(holder);
+    view_->controls()->addWidget(rangeButton_);
+    view_->controls()->addStretch();
+    frame_->setBody(view_);
     frame_->setRefresh([this] {
         if (!rangeTooLong()) {
             fetchHistory(true);
@@ -83,32 +75,16 @@ bool NightAuditHistoryScreen::rangeTooLong() const {
 }
 
 QCoro::Task<> NightAuditHistoryScreen::fetchHistory(bool quiet) {
-    const int generation = ++generation_;
-    if (!quiet) {
-        loading_ = true;
-    }
-    error_.reset();
+    const int ticket = view_->startLoad(!quiet);
     render();
-    QPointer<NightAuditHistoryScreen> self(this);
-    std::exception_ptr failure;
-    QList<NightAuditHistoryRow> answer;
-    try {
-        auto awaited1 = NightAuditService::fetchHistory(start_, end_);
-        answer = co_await awaited1;
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // An answer for a range that has since been replaced is dropped.
-    if (!self || generation != generation_) {
-        co_return;
-    }
-    if (failure) {
-        error_ = backendFormError(failure);
-    } else {
-        rows_ = std::move(answer);
-    }
-    loading_ = false;
-    render();
+    co_await view_->finishLoad(ticket, NightAuditService::fetchHistory(start_, end_),
+                               [this](std::optional<QList<NightAuditHistoryRow>> answer) {
+                                   if (answer) {
+                                       rows_ = std::move(*answer);
+                                   }
+                                   render();
+                               });
 }
 
 void NightAuditHistoryScreen::render() {
@@ -126,12 +102,12 @@ void NightAuditHistoryScreen::render() {
         column->addWidget(bubble);
         column->addStretch();
         next = holder;
-    } else if (loading_) {
+    } else if (view_->isLoading()) {
         next = new FullScreenProgress;
-    } else if (error_) {
+    } else if (view_->error()) {
         FullPageNotice::Options options;
         options.type = MessageType::error;
-        options.text = *error_;
+        options.text = *view_->error();
         options.docsPage = DocsPage::nightAudit;
         options.onRefresh = [this](bool) { fetchHistory(false); };
         next = new FullPageNotice(std::move(options));
@@ -139,29 +115,17 @@ void NightAuditHistoryScreen::render() {
     } else {
         next = dayList();
     }
-    auto* parentLayout = static_cast<QVBoxLayout*>(area_->parentWidget()->layout());
-    parentLayout->replaceWidget(area_, next);
-    area_->hide();
-    area_->deleteLater();
-    area_ = next;
-    area_->show();
+    view_->setContent(next);
     setOpening(opening_);
 }
 
 QWidget* NightAuditHistoryScreen::dayList() {
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(8);
-    const QList<NightAuditDayEntry> entries =
-        rowsWithGaps(rows_, start_, end_, Clock::instance().now().date());
-    for (const NightAuditDayEntry& entry : entries) {
-        column->addWidget(entry.row ? closedRow(*entry.row) : notClosedRow(entry.day));
+    QList<QWidget*> days;
+    for (const NightAuditDayEntry& entry :
+         rowsWithGaps(rows_, start_, end_, Clock::instance().now().date())) {
+        days.append(entry.row ? closedRow(*entry.row) : notClosedRow(entry.day));
     }
-    column->addStretch();
-    QScrollArea* scroll = verticalScrollArea(withMaxWidth(inner, 1040));
-    scroll->setObjectName(QStringLiteral("night_audit_history_list"));
-    return scroll;
+    return HistoryListView::rowList(days, 1040, QStringLiteral("night_audit_history_list"));
 }
 
 QWidget* NightAuditHistoryScreen::closedRow(const NightAuditHistoryRow& row) {
@@ -241,8 +205,7 @@ QCoro::Task<> NightAuditHistoryScreen::selectRange() {
     end_ = picked->end;
     if (rangeTooLong()) {
         // Nothing is asked for; a load still running for the previous range is set aside.
-        ++generation_;
-        loading_ = false;
+        view_->dropLoads();
         render();
         co_return;
     }

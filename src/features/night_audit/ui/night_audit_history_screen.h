@@ -9,6 +9,7 @@
 #include <optional>
 
 class FullScreenTransparentProgress;
+class HistoryListView;
 class NightAuditFrame;
 class QPushButton;
 
@@ -35,13 +36,10 @@ private:
 
     NightAuditFrame* frame_;
     QPushButton* rangeButton_;
-    QWidget* area_;
+    HistoryListView* view_;
     FullScreenTransparentProgress* overlay_;
     QDate start_;
     QDate end_;
-    bool loading_ = true;
     bool opening_ = false;
-    std::optional<QString> error_;
     QList<NightAuditHistoryRow> rows_;
-    int generation_ = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/folios/folio_balance.h"
-#include "features/folios/folio_models.h"
 #include "features/night_audit/night_audit_models.h"
+#include "shared/models/folio_balance.h"
+#include "shared/models/folio_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

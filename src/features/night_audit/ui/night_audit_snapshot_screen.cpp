@@ -3,7 +3,6 @@
 #include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/night_audit/ui/night_audit_page_parts.h"
-#include "features/reports/ui/report_summary_views.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/max_width_layout.h"
@@ -16,6 +15,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+NightAuditReportViews& reportViews() {
+    static NightAuditReportViews views;
+    return views;
+}
 
 // A caption upper-cased in small muted text above its value.
 QWidget* snapshotItem(const QString& caption, const QString& value, const QString& name) {
@@ -37,6 +41,10 @@ QWidget* snapshotItem(const QString& caption, const QString& value, const QStrin
 }
 
 }  // namespace
+
+void setNightAuditReportViews(NightAuditReportViews views) {
+    reportViews() = std::move(views);
+}
 
 NightAuditSnapshotScreen::NightAuditSnapshotScreen(NightAuditRecord record, QWidget* parent)
     : QWidget(parent), record_(std::move(record)) {
@@ -67,10 +75,10 @@ NightAuditSnapshotScreen::NightAuditSnapshotScreen(NightAuditRecord record, QWid
     }
     QLabel* occupancyTitle = nightAuditText(l10n.reportOccupancyTitle(), TextRole::titleMedium);
     column->addWidget(occupancyTitle);
-    column->addWidget(new OccupancySummaryView(*snapshot.occupancy, false));
+    column->addWidget(reportViews().occupancy ? reportViews().occupancy(*snapshot.occupancy) : new QWidget);
     QLabel* revenueTitle = nightAuditText(l10n.reportRevenueTitle(), TextRole::titleMedium);
     column->addWidget(revenueTitle);
-    column->addWidget(new RevenueSummaryView(*snapshot.revenue));
+    column->addWidget(reportViews().revenue ? reportViews().revenue(*snapshot.revenue) : new QWidget);
     column->addStretch();
     QScrollArea* scroll = verticalScrollArea(withMaxWidth(inner, 1040));
     scroll->setObjectName(QStringLiteral("snapshot_scroll"));

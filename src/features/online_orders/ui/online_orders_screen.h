@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/folios/booking_status.h"
-#include "features/online_orders/online_room_order.h"
+#include "shared/models/online_room_order.h"
 #include "shared/data_table/dv_table_column.h"
+#include "shared/models/booking_status.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

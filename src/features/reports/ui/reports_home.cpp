@@ -1,13 +1,13 @@
 #include "features/reports/ui/reports_home.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
-#include "features/app_update/ui/version_check.h"
 #include "features/reports/ui/breakfast_report_view.h"
 #include "features/reports/ui/food_sale_report.h"
 #include "features/reports/ui/reports_finance_overview.h"
 #include "features/reports/ui/reports_more.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 
 #include <QLabel>
 #include <QTabBar>

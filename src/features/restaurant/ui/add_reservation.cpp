@@ -1,8 +1,6 @@
 #include "features/restaurant/ui/add_reservation.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
-#include "features/feedback/ui/app_feedback_form.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "router/ui/app_router.h"
@@ -12,6 +10,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QPointer>
@@ -19,6 +18,19 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+namespace {
+
+RestaurantOrderCreatedPrompt& orderCreatedPrompt() {
+    static RestaurantOrderCreatedPrompt prompt;
+    return prompt;
+}
+
+}  // namespace
+
+void setRestaurantOrderCreatedPrompt(RestaurantOrderCreatedPrompt prompt) {
+    orderCreatedPrompt() = std::move(prompt);
+}
 
 AddReservation::AddReservation(QList<RestaurantReservation> orders, QList<RestaurantTable> tables,
                                QWidget* parent)
@@ -86,7 +98,10 @@ QCoro::Task<> AddReservation::tableOnPress(RestaurantTable table) {
     if (!self) {
         co_return;
     }
-    auto asking = FeedbackService::restaurantOrderCreatedFeedback(window());
+    std::optional<QCoro::Task<>> asking;
+    if (orderCreatedPrompt()) {
+        asking.emplace(orderCreatedPrompt()(window()));
+    }
     if (Navigator* navigator = Navigator::of(this)) {
         navigator->pop();
     }

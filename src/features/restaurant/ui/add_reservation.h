@@ -6,7 +6,14 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <functional>
+
 class QStackedLayout;
+
+// Runs after a table order was opened, with the window the order page stands in (the feedback prompt of
+// the application; nothing until one is set). The order page does not wait for it.
+using RestaurantOrderCreatedPrompt = std::function<QCoro::Task<>(QWidget* context)>;
+void setRestaurantOrderCreatedPrompt(RestaurantOrderCreatedPrompt prompt);
 
 // The page that opens a table order: one button per table in use that no open order holds; a tap creates
 // the order there and opens it.

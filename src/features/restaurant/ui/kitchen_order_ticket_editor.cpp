@@ -1,6 +1,5 @@
 #include "features/restaurant/ui/kitchen_order_ticket_editor.h"
 
-#include "app/layout.h"
 #include "core/clock.h"
 #include "features/restaurant/kot_editing.h"
 #include "features/restaurant/restaurant_service.h"
@@ -11,6 +10,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/flow_layout.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 

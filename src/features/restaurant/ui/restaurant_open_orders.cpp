@@ -2,8 +2,6 @@
 
 #include "app_localizations.h"
 #include "core/completer.h"
-#include "features/app_update/ui/version_check.h"
-#include "features/getting_started/ui/help_screens.h"
 #include "features/restaurant/restaurant_service.h"
 #include "features/restaurant/ui/add_reservation.h"
 #include "features/restaurant/ui/restaurant_inherited_widget.h"
@@ -11,10 +9,31 @@
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "shared/ui/version_check.h"
 
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
+
+namespace {
+
+RestaurantHelpScreenFactory& helpScreenFactory() {
+    static RestaurantHelpScreenFactory factory;
+    return factory;
+}
+
+QWidget* restaurantHelpScreen(RestaurantHelpTopic topic) {
+    if (helpScreenFactory()) {
+        return helpScreenFactory()(topic);
+    }
+    return new QWidget;
+}
+
+}  // namespace
+
+void setRestaurantHelpScreenFactory(RestaurantHelpScreenFactory factory) {
+    helpScreenFactory() = std::move(factory);
+}
 
 RestaurantOpenOrders::RestaurantOpenOrders(QWidget* parent)
     : QWidget(parent), stack_(new QStackedLayout(this)) {
@@ -50,7 +69,7 @@ void RestaurantOpenOrders::showState() {
     const bool essentialsLoading = !session || session->loadingEssentials();
     if (!essentialsLoading && (session->menuCategories().isEmpty() || session->menuItems().isEmpty())) {
         if (!categoryHelp_) {
-            categoryHelp_ = new NoMenuCategoryHelpScreen;
+            categoryHelp_ = restaurantHelpScreen(RestaurantHelpTopic::noMenuCategory);
             stack_->addWidget(categoryHelp_);
         }
         shownHelp_ = QStringLiteral("category");
@@ -59,7 +78,7 @@ void RestaurantOpenOrders::showState() {
     }
     if (holder && !holder->loading() && holder->tables().isEmpty()) {
         if (!tableHelp_) {
-            tableHelp_ = new NoRestaurantTableHelpScreen;
+            tableHelp_ = restaurantHelpScreen(RestaurantHelpTopic::noRestaurantTable);
             stack_->addWidget(tableHelp_);
         }
         shownHelp_ = QStringLiteral("table");

@@ -5,9 +5,17 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <functional>
+
 template <typename T>
 class GenericCrudGridPagination;
 class QStackedLayout;
+
+// The help screens shown instead of the open orders until the restaurant is set up. Until a factory is set
+// an empty page stands in.
+enum class RestaurantHelpTopic { noMenuCategory, noRestaurantTable };
+using RestaurantHelpScreenFactory = std::function<QWidget*(RestaurantHelpTopic topic)>;
+void setRestaurantHelpScreenFactory(RestaurantHelpScreenFactory factory);
 
 // The open table orders with "New Order" and cancel; it reloads whenever the page above it closes. Until the
 // menu has categories and dishes, and the restaurant tables, it shows the matching help screen instead.

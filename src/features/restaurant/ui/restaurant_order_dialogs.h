@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/folios/folio_models.h"
 #include "features/restaurant/restaurant_reservation.h"
 #include "features/restaurant/restaurant_table.h"
+#include "shared/models/folio_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

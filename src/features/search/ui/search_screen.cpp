@@ -1,6 +1,5 @@
 #include "features/search/ui/search_screen.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/currency.h"
@@ -18,6 +17,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/choice_chip.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"

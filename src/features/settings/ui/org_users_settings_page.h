@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/models.h"
+#include "session/settings_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "features/settings/ui/settings_home.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "router/ui/app_router.h"
 #include "shared/ui/max_width_layout.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"

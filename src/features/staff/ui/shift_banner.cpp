@@ -2,7 +2,6 @@
 #include "core/detached_task.h"
 #include "shared/ui/plain_label.h"
 
-#include "app/layout.h"
 #include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/staff/idle_lapse.h"
@@ -11,6 +10,7 @@
 #include "router/ui/app_router.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
@@ -100,8 +100,12 @@ bool ShiftBanner::isVisibleFor(const UserConfig* config) {
 }
 
 void ShiftBanner::registerInBannerArea() {
-    AppBanners::registerBanner(&ShiftBanner::isVisibleFor,
-                               [](QWidget* parent) { return new ShiftBanner(parent); });
+    AppBanners::registerBanner(
+        [](const QWidget* area) {
+            UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(area);
+            return isVisibleFor(session && session->userConfig() ? &*session->userConfig() : nullptr);
+        },
+        [](QWidget* parent) { return new ShiftBanner(parent); });
 }
 
 ShiftBanner::ShiftBanner(QWidget* parent, UserConfigInheritedWidget* session)
