@@ -3,7 +3,7 @@
 #include "../folios/session_backend_test.h"
 #include "app/feature_connections.h"
 #include "app/root_view.h"
-#include "features/board/ui/booking_list_parts.h"
+#include "features/day_list/ui/booking_list_parts.h"
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/folios/ui/folio_summary_parts.h"
