@@ -1,7 +1,6 @@
 #include "app/feature_connections.h"
 
 #include "core/detached_task.h"
-#include "features/day_list/ui/room_reservations_box_view.h"
 #include "features/board/ui/room_reservations_home_container.h"
 #include "features/booking_money/folio_money_bindings.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
@@ -14,6 +13,7 @@
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/bookings/ui/room_reservation_form.h"
 #include "features/credit/ui/company_form.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_detail_screen.h"
