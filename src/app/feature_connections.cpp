@@ -1,7 +1,6 @@
 #include "app/feature_connections.h"
 
 #include "core/detached_task.h"
-#include "features/board/ui/room_reservations_box_view.h"
 #include "features/board/ui/room_reservations_home_container.h"
 #include "features/booking_money/folio_money_bindings.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
@@ -14,6 +13,7 @@
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/bookings/ui/room_reservation_form.h"
 #include "features/credit/ui/company_form.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_detail_screen.h"
@@ -341,6 +341,19 @@ QCoro::Task<> openBoardBookingForm(QWidget* board, BookingFormPresets presets) {
     co_await opened;
 }
 
+// The board's list view: the day list, handed the board's data and telling it of a reload, a picked day and
+// a clicked hold.
+BoardDayList boardDayList(BoardDayListHooks hooks) {
+    auto* view = new RoomReservationsBoxView(std::move(hooks.reload), std::move(hooks.selectDate));
+    QObject::connect(view, &RoomReservationsBoxView::holdTapped, view, std::move(hooks.holdTapped));
+    QPointer<RoomReservationsBoxView> guarded(view);
+    return {view, [guarded](BoxViewInput input) {
+                if (guarded) {
+                    guarded->setInput(std::move(input));
+                }
+            }};
+}
+
 void installFeatureConnections() {
     RoomReservationDetail::setFolioScreenOpener(&FolioDetailScreen::open);
     RoomReservationDetail::setQuickViewFactory(&bookingQuickView);
@@ -369,6 +382,7 @@ void installFeatureConnections() {
     RoomReservationForm::setGuestFieldFactory(&bookingGuestField);
     RoomReservationForm::setSavedPrompt(&FeedbackService::roomReservationCreatedFeedback);
     RoomReservationHomeContainer::setHelpScreenFactory(&boardHelpScreen);
+    RoomReservationHomeContainer::setDayListFactory(&boardDayList);
 
     hall_money_tabs::setBuilders(hallMoneyTabBuilders());
     setHallGuestCardFactory(&guestCard);
@@ -402,6 +416,7 @@ void uninstallFeatureConnections() {
     RoomReservationForm::setGuestFieldFactory({});
     RoomReservationForm::setSavedPrompt({});
     RoomReservationHomeContainer::setHelpScreenFactory({});
+    RoomReservationHomeContainer::setDayListFactory({});
     hall_money_tabs::setBuilders({});
     setHallGuestCardFactory({});
     setHallGuestFieldFactory({});

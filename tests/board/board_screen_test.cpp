@@ -4,10 +4,10 @@
 #include "app/feature_connections.h"
 #include "board_fixtures.h"
 #include "features/board/ui/booking_range_bar.h"
-#include "features/board/ui/room_reservations_box_view.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/room_reservations_home_container.h"
 #include "features/bookings/ui/folio_and_bulk_reservation_form.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 #include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/models/booking_status.h"
@@ -62,6 +62,7 @@ protected:
         SessionBackendTest::SetUp();
         clock = std::make_unique<ScopedManualClock>(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
         RoomReservationHomeContainer::lastRange().reset();
+        RoomReservationHomeContainer::setDayListFactory(&boardDayList);
         SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
         RoomReservationHomeContainer::setBookingFormOpener(
             [this](QWidget*, BookingFormPresets presets) -> QCoro::Task<> {
@@ -82,6 +83,7 @@ protected:
         navigator.reset();
         RoomReservationHomeContainer::setBookingFormOpener({});
         RoomReservationHomeContainer::setQuickCheckOpener({});
+        RoomReservationHomeContainer::setDayListFactory({});
         SoftUpdateCheck::setVersionFileUrl(QUrl());
         clock.reset();
         SessionBackendTest::TearDown();
@@ -295,7 +297,8 @@ TEST_F(BoardScreenTest, ViewButtonOpensTheDayListWithTheWindowsBookings) {
     ASSERT_TRUE(loaded(board));
     board->findChild<QToolButton*>("bookings_view_toggle")->click();
     EXPECT_EQ(QSettings().value("preferredUiNew").toString(), "box");
-    RoomReservationsBoxView* dayList = board->dayList();
+    auto* dayList = qobject_cast<RoomReservationsBoxView*>(board->dayList());
+    ASSERT_NE(dayList, nullptr);
     ASSERT_TRUE(dayList->isVisible());
     // 42 stays on over today, the no-show 43 is listed as cancelled
     EXPECT_EQ(dayList->allCount(), 2);

@@ -1,6 +1,6 @@
 #include "../board/board_fixtures.h"
 #include "app_localizations.h"
-#include "features/board/day_bookings.h"
+#include "features/day_list/day_bookings.h"
 #include "shared/ui/booking_action_bar.h"
 
 #include <gtest/gtest.h>

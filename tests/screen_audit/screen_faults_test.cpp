@@ -5,7 +5,7 @@
 #include "app/root_view.h"
 #include "app/theme.h"
 #include "demo_app_test.h"
-#include "features/board/ui/booking_list_parts.h"
+#include "features/day_list/ui/booking_list_parts.h"
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/folios/ui/folio_summary_parts.h"

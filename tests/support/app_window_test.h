@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/app_drawer.h"
+#include "app/feature_connections.h"
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app_localizations.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "router/ui/app_router.h"
 #include "session/session_token_store.h"
 #include "shared/services/app_update.h"
@@ -13,8 +15,8 @@
 
 #include <memory>
 
-// The client's whole window with its real route table and side menu over a test backend, the session token
-// kept in memory and the version file served by the backend.
+// The client's whole window with its real route table, side menu and the board's day list over a test
+// backend, the session token kept in memory and the version file served by the backend.
 class AppWindowTest : public BackendTest {
 protected:
     void SetUp() override {
@@ -22,6 +24,7 @@ protected:
         QSettings().clear();
         SessionTokenStore::setInstance(&store);
         installSideMenu();
+        RoomReservationHomeContainer::setDayListFactory(&boardDayList);
         SoftUpdateCheck::setVersionFileUrl(backend.baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
     }
     void TearDown() override {
@@ -29,6 +32,7 @@ protected:
         router.reset();
         SessionTokenStore::setInstance(nullptr);
         uninstallSideMenu();
+        RoomReservationHomeContainer::setDayListFactory({});
         SoftUpdateCheck::setVersionFileUrl(QUrl());
         QSettings().clear();
         // The chosen language is process-wide: the next test starts from the system's again.

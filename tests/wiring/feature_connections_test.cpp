@@ -16,6 +16,7 @@
 #include "features/folios/ui/folio_update_form.h"
 #include "features/bookings/ui/room_reservation_form.h"
 #include "features/board/ui/room_reservations_home_container.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
@@ -300,6 +301,21 @@ TEST_F(FeatureConnectionsTest, FolioScreensShowTheGuestCardPickerTagsAndHelp) {
     bareBoard.show();
     QTest::qWait(50);
     EXPECT_EQ(bareBoard.findChild<HelpScreen*>(), nullptr);
+    installFeatureConnections();
+}
+
+// The board's list view is the day list through the connections; alone the board shows an empty page there.
+TEST_F(FeatureConnectionsTest, TheBoardsListViewIsTheDayList) {
+    {
+        RoomReservationHomeContainer board;
+        EXPECT_NE(qobject_cast<RoomReservationsBoxView*>(board.dayList()), nullptr);
+    }
+    uninstallFeatureConnections();
+    {
+        RoomReservationHomeContainer bare;
+        ASSERT_NE(bare.dayList(), nullptr);
+        EXPECT_EQ(bare.findChild<RoomReservationsBoxView*>(), nullptr);
+    }
     installFeatureConnections();
 }
 

@@ -2,7 +2,7 @@
 
 #include "benchmark_session.h"
 
-#include "features/board/ui/room_reservations_box_view.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

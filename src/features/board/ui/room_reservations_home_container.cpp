@@ -8,7 +8,6 @@
 #include "features/board/ui/blocked_rooms_form.h"
 #include "features/board/ui/booking_range_bar.h"
 #include "features/board/ui/ota_block_alert_dialog.h"
-#include "features/board/ui/room_reservations_box_view.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/rooms_blocked_list.h"
 #include "shared/ui/version_check.h"
@@ -101,6 +100,18 @@ QWidget* boardHelpScreen(RoomReservationHomeContainer::HelpTopic topic) {
     return new QWidget;
 }
 
+RoomReservationHomeContainer::DayListFactory& boardDayListFactory() {
+    static RoomReservationHomeContainer::DayListFactory factory;
+    return factory;
+}
+
+BoardDayList boardDayList(BoardDayListHooks hooks) {
+    if (boardDayListFactory()) {
+        return boardDayListFactory()(std::move(hooks));
+    }
+    return {new QWidget, [](BoxViewInput) {}};
+}
+
 RoomReservationHomeContainer::QuickCheckOpener& quickCheckOpener() {
     static RoomReservationHomeContainer::QuickCheckOpener opener = &askQuickAvailability;
     return opener;
@@ -180,6 +191,10 @@ BoardCsvContext csvContext(const UserConfigInheritedWidget& session) {
 
 void RoomReservationHomeContainer::setHelpScreenFactory(HelpScreenFactory factory) {
     boardHelpScreenFactory() = std::move(factory);
+}
+
+void RoomReservationHomeContainer::setDayListFactory(DayListFactory factory) {
+    boardDayListFactory() = std::move(factory);
 }
 
 void RoomReservationHomeContainer::setQuickCheckOpener(QuickCheckOpener opener) {
@@ -274,11 +289,10 @@ void RoomReservationHomeContainer::buildFrame() {
             [this](const BlockedRooms& blocker) { openBlocker(blocker); });
     connect(grid_, &ReservationGridView::holdTapped, this, [this](const OTABlock& hold) { openHold(hold); });
     pages_->addWidget(grid_);
-    dayList_ = new RoomReservationsBoxView([this]() -> QCoro::Task<> { return fetchReservations(range_); },
-                                           [this](QDate date) { updateUiSelectedDate(date); });
-    connect(dayList_, &RoomReservationsBoxView::holdTapped, this,
-            [this](const OTABlock& hold) { openHold(hold); });
-    pages_->addWidget(dayList_);
+    dayList_ = boardDayList({.reload = [this]() -> QCoro::Task<> { return fetchReservations(range_); },
+                             .selectDate = [this](QDate date) { updateUiSelectedDate(date); },
+                             .holdTapped = [this](const OTABlock& hold) { openHold(hold); }});
+    pages_->addWidget(dayList_.widget);
     pages_->addWidget(new FullScreenProgress);
     column->addWidget(pages_, 1);
     overlay_ = new FullScreenTransparentProgress(pages_);
@@ -427,7 +441,8 @@ void RoomReservationHomeContainer::updateBody() {
         pages_->addWidget(errorPage_);
         pages_->setCurrentWidget(errorPage_);
     } else {
-        pages_->setCurrentWidget(preferredUi_ == PreferredUi::box ? static_cast<QWidget*>(dayList_) : grid_);
+        pages_->setCurrentWidget(preferredUi_ == PreferredUi::box ? dayList_.widget
+                                                                  : static_cast<QWidget*>(grid_));
     }
     overlay_->setVisible(loading_ && !failed_ && !essentialsLoading);
     overlay_->raise();
@@ -583,7 +598,7 @@ void RoomReservationHomeContainer::updateUiSelectedDate(const QDate& date) {
 
 void RoomReservationHomeContainer::updateDayList() {
     // The day list works its figures out from scratch; only the shown view is kept up to date.
-    if (!dayList_ || preferredUi_ != PreferredUi::box) {
+    if (!dayList_.widget || preferredUi_ != PreferredUi::box) {
         return;
     }
     BoxViewInput input;
@@ -594,7 +609,7 @@ void RoomReservationHomeContainer::updateDayList() {
     input.blockers = blockers_;
     input.roomBoard = roomBoard_;
     input.rowsMode = bookingsListRows_;
-    dayList_->setInput(std::move(input));
+    dayList_.setInput(std::move(input));
 }
 
 void RoomReservationHomeContainer::showRange(BookingRange range) {

@@ -2,6 +2,7 @@
 
 #include "features/board/ui/quick_availability_dialog.h"
 #include "features/bookings/board_window.h"
+#include "features/day_list/day_list_input.h"
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/ota_block.h"
 #include "features/housekeeping/housekeeping_models.h"
@@ -23,7 +24,6 @@ class QMenu;
 class QStackedWidget;
 class QToolButton;
 class ReservationGridView;
-class RoomReservationsBoxView;
 
 // The board's views: the day list or the calendar grid, stored by these names.
 enum class PreferredUi { box, calendarNormal };
@@ -37,6 +37,21 @@ struct BookingFormPresets {
     QList<qint64> roomTypeIds;
     std::optional<qint64> ratePlan;
     std::optional<OTABlock> hold;
+};
+
+// The day list the board shows in its list view, built by the day-list area: the widget and how to hand it
+// the board's data.
+struct BoardDayList {
+    QWidget* widget = nullptr;
+    std::function<void(BoxViewInput)> setInput;
+};
+
+// What the day list asks of the board: the window loaded again, a day picked on its strip, a hold card
+// clicked.
+struct BoardDayListHooks {
+    std::function<QCoro::Task<>()> reload;
+    std::function<void(QDate)> selectDate;
+    std::function<void(const OTABlock&)> holdTapped;
 };
 
 // The front desk's home: the window's bookings, blockers and holds on the calendar grid (or the day list),
@@ -59,6 +74,9 @@ public:
     enum class HelpTopic { noRoomType, noRoom };
     using HelpScreenFactory = std::function<QWidget*(HelpTopic topic)>;
     static void setHelpScreenFactory(HelpScreenFactory factory);
+    // The day list of the list view. Until a factory is set an empty page stands in.
+    using DayListFactory = std::function<BoardDayList(BoardDayListHooks hooks)>;
+    static void setDayListFactory(DayListFactory factory);
     // The window shown last in this run; none after "today" or at start.
     static std::optional<BookingRange>& lastRange();
 
@@ -77,7 +95,7 @@ public:
     bool calendarZoomedIn() const { return calendarZoomedIn_; }
     bool bookingsListRows() const { return bookingsListRows_; }
     ReservationGridView* grid() const { return grid_; }
-    RoomReservationsBoxView* dayList() const { return dayList_; }
+    QWidget* dayList() const { return dayList_.widget; }
     BookingRangeBar* rangeBar() const { return rangeBar_; }
 
     // The window operations of the bar, menu and buttons.
@@ -148,7 +166,7 @@ private:
     BookingRangeBar* rangeBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ReservationGridView* grid_ = nullptr;
-    RoomReservationsBoxView* dayList_ = nullptr;
+    BoardDayList dayList_;
     QWidget* errorPage_ = nullptr;
     QWidget* overlay_ = nullptr;
     QWidget* banner_ = nullptr;

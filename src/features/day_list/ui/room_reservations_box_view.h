@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/board/day_bookings.h"
+#include "features/day_list/day_bookings.h"
+#include "features/day_list/day_list_input.h"
 #include "features/bookings/board_window.h"
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/ota_block.h"
@@ -29,17 +30,6 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-
-// What the board hands the day list; the view loads nothing itself.
-struct BoxViewInput {
-    QList<RoomReservationRead> reservations;  // every booking of the window, cancelled ones included
-    BookingRange window;
-    QDate selectedDate;
-    QList<OTABlock> holds;
-    QList<BlockedRooms> blockers;
-    QList<RoomBoardRow> roomBoard;
-    bool rowsMode = false;
-};
 
 // The board's day list: a strip of the window's days, the selected day's figures and its bookings by what
 // happens to them that day, each with its one-tap next step.

@@ -1,4 +1,4 @@
-#include "features/board/ui/booking_card_grid.h"
+#include "features/day_list/ui/booking_card_grid.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

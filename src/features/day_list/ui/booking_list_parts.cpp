@@ -1,4 +1,4 @@
-#include "features/board/ui/booking_list_parts.h"
+#include "features/day_list/ui/booking_list_parts.h"
 
 #include "app_localizations.h"
 #include "core/currency.h"

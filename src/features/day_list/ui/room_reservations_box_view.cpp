@@ -1,4 +1,4 @@
-#include "features/board/ui/room_reservations_box_view.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 #include "core/local_today.h"
 
 #include "app_localizations.h"
@@ -6,9 +6,9 @@
 #include "core/json_read.h"
 #include "core/money.h"
 #include "core/utilities.h"
-#include "features/board/ui/booking_card_grid.h"
-#include "features/board/ui/booking_list_parts.h"
-#include "features/board/ui/booking_list_rows.h"
+#include "features/day_list/ui/booking_card_grid.h"
+#include "features/day_list/ui/booking_list_parts.h"
+#include "features/day_list/ui/booking_list_rows.h"
 #include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
 #include "session/ota_brand.h"

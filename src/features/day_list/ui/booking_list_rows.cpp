@@ -1,4 +1,4 @@
-#include "features/board/ui/booking_list_rows.h"
+#include "features/day_list/ui/booking_list_rows.h"
 
 #include "app_localizations.h"
 #include "core/utilities.h"

@@ -1,4 +1,4 @@
-#include "features/board/day_bookings.h"
+#include "features/day_list/day_bookings.h"
 
 #include "shared/models/booking_status.h"
 

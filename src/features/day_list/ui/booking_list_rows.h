@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/board/day_bookings.h"
-#include "features/board/ui/booking_list_parts.h"
+#include "features/day_list/day_bookings.h"
+#include "features/day_list/ui/booking_list_parts.h"
 #include "shared/models/booking_status.h"
 #include "shared/models/folio_models.h"
 #include "shared/models/rooms_models.h"

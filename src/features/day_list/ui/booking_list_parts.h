@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/board/day_bookings.h"
+#include "features/day_list/day_bookings.h"
 #include "shared/models/folio_models.h"
 #include "shared/models/rooms_models.h"
 
