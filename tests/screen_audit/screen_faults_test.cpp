@@ -41,7 +41,10 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -438,6 +441,54 @@ TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
         EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n" << describeFindings(findings).toStdString();
         toggle->click();
         settle();
+    }
+}
+
+// The booking of an in-house guest and its folio beside the side menu: each screen's content fits the
+// 400 pixels left to it, nothing of it scrolled out sideways.
+TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideMenu) {
+    installFeatureConnections();
+    const auto uninstall = qScopeGuard([] { uninstallFeatureConnections(); });
+    open(1280);
+    window->resize(1280, 720);
+    ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
+    const auto fitsSideways = [&](const QString& scrollName, const QString& what) {
+        QScrollArea* scroll = nullptr;
+        for (QScrollArea* area : window->findChildren<QScrollArea*>(scrollName)) {
+            if (area->isVisible()) {
+                scroll = area;
+            }
+        }
+        ASSERT_NE(scroll, nullptr) << what.toStdString();
+        EXPECT_EQ(window->width(), 700) << what.toStdString();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << what.toStdString();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << what.toStdString();
+    };
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja")}) {
+        window->session()->setLocale(language);
+        router->go(QStringLiteral("/room/bookings/701/1"));
+        window->resize(700, 900);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
+            return tabs && tabs->isVisible();
+        }, 10000));
+        settle();
+        fitsSideways(QStringLiteral("booking_scroll"), QStringLiteral("booking ") + language);
+        auto* manage = window->findChild<QAbstractButton*>(QStringLiteral("folio_manage"));
+        ASSERT_NE(manage, nullptr);
+        manage->click();
+        ASSERT_TRUE(waitUntil([&] {
+            auto* screen = window->findChild<QWidget*>(QStringLiteral("folio_detail_screen"));
+            return screen && screen->isVisible();
+        }, 10000));
+        settle();
+        fitsSideways(QStringLiteral("folio_scroll"), QStringLiteral("folio ") + language);
+        // The title bar's Refresh shows its whole text beside its icon.
+        auto* refresh = window->findChild<QPushButton*>(QStringLiteral("folio_refresh"));
+        ASSERT_NE(refresh, nullptr);
+        const QList<ScreenAuditFinding> findings =
+            findingsOn(QStringLiteral("fault_narrow_folio_%1").arg(language), {"folio_refresh"});
+        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n" << describeFindings(findings).toStdString();
     }
 }
 

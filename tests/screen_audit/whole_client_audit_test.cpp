@@ -141,14 +141,6 @@ const QList<OpenFault> kOpenFaults{
     {"guest form: the country picker's text", ScreenAuditCheck::contrast, "/guests", "country_input"},
     {"invoice screen: the outlined buttons' texts on the page's grey (Online Invoice; Modify and Void in Japanese)",
      ScreenAuditCheck::contrast, "/invoices", "invoice_buttons_post_generate"},
-    {"folio screen at 700 px: the audit reads the German and Japanese Refresh text button of the app bar as cut "
-     "by its icon (its text needs 85-88 px, the button gives 65-75); the screenshot shows the text whole",
-     ScreenAuditCheck::textFit, "/", "folio_refresh"},
-    // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
-    {"booking and folio screens at 700 px (the window widens to about 720 and 850 px)", ScreenAuditCheck::windowSize,
-     "/room/bookings/", "dovrel_root"},
-    {"guest form at 700 px", ScreenAuditCheck::windowSize, "/guests", "dovrel_root"},
-    {"restaurant order at 700 px", ScreenAuditCheck::windowSize, "/restaurant", "dovrel_root"},
 };
 
 bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {
