@@ -25,6 +25,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_dialog.h"
 #include "shared/ui/scrollable_bottom_sheet.h"
+#include "shared/ui/theme_roles.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -639,6 +640,33 @@ TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
         }
         EXPECT_GT(seen, 4) << position;
     }
+}
+
+// A grid's app bar on a pushed page's grey: the "Updated" time of the last load reads on it.
+TEST(ScreenFaults, TheGridsUpdatedTimeReadsOnThePushedPagesGrey) {
+    GenericCrudGridPagination<QString>::Inputs inputs;
+    inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<QString>> {
+        co_return CrudPage<QString>{{QStringLiteral("101"), QStringLiteral("102")}, 2};
+    };
+    inputs.titleAndBody = [](const QString& room) {
+        return std::pair<QWidget*, QWidget*>{new QLabel(room), new QLabel(QStringLiteral("Blocked"))};
+    };
+    inputs.itemForm = [](std::optional<QString>) -> QCoro::Task<QVariant> { co_return QVariant(); };
+    CrudGridView::Chrome chrome;
+    chrome.title = QStringLiteral("Blocked rooms");
+    GridWindow host(QSize(1280, 720));
+    host.window.setObjectName(QStringLiteral("grid_host"));
+    host.window.setAttribute(Qt::WA_StyledBackground);
+    host.window.setStyleSheet(QStringLiteral("#grid_host { background: %1; }")
+                                  .arg(cssColor(themeColor(ColorRole::surfaceContainerHighest))));
+    host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
+    host.settle();
+    auto* updated = host.window.findChild<QLabel*>(QStringLiteral("crud_grid_updated"));
+    ASSERT_NE(updated, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return updated->isVisible(); }));
+    const QList<ScreenAuditFinding> findings =
+        findingsOf(auditScreen(&host.window, {.screenArea = QSize(1280, 720)}), ScreenAuditCheck::contrast);
+    EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
 }
 
 // The booking screen's next step after check-out reads "Generate invoice" over the amount due: the button is as

@@ -126,8 +126,6 @@ struct OpenFault {
 };
 
 const QList<OpenFault> kOpenFaults{
-    {"blocked rooms list: the \"Updated\" time in the secondary colour on the pushed page's grey",
-     ScreenAuditCheck::contrast, "/room/bookings", "crud_grid_updated"},
     {"blocked rooms list at 700 px: the app bar's actions leave its title no room", ScreenAuditCheck::contrast,
      "/room/bookings", "crud_grid_app_bar"},
     {"booking screen: the guest box's contact row, read against white where it lies at the lower edge of the "

@@ -9,6 +9,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QAction>
 #include <QEvent>
@@ -208,7 +209,8 @@ QWidget* CrudGridView::buildAppBar() {
     row->addWidget(title, 1);
     updated_ = plainLabel({}, bar);
     updated_->setObjectName(QStringLiteral("crud_grid_updated"));
-    updated_->setStyleSheet(QStringLiteral("color: #546E7A; font-size: 12px;"));
+    updated_->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(themeColor(ColorRole::secondary))));
     row->addWidget(updated_);
     row->addSpacing(4);
     refresh_ = new QPushButton(appIcon(AppIcon::refresh, QColor(0x37, 0x47, 0x4F), 18),
