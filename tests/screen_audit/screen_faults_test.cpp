@@ -669,6 +669,53 @@ TEST(ScreenFaults, TheGridsUpdatedTimeReadsOnThePushedPagesGrey) {
     EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
 }
 
+// A grid's app bar in a window just wide enough for its "Updated" time and Refresh button, beside the side
+// menu: the actions go below the title instead of cutting it to nothing, and every action stays whole.
+TEST(ScreenFaults, TheGridsAppBarActionsLeaveItsTitleWhole) {
+    GenericCrudGridPagination<QString>::Inputs inputs;
+    inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<QString>> {
+        co_return CrudPage<QString>{{QStringLiteral("101")}, 1};
+    };
+    inputs.titleAndBody = [](const QString& room) {
+        return std::pair<QWidget*, QWidget*>{new QLabel(room), new QLabel(QStringLiteral("Blocked"))};
+    };
+    CrudGridView::Chrome chrome;
+    chrome.title = QStringLiteral("Gesperrte Zimmer");
+    auto* range = new QPushButton(QStringLiteral("Zeitraum"));
+    chrome.appBarActions = {range};
+    for (const int width : {701, 760, 1280}) {
+        GridWindow host(QSize(width, 720));
+        host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
+        host.settle();
+        auto* updated = host.window.findChild<QLabel*>(QStringLiteral("crud_grid_updated"));
+        ASSERT_NE(updated, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return updated->isVisible(); })) << width;
+        host.settle();
+        auto* bar = host.window.findChild<QWidget*>(QStringLiteral("crud_grid_app_bar"));
+        ASSERT_NE(bar, nullptr);
+        QLabel* title = nullptr;
+        for (QLabel* label : bar->findChildren<QLabel*>()) {
+            if (label->toolTip() == chrome.title || label->text().startsWith(chrome.title.left(4))) {
+                title = label;
+            }
+        }
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(chrome.title)) << width;
+        const QRect titleBox = title->geometry();
+        for (QWidget* action : {static_cast<QWidget*>(updated),
+                                host.window.findChild<QWidget*>(QStringLiteral("crud_grid_refresh")),
+                                static_cast<QWidget*>(range)}) {
+            ASSERT_NE(action, nullptr);
+            EXPECT_TRUE(bar->rect().contains(action->geometry())) << width;
+            EXPECT_GE(action->width(), action->sizeHint().width()) << width;
+            EXPECT_FALSE(action->geometry().intersects(titleBox)) << width;
+        }
+        range = new QPushButton(QStringLiteral("Zeitraum"));
+        chrome.appBarActions = {range};
+    }
+    delete range;
+}
+
 // The booking screen's next step after check-out reads "Generate invoice" over the amount due: the button is as
 // tall as its two lines, in a narrow column too, under the application's style sheet (whose button height
 // would otherwise win).
