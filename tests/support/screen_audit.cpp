@@ -613,13 +613,6 @@ private:
         if (area.width() < 2 || area.height() < 2) {
             return;
         }
-        // A text scrolled partly out of its list shows a slice that may hold no ink: it is read once scrolled
-        // into view, where its kind is measured whole.
-        if (hasScrollingAncestor(widget) &&
-            widget->visibleRegion().boundingRect().height() < widget->height()) {
-            return;
-        }
-
         // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of it
         // that show (the top of its glyphs, or none of them) are no measure of its colour.
         if (area.height() < widget->height() && area.height() < QFontMetrics(font).height()) {
