@@ -24,6 +24,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_dialog.h"
 #include "shared/ui/scrollable_bottom_sheet.h"
+#include "shared/ui/theme_roles.h"
 #include "test_helpers.h"
 #include "tool_tip_text.h"
 
@@ -41,7 +42,10 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -441,6 +445,54 @@ TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
     }
 }
 
+// The booking of an in-house guest and its folio beside the side menu: each screen's content fits the
+// 400 pixels left to it, nothing of it scrolled out sideways.
+TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideMenu) {
+    installFeatureConnections();
+    const auto uninstall = qScopeGuard([] { uninstallFeatureConnections(); });
+    open(1280);
+    window->resize(1280, 720);
+    ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
+    const auto fitsSideways = [&](const QString& scrollName, const QString& what) {
+        QScrollArea* scroll = nullptr;
+        for (QScrollArea* area : window->findChildren<QScrollArea*>(scrollName)) {
+            if (area->isVisible()) {
+                scroll = area;
+            }
+        }
+        ASSERT_NE(scroll, nullptr) << what.toStdString();
+        EXPECT_EQ(window->width(), 700) << what.toStdString();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << what.toStdString();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << what.toStdString();
+    };
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja")}) {
+        window->session()->setLocale(language);
+        router->go(QStringLiteral("/room/bookings/701/1"));
+        window->resize(700, 900);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
+            return tabs && tabs->isVisible();
+        }, 10000));
+        settle();
+        fitsSideways(QStringLiteral("booking_scroll"), QStringLiteral("booking ") + language);
+        auto* manage = window->findChild<QAbstractButton*>(QStringLiteral("folio_manage"));
+        ASSERT_NE(manage, nullptr);
+        manage->click();
+        ASSERT_TRUE(waitUntil([&] {
+            auto* screen = window->findChild<QWidget*>(QStringLiteral("folio_detail_screen"));
+            return screen && screen->isVisible();
+        }, 10000));
+        settle();
+        fitsSideways(QStringLiteral("folio_scroll"), QStringLiteral("folio ") + language);
+        // The title bar's Refresh shows its whole text beside its icon.
+        auto* refresh = window->findChild<QPushButton*>(QStringLiteral("folio_refresh"));
+        ASSERT_NE(refresh, nullptr);
+        const QList<ScreenAuditFinding> findings =
+            findingsOn(QStringLiteral("fault_narrow_folio_%1").arg(language), {"folio_refresh"});
+        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n" << describeFindings(findings).toStdString();
+    }
+}
+
 }  // namespace
 
 // Three history cards a row beside the side menu of a 700-px window: the table name keeps a line of its own
@@ -588,6 +640,80 @@ TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
         }
         EXPECT_GT(seen, 4) << position;
     }
+}
+
+// A grid's app bar on a pushed page's grey: the "Updated" time of the last load reads on it.
+TEST(ScreenFaults, TheGridsUpdatedTimeReadsOnThePushedPagesGrey) {
+    GenericCrudGridPagination<QString>::Inputs inputs;
+    inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<QString>> {
+        co_return CrudPage<QString>{{QStringLiteral("101"), QStringLiteral("102")}, 2};
+    };
+    inputs.titleAndBody = [](const QString& room) {
+        return std::pair<QWidget*, QWidget*>{new QLabel(room), new QLabel(QStringLiteral("Blocked"))};
+    };
+    inputs.itemForm = [](std::optional<QString>) -> QCoro::Task<QVariant> { co_return QVariant(); };
+    CrudGridView::Chrome chrome;
+    chrome.title = QStringLiteral("Blocked rooms");
+    GridWindow host(QSize(1280, 720));
+    host.window.setObjectName(QStringLiteral("grid_host"));
+    host.window.setAttribute(Qt::WA_StyledBackground);
+    host.window.setStyleSheet(QStringLiteral("#grid_host { background: %1; }")
+                                  .arg(cssColor(themeColor(ColorRole::surfaceContainerHighest))));
+    host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
+    host.settle();
+    auto* updated = host.window.findChild<QLabel*>(QStringLiteral("crud_grid_updated"));
+    ASSERT_NE(updated, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return updated->isVisible(); }));
+    const QList<ScreenAuditFinding> findings =
+        findingsOf(auditScreen(&host.window, {.screenArea = QSize(1280, 720)}), ScreenAuditCheck::contrast);
+    EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
+}
+
+// A grid's app bar in a window just wide enough for its "Updated" time and Refresh button, beside the side
+// menu: the actions go below the title instead of cutting it to nothing, and every action stays whole.
+TEST(ScreenFaults, TheGridsAppBarActionsLeaveItsTitleWhole) {
+    GenericCrudGridPagination<QString>::Inputs inputs;
+    inputs.fetch = [](QVariantMap) -> QCoro::Task<CrudPage<QString>> {
+        co_return CrudPage<QString>{{QStringLiteral("101")}, 1};
+    };
+    inputs.titleAndBody = [](const QString& room) {
+        return std::pair<QWidget*, QWidget*>{new QLabel(room), new QLabel(QStringLiteral("Blocked"))};
+    };
+    CrudGridView::Chrome chrome;
+    chrome.title = QStringLiteral("Gesperrte Zimmer");
+    auto* range = new QPushButton(QStringLiteral("Zeitraum"));
+    chrome.appBarActions = {range};
+    for (const int width : {701, 760, 1280}) {
+        GridWindow host(QSize(width, 720));
+        host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
+        host.settle();
+        auto* updated = host.window.findChild<QLabel*>(QStringLiteral("crud_grid_updated"));
+        ASSERT_NE(updated, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return updated->isVisible(); })) << width;
+        host.settle();
+        auto* bar = host.window.findChild<QWidget*>(QStringLiteral("crud_grid_app_bar"));
+        ASSERT_NE(bar, nullptr);
+        QLabel* title = nullptr;
+        for (QLabel* label : bar->findChildren<QLabel*>()) {
+            if (label->toolTip() == chrome.title || label->text().startsWith(chrome.title.left(4))) {
+                title = label;
+            }
+        }
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(chrome.title)) << width;
+        const QRect titleBox = title->geometry();
+        for (QWidget* action : {static_cast<QWidget*>(updated),
+                                host.window.findChild<QWidget*>(QStringLiteral("crud_grid_refresh")),
+                                static_cast<QWidget*>(range)}) {
+            ASSERT_NE(action, nullptr);
+            EXPECT_TRUE(bar->rect().contains(action->geometry())) << width;
+            EXPECT_GE(action->width(), action->sizeHint().width()) << width;
+            EXPECT_FALSE(action->geometry().intersects(titleBox)) << width;
+        }
+        range = new QPushButton(QStringLiteral("Zeitraum"));
+        chrome.appBarActions = {range};
+    }
+    delete range;
 }
 
 // The booking screen's next step after check-out reads "Generate invoice" over the amount due: the button is as

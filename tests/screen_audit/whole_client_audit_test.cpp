@@ -125,31 +125,7 @@ struct OpenFault {
     const char* objectName;
 };
 
-const QList<OpenFault> kOpenFaults{
-    {"blocked rooms list: the \"Updated\" time in the secondary colour on the pushed page's grey",
-     ScreenAuditCheck::contrast, "/room/bookings", "crud_grid_updated"},
-    {"blocked rooms list at 700 px: the app bar's actions leave its title no room", ScreenAuditCheck::contrast,
-     "/room/bookings", "crud_grid_app_bar"},
-    {"booking screen: the guest box's contact row, read against white where it lies at the lower edge of the "
-     "scrolled page (Japanese)",
-     ScreenAuditCheck::contrast, "/room/bookings", "guest_box_contact"},
-    {"folio screen: the balance box's Refresh text button in grey on the box's tint (German)",
-     ScreenAuditCheck::contrast, "/", "folio_balance_refresh"},
-    {"new-booking form: the room selector's assign now/later switch in light grey, and its headings where they "
-     "lie at the lower edge of the form's scrolled area",
-     ScreenAuditCheck::contrast, "/room/bookings", "room_selector"},
-    {"guest form: the country picker's text", ScreenAuditCheck::contrast, "/guests", "country_input"},
-    {"invoice screen: the outlined buttons' texts on the page's grey (Online Invoice; Modify and Void in Japanese)",
-     ScreenAuditCheck::contrast, "/invoices", "invoice_buttons_post_generate"},
-    {"folio screen at 700 px: the audit reads the German and Japanese Refresh text button of the app bar as cut "
-     "by its icon (its text needs 85-88 px, the button gives 65-75); the screenshot shows the text whole",
-     ScreenAuditCheck::textFit, "/", "folio_refresh"},
-    // Pages whose minimum width with the 300-px side menu is more than a 700-px window.
-    {"booking and folio screens at 700 px (the window widens to about 720 and 850 px)", ScreenAuditCheck::windowSize,
-     "/room/bookings/", "dovrel_root"},
-    {"guest form at 700 px", ScreenAuditCheck::windowSize, "/guests", "dovrel_root"},
-    {"restaurant order at 700 px", ScreenAuditCheck::windowSize, "/restaurant", "dovrel_root"},
-};
+const QList<OpenFault> kOpenFaults{};
 
 bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {
     return std::any_of(kOpenFaults.cbegin(), kOpenFaults.cend(), [&](const OpenFault& fault) {

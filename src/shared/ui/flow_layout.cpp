@@ -50,7 +50,8 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
     int lineHeight = 0;
     QList<std::pair<QLayoutItem*, QRect>> line;
     const auto placeLine = [&] {
-        const int shift = centered_ && !line.isEmpty() ? (area.right() - line.last().second.right()) / 2 : 0;
+        const int room = line.isEmpty() ? 0 : area.right() - line.last().second.right();
+        const int shift = end_ ? room : centered_ ? room / 2 : 0;
         if (apply) {
             for (const auto& [item, geometry] : line) {
                 // A centred line also centres its items on the line's middle, so that a short item sits

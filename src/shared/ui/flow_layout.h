@@ -21,6 +21,8 @@ public:
     // Centres each line in the available width instead of starting it at the left, and each item on its
     // line's middle.
     void setCentered(bool centered) { centered_ = centered; }
+    // Ends each line at the right edge, as a row of buttons under a form does.
+    void setAlignedToEnd(bool end) { end_ = end; }
     // Sets each item on its line's middle, the lines still starting at the left.
     void setItemsOnLineMiddle(bool middle) { middle_ = middle; }
     void setGeometry(const QRect& rect) override;
@@ -33,4 +35,5 @@ private:
     int verticalSpacing_;
     bool centered_ = false;
     bool middle_ = false;
+    bool end_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/plain_label.h"
 
+#include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/basic_container.h"
@@ -9,10 +10,12 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -198,30 +201,34 @@ CrudGridView::~CrudGridView() = default;
 QWidget* CrudGridView::buildAppBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("crud_grid_app_bar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 8, 8);
+    // The title keeps its line; where the page is too narrow for it beside the actions, they go below it.
+    auto* row = new AppBarLayout(bar, 0, 8, 4);
+    row->setContentsMargins(16, 8, 16, 8);
+    auto* lead = new QHBoxLayout;
+    lead->setContentsMargins(0, 0, 0, 0);
     auto* title = plainLabel(chrome_.title, bar);
+    title->setObjectName(QStringLiteral("crud_grid_title"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     title->setFont(titleFont);
     elideLabel(title);
-    row->addWidget(title, 1);
+    lead->addWidget(title, 1);
+    row->setLead(lead);
     updated_ = plainLabel({}, bar);
     updated_->setObjectName(QStringLiteral("crud_grid_updated"));
-    updated_->setStyleSheet(QStringLiteral("color: #546E7A; font-size: 12px;"));
-    row->addWidget(updated_);
-    row->addSpacing(4);
+    updated_->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(themeColor(ColorRole::secondary))));
+    row->addAction(updated_);
     refresh_ = new QPushButton(appIcon(AppIcon::refresh, QColor(0x37, 0x47, 0x4F), 18),
                                QStringLiteral("Refresh"), bar);
     refresh_->setObjectName(QStringLiteral("crud_grid_refresh"));
     refresh_->setFlat(true);
     refresh_->setShortcut(QKeySequence::Refresh);
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshRequested(); });
-    row->addWidget(refresh_);
+    row->addAction(refresh_);
     for (QWidget* action : chrome_.appBarActions) {
-        row->addWidget(action);
+        row->addAction(action);
     }
-    row->addSpacing(8);
     return bar;
 }
 

@@ -13,11 +13,13 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/card_row.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/flow_layout.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QDialog>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -282,9 +284,10 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
     column->addLayout(pairedRows(notices, narrow));
     column->addSpacing(16);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
+    // The buttons wrap onto a second line, still at the end, where the column is too narrow for them.
+    auto* buttons = new FlowLayout(nullptr, 8, 8);
+    buttons->setAlignedToEnd(true);
+    buttons->setItemsOnLineMiddle(true);
     const bool editable = isEditable(reservation_.statusRoom);
     if (editable) {
         auto* modify = new QPushButton(l10n.folioModify());

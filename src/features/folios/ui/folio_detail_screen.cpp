@@ -16,14 +16,15 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/area_placeholder_page.h"
 #include "shared/ui/button_styles.h"
+#include "shared/ui/flow_layout.h"
 #include "shared/ui/key_value_col.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/mnemonic_text.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
-#include "shared/ui/mnemonic_text.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -127,11 +128,9 @@ FolioDetailScreen::FolioDetailScreen(FolioDetailRead folio, std::optional<FolioB
     refresh->setObjectName(QStringLiteral("folio_refresh"));
     styleTextButton(refresh);
     connect(refresh, &QPushButton::clicked, this, [this] { auto running = _refreshFolioFromBackend(); });
-    titleRow->addWidget(refresh);
     statusSlot_ = new QWidget;
     auto* statusLayout = new QHBoxLayout(statusSlot_);
     statusLayout->setContentsMargins(0, 0, 8, 0);
-    titleRow->addWidget(statusSlot_);
 
     auto* content = new QWidget;
     page_ = new QVBoxLayout(content);
@@ -157,6 +156,7 @@ FolioDetailScreen::FolioDetailScreen(FolioDetailRead folio, std::optional<FolioB
     page_->addWidget(tabs_, 1);
 
     scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("folio_scroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(content);
@@ -170,7 +170,9 @@ FolioDetailScreen::FolioDetailScreen(FolioDetailRead folio, std::optional<FolioB
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.titleWidget = titleBar, .hideDrawer = true, .body = body}));
+    // Refresh and the status are the bar's actions: on a narrow page they go below the title, whole.
+    layout->addWidget(new AppScaffold(
+        {.titleWidget = titleBar, .actions = {refresh, statusSlot_}, .hideDrawer = true, .body = body}));
 
     moneyLocked_ = folioInState_.invoiceRoomFolio.has_value();
     showFolio();
@@ -265,6 +267,8 @@ QWidget* FolioDetailScreen::buildHeaderPairs() {
         pair->setObjectName(QStringLiteral("folio_header_%1").arg(index++));
         for (QLabel* label : pair->findChildren<QLabel*>()) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            // Two columns share a narrow page: a long caption or value takes a second line there.
+            label->setWordWrap(true);
         }
         pairs_.append(pair);
     }
@@ -274,10 +278,10 @@ QWidget* FolioDetailScreen::buildHeaderPairs() {
 QWidget* FolioDetailScreen::buildButtons() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addStretch();
+    // The buttons keep to the end of the row and wrap onto a second line on a narrow page.
+    auto* layout = new FlowLayout(row, 8, 8);
+    layout->setAlignedToEnd(true);
+    layout->setItemsOnLineMiddle(true);
 
     more_ = new QToolButton;
     more_->setObjectName(QStringLiteral("folio_more"));
@@ -411,7 +415,8 @@ void FolioDetailScreen::relayout() {
     }
     columns_ = key;
     for (int i = 0; i < pairs_.size(); ++i) {
-        pairGrid_->addWidget(pairs_.at(i), i / pairColumns, i % pairColumns);
+        // A wrapped value makes its row taller: the pairs beside it keep to the row's top.
+        pairGrid_->addWidget(pairs_.at(i), i / pairColumns, i % pairColumns, Qt::AlignTop);
     }
     for (int i = 0; i < cardWidgets_.size(); ++i) {
         cardGrid_->addWidget(cardWidgets_.at(i), i / cardColumns, i % cardColumns);
