@@ -499,6 +499,18 @@ protected:
         }
     }
 
+    // The stay checked out by a view is taken back in house for the next size; the booking screen shows it in
+    // house again when it is next opened.
+    void takeBackInHouse() {
+        closeAll();
+        try {
+            await(FolioService::checkInOutRoomReservation(701, 1, CheckInOutKind::out, true));
+        } catch (...) {
+            ADD_FAILURE() << "the check-out could not be reverted";
+        }
+        go(QStringLiteral("/settings"));
+    }
+
     // The snack bar of the last action (signed in, checked out) is on screen for a few seconds only; the
     // views are looked at without it.
     static void hideSnackBars() {
@@ -696,17 +708,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              return sheet ? sheet->window() : nullptr;
          },
          false,
-         [&] {
-             // The stay is taken back in house for the next size.
-             closeAll();
-             try {
-                 await(FolioService::checkInOutRoomReservation(701, 1, CheckInOutKind::out, true));
-             } catch (...) {
-                 ADD_FAILURE() << "the check-out could not be reverted";
-             }
-             // The booking screen shows the stay in house again when it is next opened.
-             go(QStringLiteral("/settings"));
-         }},
+         [&] { takeBackInHouse(); }},
         {"booking_checked_out",
          [&]() -> QWidget* {
              go(inHouseBooking);
@@ -719,16 +721,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              return shown(QStringLiteral("booking_bill"), 8000) ? main : nullptr;
          },
          false,
-         [&] {
-             closeAll();
-             try {
-                 await(FolioService::checkInOutRoomReservation(701, 1, CheckInOutKind::out, true));
-             } catch (...) {
-                 ADD_FAILURE() << "the check-out could not be reverted";
-             }
-             // The booking screen shows the stay in house again when it is next opened.
-             go(QStringLiteral("/settings"));
-         }},
+         [&] { takeBackInHouse(); }},
         {"folio",
          [&]() -> QWidget* {
              go(inHouseBooking);
