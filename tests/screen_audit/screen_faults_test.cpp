@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -147,6 +148,57 @@ TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersand
             EXPECT_EQ(cut, width == 150) << button->text().toStdString();
             EXPECT_EQ(shownToolTip(button->toolTip()), cut ? c.text : QString());
         }
+    }
+    AppLocalizations::setCurrentLocale(QString());
+}
+
+// Under the application's style sheet, whose buttons are taller, the card's compact action button keeps its
+// 30 px and shows its whole outline: the bottom edge is drawn, inside the card's top row.
+TEST(ScreenFaults, TheCardsCompactActionButtonShowsItsWholeOutlineUnderTheAppStyleSheet) {
+    AppLocalizations::setCurrentLocale(QStringLiteral("de"));
+    struct Case {
+        ListAction action;
+        BookingAction next;
+        std::optional<int> boardStatus;  // a check-in into a room not ready shows the amber button
+    };
+    for (const Case& c : QList<Case>{{ListAction::checkOut, BookingAction::checkOut, std::nullopt},
+                                     {ListAction::checkIn, BookingAction::checkIn, 20}}) {
+        QWidget list;
+        list.setStyleSheet(Theme::styleSheet());
+        auto* column = new QVBoxLayout(&list);
+        auto* card = new QFrame;
+        card->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
+        column->addWidget(card);
+        column->addStretch();
+        auto* cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(12, 10, 12, 10);
+        auto* top = new QHBoxLayout;
+        top->addWidget(new QLabel(QStringLiteral("Clara Wolf")), 1);
+        BookingNextAction next;
+        next.action = c.next;
+        RoomReservationRead booking;
+        booking.boardStatus = c.boardStatus;
+        top->addWidget(new BookingListActionButton(BookingListAction{c.action, next}, booking, {}, false));
+        cardColumn->addLayout(top);
+        cardColumn->addWidget(new QLabel(QStringLiteral("302 · Family")));
+        list.resize(320, 200);
+        list.show();
+        QApplication::processEvents();
+        auto* button = card->findChild<QPushButton*>(QStringLiteral("list_action_button"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->height(), 30);
+        EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()))
+            << "button at y " << button->geometry().y() << ", " << button->geometry().height() << " px in a "
+            << button->parentWidget()->height() << " px parent";
+        const QImage shot = list.grab().toImage();
+        const auto pixel = [&](QPoint at) {
+            return shot.pixelColor(button->mapTo(&list, at) * shot.devicePixelRatio());
+        };
+        // The outline's bottom edge is darker than the button's fill beside the text.
+        const QColor edge = pixel(QPoint(button->width() / 2, button->height() - 1));
+        const QColor fill = pixel(QPoint(button->width() - 5, button->height() / 2));
+        EXPECT_LT(edge.lightness() + 40, fill.lightness()) << edge.name().toStdString() << " on "
+                                                           << fill.name().toStdString();
     }
     AppLocalizations::setCurrentLocale(QString());
 }

@@ -213,13 +213,16 @@ void BookingListActionButton::rebuild() {
             button->setProperty("roomNotReady", true);
             button->setStyleSheet(
                 QStringLiteral("QPushButton { background: #FFFAEB; color: #8A5300; border: 1px "
-                               "solid #E3B65E; border-radius: 6px; padding: 0 10px; }"));
+                               "solid #E3B65E; border-radius: 6px; padding: 0 10px; min-height: 28px; }"));
         } else {
             button->setStyleSheet(
                 QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid "
-                               "%1; border-radius: 6px; padding: 0 10px; }")
+                               "%1; border-radius: 6px; padding: 0 10px; min-height: 28px; }")
                     .arg(cssColor(darkInk)));
         }
+        // The application's buttons are taller: its minimum height, set again whenever the button is
+        // polished, would outgrow the fixed 30 px and push the outline's bottom edge out of the card's row.
+        // Here the 28 px inside the 1 px border make up the same 30 px.
         button->setFixedHeight(30);
     }
     connect(button, &QPushButton::clicked, this, [this] {
