@@ -545,6 +545,57 @@ TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideM
     }
 }
 
+// Rows inside scrolled lists beside the side menu: the audit log's "By ..." / "From ..." line
+// wraps inside its card instead of running past it, and the booking's arrival and departure rows are as tall
+// as their stamp cells (the departure's "—" cell was taller than its row).
+TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
+    installFeatureConnections();
+    const auto uninstall = qScopeGuard([] { uninstallFeatureConnections(); });
+    open(1280);
+    window->resize(1280, 720);
+    ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
+    const auto inside = [](const QWidget* widget) {
+        return widget->parentWidget()->rect().contains(widget->geometry());
+    };
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        window->session()->setLocale(language);
+        for (const QSize& size : {QSize(1280, 720), QSize(700, 900)}) {
+            router->go(QStringLiteral("/audit-log"));
+            window->resize(size);
+            ASSERT_TRUE(waitUntil(
+                [&] { return !window->findChildren<QLabel*>(QStringLiteral("audit_event_who")).isEmpty(); }, 10000));
+            settle();
+            const std::string where = language.toStdString() + " " + std::to_string(size.width());
+            int device = 0;
+            for (const QLabel* who : window->findChildren<QLabel*>(QStringLiteral("audit_event_who"))) {
+                device += who->text().contains(QLatin1Char('@')) ? 1 : 0;
+                EXPECT_TRUE(inside(who)) << where << " " << who->text().toStdString() << " at "
+                                         << who->geometry().width() << " in " << who->parentWidget()->width();
+                EXPECT_GE(who->height(), who->heightForWidth(who->width())) << where << " " << who->text().toStdString();
+                EXPECT_GE(who->parentWidget()->height(), who->geometry().bottom() + 1) << where;
+            }
+            EXPECT_GT(device, 0) << where;
+        }
+        window->resize(1280, 720);
+
+        router->go(QStringLiteral("/room/bookings/701/1"));
+        ASSERT_TRUE(waitUntil([&] {
+            auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
+            return tabs && tabs->isVisible();
+        }, 10000));
+        settle();
+        for (const char* rowName : {"detail_arrival", "detail_departure"}) {
+            auto* row = window->findChild<QWidget*>(QString::fromLatin1(rowName));
+            ASSERT_NE(row, nullptr) << rowName;
+            for (const QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                EXPECT_TRUE(inside(child)) << language.toStdString() << " " << rowName << ": "
+                                           << child->metaObject()->className() << " " << child->width() << "x"
+                                           << child->height() << " in " << row->width() << "x" << row->height();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Three history cards a row beside the side menu of a 700-px window: the table name keeps a line of its own

@@ -44,8 +44,10 @@ CardRow::Geometry CardRow::geometryFor(int width) const {
     const int valueLeft = labelWidth + gap();
     const int valueRoom = std::max(0, width - valueLeft);
     const int valueWidth = std::min(value_->sizeHint().width(), valueRoom);
-    const int valueHeight =
-        value_->hasHeightForWidth() ? value_->heightForWidth(valueWidth) : value_->sizeHint().height();
+    // A value never gets less than its least height: given less, it would stand out of the row.
+    const int valueHeight = std::max(
+        value_->hasHeightForWidth() ? value_->heightForWidth(valueWidth) : value_->sizeHint().height(),
+        value_->minimumHeight());
     const int height = std::max({metrics.height(), valueHeight, 24});
     return {QRect(0, 0, labelWidth, height), QRect(width - valueWidth, 0, valueWidth, height)};
 }

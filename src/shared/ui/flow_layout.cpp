@@ -66,7 +66,12 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         if (item->widget() && item->widget()->isHidden()) {
             continue;
         }
-        const QSize hint = item->sizeHint();
+        QSize hint = item->sizeHint();
+        // An item that can wrap its text (a word-wrapped label) and is wider than a whole line takes the
+        // line's width and grows downwards, instead of reaching past the line's end.
+        if (hint.width() > area.width() && area.width() > 0 && item->hasHeightForWidth()) {
+            hint = QSize(area.width(), item->heightForWidth(area.width()));
+        }
         if (x > area.x() && x + hint.width() > area.right() + 1) {
             placeLine();
             x = area.x();

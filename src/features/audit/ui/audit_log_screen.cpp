@@ -43,6 +43,25 @@ constexpr int kAuditPickerDaysBack = 1095;
 const QColor kFilterGreen = QColor::fromRgb(0x2E, 0x7D, 0x32);
 const QColor kTagYellow = QColor::fromRgb(0xFF, 0xF5, 0x9D);
 
+// A text of the card's wrapped line: on one line where the card has room for it, wrapped onto further lines
+// where it is wider than the whole card (a long e-mail address beside the side menu).
+class LineTextLabel : public QLabel {
+public:
+    explicit LineTextLabel(const QString& text) {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setWordWrap(true);
+    }
+
+    // Its one-line size: a word-wrapped label would otherwise ask for a narrower, taller shape even where the
+    // card has room for the whole line.
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + 2 + margins.left() + margins.right();
+        return {width, heightForWidth(width)};
+    }
+};
+
 // The Material icon names the labels use, drawn with the closest icon the application carries.
 QIcon auditIconFor(const QString& name, const QColor& color) {
     static const QHash<QString, AppIcon> icons{
@@ -393,7 +412,7 @@ QWidget* AuditLogScreen::details(const AuditEvent& event) {
     } else {
         who = l10n.auditByUnknown();
     }
-    QLabel* whoLabel = plainLabel(who);
+    QLabel* whoLabel = new LineTextLabel(who);
     whoLabel->setObjectName(QStringLiteral("audit_event_who"));
     flow->addWidget(whoLabel);
     if (event.modelName != QStringLiteral("StaffMember")) {
