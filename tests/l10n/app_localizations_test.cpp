@@ -59,14 +59,14 @@ TEST(AppLocalizationsTest, ZeroFormWinsInEveryLanguage) {
         {"de", "creditDaysOld", days(0), QStringLiteral("Heute")},
         {"en", "creditDaysOld", days(0), QStringLiteral("Today")},
         {"es", "creditDaysOld", days(0), QStringLiteral("Hoy")},
-        {"fr", "creditDaysOld", days(0), QStringLiteral("Aujourd'hui")},
+        {"fr", "creditDaysOld", days(0), QStringLiteral("Aujourd’hui")},
         {"ja", "creditDaysOld", days(0), QStringLiteral("今日")},
         {"ms", "creditDaysOld", days(0), QStringLiteral("Hari ini")},
         {"pt", "creditDaysOld", days(0), QStringLiteral("Hoje")},
         {"th", "creditDaysOld", days(0), QStringLiteral("วันนี้")},
         {"en", "creditDaysOld", days(1), QStringLiteral("1 day")},
         {"en", "creditDaysOld", days(45), QStringLiteral("45 days")},
-        {"ja", "creditDaysOld", days(1), QStringLiteral("1 日")},
+        {"ja", "creditDaysOld", days(1), QStringLiteral("1日")},
         {"th", "creditDaysOld", days(1), QStringLiteral("1 วัน")},
     });
 }
@@ -81,7 +81,7 @@ TEST(AppLocalizationsTest, PluralPrefixAndReorderedPlaceholders) {
         {"en", "folioBelongsToFolio", belongs(1), QStringLiteral("Folio #12 · 1 room")},
         {"en", "folioBelongsToFolio", belongs(3), QStringLiteral("Folio #12 · 3 rooms")},
         {"de", "folioBelongsToFolio", belongs(1), QStringLiteral("Folio Nr. 12 · 1 Zimmer")},
-        {"ja", "folioBelongsToFolio", belongs(1), QStringLiteral("フォリオ #12 · 1 室")},
+        {"ja", "folioBelongsToFolio", belongs(1), QStringLiteral("フォリオ #12 · 1室")},
         {"en", "getStartedChecklistProgress", progress, QStringLiteral("3 of 9")},
         {"ja", "getStartedChecklistProgress", progress, QStringLiteral("9 件中 3 件")},
     });

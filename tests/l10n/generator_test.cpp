@@ -53,13 +53,16 @@ protected:
         });
     }
 
-    GeneratorRun run(bool allowMissing) {
+    GeneratorRun run(bool allowMissing, bool withFixedForms = true) {
         QStringList arguments{QStringLiteral("--input"),  dir_.path(),
                               QStringLiteral("--output"), dir_.filePath(QStringLiteral("out")),
                               QStringLiteral("--token"),  QStringLiteral("supportEmail=help@example.org"),
                               QStringLiteral("--token"),  QStringLiteral("paypalMeAddress=paypal.me")};
         if (allowMissing) {
             arguments.append(QStringLiteral("--allow-missing"));
+        }
+        if (withFixedForms) {
+            arguments << QStringLiteral("--fixed-forms") << QString::fromUtf8(kL10nFixedFormsPath);
         }
         QProcess process;
         process.start(QString::fromUtf8(kL10nGeneratorPath), arguments);
@@ -146,6 +149,17 @@ TEST_F(GeneratorTest, RefusesBrokenTranslations) {
         {"ja", "folioCheckOutOthersFirst",
          plural({{"other", "先に残り{roomCount}室をチェックアウトしてください"}}),
          "app_ja.json: folioCheckOutOthersFirst: needs a space between {roomCount} and the Japanese text"},
+        {"fr", "searchNoResults", QStringLiteral("Aucun résultat pour \"{query}\""),
+         "app_fr.json: searchNoResults: quotes with straight double quotes instead of « »"},
+        {"ja", "searchNoResults", QStringLiteral("\"{query}\" に一致する結果はありません"),
+         "app_ja.json: searchNoResults: quotes with straight double quotes instead of 「」"},
+        {"ja", "staffNobodySignedIn", QStringLiteral("サインイン中のスタッフはいません - 閲覧のみ"),
+         "app_ja.json: staffNobodySignedIn: joins clauses with a spaced hyphen"},
+        // A text whose wording is fixed is let through only while it holds that wording.
+        {"fr", "invoiceReceivedAmount", QStringLiteral("{amount} reçus ?"),
+         "app_fr.json: invoiceReceivedAmount: needs a non-breaking space"},
+        {"ja", "folioGenericError", QStringLiteral("エラー - {errorText}。"),
+         "app_ja.json: folioGenericError: joins clauses with a spaced hyphen"},
     };
     for (const Case& c : cases) {
         copyData();
@@ -154,6 +168,24 @@ TEST_F(GeneratorTest, RefusesBrokenTranslations) {
         const GeneratorRun result = run(true);
         EXPECT_EQ(result.exitCode, 1) << c.key;
         EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.expected))) << result.errors.toStdString();
+    }
+}
+
+// The catalogue writes some texts exactly as fixed, against the usual typography of their language; the
+// generator lets them through because they hold their fixed forms, and refuses them without that list.
+TEST_F(GeneratorTest, LetsFixedFormsThroughOnlyAsFixed) {
+    const GeneratorRun withList = run(false);
+    EXPECT_EQ(withList.exitCode, 0) << withList.errors.toStdString();
+
+    const GeneratorRun withoutList = run(false, false);
+    EXPECT_EQ(withoutList.exitCode, 1);
+    for (const char* expected :
+         {"app_fr.json: invoiceReceivedAmount: needs a non-breaking space",
+          "app_fr.json: creditDaysOld: uses ’ where the other texts write the apostrophe",
+          "app_ja.json: creditDaysOld: needs a space between {dayCount}",
+          "app_ja.json: folioGenericError: joins clauses with a spaced hyphen"}) {
+        EXPECT_TRUE(withoutList.errors.contains(QString::fromUtf8(expected)))
+            << withoutList.errors.toStdString();
     }
 }
 

@@ -16,6 +16,8 @@
 // - "wrong": renderings found wrong before, which must not come back in such a message;
 // - "paraphrased": messages that on purpose say the term another way (a status word, a bare verb).
 // A term marked "labelsOnly" is checked only in labels: English texts that are not sentences.
+// Messages whose wording is fixed in a language (fixed_forms.json) are not checked there while the catalogue
+// holds that wording: it may name a term its own way ("Depósitos anticipados", "เงินมัดจำ").
 
 namespace {
 
@@ -74,6 +76,24 @@ std::vector<KeyTerm> readKeyTerms() {
     return terms;
 }
 
+// The keys whose text a language writes exactly in its fixed forms.
+QSet<QString> fixedKeys(const QString& code, const QJsonObject& language) {
+    QFile file(QString::fromUtf8(kL10nFixedFormsPath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+        return {};
+    }
+    const QJsonObject fixed = QJsonDocument::fromJson(file.readAll()).object();
+    QSet<QString> keys;
+    for (auto it = fixed.begin(); it != fixed.end(); ++it) {
+        const QJsonValue forms = it.value().toObject().value(code);
+        if (!forms.isUndefined() && forms == language.value(it.key())) {
+            keys.insert(it.key());
+        }
+    }
+    return keys;
+}
+
 // The texts of a message: one, or each form of a plural message.
 QStringList textsOf(const QJsonValue& message) {
     if (!message.isObject()) {
@@ -117,6 +137,7 @@ TEST_P(KeyTermsTest, MessagesNamingATermUseItsOneRendering) {
 
     const std::vector<KeyTerm> terms = readKeyTerms();
     ASSERT_FALSE(terms.empty());
+    const QSet<QString> fixed = fixedKeys(code, language);
     QStringList problems;
     for (const KeyTerm& term : terms) {
         ASSERT_TRUE(term.english.isValid())
@@ -135,8 +156,8 @@ TEST_P(KeyTermsTest, MessagesNamingATermUseItsOneRendering) {
                 continue;
             }
             namingKeys.insert(it.key());
-            if (!language.contains(it.key())) {
-                continue;  // not translated yet: English stands in
+            if (!language.contains(it.key()) || fixed.contains(it.key())) {
+                continue;  // not translated yet (English stands in), or worded once for all
             }
             const QString text = textsOf(language.value(it.key())).join('\n');
             const QString where =

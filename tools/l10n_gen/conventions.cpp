@@ -21,11 +21,8 @@ void error(QStringList& errors, const QString& code, const QString& key, const Q
     errors.append(QStringLiteral("%1: %2: %3").arg(fileName(code), key, text));
 }
 
-// The text a reader sees, with placeholders left as {name}; a plural message by its "other" form.
-QString render(const Message& message) {
-    const Template text = message.forms.isEmpty() ? message.text
-                                                  : message.prefix.value_or(Template{}) +
-                                                        message.forms.value(QStringLiteral("other"));
+// A template as written in the files: placeholders as {name}, build settings as {@name}.
+QString written(const Template& text) {
     QString result;
     for (const Segment& segment : text) {
         switch (segment.kind) {
@@ -41,6 +38,34 @@ QString render(const Message& message) {
         }
     }
     return result;
+}
+
+// The text a reader sees, with placeholders left as {name}; a plural message by its "other" form.
+QString render(const Message& message) {
+    return written(message.forms.isEmpty()
+                       ? message.text
+                       : message.prefix.value_or(Template{}) + message.forms.value(QStringLiteral("other")));
+}
+
+// Whether a language writes a message exactly in its fixed forms, every form and the prefix.
+bool holdsFixedForms(const FixedForms& fixed, const QString& code, const QString& key,
+                     const Message& message) {
+    const auto language = fixed.byLanguage.constFind(code);
+    if (language == fixed.byLanguage.cend() || !language->contains(key)) {
+        return false;
+    }
+    QMap<QString, QString> forms;
+    if (message.forms.isEmpty()) {
+        forms.insert(QString(), written(message.text));
+    } else {
+        for (auto it = message.forms.begin(); it != message.forms.end(); ++it) {
+            forms.insert(it.key(), written(it.value()));
+        }
+        if (message.prefix) {
+            forms.insert(QStringLiteral("prefix"), written(*message.prefix));
+        }
+    }
+    return language->value(key) == forms;
 }
 
 // Every text of a message: the single text, or the prefix with each plural form.
@@ -71,11 +96,16 @@ bool isNoBreakSpace(QChar c) {
     return c == kNoBreakSpace || c == kNarrowNoBreakSpace;
 }
 
-// French sets ":", ";", "?" and "!" off with a non-breaking space, and the inside of « » as well.
-// Placeholders count as text (written as U+001F here), so "{amount}?" is refused too.
+// French sets ":", ";", "?" and "!" off with a non-breaking space, and the inside of « » as well, and
+// quotes with « » rather than straight double quotes. Placeholders count as text (written as U+001F here),
+// so "{amount}?" is refused too.
 void checkFrench(const QString& key, const Message& message, QStringList& errors) {
     for (const auto& [form, text] : texts(message)) {
         const QString s = literalText(text);
+        if (s.contains('"')) {
+            error(errors, QStringLiteral("fr"), key,
+                  QStringLiteral("quotes with straight double quotes instead of « »") + where(form));
+        }
         for (qsizetype i = 0; i < s.size(); ++i) {
             const QChar c = s.at(i);
             const QChar before = i > 0 ? s.at(i - 1) : QChar();
@@ -106,8 +136,9 @@ bool isJapaneseLetter(QChar c) {
     return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF);
 }
 
-// Japanese writes "…" and 「」, and sets a number placeholder off from the words around it with a space,
-// the same way everywhere ("客室を {roomCount} 室").
+// Japanese writes "…" and 「」, ends a clause with 。 or sets it in （） rather than joining clauses with a
+// spaced hyphen, and sets a number placeholder off from the words around it with a space, the same way
+// everywhere ("客室を {roomCount} 室").
 void checkJapanese(const QString& key, const Declaration& declaration, const Message& message,
                    QStringList& errors) {
     QSet<QString> numbers;
@@ -125,6 +156,14 @@ void checkJapanese(const QString& key, const Declaration& declaration, const Mes
         if (literal.contains(QChar(0x201C)) || literal.contains(QChar(0x201D))) {
             error(errors, QStringLiteral("ja"), key,
                   QStringLiteral("quotes with “ ” instead of 「」") + where(form));
+        }
+        if (literal.contains('"')) {
+            error(errors, QStringLiteral("ja"), key,
+                  QStringLiteral("quotes with straight double quotes instead of 「」") + where(form));
+        }
+        if (literal.contains(QStringLiteral(" - "))) {
+            error(errors, QStringLiteral("ja"), key,
+                  QStringLiteral("joins clauses with a spaced hyphen instead of 。 or （）") + where(form));
         }
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i].kind != Segment::Kind::Placeholder || !numbers.contains(text[i].text)) {
@@ -144,15 +183,18 @@ void checkJapanese(const QString& key, const Declaration& declaration, const Mes
 }
 
 // French writes its apostrophes one way throughout: the rarer kind is reported.
-void checkFrenchApostrophes(const Language& french, QStringList& errors) {
+void checkFrenchApostrophes(const Language& french, const FixedForms& fixed, QStringList& errors) {
     const QChar curly(0x2019);
     QStringList straight;
     QStringList typographic;
     for (auto it = french.messages.begin(); it != french.messages.end(); ++it) {
-        if (it->fromFallback) {
+        if (it->fromFallback || holdsFixedForms(fixed, french.code, it.key(), *it)) {
             continue;
         }
-        const QString text = render(*it);
+        QString text;
+        for (const auto& form : texts(*it)) {
+            text += written(form.second);
+        }
         if (text.contains('\'')) {
             straight.append(it.key());
         }
@@ -230,7 +272,49 @@ std::optional<DistinctPairs> readDistinctPairs(const QString& path, QStringList&
     return result;
 }
 
-void checkConventions(const Catalogue& catalogue, const DistinctPairs& pairs, QStringList& errors) {
+std::optional<FixedForms> readFixedForms(const QString& path, QStringList& errors) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors.append(QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject()) {
+        errors.append(QStringLiteral("%1: is not a JSON object (%2)").arg(path, parseError.errorString()));
+        return std::nullopt;
+    }
+    FixedForms result;
+    const QJsonObject messages = document.object();
+    const qsizetype errorCount = errors.size();
+    for (auto message = messages.begin(); message != messages.end(); ++message) {
+        const QJsonObject languages = message.value().toObject();
+        for (auto language = languages.begin(); language != languages.end(); ++language) {
+            if (!languageCodes().contains(language.key())) {
+                errors.append(QStringLiteral("%1: %2: \"%3\" is not a language")
+                                  .arg(path, message.key(), language.key()));
+                continue;
+            }
+            QMap<QString, QString> forms;
+            if (language.value().isString()) {
+                forms.insert(QString(), language.value().toString());
+            } else {
+                const QJsonObject object = language.value().toObject();
+                for (auto form = object.begin(); form != object.end(); ++form) {
+                    forms.insert(form.key(), form.value().toString());
+                }
+            }
+            result.byLanguage[language.key()].insert(message.key(), forms);
+        }
+    }
+    if (errors.size() != errorCount) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+void checkConventions(const Catalogue& catalogue, const DistinctPairs& pairs, const FixedForms& fixed,
+                      QStringList& errors) {
     for (const auto& list : pairs.byLanguage) {
         for (const auto& [first, second] : list) {
             for (const QString& key : {first, second}) {
@@ -248,7 +332,7 @@ void checkConventions(const Catalogue& catalogue, const DistinctPairs& pairs, QS
                    pairs.byLanguage.value(QStringLiteral("*")) + pairs.byLanguage.value(language.code),
                    errors);
         for (auto it = language.messages.begin(); it != language.messages.end(); ++it) {
-            if (it->fromFallback) {
+            if (it->fromFallback || holdsFixedForms(fixed, language.code, it.key(), *it)) {
                 continue;
             }
             if (language.code == QStringLiteral("fr")) {
@@ -258,7 +342,7 @@ void checkConventions(const Catalogue& catalogue, const DistinctPairs& pairs, QS
             }
         }
         if (language.code == QStringLiteral("fr")) {
-            checkFrenchApostrophes(language, errors);
+            checkFrenchApostrophes(language, fixed, errors);
         }
     }
 }

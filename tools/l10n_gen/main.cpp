@@ -10,7 +10,8 @@
 namespace {
 
 int usage(QTextStream& err) {
-    err << "usage: dovrel_l10n_gen --input DIR --output DIR [--allow-missing] [--token NAME=VALUE]...\n";
+    err << "usage: dovrel_l10n_gen --input DIR --output DIR [--allow-missing] [--fixed-forms FILE] "
+           "[--token NAME=VALUE]...\n";
     return 2;
 }
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     l10n_gen::Options options;
+    QString fixedFormsPath;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -31,6 +33,8 @@ int main(int argc, char* argv[]) {
             options.inputDir = args[++i];
         } else if (arg == QStringLiteral("--output") && hasValue) {
             options.outputDir = args[++i];
+        } else if (arg == QStringLiteral("--fixed-forms") && hasValue) {
+            fixedFormsPath = args[++i];
         } else if (arg == QStringLiteral("--token") && hasValue && args[i + 1].contains('=')) {
             const QString token = args[++i];
             const qsizetype split = token.indexOf('=');
@@ -51,8 +55,11 @@ int main(int argc, char* argv[]) {
     if (catalogue) {
         const auto pairs = l10n_gen::readDistinctPairs(
             QDir(options.inputDir).filePath(QStringLiteral("distinct_pairs.json")), errors);
-        if (pairs) {
-            l10n_gen::checkConventions(*catalogue, *pairs, errors);
+        const auto fixed = fixedFormsPath.isEmpty()
+                               ? std::optional<l10n_gen::FixedForms>(l10n_gen::FixedForms{})
+                               : l10n_gen::readFixedForms(fixedFormsPath, errors);
+        if (pairs && fixed) {
+            l10n_gen::checkConventions(*catalogue, *pairs, *fixed, errors);
         }
         if (errors.isEmpty()) {
             l10n_gen::writeCode(*catalogue, options, errors);
