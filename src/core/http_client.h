@@ -37,6 +37,19 @@ private:
     std::vector<std::function<void()>> callbacks_;
 };
 
+// The largest answer the client reads, by kind of answer. Each lies far above the largest real answer, so
+// only a broken or hostile backend meets it; a larger answer is cut off while it arrives, never held whole.
+namespace answer_ceiling {
+// Records and lists, the board's window included (6,000 bookings come to about 6 MB).
+inline constexpr qint64 json = 64LL * 1024 * 1024;
+// A file saved as the backend sends it: the audit log's CSV export, the guest register.
+inline constexpr qint64 textExport = 256LL * 1024 * 1024;
+// A document such as a guest's scanned identity paper.
+inline constexpr qint64 document = 32LL * 1024 * 1024;
+// A logo or photo.
+inline constexpr qint64 image = 16LL * 1024 * 1024;
+}  // namespace answer_ceiling
+
 struct HttpRequest {
     QString method;  // as the caller gave it
     QString path;    // "/api/..." relative to the base address, or an absolute address for plain clients
@@ -49,6 +62,12 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout{16000};
     std::chrono::milliseconds sendTimeout{30000};
     std::chrono::milliseconds receiveTimeout{30000};
+    // The whole exchange, from sending to the answer's last byte: a trickle of bytes keeps the receive
+    // time-out from firing, this ends it. It fails as a receive time-out does.
+    std::chrono::milliseconds overallDeadline{5 * 60 * 1000};
+    // An answer longer than this (announced or received) is cut off and fails as an unreadable answer:
+    // a bad response that carries the status and headers but no body.
+    qint64 maxAnswerBytes = answer_ceiling::json;
     // False leaves the body of a successful answer undecoded (data null, rawBody only) for a caller that
     // reads a large answer with its own parser; the body of a failure is decoded as always.
     bool decodeJson = true;
