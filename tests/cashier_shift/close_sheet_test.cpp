@@ -147,7 +147,8 @@ TEST_F(CloseSheetTest, TheCurrencyOfTheSettingsShowsAsTypedInTheOpenAndCountDial
         return prefix != nullptr;
     }));
     EXPECT_TRUE(prefix->text().startsWith(markup_probe::text));
-    EXPECT_EQ(markup_probe::renderedMarkup({dialog("shift_open_dialog")}), QStringList());
+    const QStringList openRendered = markup_probe::renderedMarkup({dialog("shift_open_dialog")});
+    EXPECT_TRUE(openRendered.isEmpty()) << openRendered.join("\n").toStdString();
     dialog("shift_open_dialog")->reject();
     EXPECT_FALSE(await(std::move(opening)));
 
@@ -156,7 +157,8 @@ TEST_F(CloseSheetTest, TheCurrencyOfTheSettingsShowsAsTypedInTheOpenAndCountDial
     QLabel* counted = part<QLabel>("shift_counted_cash_prefix");
     ASSERT_NE(counted, nullptr);
     EXPECT_TRUE(counted->text().startsWith(markup_probe::text));
-    EXPECT_EQ(markup_probe::renderedMarkup({dialog("shift_close_dialog")}), QStringList());
+    const QStringList countRendered = markup_probe::renderedMarkup({dialog("shift_close_dialog")});
+    EXPECT_TRUE(countRendered.isEmpty()) << countRendered.join("\n").toStdString();
     part<QPushButton>("shift_close_cancel")->click();
     EXPECT_FALSE(await(std::move(counting)).has_value());
 }

@@ -37,14 +37,15 @@ QString probeFinding(const QWidget* widget, const QString& where, const QString&
     return QStringLiteral("%1 %2: \"%3\"").arg(probeWidgetPath(widget), where, shown);
 }
 
-// Qt renders a tooltip or "what's this" text as rich text when it looks like markup.
+// Texts may be shown upper-cased: the tag is looked for in any case. Qt renders a tooltip or "what's this"
+// text as rich text when it looks like markup.
 bool rendersAsMarkup(const QString& text) {
-    return text.contains(markup_probe::tag) && Qt::mightBeRichText(text);
+    return text.contains(markup_probe::tag, Qt::CaseInsensitive) && Qt::mightBeRichText(text);
 }
 
 bool labelRendersMarkup(const QLabel* label) {
     const QString text = label->text();
-    if (!text.contains(markup_probe::tag)) {
+    if (!text.contains(markup_probe::tag, Qt::CaseInsensitive)) {
         return false;
     }
     switch (label->textFormat()) {

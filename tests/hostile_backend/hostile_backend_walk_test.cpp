@@ -2,6 +2,7 @@
 #include "app/routes.h"
 #include "csv_reader.h"
 #include "demo_property.h"
+#include "features/app_menu/ui/menu_dialogs.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "journey_harness.h"
 #include "markup_probe.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -18,9 +20,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -178,6 +182,9 @@ protected:
     // Notes every widget of every window that renders the data's markup.
     void look(const QString& step) {
         ++looked;
+        QString shot = QStringLiteral("hostile_") + step;
+        shot.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        app.shot(shot);
         const QStringList found = markup_probe::renderedMarkupInAllWindows();
         if (!found.isEmpty()) {
             rendered[step] += found;
@@ -191,24 +198,32 @@ protected:
         settle();
     }
 
-    // Looks at the page, then at each other tab of its tab widgets.
+    // Looks at the page, then at each other tab of its tab bars.
     void lookWithTabs(const QString& step) {
         look(step);
-        for (QTabWidget* tabs : app.window().findChildren<QTabWidget*>()) {
-            if (!tabs->isVisible() || tabs->count() < 2) {
+        QList<QPointer<QTabBar>> bars;
+        for (QTabBar* bar : app.window().findChildren<QTabBar*>()) {
+            if (bar->isVisible() && bar->count() > 1) {
+                bars.append(bar);
+            }
+        }
+        for (const QPointer<QTabBar>& bar : bars) {
+            if (!bar || !bar->isVisible()) {
                 continue;
             }
-            const int first = tabs->currentIndex();
-            for (int index = 0; index < tabs->count(); ++index) {
-                if (index == first) {
+            const int first = bar->currentIndex();
+            for (int index = 0; index < bar->count() && bar; ++index) {
+                if (index == first || !bar->isTabEnabled(index)) {
                     continue;
                 }
-                app.click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+                app.click(bar, bar->tabRect(index).center());
                 settle();
                 look(QStringLiteral("%1 [tab %2]").arg(step).arg(index));
             }
-            app.click(tabs->tabBar(), tabs->tabBar()->tabRect(first).center());
-            settle();
+            if (bar && bar->isVisible()) {
+                app.click(bar, bar->tabRect(first).center());
+                settle();
+            }
         }
     }
 
@@ -220,6 +235,24 @@ protected:
         }
         app.click(widget);
         return true;
+    }
+
+    // The first visible table with rows inside the named page.
+    QTableView* shownRows(const QString& page) {
+        QTableView* rows = nullptr;
+        JourneyHarness::waitUntil(
+            [&] {
+                QWidget* list = app.find<QWidget>(page);
+                for (QTableView* table : list ? list->findChildren<QTableView*>() : QList<QTableView*>{}) {
+                    if (table->isVisible() && table->model() && table->model()->rowCount() > 0) {
+                        rows = table;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return rows;
     }
 
     void closeDialogs() {
@@ -268,8 +301,10 @@ TEST_F(HostileBackendWalk, EveryPageShowsTheDataAsTyped) {
     }
 }
 
-// The board and its day list, a booking's tooltip, the guest card, the booking and folio screens with their
-// tabs, an invoice, and the Open-shift and Count-the-drawer dialogs.
+// The board and its day list, a booking's tooltip, a hold, the new-booking form, the guest card, the booking
+// and folio screens with their tabs and money forms, an invoice and its settle form, a hall booking, a table
+// order, a company's ledger, an expense, the account panel's dialogs, and the Open-shift and
+// Count-the-drawer dialogs.
 TEST_F(HostileBackendWalk, TheRecordPagesAndDialogsShowTheDataAsTyped) {
     go(QStringLiteral("/room/bookings"));
     auto* grid = app.waitFor<ReservationGridView>(QStringLiteral("reservation_grid"), 10000);
@@ -284,27 +319,31 @@ TEST_F(HostileBackendWalk, TheRecordPagesAndDialogsShowTheDataAsTyped) {
         QApplication::sendEvent(grid->viewport(), &help);
         look(QStringLiteral("board tooltip"));
     }
-    if (clickShown(QStringLiteral("bookings_view_toggle"))) {
+    ASSERT_TRUE(clickShown(QStringLiteral("bookings_view_toggle")));
+    settle();
+    look(QStringLiteral("day list"));
+    // A travel agency's hold on tomorrow.
+    if (clickShown(QStringLiteral("day_button_") + QDate::currentDate().addDays(1).toString(Qt::ISODate)) &&
+        clickShown(QStringLiteral("ota_hold_1")) && app.waitFor(QStringLiteral("ota_block_dialog"), 8000)) {
         settle();
-        look(QStringLiteral("day list"));
-        clickShown(QStringLiteral("bookings_view_toggle"));
+        look(QStringLiteral("hold"));
+    }
+    closeDialogs();
+    go(QStringLiteral("/room/bookings"));
+    if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
+        toggle && !grid->isVisible()) {
+        JourneyHarness::waitOutClosingClick();
+        app.click(toggle);
         settle();
     }
+    ASSERT_TRUE(clickShown(QStringLiteral("bookings_create_fab")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("folio_and_bulk_reservation_form"), 10000));
+    settle();
+    look(QStringLiteral("new booking"));
 
     go(QStringLiteral("/guests"));
-    QTableView* guests = nullptr;
-    ASSERT_TRUE(JourneyHarness::waitUntil(
-        [&] {
-            QWidget* list = app.find<QWidget>(QStringLiteral("guest_list"));
-            for (QTableView* table : list ? list->findChildren<QTableView*>() : QList<QTableView*>{}) {
-                if (table->isVisible() && table->model() && table->model()->rowCount() > 0) {
-                    guests = table;
-                    return true;
-                }
-            }
-            return false;
-        },
-        10000));
+    QTableView* guests = shownRows(QStringLiteral("guest_list"));
+    ASSERT_NE(guests, nullptr);
     app.click(guests->viewport(), guests->visualRect(guests->model()->index(0, 1)).center());
     ASSERT_TRUE(app.waitFor(QStringLiteral("guest_form"), 8000));
     settle();
@@ -318,11 +357,78 @@ TEST_F(HostileBackendWalk, TheRecordPagesAndDialogsShowTheDataAsTyped) {
     ASSERT_TRUE(app.waitFor(QStringLiteral("folio_detail_screen"), 10000));
     settle();
     lookWithTabs(QStringLiteral("folio screen"));
+    // The prepayment and deposit forms, over the folio's tabs.
+    const struct {
+        int tab;
+        const char* add;
+        const char* form;
+    } moneyForms[] = {{1, "advance_payments_add", "advance_payment_form"},
+                      {2, "security_deposits_add", "security_deposit_form"}};
+    for (const auto& money : moneyForms) {
+        auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("folio_tabs"), 8000);
+        ASSERT_NE(tabs, nullptr);
+        JourneyHarness::waitOutClosingClick();
+        app.click(tabs->tabBar(), tabs->tabBar()->tabRect(money.tab).center());
+        settle();
+        ASSERT_TRUE(clickShown(QString::fromLatin1(money.add)));
+        ASSERT_TRUE(app.waitFor(QString::fromLatin1(money.form), 8000));
+        settle();
+        look(QString::fromLatin1(money.form));
+        app.key(Qt::Key_Escape, Qt::NoModifier, app.find(QString::fromLatin1(money.form)));
+        JourneyHarness::waitUntil([&] {
+            QWidget* form = app.find(QString::fromLatin1(money.form));
+            return !form || !form->isVisible();
+        });
+    }
 
     go(QStringLiteral("/invoices/103"));
     ASSERT_TRUE(app.waitFor(QStringLiteral("invoice_settle"), 10000));
     settle();
     look(QStringLiteral("invoice"));
+    ASSERT_TRUE(clickShown(QStringLiteral("invoice_settle")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("invoice_settle_form"), 8000));
+    settle();
+    look(QStringLiteral("settle form"));
+    closeDialogs();
+
+    for (const QString& location :
+         {QStringLiteral("/hall/bookings/1"), QStringLiteral("/restaurant/reservation/120"),
+          QStringLiteral("/search?q=a")}) {
+        go(location);
+        look(location);
+    }
+
+    go(QStringLiteral("/credit"));
+    QTableView* companies = shownRows(QStringLiteral("credit_companies_list"));
+    ASSERT_NE(companies, nullptr);
+    app.click(companies->viewport(), companies->visualRect(companies->model()->index(0, 0)).center());
+    ASSERT_TRUE(app.waitFor(QStringLiteral("credit_ledger_screen"), 10000));
+    settle();
+    look(QStringLiteral("company ledger"));
+
+    go(QStringLiteral("/expenses/home"));
+    ASSERT_TRUE(clickShown(QStringLiteral("fab_new_expense")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("expense_form"), 8000));
+    settle();
+    look(QStringLiteral("expense form"));
+
+    // The account panel's dialogs name the properties and the support contacts.
+    go(QStringLiteral("/settings"));
+    const struct {
+        const char* name;
+        QCoro::Task<> (*open)(QWidget*);
+    } menuDialogs[] = {{"switch property", showSwitchOrgDialog},
+                       {"online services", showPublicLinksDialog},
+                       {"support", showCustomerSupportDialog},
+                       {"about", showAboutBox}};
+    for (const auto& menu : menuDialogs) {
+        QCoro::Task<> shown = menu.open(&app.window());
+        ASSERT_TRUE(JourneyHarness::waitUntil([&] { return app.topWindow() != &app.window(); })) << menu.name;
+        settle();
+        look(QString::fromLatin1(menu.name));
+        closeDialogs();
+        EXPECT_TRUE(JourneyHarness::waitUntil([&] { return shown.isReady(); })) << menu.name;
+    }
 
     go(QStringLiteral("/cashier-shift"));
     if (!app.find(QStringLiteral("shift_close_button")) ||
