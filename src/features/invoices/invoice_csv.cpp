@@ -81,7 +81,8 @@ QString depositStatus(const QString& status) {
 QString invoicesToCsv(const QList<Invoice>& invoices, const QList<PyTupleIntStr>& paymentModeLabels,
                       const QList<PyTupleIntStr>& invoiceTypeLabels) {
     // Only amounts, counts and dates come from the client's own formatting; the number follows the editable
-    // prefix and the tax ID is typed on the guest form.
+    // prefix and the tax ID is typed on the guest form. The contact ("+49 301234") stays as it is while it
+    // holds only digits after its "+": no spreadsheet runs it, and a "'" would spoil every number.
     using enum CsvColumn;
     CsvWriter writer({freeText, freeText,    freeText, freeText, value, freeText, value,    freeText,
                       freeText, phoneNumber, freeText, value,    value, value,    freeText, value,
