@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http_client.h"
+#include "core/answer_ceiling.h"
 
 #include <QImage>
 #include <QPixmap>

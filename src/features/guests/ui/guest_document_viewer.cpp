@@ -1,7 +1,6 @@
 #include "features/guests/ui/guest_document_viewer.h"
 
-#include "core/http_client.h"
-
+#include "core/answer_ceiling.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/plain_label.h"
