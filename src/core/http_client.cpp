@@ -525,26 +525,28 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         }
     };
     // Kept as the chunks came and joined once at the end: growing one array would hold its old and new
-    // copies at once.
-    QByteArrayList chunks;
-    qint64 received = 0;
+    // copies at once. Shared with the handler, which the reply may outlive this frame to call.
+    struct Received {
+        QByteArrayList chunks;
+        qint64 bytes = 0;
+    };
+    auto body = std::make_shared<Received>();
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [guard, ceiling, refuseAnswer] {
         const QVariant announced = guard ? guard->header(QNetworkRequest::ContentLengthHeader) : QVariant();
         if (announced.isValid() && announced.toLongLong() > ceiling) {
             refuseAnswer();
         }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                     [&chunks, &received, guard, ceiling, refuseAnswer] {
-                         if (!guard) {
-                             return;
-                         }
-                         chunks.append(guard->readAll());
-                         received += chunks.last().size();
-                         if (received > ceiling) {
-                             refuseAnswer();
-                         }
-                     });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [body, guard, ceiling, refuseAnswer] {
+        if (!guard) {
+            return;
+        }
+        body->chunks.append(guard->readAll());
+        body->bytes += body->chunks.last().size();
+        if (body->bytes > ceiling) {
+            refuseAnswer();
+        }
+    });
 
     auto cancelled = std::make_shared<bool>(false);
     if (request.cancelToken) {
@@ -570,14 +572,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     reply->disconnect();
     reply->deleteLater();
     if (!*tooLarge && !*timedOut && !*cancelled) {
-        chunks.append(reply->readAll());
-        received += chunks.last().size();
-        *tooLarge = received > ceiling;
+        body->chunks.append(reply->readAll());
+        body->bytes += body->chunks.last().size();
+        *tooLarge = body->bytes > ceiling;
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*tooLarge) {
-        chunks.clear();
+        body->chunks.clear();
         std::optional<HttpResponse> answered;
         if (status.isValid()) {
             answered.emplace();
@@ -604,8 +606,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     for (const auto& pair : reply->rawHeaderPairs()) {
         response.headers.append(pair);
     }
-    response.rawBody = chunks.size() == 1 ? chunks.takeFirst() : chunks.join();
-    chunks.clear();
+    response.rawBody = body->chunks.size() == 1 ? body->chunks.takeFirst() : body->chunks.join();
+    body->chunks.clear();
     const bool succeeded = response.statusCode >= 200 && response.statusCode <= 299;
     if (!succeeded || request.decodeJson) {
         response.data = decodeBody(response.rawBody);
