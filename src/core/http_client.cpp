@@ -20,6 +20,9 @@ namespace {
 
 HttpClient* sharedClient = nullptr;
 
+// How far the network may read ahead of what the client has taken out of a reply.
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+
 QJsonValue decodeBody(const QByteArray& body) {
     if (body.trimmed().isEmpty()) {
         return QJsonValue(QJsonValue::Null);
@@ -459,6 +462,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     QNetworkReply* reply = request.body ? network_->sendCustomRequest(networkRequest, verb, *request.body)
                                         : network_->sendCustomRequest(networkRequest, verb);
     QPointer<QNetworkReply> guard(reply);
+    // The answer is taken out of the reply as it arrives and the reply reads no further ahead than this, so
+    // an answer over its ceiling is cut off after a few chunks instead of being held whole first.
+    reply->setReadBufferSize(kReadAheadBytes);
 
     // Time-outs by phase: connecting, sending the request, then silence while waiting for the answer.
     auto timedOut = std::make_shared<std::optional<HttpErrorKind>>();
@@ -497,6 +503,50 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, receiving);
+
+    // A trickle of bytes restarts the receive time-out at every chunk: the exchange as a whole has a
+    // deadline.
+    const std::shared_ptr<ClockTimer> deadline =
+        Clock::instance().startTimer(request.overallDeadline, [timedOut, guard] {
+            if (guard && guard->isRunning()) {
+                *timedOut = HttpErrorKind::receiveTimeout;
+                guard->abort();
+            }
+        });
+
+    // Aborting finishes the reply at once, which may end this coroutine: it is the last thing a handler does.
+    const qint64 ceiling = request.maxAnswerBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    auto refuseAnswer = [tooLarge, guard] {
+        if (guard && guard->isRunning()) {
+            *tooLarge = true;
+            guard->abort();
+        }
+    };
+    // Kept as the chunks came and joined once at the end: growing one array would hold its old and new
+    // copies at once. Shared with the handler, which the reply may outlive this frame to call.
+    struct Received {
+        QByteArrayList chunks;
+        qint64 bytes = 0;
+    };
+    auto body = std::make_shared<Received>();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [guard, ceiling, refuseAnswer] {
+        const QVariant announced = guard ? guard->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (announced.isValid() && announced.toLongLong() > ceiling) {
+            refuseAnswer();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [body, guard, ceiling, refuseAnswer] {
+        if (!guard) {
+            return;
+        }
+        body->chunks.append(guard->readAll());
+        body->bytes += body->chunks.last().size();
+        if (body->bytes > ceiling) {
+            refuseAnswer();
+        }
+    });
 
     auto cancelled = std::make_shared<bool>(false);
     if (request.cancelToken) {
@@ -518,10 +568,31 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (timer) {
         timer->cancel();
     }
+    deadline->cancel();
     reply->disconnect();
     reply->deleteLater();
+    if (!*tooLarge && !*timedOut && !*cancelled) {
+        body->chunks.append(reply->readAll());
+        body->bytes += body->chunks.last().size();
+        *tooLarge = body->bytes > ceiling;
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*tooLarge) {
+        body->chunks.clear();
+        std::optional<HttpResponse> answered;
+        if (status.isValid()) {
+            answered.emplace();
+            answered->statusCode = status.toInt();
+            answered->statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            for (const auto& pair : reply->rawHeaderPairs()) {
+                answered->headers.append(pair);
+            }
+            answered->request = request;
+        }
+        const QString message = QStringLiteral("answer larger than %1 bytes").arg(ceiling);
+        throw HttpError(HttpErrorKind::badResponse, std::move(request), std::move(answered), message);
+    }
     if (*timedOut || *cancelled || !status.isValid()) {
         const HttpErrorKind kind = *timedOut    ? **timedOut
                                    : *cancelled ? HttpErrorKind::cancel
@@ -535,7 +606,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     for (const auto& pair : reply->rawHeaderPairs()) {
         response.headers.append(pair);
     }
-    response.rawBody = reply->readAll();
+    response.rawBody = body->chunks.size() == 1 ? body->chunks.takeFirst() : body->chunks.join();
+    body->chunks.clear();
     const bool succeeded = response.statusCode >= 200 && response.statusCode <= 299;
     if (!succeeded || request.decodeJson) {
         response.data = decodeBody(response.rawBody);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/answer_ceiling.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QJsonValue>
@@ -49,6 +51,12 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout{16000};
     std::chrono::milliseconds sendTimeout{30000};
     std::chrono::milliseconds receiveTimeout{30000};
+    // The whole exchange, from sending to the answer's last byte: a trickle of bytes keeps the receive
+    // time-out from firing, this ends it. It fails as a receive time-out does.
+    std::chrono::milliseconds overallDeadline{5 * 60 * 1000};
+    // An answer longer than this (announced or received) is cut off and fails as an unreadable answer:
+    // a bad response that carries the status and headers but no body.
+    qint64 maxAnswerBytes = answer_ceiling::json;
     // False leaves the body of a successful answer undecoded (data null, rawBody only) for a caller that
     // reads a large answer with its own parser; the body of a failure is decoded as always.
     bool decodeJson = true;

@@ -20,6 +20,35 @@ bool startsFormula(const QString& text) {
            first == u'\r';
 }
 
+// "+49 301234": a plus, then digits and single blanks, starting and ending with a digit.
+bool isPlainPhoneNumber(const QString& text) {
+    if (text.size() < 2 || text.front() != u'+' || text.back() == u' ') {
+        return false;
+    }
+    QChar previous = text.front();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && (c != u' ' || previous == u' ' || previous == u'+')) {
+            return false;
+        }
+        previous = c;
+    }
+    return true;
+}
+
+QString guarded(const QString& text, CsvColumn kind) {
+    switch (kind) {
+        case CsvColumn::value:
+            return text;
+        case CsvColumn::phoneNumber:
+            return isPlainPhoneNumber(text) ? text : csvFreeText(text);
+        case CsvColumn::freeText:
+            break;
+    }
+    return csvFreeText(text);
+}
+
 }  // namespace
 
 QString csvQuotedField(const QString& text) {
@@ -51,9 +80,8 @@ void CsvWriter::append(const QList<CsvCell>& cells, bool header) {
     fields.reserve(cells.size());
     for (qsizetype column = 0; column < cells.size(); ++column) {
         const CsvCell& cell = cells.at(column);
-        const bool freeText =
-            !header && column < columns_.size() && columns_.at(column) == CsvColumn::freeText;
-        const QString text = freeText ? csvFreeText(cell.text) : cell.text;
+        const CsvColumn kind = column < columns_.size() ? columns_.at(column) : CsvColumn::freeText;
+        const QString text = header ? cell.text : guarded(cell.text, kind);
         fields.append(cell.alwaysQuoted ? csvQuotedField(text) : csvField(text));
     }
     lines_.append(fields.join(QLatin1Char(',')));

@@ -21,10 +21,13 @@ struct CsvCell {
 };
 
 // What a column of an export holds. Spreadsheets read a cell that starts with "=", "+", "-", "@", a tab or a
-// carriage return as a formula: a free-text cell (a name, a note, a description people typed) that starts so
-// gets a leading "'". Values (amounts, dates, numbers, codes) are written as they are; an amount may be
-// negative.
-enum class CsvColumn { value, freeText };
+// carriage return as a formula: a free-text cell gets a leading "'" when it starts so. Free text is every
+// cell that the client's own number or date formatting did not produce: names, notes, labels from the
+// settings, document numbers built from an editable prefix, codes the backend sends. Values (amounts, counts,
+// dates) are written as they are; an amount may be negative. A phone number ("+49 301234") is left as it is
+// when it holds only "+", digits and blanks, the one shape a spreadsheet cannot run; any other text in such a
+// column is guarded as free text.
+enum class CsvColumn { value, freeText, phoneNumber };
 
 // A cell as CSV text (RFC 4180): a text holding a comma, a double quote, a carriage return or a line feed is
 // wrapped in double quotes with its quotes doubled; any other text stays as it is.
@@ -38,8 +41,8 @@ QString csvFreeText(const QString& text);
 
 // The one writer of every CSV file the client produces. Cells are joined with ",", rows with a line feed,
 // with no line break after the last row; the caller's header row and column order are kept as given. Each
-// export names the kind of its columns by position (columns beyond the list hold values); the header row is
-// written as given.
+// export names the kind of its columns by position (columns beyond the list hold free text); the header row
+// is written as given.
 class CsvWriter {
 public:
     explicit CsvWriter(QList<CsvColumn> columns = {}, QString rowSeparator = QStringLiteral("\n"))

@@ -19,10 +19,10 @@ ExportFolder exportFolder() {
                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-// Bidirectional controls reorder what a name shows: "invoice\u202Efdp.exe" reads as "invoiceexe.pdf".
-bool isBidiControl(QChar c) {
-    const char16_t code = c.unicode();
-    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+// Format characters draw nothing of their own: bidirectional controls reorder what a name shows
+// ("invoice\u202Efdp.exe" reads as "invoiceexe.pdf") and zero-width ones make two names look alike.
+bool isFormatCharacter(char32_t code) {
+    return QChar::category(code) == QChar::Other_Format;
 }
 
 // A new file of its own beside the final one: created only if nothing (not even a link) has that name.
@@ -63,14 +63,19 @@ ExportFolder chooseExportFolder(const QString& downloadsPath, const QString& doc
 QString safeFileName(const QString& name) {
     QString result;
     result.reserve(name.size());
-    for (const QChar c : name) {
-        if (isBidiControl(c)) {
+    for (const char32_t code : name.toUcs4()) {
+        if (isFormatCharacter(code)) {
             continue;
         }
-        const bool unsafe = c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
-                            c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-                            c.category() == QChar::Separator_Paragraph;
-        result.append(unsafe ? QChar(u'_') : c);
+        const QChar::Category category = QChar::category(code);
+        const bool unsafe = code == U'/' || code == U'\\' || code < 0x20 || code == 0x7F ||
+                            category == QChar::Other_Control || category == QChar::Separator_Line ||
+                            category == QChar::Separator_Paragraph;
+        if (unsafe) {
+            result.append(QChar(u'_'));
+        } else {
+            result.append(QString::fromUcs4(&code, 1));
+        }
     }
     while (result.contains(QLatin1String(".."))) {
         result.replace(QLatin1String(".."), QLatin1String("."));

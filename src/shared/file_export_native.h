@@ -28,8 +28,9 @@ struct ExportFolder {
 ExportFolder chooseExportFolder(const QString& downloadsPath, const QString& documentsPath);
 
 // Reduces a file name (often built from backend data) to one harmless path component: separators and control
-// characters become "_", bidirectional controls (which can disguise an extension) are dropped, runs of dots
-// shrink to one and leading dots and blanks go; an empty result becomes "download".
+// characters become "_", format characters (bidirectional controls, which can disguise an extension, and
+// invisible ones such as U+200B and U+FEFF) are dropped, runs of dots shrink to one and leading dots and
+// blanks go; an empty result becomes "download".
 QString safeFileName(const QString& name);
 
 // Writes the bytes into the user's Downloads folder, or the documents folder when there is none, replacing a

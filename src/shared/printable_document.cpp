@@ -59,6 +59,7 @@ HttpRequest logoRequest(const QString& address) {
     request.method = QStringLiteral("GET");
     request.path = address;
     request.setHeader("Accept", "image/*");
+    request.maxAnswerBytes = answer_ceiling::image;
     request.cancelToken = std::make_shared<CancelToken>();
     return request;
 }

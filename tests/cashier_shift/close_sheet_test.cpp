@@ -1,6 +1,8 @@
 #include "features/cashier_shift/ui/cashier_shift_close_sheet.h"
 
 #include "app_localizations.h"
+#include "features/cashier_shift/ui/open_shift_dialog.h"
+#include "markup_probe.h"
 #include "shift_screen_fixture.h"
 
 #include <QLabel>
@@ -122,6 +124,43 @@ TEST_F(CloseSheetTest, ForceCloseNamesTheCashierAndUsesThatShiftsPath) {
     EXPECT_TRUE(await(std::move(sheet)).has_value());
     EXPECT_EQ(backend.count("POST", "/api/shift/42/force-close"), 1);
     EXPECT_EQ(backend.count("POST", "/api/shift/close"), 0);
+}
+
+// The currency text comes from the settings: markup in it shows as typed in the Open-shift and
+// Count-the-drawer dialogs, and a picture it names is never read from disk.
+TEST_F(CloseSheetTest, TheCurrencyOfTheSettingsShowsAsTypedInTheOpenAndCountDialogs) {
+    QJsonObject config = fixtures::userConfig();
+    config.insert("org_country", "US");
+    config.insert("org_currency", QString(markup_probe::text + "USD"));
+    config.insert("require_staff_signin", true);
+    config.insert("staff_signed_in", true);
+    config.insert("staff_role", 100);
+    backend.on("GET", "/api/user/", ScriptedReply::json(200, config));
+    ASSERT_TRUE(await(session->getUserInfo()));
+
+    backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(false)));
+    auto opening = promptOpenShift(&window);
+    QLabel* prefix = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QDialog* shown = dialog("shift_open_dialog");
+        prefix = shown ? shown->findChild<QLabel*>("shift_opening_float_prefix") : nullptr;
+        return prefix != nullptr;
+    }));
+    EXPECT_TRUE(prefix->text().startsWith(markup_probe::text));
+    const QStringList openRendered = markup_probe::renderedMarkup({dialog("shift_open_dialog")});
+    EXPECT_TRUE(openRendered.isEmpty()) << openRendered.join("\n").toStdString();
+    dialog("shift_open_dialog")->reject();
+    EXPECT_FALSE(await(std::move(opening)));
+
+    auto counting = open();
+    ASSERT_TRUE(waitUntil([&] { return part<QLineEdit>("shift_counted_cash") != nullptr; }));
+    QLabel* counted = part<QLabel>("shift_counted_cash_prefix");
+    ASSERT_NE(counted, nullptr);
+    EXPECT_TRUE(counted->text().startsWith(markup_probe::text));
+    const QStringList countRendered = markup_probe::renderedMarkup({dialog("shift_close_dialog")});
+    EXPECT_TRUE(countRendered.isEmpty()) << countRendered.join("\n").toStdString();
+    part<QPushButton>("shift_close_cancel")->click();
+    EXPECT_FALSE(await(std::move(counting)).has_value());
 }
 
 }  // namespace

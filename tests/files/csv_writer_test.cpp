@@ -103,6 +103,13 @@ TEST(SafeFileName, ReducesToOneHarmlessComponent) {
         {QChar(0x2066) + QString("report") + QChar(0x2069) + QChar(0x202A) + ".csv" + QChar(0x202C),
          "report.csv"},
         {QString(QChar(0x202D)) + QChar(0x202B) + QChar(0x2067) + QChar(0x2068), "download"},
+        // Every other format character goes too: marks, zero-width characters, a byte-order mark, and one
+        // beyond the first plane.
+        {QString("inv") + QChar(0x200F) + "oice" + QChar(0x061C) + "-" + QChar(0x200B) + "Ana" +
+             QChar(0xFEFF) + QChar(0x200D) + QChar(0x00AD) + ".pdf",
+         "invoice-Ana.pdf"},
+        {QString::fromUcs4(U"shift󠀁-report󠁁.pdf"), "shift-report.pdf"},
+        {QString(QChar(0xFEFF)) + QChar(0x200B), "download"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(safeFileName(c.name), c.expected) << c.name.toStdString();

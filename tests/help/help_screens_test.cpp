@@ -8,6 +8,8 @@
 #include "test_helpers.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -237,6 +239,23 @@ TEST_F(HelpScreensTest, NetworkImageShowsThePlaceholderWhenTheAnswerFails) {
         EXPECT_EQ(image.state(), c.expected) << c.url.toString().toStdString();
         EXPECT_EQ(image.size(), QSize(120, 150));
         EXPECT_FALSE(image.grab().isNull());
+    }
+
+    // An address from data that names a file of this computer, or carries the picture itself, is not read:
+    // the logo stays the placeholder although the file is a good picture.
+    const QString logoPath = QDir::homePath() + QStringLiteral("/logo.png");
+    {
+        QFile logo(logoPath);
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write(pngBytes());
+    }
+    for (const QUrl& local :
+         {QUrl::fromLocalFile(logoPath), QUrl(QStringLiteral("FILE://") + logoPath),
+          QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngBytes().toBase64()))}) {
+        NetworkImage image(local, QSize(120, 150));
+        image.show();
+        waitUntil([&] { return image.state() != NetworkImage::State::loading; });
+        EXPECT_EQ(image.state(), NetworkImage::State::failed) << local.toString().left(40).toStdString();
     }
 
     // A picture closed while its answer is still pending drops the answer.

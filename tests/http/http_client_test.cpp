@@ -2,10 +2,13 @@
 #include "core/app_version.h"
 #include "core/constants.h"
 #include "log_capture.h"
+#include "shared/backend_error.h"
 #include "test_helpers.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace {
 
@@ -72,6 +75,128 @@ TEST_F(HttpClientTest, SilentServerTimesOutOnTheInjectedClock) {
     clock->advance(std::chrono::seconds(31));
     const HttpError error = awaitHttpError(std::move(pending));
     EXPECT_EQ(error.kind, HttpErrorKind::receiveTimeout);
+}
+
+// This process's resident memory ("VmRSS") or its peak since the last resetPeakMemory() ("VmHWM"), in bytes.
+qint64 procStatusBytes(const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(key + ':'))) {
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
+// How much the process's resident memory rose at its peak while an answer arrived.
+class MemoryWatch {
+public:
+    MemoryWatch() : start_((resetPeakMemory(), procStatusBytes("VmRSS"))) {}
+    qint64 growth() const { return procStatusBytes("VmHWM") - start_; }
+
+private:
+    qint64 start_;
+};
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// An answer that never ends is cut off as soon as it passes its ceiling, without being held first: the
+// backend got to send little more than the ceiling. (The ceiling is the request's own here, so that the test
+// streams a few megabytes rather than the tens a real answer may reach.)
+TEST_F(HttpClientTest, AnAnswerWithoutEndFailsAtItsCeilingAsAnUnreadableAnswer) {
+    backend.setStreamCap(256 * kMiB);
+    backend.on("GET", "/api/folio/reservations/", ScriptedReply::streamed(-1, 64 * 1024));
+    HttpRequest request = makeRequest("GET", "/api/folio/reservations/");
+    request.decodeJson = false;
+    request.maxAnswerBytes = 4 * kMiB;
+    // A client that would read on gets its request cancelled, and the test fails, instead of waiting forever.
+    request.cancelToken = std::make_shared<CancelToken>();
+    QTimer::singleShot(20000 * testWaitScale(), [token = request.cancelToken] { token->cancel(); });
+    const MemoryWatch memory;
+    const HttpError error = awaitHttpError(client->fetch(request));
+    EXPECT_EQ(error.kind, HttpErrorKind::badResponse);
+    ASSERT_TRUE(error.response.has_value());
+    EXPECT_EQ(error.response->statusCode, 200);
+    EXPECT_TRUE(error.response->rawBody.isEmpty());
+    EXPECT_TRUE(error.response->data.isNull());
+    EXPECT_EQ(backendFormError(error), genericErrorText()) << "the message of an answer that cannot be read";
+    // Beyond the ceiling, only what the sockets of both ends buffer was sent.
+    EXPECT_LT(backend.streamedBytes(), 4 * kMiB + 32 * kMiB) << "the answer was read on past its ceiling";
+    EXPECT_LT(memory.growth(), 300 * kMiB);
+}
+
+// A 500 MB answer to an ordinary request fails at the ceiling of records and lists, announced or not.
+TEST_F(HttpClientTest, AFiveHundredMegabyteAnswerFailsAtTheCeilingOfItsKind) {
+    EXPECT_GE(answer_ceiling::json, 32 * kMiB) << "far above the 6,000-booking board window";
+    EXPECT_GE(answer_ceiling::textExport, answer_ceiling::json);
+    backend.setStreamCap(answer_ceiling::json + 64 * kMiB);
+    const qint64 size = 500 * kMiB;
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "with its length" : "without a length");
+        backend.on("GET", "/api/audit/", ScriptedReply::streamed(size, 256 * 1024, 0, announced));
+        const qint64 sentBefore = backend.streamedBytes();
+        HttpRequest request = makeRequest("GET", "/api/audit/");
+        request.cancelToken = std::make_shared<CancelToken>();
+        QTimer::singleShot(60000 * testWaitScale(), [token = request.cancelToken] { token->cancel(); });
+        const MemoryWatch memory;
+        const HttpError error = awaitHttpError(client->fetch(request));
+        EXPECT_EQ(error.kind, HttpErrorKind::badResponse);
+        ASSERT_TRUE(error.response.has_value());
+        EXPECT_EQ(error.response->statusCode, 200);
+        EXPECT_EQ(backendFormError(error), genericErrorText());
+        const qint64 sent = backend.streamedBytes() - sentBefore;
+        EXPECT_LT(sent, announced ? 32 * kMiB : answer_ceiling::json + 32 * kMiB);
+        EXPECT_LT(memory.growth(), 300 * kMiB);
+    }
+}
+
+// A backend that sends a byte now and then keeps the receive time-out from firing: the exchange as a whole
+// ends at its deadline, with the message of a time-out.
+TEST_F(HttpClientTest, ATrickleOfBytesFailsAtTheOverallDeadline) {
+    ScopedManualClock clock;
+    backend.on("GET", "/api/user/", ScriptedReply::streamed(-1, 1, 2));
+    auto pending = client->get("/api/user/");
+    ASSERT_TRUE(backend.waitForRequests(1));
+    auto failed = std::make_shared<bool>(false);
+    auto watch = [](QCoro::Task<HttpResponse> task,
+                    std::shared_ptr<bool> ended) -> QCoro::Task<HttpErrorKind> {
+        HttpErrorKind kind = HttpErrorKind::unknown;
+        try {
+            co_await std::move(task);
+        } catch (const HttpError& error) {
+            kind = error.kind;
+        }
+        *ended = true;
+        co_return kind;
+    };
+    auto outcome = watch(std::move(pending), failed);
+    // Ten minutes of the clock, ten seconds at a time, with bytes arriving between the steps (the network
+    // reports progress at most every tenth of a second).
+    qint64 seconds = 0;
+    for (; seconds < 600 && !*failed; seconds += 10) {
+        const qint64 sent = backend.streamedBytes();
+        waitUntil([&] { return backend.streamedBytes() > sent; }, 1000);
+        QDeadlineTimer pause(120);
+        while (!pause.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        clock->advance(std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(*failed) << "still receiving after " << seconds << " s";
+    EXPECT_GT(seconds, 30) << "the receive time-out fired: bytes did not arrive";
+    EXPECT_LE(seconds, 5 * 60 + 10);
+    const HttpErrorKind kind = await(std::move(outcome));
+    EXPECT_EQ(kind, HttpErrorKind::receiveTimeout);
 }
 
 TEST_F(HttpClientTest, CancelTokenAbortsTheRequest) {

@@ -320,7 +320,9 @@ TEST_F(SignupWizardTest, ExistingBusinessShowsTheDialogAndClosesTheWizard) {
     }
 }
 
-TEST_F(SignupWizardTest, DisabledOrgCreationIsShownAndNobodyIsSignedIn) {
+// An invited user signs up with the e-mail the property's administrator gave: the backend creates no second
+// property, and the verified account is signed in to the property it was invited to.
+TEST_F(SignupWizardTest, DisabledOrgCreationSignsTheInvitedUserInAtHome) {
     backend.on(post, SignupService::createOrgPath,
                ScriptedReply::json(
                    403, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Org creation disabled")}}));
@@ -328,8 +330,27 @@ TEST_F(SignupWizardTest, DisabledOrgCreationIsShownAndNobodyIsSignedIn) {
     reachVerify();
     const int configReads = backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/"));
     login();
+    ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/room/bookings"); }))
+        << "the invited user reaches the signed-in home; got " << location().toStdString();
+    EXPECT_EQ(store.token(), finalToken);
+    ASSERT_TRUE(window->session()->userConfig().has_value());
+    EXPECT_GT(backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/")), configReads);
+    SnackBar* shown = SnackBarMessenger::of(window.get())->current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("Logged in successfully"));
+    EXPECT_TRUE(wizardClosed());
+    EXPECT_EQ(backend.count(post, SignupService::createOrgPath), 1);
+}
+
+TEST_F(SignupWizardTest, ARefusedCreationIsShownAndLoginAgainSendsOnlyTheCreation) {
+    backend.on(post, SignupService::createOrgPath,
+               ScriptedReply::json(400, nonFieldError(QStringLiteral("Try again in a minute"))));
+    openWizard();
+    reachVerify();
+    const int configReads = backend.count(QStringLiteral("GET"), QStringLiteral("/api/user/"));
+    login();
     ASSERT_TRUE(waitUntil([&] { return !wizard()->isVerifying(); }));
-    EXPECT_EQ(wizard()->stepErrorText(OnboardingStep::verify), QStringLiteral("Org creation disabled"));
+    EXPECT_EQ(wizard()->stepErrorText(OnboardingStep::verify), QStringLiteral("Try again in a minute"));
     EXPECT_EQ(wizard()->currentStep(), OnboardingStep::verify);
     EXPECT_EQ(location(), QStringLiteral("/ua/signup"));
     EXPECT_FALSE(window->session()->userConfig().has_value());

@@ -129,6 +129,13 @@ ScriptedReply ScriptedReply::never() {
     return reply;
 }
 
+ScriptedReply ScriptedReply::streamed(qint64 totalBytes, qint64 chunkBytes, int intervalMs,
+                                      bool announceLength) {
+    ScriptedReply reply;
+    reply.stream = Stream{totalBytes, chunkBytes, intervalMs, announceLength};
+    return reply;
+}
+
 ScriptedReply ScriptedReply::delayed(int milliseconds) const {
     ScriptedReply reply = *this;
     reply.delayMs = milliseconds;
@@ -314,8 +321,55 @@ void TestBackend::answer(QPointer<QTcpSocket> socket, const ScriptedReply& reply
         });
         return;
     }
-    if (socket) {
+    if (socket && reply.stream) {
+        writeStream(socket, reply);
+    } else if (socket) {
         write(socket, reply);
+    }
+}
+
+void TestBackend::writeStream(QTcpSocket* socket, const ScriptedReply& reply) {
+    const ScriptedReply::Stream stream = *reply.stream;
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty()) {
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    }
+    head += stream.announceLength && stream.totalBytes >= 0
+                ? "Content-Length: " + QByteArray::number(stream.totalBytes) + "\r\n"
+                : QByteArray("Connection: close\r\n");
+    socket->write(head + "\r\n");
+    auto remaining = std::make_shared<qint64>(stream.totalBytes);
+    const QByteArray chunk(stream.chunkBytes, 'x');
+    QPointer<QTcpSocket> target(socket);
+    // A few chunks wait in the socket at most, so the answer is made as fast as the client takes it.
+    const auto pump = [this, target, remaining, chunk, paced = stream.intervalMs > 0] {
+        do {
+            if (!target || target->state() != QAbstractSocket::ConnectedState) {
+                return;
+            }
+            if (*remaining == 0) {
+                target->disconnectFromHost();
+                return;
+            }
+            if (streamCap_ > 0 && streamedBytes_ >= streamCap_) {
+                return;
+            }
+            const qint64 size = *remaining < 0 ? chunk.size() : qMin<qint64>(chunk.size(), *remaining);
+            target->write(chunk.constData(), size);
+            streamedBytes_ += size;
+            if (*remaining > 0) {
+                *remaining -= size;
+            }
+        } while (!paced && target->bytesToWrite() < 4 * chunk.size());
+    };
+    if (stream.intervalMs > 0) {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, this, pump);
+        timer->start(stream.intervalMs);
+    } else {
+        connect(socket, &QTcpSocket::bytesWritten, this, pump);
+        pump();
     }
 }
 

@@ -30,6 +30,14 @@ struct RecordedRequest {
 };
 
 struct ScriptedReply {
+    // A body made while it is sent, never held whole (see streamed()).
+    struct Stream {
+        qint64 totalBytes = 0;  // -1: the answer never ends
+        qint64 chunkBytes = 64 * 1024;
+        int intervalMs = 0;
+        bool announceLength = false;
+    };
+
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -37,12 +45,19 @@ struct ScriptedReply {
     int delayMs = 0;
     bool hang = false;  // never answered
     bool held = false;  // answered when the test calls releaseHeld()
+    std::optional<Stream> stream;
 
     static ScriptedReply json(int status, const QJsonValue& body);
     static ScriptedReply text(int status, const QByteArray& text);
     static ScriptedReply html(int status, const QByteArray& html);
     static ScriptedReply empty(int status = 204);
     static ScriptedReply never();
+    // A 200 answer of `totalBytes` bytes of "x" (-1: without end), written a chunk at a time as the
+    // connection takes them, or one chunk every `intervalMs` when that is set. With `announceLength` the
+    // length is sent first; otherwise the answer has none and ends when the connection closes (see also
+    // setStreamCap).
+    static ScriptedReply streamed(qint64 totalBytes, qint64 chunkBytes, int intervalMs = 0,
+                                  bool announceLength = false);
 
     ScriptedReply delayed(int milliseconds) const;
     ScriptedReply heldBack() const;
@@ -77,6 +92,11 @@ public:
     // Processes events until at least n requests have arrived or the time runs out.
     bool waitForRequests(int n, int timeoutMs = 5000);
     int heldCount() const { return held_.size(); }
+    // The bytes of streamed bodies handed to the connections so far.
+    qint64 streamedBytes() const { return streamedBytes_; }
+    // Streamed bodies stop growing past this many bytes (0: no limit), their connection left open: a test of
+    // a client that would read without end then waits instead of filling the memory.
+    void setStreamCap(qint64 bytes) { streamCap_ = bytes; }
     void releaseHeld();
     // Answers only the earliest held request: for a test that needs answers to arrive in a given order.
     void releaseFirstHeld();
@@ -91,6 +111,7 @@ private:
     ScriptedReply replyFor(const RecordedRequest& request);
     void answer(QPointer<QTcpSocket> socket, const ScriptedReply& reply);
     static void write(QTcpSocket* socket, const ScriptedReply& reply);
+    void writeStream(QTcpSocket* socket, const ScriptedReply& reply);
 
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> buffers_;
@@ -100,4 +121,6 @@ private:
     ScriptedReply fallback_;
     QList<RecordedRequest> requests_;
     QList<QPair<QPointer<QTcpSocket>, ScriptedReply>> held_;
+    qint64 streamedBytes_ = 0;
+    qint64 streamCap_ = 0;
 };

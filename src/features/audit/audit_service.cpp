@@ -52,8 +52,11 @@ QCoro::Task<CrudPage<AuditEvent>> AuditService::fetch(QVariantMap args) {
 }
 
 QCoro::Task<QString> AuditService::exportCsv(QVariantMap args) {
-    const QueryParams query = auditQuery(args);
-    auto request = HttpClient::instance().get(QStringLiteral("/api/audit/export/"), query);
-    const HttpResponse response = co_await request;
+    // The file as the backend sends it: read undecoded, under the ceiling of exports.
+    HttpRequest request = makeRequest(QStringLiteral("GET"), QStringLiteral("/api/audit/export/"),
+                                      std::nullopt, auditQuery(args));
+    request.decodeJson = false;
+    request.maxAnswerBytes = answer_ceiling::textExport;
+    const HttpResponse response = co_await HttpClient::instance().fetch(std::move(request));
     co_return QString::fromUtf8(response.rawBody);
 }

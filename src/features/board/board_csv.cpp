@@ -1,9 +1,9 @@
 #include "features/board/board_csv.h"
 
 #include "core/utilities.h"
-#include "shared/models/booking_values.h"
 #include "shared/csv_writer.h"
 #include "shared/models/booking_status.h"
+#include "shared/models/booking_values.h"
 
 #include <algorithm>
 
@@ -79,8 +79,8 @@ QString bookingSummaryCsv(const QDate& from, const QDate& to, const QList<RoomRe
     });
 
     using enum CsvColumn;
-    CsvWriter csv({value, freeText, freeText, value, value, value, value, value, freeText, freeText, freeText,
-                   freeText, freeText});
+    CsvWriter csv({value, freeText, freeText, freeText, value, value, value, value, freeText, freeText,
+                   freeText, freeText, freeText});
     QString title = QStringLiteral("Booking summary for ") + shortDateFmtWithYear.format(from);
     if (from != to) {
         title += QStringLiteral(" to ") + shortDateFmtWithYear.format(to);
@@ -118,7 +118,7 @@ QString breakfastList(const QDate& date, const QList<RoomReservationRead>& booki
     const QDateTime dayStart = date.startOfDay();
     const QDateTime nextDay = date.addDays(1).startOfDay();
     using enum CsvColumn;
-    CsvWriter csv({value, freeText, freeText, value, value, freeText, freeText, value});
+    CsvWriter csv({value, freeText, freeText, value, value, freeText, freeText, freeText});
     csv.addHeader({"", CsvCell::quoted(QString(QStringLiteral("Breakfast List for ") +
                                                shortDateFmtWithYear.format(date)))});
     csv.addHeader(

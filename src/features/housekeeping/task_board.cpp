@@ -93,7 +93,8 @@ QString taskDayLabel(const QDate& day, const QDate& today, const AppLocalization
 
 QString housekeepingTasksToCsv(const QList<HousekeepingTask>& tasks, const TaskBoardLookups& lookups) {
     using enum CsvColumn;
-    CsvWriter writer({value, freeText, freeText, freeText, freeText, value});
+    // Task types and statuses are the labels the property set up.
+    CsvWriter writer({value, freeText, freeText, freeText, freeText, freeText});
     writer.addHeader({"date", "task_type", "location", "notes", "assigned_staff", "status"});
     for (const HousekeepingTask& task : tasks) {
         writer.addRow({task.serviceDate ? pythonDateFmt.format(task.serviceDate->date()) : QString(),

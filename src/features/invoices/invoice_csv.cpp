@@ -80,12 +80,13 @@ QString depositStatus(const QString& status) {
 
 QString invoicesToCsv(const QList<Invoice>& invoices, const QList<PyTupleIntStr>& paymentModeLabels,
                       const QList<PyTupleIntStr>& invoiceTypeLabels) {
-    // Description, type, customer name and address, tax details and payment modes start with text people
-    // typed.
+    // Only amounts, counts and dates come from the client's own formatting; the number follows the editable
+    // prefix and the tax ID is typed on the guest form. The contact ("+49 301234") stays as it is while it
+    // holds only digits after its "+": no spreadsheet runs it, and a "'" would spoil every number.
     using enum CsvColumn;
-    CsvWriter writer({value,    value, freeText, freeText, value, value,    value,    freeText,
-                      freeText, value, value,    value,    value, value,    freeText, value,
-                      value,    value, value,    value,    value, freeText, value});
+    CsvWriter writer({freeText, freeText,    freeText, freeText, value, freeText, value,    freeText,
+                      freeText, phoneNumber, freeText, value,    value, value,    freeText, value,
+                      value,    freeText,    value,    value,    value, freeText, value});
     writer.addHeader({"Number",
                       "Void",
                       "Description",
@@ -140,7 +141,8 @@ QString invoicesToCsv(const QList<Invoice>& invoices, const QList<PyTupleIntStr>
 
 QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleIntStr>& paymentModeLabels) {
     using enum CsvColumn;
-    CsvWriter writer({value, value, freeText, value, value, freeText, freeText, value, freeText, value});
+    CsvWriter writer(
+        {freeText, value, freeText, value, value, freeText, freeText, freeText, freeText, value});
     writer.addHeader({"Receipt No", "Date", "Guest", "Booking", "Amount", "Paid with", "Reference", "Status",
                       "Recorded By", "DovrelID"});
     Money adjusted;
@@ -172,8 +174,10 @@ QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleI
 QString securityDepositsToCsv(const QList<SecurityDeposit>& deposits,
                               const QList<PyTupleIntStr>& paymentModeLabels) {
     using enum CsvColumn;
-    CsvWriter writer({value, value, freeText, value, value, value, freeText, freeText, value, value, value,
-                      value, value, freeText, freeText, value});
+    // An unknown status is written as the backend sent it, and the number a retained amount was charged
+    // under follows the editable prefix: both are free text.
+    CsvWriter writer({freeText, value, freeText, freeText, freeText, value, freeText, freeText, freeText,
+                      value, value, freeText, value, freeText, freeText, value});
     writer.addHeader({"Receipt No", "Date", "Guest", "Booking", "Type", "Amount", "Taken with", "Reference",
                       "Status", "Returned", "Retained", "Charged as", "Closed on", "Taken by", "Closed by",
                       "DovrelID"});

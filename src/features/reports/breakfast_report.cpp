@@ -45,7 +45,8 @@ ReportRange breakfastMonthRange(QDate today) {
 }
 
 QString breakfastReportCsv(const BreakfastReport& report) {
-    CsvWriter writer;
+    using enum CsvColumn;
+    CsvWriter writer({value, value, value, value, value});
     writer.addHeader({"Date", "Room Nights", "Adults", "Children", "Guest Covers"});
     for (const BreakfastDayRow& day : report.byDay) {
         writer.addRow({pythonDateFmt.format(day.date.date()), QString::number(day.roomNights),

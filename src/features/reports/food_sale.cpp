@@ -42,7 +42,7 @@ Money foodSaleTotal(const QList<OrdersToKitchen>& rows) {
 
 QString ordersToKitchenCsv(const QList<OrdersToKitchen>& rows, const QList<MenuItem>& dishes) {
     using enum CsvColumn;
-    CsvWriter writer({freeText});
+    CsvWriter writer({freeText, value, value, value, value, value});
     writer.addHeader({"Item / Dish", "Removed", "Complimentary", "Quantity Sold", "Unit Price", "Value"});
     for (const OrdersToKitchen& row : rows) {
         writer.addRow({CsvCell::quoted(foodSaleDishName(dishes, row.menuItem)),

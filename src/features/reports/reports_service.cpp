@@ -125,8 +125,11 @@ QCoro::Task<ManagerReportData> ReportsService::fetchManagerReport(QDate date) {
 QCoro::Task<QByteArray> ReportsService::fetchGuestRegister(QDate date) {
     const QString day = pythonDateFmt.format(date);
     const QueryParams query{{QStringLiteral("start"), day}, {QStringLiteral("end"), day}};
-    const HttpResponse response =
-        co_await HttpClient::instance().get(QStringLiteral("/api/report/guest-register"), query);
+    HttpRequest request =
+        makeRequest(QStringLiteral("GET"), QStringLiteral("/api/report/guest-register"), std::nullopt, query);
+    request.decodeJson = false;
+    request.maxAnswerBytes = answer_ceiling::textExport;
+    const HttpResponse response = co_await HttpClient::instance().fetch(std::move(request));
     co_return response.rawBody;
 }
 

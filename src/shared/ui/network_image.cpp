@@ -3,6 +3,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/url_launcher.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -87,7 +88,8 @@ void NetworkImage::setCoverWithRadius(int cornerRadius) {
 }
 
 void NetworkImage::start() {
-    if (!url_.isValid() || url_.isRelative()) {
+    // Addresses come from data: a file: or other local address would show a file of this computer.
+    if (!isOpenableDataLink(url_)) {
         setState(State::failed);
         return;
     }

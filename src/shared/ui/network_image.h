@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/answer_ceiling.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -10,11 +12,12 @@ class BaseProgressIndicator;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// A picture from a public web address (the maker's documentation), shown scaled to fit a fixed box without
-// cropping. It is fetched by a plain network client of its own, never through the signed-in HTTP client, so
-// no session token leaves for another host; the bytes are decoded on a background worker. While it loads the
-// box shows a small spinner on a very light grey ground; when it cannot be loaded the same box shows a grey
-// picture sign.
+// A picture from a public web address (the maker's documentation, a photo or logo the backend names), shown
+// scaled to fit a fixed box without cropping. Only http and https addresses are fetched; any other (file:,
+// data:, qrc:) shows as a picture that cannot be loaded. It is fetched by a plain network client of its own,
+// never through the signed-in HTTP client, so no session token leaves for another host; the bytes are decoded
+// on a background worker. While it loads the box shows a small spinner on a very light grey ground; when it
+// cannot be loaded the same box shows a grey picture sign.
 class NetworkImage : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +39,7 @@ public:
     static void setNetworkAccessManager(QNetworkAccessManager* manager);
 
     // Answers larger than this are refused rather than decoded.
-    static constexpr qint64 maxDownloadBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxDownloadBytes = answer_ceiling::image;
 
 Q_SIGNALS:
     void stateChanged(NetworkImage::State state);

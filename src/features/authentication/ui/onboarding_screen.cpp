@@ -5,6 +5,7 @@
 #include "app_localizations.h"
 #include "build_settings.h"
 #include "core/country_tables.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/authentication/onboarding_lists.h"
 #include "features/authentication/signup_service.h"
@@ -54,6 +55,7 @@ const AppLocalizations& onboardingTexts() {
 }
 
 const QString alreadyExists = QStringLiteral("Organization already exists");
+const QString orgCreationDisabled = QStringLiteral("Org creation disabled");
 
 // The filled Next/Login button: its label with a forward arrow after it, or a small indicator while busy.
 class ContinueButton : public QPushButton {
@@ -656,6 +658,12 @@ QCoro::Task<> OnboardingScreen::verifyEmailFormSubmit() {
         try {
             auto creation = SignupService::createOrg(data);
             co_await std::move(creation);
+        } catch (const HttpError& error) {
+            // An invited user's e-mail already belongs to a property: the backend refuses a new one, and the
+            // verified account signs in to the property it was invited to.
+            if (!backendFormError(std::make_exception_ptr(error)).contains(orgCreationDisabled)) {
+                failure = std::current_exception();
+            }
         } catch (...) {
             failure = std::current_exception();
         }
@@ -664,8 +672,6 @@ QCoro::Task<> OnboardingScreen::verifyEmailFormSubmit() {
         co_return;
     }
     if (failure) {
-        // "Org creation disabled" included: no property was created, so nobody is signed in to one. The
-        // backend's words say why; the wizard stays for the user to act on them.
         const QString text = backendFormError(failure);
         setVerifying(false);
         if (text.contains(alreadyExists)) {

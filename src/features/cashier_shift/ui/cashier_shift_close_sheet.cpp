@@ -8,6 +8,7 @@
 #include "shared/backend_error.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/responsive_dialog.h"
 
 #include <QFrame>
@@ -104,7 +105,9 @@ private:
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         if (const UserConfig* config = shiftConfigOf(context_); config && !config->orgCurrency.isEmpty()) {
-            row->addWidget(new QLabel(config->orgCurrency + QLatin1Char(' ')));
+            QLabel* prefix = plainLabel(config->orgCurrency + QLatin1Char(' '));
+            prefix->setObjectName(objectName + QStringLiteral("_prefix"));
+            row->addWidget(prefix);
         }
         auto* field = new QLineEdit;
         field->setObjectName(objectName);

@@ -11,6 +11,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/flow_layout.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_dialog.h"
 
@@ -115,7 +116,7 @@ private:
         fieldRow->setSpacing(6);
         if (const UserConfig* config = shiftConfigOf(parentWidget());
             config && !config->orgCurrency.isEmpty()) {
-            auto* prefix = new QLabel(config->orgCurrency + QLatin1Char(' '));
+            QLabel* prefix = plainLabel(config->orgCurrency + QLatin1Char(' '));
             prefix->setObjectName(QStringLiteral("shift_opening_float_prefix"));
             fieldRow->addWidget(prefix);
         }

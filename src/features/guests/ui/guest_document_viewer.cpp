@@ -1,10 +1,12 @@
 #include "features/guests/ui/guest_document_viewer.h"
 
+#include "core/answer_ceiling.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/url_launcher.h"
 
 #include <QBuffer>
 #include <QFutureWatcher>
@@ -28,7 +30,7 @@ namespace {
 
 QPointer<QNetworkAccessManager> sharedManager;
 
-constexpr qint64 maxPhotoBytes = 16 * 1024 * 1024;
+constexpr qint64 maxPhotoBytes = answer_ceiling::document;
 
 QImage decodePhoto(const QByteArray& bytes) {
     QBuffer buffer;
@@ -123,6 +125,11 @@ GuestDocumentViewer::GuestDocumentViewer(const QString& title, const QUrl& url, 
 }
 
 void GuestDocumentViewer::load(const QUrl& url) {
+    // The view link comes from the backend: only a web address is fetched, never a file of this computer.
+    if (!isOpenableDataLink(url)) {
+        fail();
+        return;
+    }
     QNetworkAccessManager* manager = sharedManager;
     if (!manager) {
         manager = new QNetworkAccessManager(this);

@@ -44,6 +44,8 @@ QLabel* capsLabel(const QString& text, double spacing = 0.4) {
 class FittedLabel : public QLabel {
 public:
     FittedLabel(const QString& text, const QFont& font) : QLabel(text), font_(font) {
+        // Amounts carry the currency text of the settings.
+        setTextFormat(Qt::PlainText);
         setFont(font_);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
@@ -113,7 +115,7 @@ QWidget* legendRow(const FinanceSlice& slice, Money total, const QString& countr
     share->setFont(themeFont(TextRole::bodySmall));
     share->setStyleSheet(reportSecondaryStyle());
     layout->addWidget(share);
-    auto* value = new QLabel(wholeMoney(country, slice.value));
+    QLabel* value = plainLabel(wholeMoney(country, slice.value));
     QFont font = themeFont(TextRole::bodyMedium);
     font.setWeight(QFont::DemiBold);
     value->setFont(font);
@@ -147,7 +149,7 @@ QWidget* donut(const QList<FinanceSlice>& slices, Money total, const QString& co
     caption->setStyleSheet(reportSecondaryStyle());
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
-    auto* amount = new QLabel(wholeMoney(country, total));
+    QLabel* amount = plainLabel(wholeMoney(country, total));
     amount->setObjectName(QStringLiteral("finance_donut_total"));
     amount->setFont(moneyFont());
     amount->setAlignment(Qt::AlignCenter);
@@ -217,11 +219,11 @@ QWidget* statChip(const QString& glyph, const char* color, const QString& label,
     QLabel* caps = capsLabel(label);
     caps->setWordWrap(true);
     column->addWidget(caps);
-    auto* amount = new QLabel(value);
+    QLabel* amount = plainLabel(value);
     amount->setFont(moneyFont());
     column->addWidget(amount);
     content->setWidest({caps, amount});
-    auto* note = new QLabel(caption);
+    QLabel* note = plainLabel(caption);
     note->setWordWrap(true);
     note->setFont(themeFont(TextRole::bodySmall));
     note->setStyleSheet(reportSecondaryStyle());
@@ -275,7 +277,7 @@ FinanceHeroCard::FinanceHeroCard(const FinanceData& data, const QString& country
     headline->setAlignment(Qt::AlignCenter);
     headline->setStyleSheet(QStringLiteral("color: %1;").arg(color));
     column->addWidget(headline);
-    auto* words = new QLabel(
+    QLabel* words = plainLabel(
         net.isNegative()
             ? QStringLiteral("You spent %1 more than you earned").arg(wholeMoney(country, net.abs()))
             : QStringLiteral("You earned more than you spent"));
@@ -285,7 +287,7 @@ FinanceHeroCard::FinanceHeroCard(const FinanceData& data, const QString& country
     words->setStyleSheet(QStringLiteral("color: %1;").arg(color));
     column->addWidget(words);
     if (data.aggregate.tax.cents() > 0) {
-        auto* tax = new QLabel(
+        QLabel* tax = plainLabel(
             QStringLiteral("%1 of this is tax you'll remit - about %2 is truly yours")
                 .arg(wholeMoney(country, data.aggregate.tax), wholeMoney(country, net - data.aggregate.tax)));
         tax->setObjectName(QStringLiteral("finance_tax_line"));
@@ -393,7 +395,7 @@ FinanceCashPositionCard::FinanceCashPositionCard(const FinanceData& data, const 
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         grid->addWidget(label, line, 0);
         const auto amount = [&](Money value, const char* color) {
-            auto* cell = new QLabel(amountOrDash(country, value));
+            QLabel* cell = plainLabel(amountOrDash(country, value));
             cell->setFont(cell->font());
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setStyleSheet(
@@ -402,7 +404,7 @@ FinanceCashPositionCard::FinanceCashPositionCard(const FinanceData& data, const 
         };
         grid->addWidget(amount(row.moneyIn, finance_colors::moneyIn), line, 1);
         grid->addWidget(amount(row.moneyOut, finance_colors::moneyOut), line, 2);
-        auto* net = new QLabel(wholeMoney(country, row.net()));
+        QLabel* net = plainLabel(wholeMoney(country, row.net()));
         QFont bold = net->font();
         bold.setBold(true);
         net->setFont(bold);
