@@ -18,11 +18,10 @@ namespace settings_form {
 
 FullPageForm* formPage(QWidget* owner, FormState* form, QWidget* fields, const QString& title,
                        const QString& submitLabel) {
-    auto* page = new FullPageForm(form, fields, QString(), submitLabel);
+    auto* page = new FullPageForm(form, fields, title, submitLabel);
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = title, .hideDrawer = true, .body = page, .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page);
     return page;
 }
 

@@ -73,15 +73,13 @@ HallReservationForm::HallReservationForm(Inputs inputs, QWidget* parent)
     } else {
         initialRange = inputs_.initialDates;
     }
-    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonSave());
+    page_ = new FullPageForm(form_, buildFields(),
+                             inputs_.formData ? l10n.hallFormUpdateTitle() : l10n.hallFormCreateTitle(),
+                             l10n.commonSave());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = inputs_.formData ? l10n.hallFormUpdateTitle() : l10n.hallFormCreateTitle(),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 
     if (initialRange) {
         dates_->setRange(initialRange);

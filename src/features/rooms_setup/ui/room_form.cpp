@@ -2,8 +2,8 @@
 
 #include "app_localizations.h"
 #include "features/rooms_setup/room_form_rules.h"
-#include "session/auth_utils.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
@@ -98,16 +98,13 @@ RoomForm::RoomForm(std::optional<Room> room, QWidget* parent)
         roomTypes_ = session->roomTypes();
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), QString(),
+    page_ = new FullPageForm(form_, buildFields(),
+                             room_ ? l10n.settingsUpdateRoomTitle() : l10n.settingsAddRoomTitle(),
                              room_ ? l10n.settingsUpdateRoomButton() : l10n.settingsAddRoomButton());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = room_ ? l10n.settingsUpdateRoomTitle() : l10n.settingsAddRoomTitle(),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* RoomForm::buildFields() {
@@ -283,14 +280,12 @@ RoomBulkAddForm::RoomBulkAddForm(QWidget* parent) : QWidget(parent), form_(new F
     column->addWidget(roomTypeChips(form_, roomTypes_, std::nullopt));
     column->addStretch(1);
 
-    page_ = new FullPageForm(form_, fields, QString(), l10n.settingsAddRoomsCountButton(0));
+    page_ = new FullPageForm(form_, fields, l10n.settingsAddRoomsInBulkTitle(),
+                             l10n.settingsAddRoomsCountButton(0));
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = l10n.settingsAddRoomsInBulkTitle(),
-                                       .hideDrawer = true,
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QPushButton* RoomBulkAddForm::submitButton() const {

@@ -162,12 +162,11 @@ RoomTypeForm::RoomTypeForm(std::optional<RoomType> roomType, QWidget* parent)
     setObjectName(QStringLiteral("room_type_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QString title = roomType_ ? l10n.settingsUpdateRoomTypeTitle() : l10n.settingsAddRoomTypeTitle();
-    page_ = new FullPageForm(form_, buildFields(), QString(), title);
+    page_ = new FullPageForm(form_, buildFields(), title, title);
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = title, .hideDrawer = true, .body = page_, .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* RoomTypeForm::buildFields() {
