@@ -233,7 +233,10 @@ TEST_F(BackOfficeRoundTwo, ATicketInCookingOpensItsStatusSheetWithCookingChosen)
 // On a Japanese computer with the screens in Japanese, the offline payment's date reads as the property's
 // documents write it: "Dec 17, 2026 15:58", not "12月 17, 2026 15:58".
 TEST_F(BackOfficeRoundTwo, InJapaneseTheOfflinePaymentsDateIsWrittenInEnglish) {
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // What a Japanese system gives the application and its window.
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    app.window().setLocale(japanese);
     ASSERT_TRUE(clickShown(QStringLiteral("menu_entry:handler/language")));
     ASSERT_TRUE(clickShown(QStringLiteral("language_ja")));
     ASSERT_TRUE(
@@ -327,19 +330,26 @@ TEST_F(BackOfficeRoundTwo, TheResetPinDialogKeepsItsButtonsWhole) {
             return false;
         },
         10000));
+    const qint64 member = reset->objectName().section(QLatin1Char('_'), -1).toLongLong();
     reveal(reset);
     app.click(reset);
     QWidget* dialog = app.waitFor(QStringLiteral("staff_reset_pin_dialog"));
     ASSERT_NE(dialog, nullptr);
     const auto buttonsWhole = [&](const char* when) {
         JourneyHarness::settle(100);
-        for (const char* name : {"staff_reset_pin_submit", "staff_reset_pin_cancel"}) {
-            auto* button = dialog->findChild<QWidget*>(QLatin1String(name));
-            ASSERT_NE(button, nullptr) << name;
+        int buttons = 0;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (!button->isVisible()) {
+                continue;
+            }
+            ++buttons;
             const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(dialog->rect().contains(inDialog)) << name << " is cut " << when;
-            EXPECT_GE(button->height(), button->sizeHint().height()) << name << " " << when;
+            EXPECT_TRUE(dialog->rect().contains(inDialog))
+                << button->text().toStdString() << " is cut " << when;
+            EXPECT_GE(button->height(), button->sizeHint().height())
+                << button->text().toStdString() << " " << when;
         }
+        EXPECT_EQ(buttons, 2) << when;
     };
     ASSERT_NO_FATAL_FAILURE(buttonsWhole("when the dialog opens"));
     const qsizetype since = app.mark();
@@ -348,6 +358,21 @@ TEST_F(BackOfficeRoundTwo, TheResetPinDialogKeepsItsButtonsWhole) {
     ASSERT_TRUE(app.waitUntil([&] { return shows(QStringLiteral("staff_reset_pin_error")); }));
     ASSERT_NO_FATAL_FAILURE(buttonsWhole("once a PIN is refused"));
     EXPECT_EQ(app.writeLinesSince(since), QStringList());
+
+    // The backend's refusal runs to three lines.
+    const QString busy = QStringLiteral(
+        "This staff member cannot be given a new PIN right now, because another administrator is changing "
+        "their record. Try again in a minute.");
+    const QString path = QStringLiteral("/api/staff/manage/%1/reset-pin/").arg(member);
+    refuseNext(QStringLiteral("POST"), path, QJsonObject{{"detail", busy}});
+    ASSERT_TRUE(app.type(QStringLiteral("staff_reset_pin_input"), QStringLiteral("582931")));
+    ASSERT_TRUE(app.click(QStringLiteral("staff_reset_pin_submit")));
+    onlyWrite(since, QStringLiteral("POST"), path);
+    ASSERT_TRUE(app.waitUntil([&] {
+        auto* error = app.find<QLabel>(QStringLiteral("staff_reset_pin_error"));
+        return error && error->isVisible() && error->text() == busy;
+    }));
+    ASSERT_NO_FATAL_FAILURE(buttonsWhole("once the backend refuses"));
     ASSERT_TRUE(app.click(QStringLiteral("staff_reset_pin_cancel")));
     EXPECT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("staff_reset_pin_dialog")); }));
 }
@@ -371,21 +396,30 @@ TEST_F(BackOfficeRoundTwo, TheAuditLogSaysWhenItWasLoadedAndRefreshes) {
 // "25:99" cannot be a check-in time: the field says so in its own words, in place of its help line, and
 // nothing is sent.
 TEST_F(BackOfficeRoundTwo, AnImpossibleCheckInTimeIsRefusedWithItsOwnMessage) {
-    ASSERT_TRUE(fromSettings(QStringLiteral("/settings/organization"), QStringLiteral("org_settings_form")));
-    auto* help = app.waitFor<QLabel>(QStringLiteral("roomCheckin_help"));
-    ASSERT_NE(help, nullptr) << "the check-in time has its help line";
-    EXPECT_EQ(help->text(), QStringLiteral("24-hour format"));
+    auto* form = fromSettings(QStringLiteral("/settings/organization"), QStringLiteral("org_settings_form"));
+    ASSERT_NE(form, nullptr);
+    const QString help = QStringLiteral("24-hour format");
+    const auto shownTexts = [&](const QString& text) {
+        int count = 0;
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            count += label->isVisible() && label->text() == text ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return shownTexts(help) == 2; }))
+        << "check-in and check-out have help lines";
     const qsizetype since = app.mark();
     ASSERT_TRUE(fill(QStringLiteral("roomCheckin"), QStringLiteral("25:99")));
     ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
     ASSERT_TRUE(app.waitUntil([&] { return !fieldError(QStringLiteral("roomCheckin")).isEmpty(); }));
     EXPECT_EQ(fieldError(QStringLiteral("roomCheckin")), QStringLiteral("Enter a time from 00:00 to 23:59."));
-    EXPECT_FALSE(help->isVisible()) << "the message takes the help line's place";
+    EXPECT_EQ(shownTexts(help), 1)
+        << "the message takes the check-in's help line's place, the check-out keeps its";
     JourneyHarness::settle(200);
     EXPECT_EQ(app.writeLinesSince(since), QStringList());
     ASSERT_TRUE(fill(QStringLiteral("roomCheckin"), QStringLiteral("14:00")));
     EXPECT_TRUE(app.waitUntil(
-        [&] { return fieldError(QStringLiteral("roomCheckin")).isEmpty() && help->isVisible(); }));
+        [&] { return fieldError(QStringLiteral("roomCheckin")).isEmpty() && shownTexts(help) == 2; }));
 }
 
 }  // namespace

@@ -142,15 +142,13 @@ TEST_F(StaffAdminTest, ResetPinDialogKeepsItsButtonsWholeWhenARefusalShows) {
     auto* input = dialog->findChild<QLineEdit*>("staff_reset_pin_input");
     auto* error = dialog->findChild<QLabel*>("staff_reset_pin_error");
     const auto buttonsWhole = [&] {
-        for (const char* name : {"staff_reset_pin_submit", "staff_reset_pin_cancel"}) {
-            auto* button = dialog->findChild<QPushButton*>(name);
-            EXPECT_NE(button, nullptr) << name;
-            if (!button) {
-                continue;
-            }
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        EXPECT_EQ(buttons.size(), 2);
+        for (QPushButton* button : buttons) {
             const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(dialog->rect().contains(inDialog)) << name << " is cut by the dialog's edge";
-            EXPECT_GE(button->height(), button->sizeHint().height()) << name;
+            EXPECT_TRUE(dialog->rect().contains(inDialog))
+                << button->text().toStdString() << " is cut by the dialog's edge";
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
         }
     };
     buttonsWhole();

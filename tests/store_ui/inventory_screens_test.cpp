@@ -129,6 +129,7 @@ TEST_F(InventoryHomeTest, TheQuantityNamesTheChosenItemsUnit) {
     form->form()->setValue("stockItem", 1);
     EXPECT_EQ(shownSuffix(), "Pieces");
     auto* label = quantity->findChild<QLabel*>("quantity_suffix");
+    ASSERT_NE(label, nullptr);
     const QRect input = quantity->lineEdit()->rect();
     EXPECT_TRUE(input.contains(QRect(label->pos(), label->size()))) << "the unit stands inside the input";
     EXPECT_GE(quantity->lineEdit()->textMargins().right(), label->width()) << "typed digits stop before it";
@@ -146,6 +147,7 @@ TEST_F(InventoryHomeTest, TheQuantityNamesTheChosenItemsUnit) {
     });
     form = qobject_cast<InventoryTransactionForm*>(navigator->top());
     ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->findChild<QLabel*>("quantity_suffix"), nullptr);
     EXPECT_EQ(form->findChild<QLabel*>("quantity_suffix")->text(), "Pieces");
     navigator->pop();
 }
