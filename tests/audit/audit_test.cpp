@@ -194,8 +194,15 @@ TEST_F(AuditLogScreenTest, RefreshReloadsTheLogAsItStandsAndSaysWhenItWasLoaded)
     EXPECT_TRUE(updated->isVisible());
     EXPECT_EQ(updated->text(), "Updated 10:00:00");
     ASSERT_TRUE(refresh->isVisible());
+    // Where the widget shown under this name stands (a replaced one may wait for its deletion).
     const auto x = [&](const char* name) {
-        return page->findChild<QWidget*>(name)->mapTo(page.get(), QPoint(0, 0));
+        for (QWidget* widget : page->findChildren<QWidget*>(name)) {
+            if (widget->isVisible()) {
+                return widget->mapTo(page.get(), QPoint(0, 0));
+            }
+        }
+        ADD_FAILURE() << "no " << name;
+        return QPoint();
     };
     EXPECT_EQ(refresh->parentWidget(), page->findChild<QWidget*>("audit_download")->parentWidget())
         << "one bar holds the title, the time, Refresh and the log's own actions";
