@@ -186,7 +186,11 @@ TEST_F(AuditLogScreenTest, RefreshReloadsTheLogAsItStandsAndSaysWhenItWasLoaded)
     ASSERT_TRUE(waitUntil([&] { return listed(); }));
     QApplication::setActiveWindow(&window);
     page->findChild<QToolButton*>("audit_filter_toggle")->click();
-    QCoreApplication::processEvents();
+    // The filter card is built again once the choices arrive.
+    ASSERT_TRUE(waitUntil([&] {
+        auto* staff = page->findChild<QComboBox*>("audit_filter_staff");
+        return staff && staff->isVisible() && staff->count() == 2;
+    }));
     auto* updated = page->findChild<QLabel*>("crud_grid_updated");
     auto* refresh = page->findChild<QPushButton*>("crud_grid_refresh");
     ASSERT_NE(updated, nullptr);

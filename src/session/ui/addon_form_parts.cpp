@@ -8,8 +8,6 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QVBoxLayout>

@@ -13,7 +13,6 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

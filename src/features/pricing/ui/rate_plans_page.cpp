@@ -16,7 +16,6 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/label.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"

@@ -18,7 +18,6 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/image_picker.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/photo_fields.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"

@@ -22,7 +22,6 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/image_picker.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/photo_fields.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
