@@ -10,11 +10,6 @@
 
 namespace {
 
-const QLocale& usEnglish() {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 struct OtaColor {
     QStringList codes;
     QRgb rgb;
@@ -55,16 +50,21 @@ QRgb otaRgb(const QString& code) {
 
 }  // namespace
 
+const QLocale& displayLocale() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 QString DateFormat::format(const QDate& date) const {
-    return usEnglish().toString(date, pattern());
+    return displayLocale().toString(date, pattern());
 }
 
 QString DateFormat::format(const QTime& time) const {
-    return usEnglish().toString(time, pattern());
+    return displayLocale().toString(time, pattern());
 }
 
 QString DateFormat::format(const QDateTime& moment) const {
-    return usEnglish().toString(moment, pattern());
+    return displayLocale().toString(moment, pattern());
 }
 
 int bookingColorIndex(int code) {

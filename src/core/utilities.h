@@ -19,6 +19,13 @@
 // by "x" (800x1280).
 QString screenSizeText(const QSizeF& windowSize);
 
+class QLocale;
+
+// The locale of every displayed date, time and amount: US English (English month and weekday names, comma
+// as thousands separator, point as decimal separator), whatever the language of the screens or of the
+// system. Date and time edits are given it; the toolkit's calendar pickers keep the system's.
+const QLocale& displayLocale();
+
 // A date or time pattern written in US English (English month and weekday names) whatever language the
 // screens use. Patterns are Qt's: "ddd" is the short weekday, "MMM" the short month.
 class DateFormat {
@@ -39,15 +46,16 @@ private:
 inline constexpr DateFormat pythonDateFmt{"yyyy-MM-dd"};
 inline constexpr DateFormat pythonDateTimeFmt{"yyyy-MM-dd'T'HH:mm:ss"};
 // Shown to people.
-inline constexpr DateFormat shortDateFmt{"MMM d"};                // Mar 5
-inline constexpr DateFormat shortDateFmtWithYear{"MMM d, yyyy"};  // Mar 5, 2024
-inline constexpr DateFormat shortDateFmtWithDay{"ddd, MMM d"};    // Tue, Mar 5
-inline constexpr DateFormat shortWeekDay{"ddd"};                  // Tue
-inline constexpr DateFormat shortDateTimeFmt2{"MMM d HH:mm"};     // Mar 5 14:30
-inline constexpr DateFormat dateTimeFmt{"MMM d, yyyy HH:mm"};     // Mar 5, 2024 14:30
-inline constexpr DateFormat timeFmt{"HH:mm"};                     // 14:30
-inline constexpr DateFormat timeWithSecondsFmt{"HH:mm:ss"};       // 14:30:05
-inline constexpr DateFormat longDateFmt{"MMMM d, yyyy"};          // March 5, 2024
+inline constexpr DateFormat shortDateFmt{"MMM d"};                     // Mar 5
+inline constexpr DateFormat shortDateFmtWithYear{"MMM d, yyyy"};       // Mar 5, 2024
+inline constexpr DateFormat shortDateFmtWithDay{"ddd, MMM d"};         // Tue, Mar 5
+inline constexpr DateFormat shortWeekDay{"ddd"};                       // Tue
+inline constexpr DateFormat shortDateTimeFmt2{"MMM d HH:mm"};          // Mar 5 14:30
+inline constexpr DateFormat dateTimeFmt{"MMM d, yyyy HH:mm"};          // Mar 5, 2024 14:30
+inline constexpr DateFormat timeFmt{"HH:mm"};                          // 14:30
+inline constexpr DateFormat timeWithSecondsFmt{"HH:mm:ss"};            // 14:30:05
+inline constexpr DateFormat longDateFmt{"MMMM d, yyyy"};               // March 5, 2024
+inline constexpr DateFormat dateTime12HourFmt{"MMM d, yyyy h:mm AP"};  // Mar 5, 2024 2:30 PM
 
 // The strong red of delete icons and alarming states.
 inline const QColor redColor = QColor::fromRgba(0xFFDD0303);

@@ -107,6 +107,23 @@ std::unique_ptr<QTextDocument> layoutDocument(const PdfContent& content, const P
     return document;
 }
 
+// The body ends in blank lines (the frame's closing line break, the block that follows a last table): they
+// show nothing, but at their height they could start a page of their own, with nothing of the body on it.
+void collapseTrailingBlankLines(QTextDocument& document) {
+    for (QTextBlock block = document.lastBlock(); block.isValid() && block != document.firstBlock();
+         block = block.previous()) {
+        QTextCursor cursor(block);
+        if (!block.text().trimmed().isEmpty() || cursor.currentFrame() != document.rootFrame()) {
+            return;
+        }
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+        format.setBottomMargin(0);
+        cursor.setBlockFormat(format);
+    }
+}
+
 void drawDocument(QPainter& painter, const QTextDocument& document, QPointF origin, QRectF clip = {}) {
     painter.save();
     painter.translate(origin);
@@ -239,6 +256,7 @@ int PrintableDocument::paint(QPagedPaintDevice& device) const {
     const double bodyHeight = height - headerHeight - footerHeight - 2 * gap;
 
     const auto bodyDocument = layoutDocument(body, fonts, device, width);
+    collapseTrailingBlankLines(*bodyDocument);
     bodyDocument->setPageSize(QSizeF(width, bodyHeight));
     keepPiecesTogether(*bodyDocument);
     const int pages = bodyDocument->pageCount();

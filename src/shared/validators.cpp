@@ -40,7 +40,7 @@ QString integerMessage(const AppLocalizations& l10n) {
 }
 
 QString timeMessage(const AppLocalizations& l10n) {
-    return l10n.settings24HourFormat();
+    return l10n.formValidatorTime();
 }
 
 QString minimumMessage(double minimum) {

@@ -35,8 +35,8 @@ struct Validators {
     // A whole number that is zero or more and fits a 64-bit integer.
     static Validator nonNegativeInteger(QString message = {});
     // A 24-hour time: hour 0 to 23, a colon and minutes 00 to 59, optionally followed by ":ss" as the backend
-    // writes stored times ("14:00:00"), so an unchanged stored value always passes. The kit's text for it is
-    // the catalogue's "24-hour format".
+    // writes stored times ("14:00:00"), so an unchanged stored value always passes. The kit's text for it
+    // says which times are possible ("Enter a time from 00:00 to 23:59.").
     static Validator time24(QString message = {});
     // Runs the validators in order and gives the first message.
     static Validator compose(QList<Validator> validators);

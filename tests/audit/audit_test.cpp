@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/json_read.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -175,6 +176,57 @@ TEST_F(AuditLogScreenTest, CardsSayWhoActedOnWhatAndFiltersAreSentInOrder) {
                                               {"end", "2026-06-15"},
                                               {"action", "42"},
                                               {"staff_id", "3"}}));
+}
+
+// On a wide window the log says when it was loaded and can be loaded again as it stands, from its first page;
+// the bar with the time and Refresh stays above the filter card, and on a narrow window Refresh is the F5
+// key.
+TEST_F(AuditLogScreenTest, RefreshReloadsTheLogAsItStandsAndSaysWhenItWasLoaded) {
+    show<AuditLogScreen>(std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return listed(); }));
+    QApplication::setActiveWindow(&window);
+    page->findChild<QToolButton*>("audit_filter_toggle")->click();
+    // The filter card is built again once the choices arrive.
+    ASSERT_TRUE(waitUntil([&] {
+        auto* staff = page->findChild<QComboBox*>("audit_filter_staff");
+        return staff && staff->isVisible() && staff->count() == 2;
+    }));
+    auto* updated = page->findChild<QLabel*>("crud_grid_updated");
+    auto* refresh = page->findChild<QPushButton*>("crud_grid_refresh");
+    ASSERT_NE(updated, nullptr);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(updated->isVisible());
+    EXPECT_EQ(updated->text(), "Updated 10:00:00");
+    ASSERT_TRUE(refresh->isVisible());
+    // Where the widget shown under this name stands (a replaced one may wait for its deletion).
+    const auto x = [&](const char* name) {
+        for (QWidget* widget : page->findChildren<QWidget*>(name)) {
+            if (widget->isVisible()) {
+                return widget->mapTo(page.get(), QPoint(0, 0));
+            }
+        }
+        ADD_FAILURE() << "no " << name;
+        return QPoint();
+    };
+    EXPECT_EQ(refresh->parentWidget(), page->findChild<QWidget*>("audit_download")->parentWidget())
+        << "one bar holds the title, the time, Refresh and the log's own actions";
+    EXPECT_LT(x("crud_grid_refresh").x(), x("audit_download").x()) << "Refresh comes first";
+    EXPECT_LT(x("crud_grid_refresh").y(), x("audit_filter_card").y()) << "the bar stands above the filters";
+
+    clock->advance(std::chrono::minutes(5));
+    const qsizetype before = backend.count("GET", "/api/audit/");
+    refresh->click();
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/audit/") == before + 1; }));
+    EXPECT_EQ(backend.requests("GET", "/api/audit/").last().queryValue("offset"), "0");
+    EXPECT_TRUE(waitUntil([&] { return updated->text() == "Updated 10:05:00"; }));
+
+    window.resize(650, 760);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(refresh->isVisible());
+    auto* list = page->findChild<QWidget*>("crud_grid_scroll");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/audit/") == before + 2; }));
 }
 
 TEST_F(AuditLogScreenTest, ARecordFromTheRouteNarrowsUntilCleared) {

@@ -167,3 +167,35 @@ TEST(BundledFontTest, FontsRegisterFromTheResourcesAndUnknownOnesAreRefused) {
     }
     EXPECT_EQ(addBundledFont(QStringLiteral(":/assets/fonts/missing.otf")), -1);
 }
+
+// However much a report holds, its last page carries some of it: the line that always follows the body's
+// last row of figures never starts a page of its own (holding nothing but the header and the footer).
+TEST_F(PrintableDocumentTest, NoPageHoldsNothingButTheHeaderAndFooter) {
+    PrintableSettings s = settings();
+    s.invoiceHeadRoomPrint = false;
+    int previousPages = 1;
+    for (int lines = 30; lines <= 46; ++lines) {
+        PdfContent content;
+        for (int line = 1; line <= lines; ++line) {
+            content.text(QStringLiteral("Line %1").arg(line));
+        }
+        PdfContent last;
+        last.text(QStringLiteral("Closing total"));
+        content.row({PdfContent::flexible(last), PdfContent::flexible(PdfContent())}, 0, true);
+        const QByteArray pdf =
+            await(printableContent(s, "report", content, PrintableOptions{true, QString("Report")}));
+        const QRegularExpressionMatch pages =
+            QRegularExpression("Pages:\\s+(\\d+)").match(poppler("pdfinfo", pdf));
+        ASSERT_TRUE(pages.hasMatch());
+        const int count = pages.captured(1).toInt();
+        if (count == previousPages) {
+            continue;
+        }
+        previousPages = count;
+        const QString lastPage =
+            poppler("pdftotext", pdf, {"-f", pages.captured(1), "-l", pages.captured(1)});
+        EXPECT_TRUE(lastPage.contains(QStringLiteral("Closing total")))
+            << lines << " lines: " << lastPage.toStdString();
+    }
+    EXPECT_EQ(previousPages, 2) << "the lines spread over two pages";
+}

@@ -49,7 +49,7 @@ protected:
 TEST_F(BlockedRoomsFormTest, ANewBlockerIsPosted) {
     backend.on("POST", "/api/reservation-blocker/", ScriptedReply::json(201, storedBlocker().toJson()));
     open(std::nullopt);
-    EXPECT_EQ(find<QLabel>("full_page_form_title")->text(), "Add a new blocker");
+    EXPECT_EQ(find<QLabel>("app_bar_title")->text(), "Add a new blocker");
     EXPECT_EQ(find<QPushButton>("form_submit")->text(), "Add");
     EXPECT_EQ(page->findChild<QPushButton*>("blocked_rooms_delete"), nullptr);
 
@@ -81,7 +81,7 @@ TEST_F(BlockedRoomsFormTest, NothingIsSentWithoutARoom) {
 TEST_F(BlockedRoomsFormTest, EditingPutsTheBlockerWithIdZero) {
     backend.on("PUT", "/api/reservation-blocker/5/", ScriptedReply::json(200, storedBlocker().toJson()));
     open(storedBlocker());
-    EXPECT_EQ(find<QLabel>("full_page_form_title")->text(), "Update blocker");
+    EXPECT_EQ(find<QLabel>("app_bar_title")->text(), "Update blocker");
     EXPECT_EQ(find<QPushButton>("form_submit")->text(), "Update");
     EXPECT_EQ(find<QPlainTextEdit>("reason_input")->toPlainText(), "Painting");
     EXPECT_TRUE(find<QToolButton>("rooms_chip_14")->isChecked());

@@ -309,9 +309,7 @@ TEST_F(GuestComponentsTest, HistoryListsStaysWithRoomLabelsOrSaysWhyNot) {
     EXPECT_EQ(GuestBookingHistory::_roomLabel(state, stays.at(2)), "Unassigned (Type 2 (disabled))");
     EXPECT_EQ(history.table()->shownRowKeys(),
               (QStringList{"booking_history_row_81", "booking_history_row_82", "booking_history_row_83"}));
-    EXPECT_EQ(GuestBookingHistory::datesText(stays.at(0), QLocale("en_US")), "Mar 5 \u2013 March 9, 2025");
-    EXPECT_EQ(GuestBookingHistory::datesText(stays.at(0), QLocale("de_DE")),
-              "5. M\u00e4rz \u2013 9. M\u00e4rz 2025");
+    EXPECT_EQ(GuestBookingHistory::datesText(stays.at(0)), "Mar 5 \u2013 March 9, 2025");
     saveShot(history, "guest_booking_history");
 }
 

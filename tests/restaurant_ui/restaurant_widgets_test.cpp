@@ -1,5 +1,6 @@
 #include "../restaurant/restaurant_fixtures.h"
 #include "features/restaurant/kot_slip.h"
+#include "features/restaurant/ui/kitchen_order_ticket_badge.h"
 #include "features/restaurant/ui/kitchen_order_ticket_editor.h"
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 #include "features/restaurant/ui/restaurant_inherited_widget.h"
@@ -9,6 +10,8 @@
 #include "router/ui/navigator.h"
 #include "test_helpers.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,3 +277,59 @@ TEST_F(RestaurantWidgetsTest, AFailedReloadClearsLoading) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour a chip is painted with in the middle of its left padding (beside its text and icon).
+QColor chipFill(QWidget* chip) {
+    const QImage image = chip->grab().toImage();
+    return image.pixelColor(6, image.height() / 2);
+}
+
+}  // namespace
+
+// A ticket's status sheet is the kit's bottom sheet along the window's lower edge; the ticket's own status is
+// the chosen chip, and the keyboard focus, wherever it goes, never paints another chip as chosen.
+TEST_F(RestaurantWidgetsTest, TheStatusSheetShowsTheTicketsOwnStatusChosenAndFocusNeverLooksChosen) {
+    QWidget window;
+    window.resize(1000, 700);
+    auto* layout = new QVBoxLayout(&window);
+    auto* badge = new KitchenOrderTicketBadge(
+        KitchenOrderTicket::fromJson(ticketJson(31, 10, QJsonArray{lineJson(4, 2)})), [] {});
+    layout->addWidget(badge);
+    window.show();
+    QTest::mouseClick(badge, Qt::LeftButton);
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("kot_status_sheet") && top->isVisible()) {
+                sheet = qobject_cast<QDialog*>(top);
+            }
+        }
+        return sheet != nullptr;
+    }));
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("scrollable_bottom_sheet")));
+    EXPECT_TRUE(sheet->isModal());
+    const QRect onScreen = sheet->geometry();
+    const QRect host(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_EQ(onScreen.bottom(), host.bottom()) << "the sheet stands on the window's lower edge";
+    EXPECT_NEAR(onScreen.center().x(), host.center().x(), 1);
+
+    QList<QToolButton*> chips;
+    for (const char* code : {"5", "10", "15", "20"}) {
+        auto* chip = sheet->findChild<QToolButton*>(QStringLiteral("kot_status_") + QLatin1String(code));
+        ASSERT_NE(chip, nullptr) << code;
+        chips.append(chip);
+    }
+    EXPECT_EQ(chips[1]->text(), QStringLiteral("Cooking"));
+    EXPECT_TRUE(chips[1]->isChecked());
+    EXPECT_FALSE(chips[0]->isChecked() || chips[2]->isChecked() || chips[3]->isChecked());
+    EXPECT_TRUE(chips[1]->hasFocus()) << "the keyboard starts on the ticket's own status";
+    const QColor chosen = chipFill(chips[1]);
+    for (QToolButton* other : {chips[0], chips[2], chips[3]}) {
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(chipFill(other), chosen) << other->text().toStdString() << " looks chosen while focused";
+    }
+    sheet->close();
+}

@@ -7,6 +7,8 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -48,6 +50,40 @@ TEST_F(LayoutTest, SideMenuBesideThePageFrom700AndADrawerBelow) {
             EXPECT_FALSE(scaffold->hasDrawer());
         }
     }
+}
+
+// A page whose content is wider or taller than the room beside the side menu scrolls inside that room: it
+// never raises the layout's minimum, which would widen the window the user sized.
+TEST_F(LayoutTest, APageWiderThanItsRoomScrollsInsteadOfWideningTheWindow) {
+    auto* page = new QWidget;
+    page->setMinimumSize(900, 1200);
+    QWidget window;
+    auto* frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new AppLayout(page);
+    frame->addWidget(layout);
+    window.resize(700, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(700, 720));
+    EXPECT_LT(window.minimumSizeHint().width(), 700);
+    EXPECT_LT(window.minimumSizeHint().height(), 720);
+    EXPECT_EQ(page->size(), QSize(900, 1200)) << "the page keeps the room it needs";
+    auto* room = layout->findChild<QScrollArea*>(QStringLiteral("app_layout_page_room"));
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(room->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(room->verticalScrollBar()->isVisible());
+    room->horizontalScrollBar()->setValue(room->horizontalScrollBar()->maximum());
+    EXPECT_EQ(page->mapTo(&window, QPoint(page->width(), 0)).x(),
+              room->viewport()->mapTo(&window, QPoint(room->viewport()->width(), 0)).x())
+        << "the page's right edge can be scrolled into view";
+
+    // A page that fits fills the room exactly, without scroll bars.
+    page->setMinimumSize(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->size(), room->viewport()->size());
+    EXPECT_FALSE(room->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(room->verticalScrollBar()->isVisible());
 }
 
 TEST_F(LayoutTest, PushedPagesGoBackInsteadOfOfferingTheDrawer) {

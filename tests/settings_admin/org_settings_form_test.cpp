@@ -164,11 +164,11 @@ TEST_F(OrgSettingsFormTest, AFailedSaveShowsTheErrorAndNeitherReloadsNorDeletes)
 }
 
 // Check-in and check-out must be 24-hour times and the stay limits whole numbers of zero or more: anything
-// else is refused under its field and nothing is sent. A stored time with seconds, as the backend sends it,
-// goes out unchanged.
+// else is refused under its field, a time by its own message in place of the field's help line, and nothing
+// is sent. A stored time with seconds, as the backend sends it, goes out unchanged.
 TEST_F(OrgSettingsFormTest, ImpossibleTimesAndNegativeCountsAreRefusedAndNothingIsSent) {
     using namespace form_typing;
-    const QString time = "24-hour format";
+    const QString time = "Enter a time from 00:00 to 23:59.";
     const QString negative = "Value must be greater than or equal to 0.";
     struct Case {
         const char* field;
@@ -191,10 +191,20 @@ TEST_F(OrgSettingsFormTest, ImpossibleTimesAndNegativeCountsAreRefusedAndNothing
         QTest::qWait(50);
         EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
         EXPECT_EQ(order(), QStringList()) << c.field << " " << c.typed;
+        QLabel* help = nullptr;
+        if (c.message == time) {
+            help = form->findChild<QLabel*>(QString::fromUtf8(c.field) + "_help");
+            ASSERT_NE(help, nullptr) << c.field;
+            EXPECT_EQ(help->text(), "24-hour format");
+            EXPECT_TRUE(help->isHidden()) << c.field << ": the message replaces the help line";
+        }
         if (&c == &refused.first()) {
             saveShot(*page, "org_settings_time_refused");
         }
         typeInto(form, c.field, before);
+        if (help) {
+            EXPECT_FALSE(help->isHidden()) << c.field << ": the help line returns once the time is possible";
+        }
     }
     typeInto(form, "roomCheckin", "14:00:00");
     typeInto(form, "roomCheckout", "0:00");

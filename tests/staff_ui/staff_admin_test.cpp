@@ -124,6 +124,49 @@ TEST_F(StaffAdminTest, ResetPinRefusesBadPinsLocallyThenSends) {
     EXPECT_EQ(sent.first().json().toObject(), (QJsonObject{{"pin", "582931"}}));
 }
 
+// The dialog grows with whatever it has to say: after a refusal of any length its two buttons still show
+// whole inside it.
+TEST_F(StaffAdminTest, ResetPinDialogKeepsItsButtonsWholeWhenARefusalShows) {
+    load(100);
+    const QString longRefusal = QStringLiteral(
+        "This staff member cannot be given a new PIN right now, because another administrator is changing "
+        "their record. Try again in a minute.");
+    backend.on("POST", "/api/staff/manage/7/reset-pin/",
+               ScriptedReply::json(400, QJsonObject{{"detail", longRefusal}}));
+    QWidget host;
+    host.resize(1280, 720);
+    host.show();
+    auto result = showResetPinDialog(&host, StaffAdmin::fromJson(member(7)));
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* input = dialog->findChild<QLineEdit*>("staff_reset_pin_input");
+    auto* error = dialog->findChild<QLabel*>("staff_reset_pin_error");
+    const auto buttonsWhole = [&] {
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        EXPECT_EQ(buttons.size(), 2);
+        for (QPushButton* button : buttons) {
+            const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog->rect().contains(inDialog))
+                << button->text().toStdString() << " is cut by the dialog's edge";
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+        }
+    };
+    buttonsWhole();
+    input->setText("12");
+    dialog->findChild<QPushButton*>("staff_reset_pin_submit")->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(error->isVisible());
+    buttonsWhole();
+    input->setText("582931");
+    dialog->findChild<QPushButton*>("staff_reset_pin_submit")->click();
+    ASSERT_TRUE(waitUntil([&] { return error->text() == longRefusal; }));
+    QCoreApplication::processEvents();
+    buttonsWhole();
+    EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the refusal reads whole";
+    dialog->reject();
+    EXPECT_FALSE(await(std::move(result)));
+}
+
 TEST_F(StaffAdminTest, StaffFormCreatesWithAPinAndUpdatesWithout) {
     load(100);
     backend.on("POST", "/api/staff/manage/", ScriptedReply::json(201, member(9)));

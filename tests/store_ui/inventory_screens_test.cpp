@@ -5,9 +5,11 @@
 #include "features/inventory/ui/stock_item_form.h"
 #include "features/inventory/ui/transaction_title_and_body.h"
 #include "shared/ui/form_state.h"
+#include "shared/ui/form_text_field.h"
 #include "store_fixtures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -106,6 +108,48 @@ TEST_F(InventoryHomeTest, SplitPresetsTheItemAndTransferAndClosingReloads) {
     EXPECT_TRUE(form->toLocationIsRelevant());
     navigator->pop();
     EXPECT_TRUE(waitUntil([&] { return backend.count("GET", "/api/inventory/") == 2; }));
+}
+
+// The quantity reads in the chosen item's unit, named by the configuration's label at the end of the input;
+// while no item is chosen there is none.
+TEST_F(InventoryHomeTest, TheQuantityNamesTheChosenItemsUnit) {
+    InventoryHome* home = open<InventoryHome>([] { return new InventoryHome; });
+    ASSERT_TRUE(waitUntil([home] { return !home->isLoading(); }));
+    home->findChild<QPushButton*>("fab_new_inventory_transaction")->click();
+    ASSERT_TRUE(waitUntil([&] { return navigator->canPop(); }));
+    auto* form = qobject_cast<InventoryTransactionForm*>(navigator->top());
+    ASSERT_NE(form, nullptr);
+    auto* quantity = form->findChild<FormTextField*>("quantity");
+    ASSERT_NE(quantity, nullptr);
+    const auto shownSuffix = [&]() -> QString {
+        auto* label = quantity->findChild<QLabel*>("quantity_suffix");
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    EXPECT_EQ(shownSuffix(), QString()) << "no unit before an item is chosen";
+    form->form()->setValue("stockItem", 1);
+    EXPECT_EQ(shownSuffix(), "Pieces");
+    auto* label = quantity->findChild<QLabel*>("quantity_suffix");
+    ASSERT_NE(label, nullptr);
+    const QRect input = quantity->lineEdit()->rect();
+    EXPECT_TRUE(input.contains(QRect(label->pos(), label->size()))) << "the unit stands inside the input";
+    EXPECT_GE(quantity->lineEdit()->textMargins().right(), label->width()) << "typed digits stop before it";
+    form->form()->setValue("stockItem", QVariant());
+    EXPECT_EQ(shownSuffix(), QString());
+    navigator->pop();
+
+    // An item given by the caller (a card's split action) shows its unit at once.
+    StockItem soap;
+    soap.id = 2;
+    soap.name = "Soap";
+    soap.unit = "PCS";
+    navigator->push([soap] {
+        return new InventoryTransactionForm(soap, PyTupleIntStr{10, "Transfer"}, std::nullopt, std::nullopt);
+    });
+    form = qobject_cast<InventoryTransactionForm*>(navigator->top());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->findChild<QLabel*>("quantity_suffix"), nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>("quantity_suffix")->text(), "Pieces");
+    navigator->pop();
 }
 
 TEST_F(InventoryHomeTest, FailedLoadOffersRefreshAndEmptyStockShowsTheNotice) {

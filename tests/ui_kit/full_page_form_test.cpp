@@ -1,9 +1,11 @@
 #include "shared/ui/full_page_form.h"
+#include "router/ui/navigator.h"
 #include "shared/ui/form_error.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "test_helpers.h"
 
+#include <QAbstractButton>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,3 +108,46 @@ TEST_F(FullPageFormTest, RefusalShowsInTheStripAndKeepsWhatWasTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form as a feature builds one: its state lives with the page.
+FullPageForm* formPage(const QString& title) {
+    auto* state = new FormState;
+    auto* fields = new QWidget;
+    auto* layout = new QVBoxLayout(fields);
+    layout->addWidget(new FormTextField(state, QStringLiteral("name"), {.label = QStringLiteral("Name")}));
+    auto* page = new FullPageForm(state, fields, title, QStringLiteral("Save"));
+    state->setParent(page);
+    return page;
+}
+
+}  // namespace
+
+// The frame carries the way back: a form pushed on a stack shows the back button at every width, with or
+// without a title of its own, and the button closes it; a form shown in place (a tab's form) shows none.
+TEST(FullPageFormFrameTest, APushedFormIsLeftByItsBackButtonAtEveryWidth) {
+    for (const int width : {500, 699, 700, 1400}) {
+        for (const QString& title : {QString(), QStringLiteral("New company")}) {
+            SCOPED_TRACE(QStringLiteral("%1 px, title \"%2\"").arg(width).arg(title).toStdString());
+            Navigator navigator(QStringLiteral("forms"));
+            navigator.resize(width, 600);
+            navigator.setBase([&] { return formPage(title); });
+            navigator.show();
+            QCoreApplication::processEvents();
+            const auto* inPlace =
+                navigator.basePage()->findChild<QAbstractButton*>(QStringLiteral("app_bar_leading"));
+            EXPECT_TRUE(!inPlace || !inPlace->isVisibleTo(&navigator)) << "a form in place has no way back";
+
+            FullPageForm* pushed = nullptr;
+            navigator.push([&] { return pushed = formPage(title); });
+            QCoreApplication::processEvents();
+            auto* back = pushed->findChild<QAbstractButton*>(QStringLiteral("app_bar_leading"));
+            ASSERT_NE(back, nullptr);
+            ASSERT_TRUE(back->isVisibleTo(&navigator));
+            EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+            QTest::mouseClick(back, Qt::LeftButton);
+            EXPECT_FALSE(navigator.canPop()) << "the back button closes the form";
+        }
+    }
+}

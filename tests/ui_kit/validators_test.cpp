@@ -50,7 +50,7 @@ TEST(Validators, FieldRulesRefuseWhatCannotBeRight) {
     const QString numeric = QStringLiteral("Value must be numeric.");
     const QString integer = QStringLiteral("Value must be an integer.");
     const QString negative = QStringLiteral("Value must be greater than or equal to 0.");
-    const QString time = QStringLiteral("24-hour format");
+    const QString time = QStringLiteral("Enter a time from 00:00 to 23:59.");
     struct Rule {
         const char* name;
         Validator validator;

@@ -8,8 +8,6 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QVBoxLayout>
@@ -18,11 +16,10 @@ namespace settings_form {
 
 FullPageForm* formPage(QWidget* owner, FormState* form, QWidget* fields, const QString& title,
                        const QString& submitLabel) {
-    auto* page = new FullPageForm(form, fields, QString(), submitLabel);
+    auto* page = new FullPageForm(form, fields, title, submitLabel);
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = title, .hideDrawer = true, .body = page, .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page);
     return page;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/ui/form_field.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
@@ -13,6 +14,11 @@
 namespace settings_form {
 
 QWidget* withHelp(QWidget* field, const QString& help) {
+    // A form field keeps its help in the line its messages take, which then replace it.
+    if (auto* formField = qobject_cast<FormField*>(field)) {
+        formField->setHelpText(help);
+        return formField;
+    }
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);

@@ -16,7 +16,7 @@ class QWidget;
 // Pieces the settings forms share.
 namespace settings_form {
 
-// A field with its help text in small print under it.
+// A field with its help text in small print under it; a form field's message takes the help line's place.
 QWidget* withHelp(QWidget* field, const QString& help);
 
 // A number typed in a field, or the fallback when the text is empty or cannot be read.

@@ -3,9 +3,9 @@
 
 #include "core/clock.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/mnemonic_text.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
-#include "shared/ui/mnemonic_text.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,5 +1,7 @@
 #include "shared/ui/booking_form_fields.h"
 
+#include "core/utilities.h"
+
 #include "router/ui/navigator.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
@@ -86,7 +88,8 @@ BookingDateTimeField::BookingDateTimeField(FormState* form, const QString& name,
     edit_ = new QDateTimeEdit(initial);
     edit_->setObjectName(name + QStringLiteral("_edit"));
     edit_->setCalendarPopup(true);
-    edit_->setDisplayFormat(QStringLiteral("MMM d, yyyy HH:mm"));
+    edit_->setLocale(displayLocale());
+    edit_->setDisplayFormat(dateTimeFmt.pattern());
     edit_->setFont(themeFont(TextRole::bodyLarge));
     edit_->setMinimumHeight(40);
     connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this] { onEdited(); });

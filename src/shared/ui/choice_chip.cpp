@@ -1,12 +1,15 @@
 #include "shared/ui/choice_chip.h"
 
-#include "shared/ui/theme_roles.h"
+#include "shared/ui/app_icons.h"
 #include "shared/ui/mnemonic_text.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QToolButton>
 
-QToolButton* makeChoiceChip(const QString& text, const QString& objectName) {
+QToolButton* makeChoiceChip(const QString& text, const QString& objectName, bool showCheckmark) {
     auto* chip = new QToolButton;
+    chip->setProperty("showCheckmark", showCheckmark);
+    chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setObjectName(objectName);
     chip->setText(escapeMnemonic(text));
     chip->setCheckable(true);
@@ -22,6 +25,10 @@ QToolButton* makeChoiceChip(const QString& text, const QString& objectName) {
 
 void restyleChoiceChip(QToolButton* chip) {
     const bool checked = chip->isChecked();
+    if (chip->property("showCheckmark").toBool()) {
+        chip->setIcon(checked ? appIcon(AppIcon::check, themeColor(ColorRole::onSecondaryContainer), 18)
+                              : QIcon());
+    }
     chip->setStyleSheet(
         QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 3px 12px;"
                        " background: %2; color: %3; }"

@@ -10,6 +10,7 @@ FormDateTimeField::FormDateTimeField(FormState* form, const QString& name, Optio
     : FormField(form, name, parent), edit_(new QDateTimeEdit) {
     edit_->setObjectName(name + QStringLiteral("_input"));
     edit_->setCalendarPopup(true);
+    edit_->setLocale(displayLocale());
     edit_->setDisplayFormat(options.displayFormat.isEmpty() ? dateTimeFmt.pattern() : options.displayFormat);
     edit_->setTimeSpec(Qt::LocalTime);
     edit_->setMinimumHeight(40);

@@ -50,7 +50,24 @@ void FormField::setErrorText(const QString& text) {
     errorText_ = text;
     errorLabel_->setText(text);
     errorLabel_->setVisible(!text.isEmpty());
+    if (helpLabel_) {
+        helpLabel_->setVisible(text.isEmpty() && !helpLabel_->text().isEmpty());
+    }
     showErrorState(!text.isEmpty());
+}
+
+void FormField::setHelpText(const QString& text) {
+    if (!helpLabel_) {
+        helpLabel_ = plainLabel();
+        helpLabel_->setObjectName(name_ + QStringLiteral("_help"));
+        helpLabel_->setFont(themeFont(TextRole::bodySmall));
+        helpLabel_->setStyleSheet(QStringLiteral("color: %1; padding-left: 11px;")
+                                      .arg(themeColorName(ColorRole::onSurfaceVariant)));
+        helpLabel_->setWordWrap(true);
+        layout_->insertWidget(layout_->indexOf(errorLabel_) + 1, helpLabel_);
+    }
+    helpLabel_->setText(text);
+    helpLabel_->setVisible(errorText_.isEmpty() && !text.isEmpty());
 }
 
 void FormField::setInput(QWidget* input, const QString& label) {

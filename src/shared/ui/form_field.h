@@ -13,7 +13,7 @@ class QLabel;
 class QVBoxLayout;
 
 // A named field of a form: it registers with the form state, which collects its value and validates it. The
-// message of a failed validator shows under the field.
+// message of a failed validator shows under the field, in place of its help line when it has one.
 class FormField : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +39,9 @@ public:
     bool validate();
     QString errorText() const { return errorText_; }
     void setErrorText(const QString& text);
+    // A line of help under the input; a message takes its place while the field shows one, so the two never
+    // stand together or repeat each other.
+    void setHelpText(const QString& text);
 
     // Gives the keyboard focus to the field's input.
     virtual void focusInput() = 0;
@@ -61,4 +64,5 @@ private:
     QString errorText_;
     QVBoxLayout* layout_;
     QLabel* errorLabel_;
+    QLabel* helpLabel_ = nullptr;
 };

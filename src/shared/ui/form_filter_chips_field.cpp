@@ -2,8 +2,8 @@
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/flow_layout.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/ui/mnemonic_text.h"
+#include "shared/ui/theme_roles.h"
 
 #include <QStyle>
 #include <QToolButton>

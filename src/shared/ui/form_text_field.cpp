@@ -1,8 +1,11 @@
 #include "shared/ui/form_text_field.h"
 
 #include "shared/ui/form_state.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -34,6 +37,45 @@ FormTextField::FormTextField(FormState* form, const QString& name, Options optio
 
 QString FormTextField::text() const {
     return edit_->text();
+}
+
+void FormTextField::setSuffix(const QString& suffix) {
+    if (!suffix_) {
+        if (suffix.isEmpty()) {
+            return;
+        }
+        suffix_ = plainLabel(QString(), edit_);
+        suffix_->setObjectName(name() + QStringLiteral("_suffix"));
+        suffix_->setFont(themeFont(TextRole::bodyLarge));
+        suffix_->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
+        suffix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        edit_->installEventFilter(this);
+    }
+    suffix_->setText(suffix);
+    suffix_->setVisible(!suffix.isEmpty());
+    placeSuffix();
+}
+
+QString FormTextField::suffix() const {
+    return suffix_ ? suffix_->text() : QString();
+}
+
+bool FormTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::Resize) {
+        placeSuffix();
+    }
+    return FormField::eventFilter(watched, event);
+}
+
+// The typed text ends before the suffix, which sits inside the input's right padding.
+void FormTextField::placeSuffix() {
+    const bool shown = suffix_ && !suffix_->text().isEmpty();
+    const int width = shown ? suffix_->sizeHint().width() : 0;
+    edit_->setTextMargins(0, 0, shown ? width + 6 : 0, 0);
+    if (shown) {
+        const int height = suffix_->sizeHint().height();
+        suffix_->setGeometry(edit_->width() - 12 - width, (edit_->height() - height) / 2, width, height);
+    }
 }
 
 QVariant FormTextField::rawValue() const {

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 
+class QLabel;
 class QLineEdit;
 
 // A single-line text field; Enter in it asks the form to submit. Its value is the text, "" when left empty.
@@ -24,6 +25,9 @@ public:
 
     QLineEdit* lineEdit() const { return edit_; }
     QString text() const;
+    // A muted text at the end of the input, after what is typed (a unit); empty for none.
+    void setSuffix(const QString& suffix);
+    QString suffix() const;
 
     QVariant rawValue() const override;
     void setRawValue(const QVariant& value) override;
@@ -34,7 +38,11 @@ public:
 
 protected:
     void showErrorState(bool hasError) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeSuffix();
+
     QLineEdit* edit_;
+    QLabel* suffix_ = nullptr;
 };

@@ -1,15 +1,12 @@
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/elided_line.h"
-#include "shared/ui/plain_label.h"
 
 #include "shared/ui/form_error.h"
 #include "shared/ui/full_page_form_bottom_sheet.h"
 #include "shared/ui/max_width_layout.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -38,12 +35,11 @@ FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& titl
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidget(page);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("full_page_form_body"));
+    auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (!title.isEmpty()) {
-        layout->addWidget(buildTitleBar(title));
-    }
     layout->addWidget(scroll_, 1);
     errorSlot_->setObjectName(QStringLiteral("full_page_form_error_space"));
     auto* slot = new QVBoxLayout(errorSlot_);
@@ -53,6 +49,14 @@ FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& titl
     slot->addStretch(1);
     layout->addWidget(errorSlot_);
     layout->addWidget(bottom_);
+    scaffold_ = new AppScaffold({.title = title,
+                                 .appBarOnlyToGoBack = title.isEmpty(),
+                                 .hideDrawer = hideDrawer_,
+                                 .body = body,
+                                 .background = themeColor(ColorRole::surface)});
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scaffold_);
 
     error_->bindTo(form_);
     connect(form_, &FormState::errorChanged, this, &FullPageForm::updateErrorSpace);
@@ -62,27 +66,13 @@ FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& titl
     connect(form_, &FormState::submitRequested, this, &FullPageForm::submit);
 }
 
-QWidget* FullPageForm::buildTitleBar(const QString& title) {
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("full_page_form_title_bar"));
-    bar->setMinimumHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 16, 8);
-    auto* label = plainLabel(title);
-    label->setObjectName(QStringLiteral("full_page_form_title"));
-    label->setFont(themeFont(TextRole::titleLarge));
-    elideLabel(label);
-    row->addWidget(label, 1);
-    actions_ = new QHBoxLayout;
-    actions_->setSpacing(8);
-    row->addLayout(actions_);
-    return bar;
+void FullPageForm::addAction(QWidget* action) {
+    scaffold_->addAction(action);
 }
 
-void FullPageForm::addAction(QWidget* action) {
-    if (actions_) {
-        actions_->addWidget(action);
-    }
+void FullPageForm::setHideDrawer(bool hide) {
+    hideDrawer_ = hide;
+    scaffold_->setHideDrawer(hide);
 }
 
 void FullPageForm::setSubmitAction(FormState::SubmitAction action) {

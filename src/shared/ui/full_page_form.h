@@ -8,18 +8,21 @@
 #include <functional>
 #include <memory>
 
+class AppScaffold;
 class FormError;
 class FullPageFormBottomSheet;
-class QHBoxLayout;
 class QScrollArea;
 
-// A form that fills a page: an optional title bar, the fields scrolling in a column at most 700 wide, then
-// the error strip and the submit button, which stay at the bottom. It follows its form state's error text and
-// submitting flag. Pressing the button or Enter in a single-line field calls the submit handler.
+// A form that fills a page, framed by the page frame: the app bar with the title, then the fields scrolling
+// in a column at most 700 wide, then the error strip and the submit button, which stay at the bottom. A form
+// pushed on a navigation stack always offers the back button, with or without a title (without one, the app
+// bar holds the back button alone; a form shown in place, as a tab, has no app bar). It follows its form
+// state's error text and submitting flag. Pressing the button or Enter in a single-line field calls the
+// submit handler.
 class FullPageForm : public QWidget {
     Q_OBJECT
 public:
-    // An empty title means no title bar.
+    // An empty title means no title in the app bar.
     FullPageForm(FormState* form, QWidget* fields, const QString& title, const QString& submitLabel,
                  QWidget* parent = nullptr);
     ~FullPageForm() override;
@@ -27,7 +30,7 @@ public:
     FormState* form() const { return form_; }
     void addAction(QWidget* action);
     // Whether the page frame hides the side menu (true unless told otherwise).
-    void setHideDrawer(bool hide) { hideDrawer_ = hide; }
+    void setHideDrawer(bool hide);
     bool hideDrawer() const { return hideDrawer_; }
 
     void setOnSubmit(std::function<void()> onSubmit) { onSubmit_ = std::move(onSubmit); }
@@ -45,12 +48,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildTitleBar(const QString& title);
     int errorHeightFor(const QString& text) const;
     void updateErrorSpace();
 
     FormState* form_;
-    QHBoxLayout* actions_ = nullptr;
+    AppScaffold* scaffold_ = nullptr;
     QScrollArea* scroll_;
     FormError* error_;
     QWidget* errorSlot_;

@@ -106,7 +106,7 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (!chrome_.title.isEmpty()) {
+    if (!chrome_.title.isEmpty() || chrome_.titleWidget) {
         appBar_ = buildAppBar();
         layout->addWidget(appBar_);
     }
@@ -159,18 +159,16 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     body_->addWidget(scroll_);
     layout->addWidget(body_, 1);
 
-    // Without an app bar there is no Refresh button; a mouse cannot pull the list down, so the list offers
-    // the pull's reload in its context menu and on the Refresh key.
-    if (!appBar_) {
-        auto* pull = new QAction(QStringLiteral("Refresh"), this);
-        pull->setObjectName(QStringLiteral("crud_grid_refresh_action"));
-        pull->setShortcut(QKeySequence::Refresh);
-        pull->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(pull, &QAction::triggered, this, [this] { pullRefreshRequested(); });
-        addAction(pull);
-        scroll_->addAction(pull);
-        scroll_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
+    // Without an app bar, or where the window is too narrow for its Refresh button, a mouse cannot pull the
+    // list down: the list offers the pull's reload in its context menu and on the Refresh key.
+    pullRefresh_ = new QAction(QStringLiteral("Refresh"), this);
+    pullRefresh_->setObjectName(QStringLiteral("crud_grid_refresh_action"));
+    pullRefresh_->setShortcut(QKeySequence::Refresh);
+    pullRefresh_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(pullRefresh_, &QAction::triggered, this, [this] { pullRefreshRequested(); });
+    addAction(pullRefresh_);
+    scroll_->addAction(pullRefresh_);
+    offerPullRefresh(!appBar_);
 
     overlay_ = new FullScreenTransparentProgress(body_);
     overlay_->hide();
@@ -206,13 +204,17 @@ QWidget* CrudGridView::buildAppBar() {
     row->setContentsMargins(16, 8, 16, 8);
     auto* lead = new QHBoxLayout;
     lead->setContentsMargins(0, 0, 0, 0);
-    auto* title = plainLabel(chrome_.title, bar);
-    title->setObjectName(QStringLiteral("crud_grid_title"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(22);
-    title->setFont(titleFont);
-    elideLabel(title);
-    lead->addWidget(title, 1);
+    if (chrome_.titleWidget) {
+        lead->addWidget(chrome_.titleWidget, 1);
+    } else {
+        auto* title = plainLabel(chrome_.title, bar);
+        title->setObjectName(QStringLiteral("crud_grid_title"));
+        QFont titleFont = title->font();
+        titleFont.setPixelSize(22);
+        title->setFont(titleFont);
+        elideLabel(title);
+        lead->addWidget(title, 1);
+    }
     row->setLead(lead);
     updated_ = plainLabel({}, bar);
     updated_->setObjectName(QStringLiteral("crud_grid_updated"));
@@ -401,10 +403,16 @@ void CrudGridView::placeCards() {
     }
 }
 
+void CrudGridView::offerPullRefresh(bool offered) {
+    pullRefresh_->setEnabled(offered);
+    scroll_->setContextMenuPolicy(offered ? Qt::ActionsContextMenu : Qt::DefaultContextMenu);
+}
+
 void CrudGridView::updateWidthDependent() {
     const bool roomy = window()->width() > refreshBreakpoint;
     if (refresh_) {
         refresh_->setVisible(roomy);
+        offerPullRefresh(!roomy);
     }
     if (updated_) {
         updated_->setVisible(roomy && state_.lastLoaded.has_value());

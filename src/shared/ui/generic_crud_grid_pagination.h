@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+class QAction;
 class QGridLayout;
 class QLabel;
 class QProgressBar;
@@ -31,7 +32,9 @@ class CrudGridView : public QWidget {
     Q_OBJECT
 public:
     struct Chrome {
-        QString title;  // empty: no app bar
+        QString title;  // empty (and no title widget): no app bar
+        // Shown in the app bar in place of the title text (a screen's own title lines).
+        QWidget* titleWidget = nullptr;
         QList<QWidget*> appBarActions;
         QWidget* header = nullptr;
         QString emptyText;
@@ -52,6 +55,10 @@ public:
 
     // Widths above this show the last-load time and the Refresh button.
     static constexpr int refreshBreakpoint = 700;
+
+    // The app bar (null without one). A screen may place it elsewhere, above a panel of its own between it
+    // and the cards; it keeps working there for as long as the grid lives.
+    QWidget* appBar() const { return appBar_; }
 
 protected:
     struct ViewState {
@@ -91,6 +98,7 @@ private:
     void placeCards();
     void placeFloatingButtons();
     void updateWidthDependent();
+    void offerPullRefresh(bool offered);
     QWidget* errorNotice(const QString& text);
     QWidget* emptyNotice(bool withRefresh);
 
@@ -100,6 +108,7 @@ private:
     QWidget* appBar_ = nullptr;
     QLabel* updated_ = nullptr;
     QPushButton* refresh_ = nullptr;
+    QAction* pullRefresh_ = nullptr;
     QStackedWidget* body_;
     QWidget* progressPage_;
     QWidget* errorPage_;

@@ -6,10 +6,10 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
-#include "shared/ui/app_version_text.h"
 #include "router/ui/navigator.h"
 #include "shared/bundled_font.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/app_version_text.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -251,7 +252,16 @@ AppLayout::AppLayout(QWidget* page, QWidget* parent)
         sideMenu_ = sideMenuFactory()(this);
         row->addWidget(sideMenu_);
     }
-    row->addWidget(page_, 1);
+    // The page fills its room; content that cannot be narrower or shorter than the room scrolls inside it, so
+    // no page or tab ever widens the window or raises its minimum size.
+    auto* room = new QScrollArea(this);
+    room->setObjectName(QStringLiteral("app_layout_page_room"));
+    room->setFrameShape(QFrame::NoFrame);
+    room->setFocusPolicy(Qt::NoFocus);
+    room->setWidgetResizable(true);
+    room->viewport()->setAutoFillBackground(false);
+    room->setWidget(page_);
+    row->addWidget(room, 1);
     column->addLayout(row, 1);
     followSession(this, [this] { refreshBanners(); });
     refreshBanners();
@@ -402,6 +412,7 @@ AppScaffold::AppScaffold(Options options, QWidget* parent) : QWidget(parent), op
                 .arg(themeColorName(ColorRole::surface), themeColorName(ColorRole::outlineVariant)));
         // One 56-pixel line; on a narrow page the actions wrap below the title instead of widening the page.
         auto* bar = new AppBarLayout(appBar_, 56);
+        barLayout_ = bar;
         bar->setContentsMargins(12, 0, 12, 0);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -475,7 +486,30 @@ bool AppScaffold::canGoBack() const {
 }
 
 bool AppScaffold::hasDrawer() const {
-    return !options_.hideDrawer && !canGoBack() && !isWideWindow(this) && static_cast<bool>(drawerFactory());
+    return !options_.hideDrawer && !canGoBack() && !isWideWindow(this) &&
+           static_cast<bool>(drawerFactory()) && !insideAnotherAppBar();
+}
+
+void AppScaffold::setHideDrawer(bool hide) {
+    options_.hideDrawer = hide;
+    updateLeading();
+}
+
+void AppScaffold::addAction(QWidget* action) {
+    if (barLayout_) {
+        options_.actions.append(action);
+        barLayout_->addAction(action);
+    }
+}
+
+bool AppScaffold::insideAnotherAppBar() const {
+    for (const QWidget* up = parentWidget(); up && !qobject_cast<const Navigator*>(up);
+         up = up->parentWidget()) {
+        if (const auto* outer = qobject_cast<const AppScaffold*>(up); outer && outer->appBar_) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AppScaffold::drawerBadgeShown() const {
@@ -487,7 +521,11 @@ void AppScaffold::updateLeading() {
         return;
     }
     const QColor iconColor = themeColor(ColorRole::onSurface);
-    if (canGoBack()) {
+    const bool goesBack = canGoBack() && !insideAnotherAppBar();
+    if (options_.appBarOnlyToGoBack) {
+        appBar_->setVisible(goesBack);
+    }
+    if (goesBack) {
         leading_->setIcon(frameIcon(FrameIcon::arrowBack, iconColor));
         leading_->setToolTip(AppLocalizations::current().commonBack());
         leading_->setVisible(true);

@@ -96,8 +96,11 @@ public:
     static QImage logoImage();
 };
 
+class AppBarLayout;
+
 // The page frame of feature screens: an app bar with the drawer or back button, the body, an optional bottom
-// bar and floating button. On narrow windows a page that cannot go back offers the side menu as a drawer.
+// bar and floating button. On narrow windows a page that cannot go back offers the side menu as a drawer. A
+// frame inside another frame's body leaves the back and drawer buttons to the outer one.
 class AppScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +109,9 @@ public:
         // Shown in place of the title text when given (a screen's own title controls).
         QWidget* titleWidget = nullptr;
         bool showAppBar = true;
+        // The app bar shows only while the page can go back, then holding the back button alone: a page
+        // without a title of its own must still be left the way it was reached.
+        bool appBarOnlyToGoBack = false;
         QList<QWidget*> actions;  // on the trailing end of the app bar
         bool hideDrawer = false;
         QWidget* body = nullptr;
@@ -124,6 +130,9 @@ public:
 
     bool canGoBack() const;
     bool hasDrawer() const;
+    void setHideDrawer(bool hide);
+    // Adds an action at the trailing end of the app bar (after those given at construction).
+    void addAction(QWidget* action);
     bool drawerBadgeShown() const;
     void openDrawer();
     void closeDrawer();
@@ -136,9 +145,12 @@ protected:
 private:
     void updateLeading();
     void placeFloating();
+    // Whether a frame around this one, on the same page, has an app bar that leads instead.
+    bool insideAnotherAppBar() const;
 
     Options options_;
     QFrame* appBar_ = nullptr;
+    AppBarLayout* barLayout_ = nullptr;
     QToolButton* leading_ = nullptr;
     QWidget* badge_ = nullptr;
     QLabel* title_ = nullptr;

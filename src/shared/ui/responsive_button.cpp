@@ -1,8 +1,8 @@
 #include "shared/ui/responsive_button.h"
 
+#include "shared/ui/mnemonic_text.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
-#include "shared/ui/mnemonic_text.h"
 
 #include <QEvent>
 

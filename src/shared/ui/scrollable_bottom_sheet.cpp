@@ -61,7 +61,9 @@ private:
         }
         const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
         const int width = std::min(area.width(), kMaxContentWidth);
-        const int height = std::min(body_->preferredHeight(width) + 12, area.height() * 9 / 10);
+        // Never below the sheet's own minimum, which would push its lower edge past the window's.
+        const int height = std::min(std::max(body_->preferredHeight(width) + 12, minimumSizeHint().height()),
+                                    area.height() * 9 / 10);
         setGeometry(area.center().x() - width / 2, area.bottom() + 1 - height, width, height);
     }
 

@@ -2,8 +2,8 @@
 
 #include "shared/ui/button_styles.h"
 #include "shared/ui/form_state.h"
-#include "shared/ui/progress_indicators.h"
 #include "shared/ui/mnemonic_text.h"
+#include "shared/ui/progress_indicators.h"
 
 WideSubmitButtonWithLoading::WideSubmitButtonWithLoading(const QString& label, QWidget* parent)
     : QPushButton(escapeMnemonic(label), parent),

@@ -133,12 +133,10 @@ AuditLogScreen::AuditLogScreen(std::optional<QString> model, std::optional<qint6
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const int role = session->userConfig()->effectiveRole();
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("audit_app_bar"));
-    // On a narrow page the actions wrap below the titles instead of widening the page.
-    auto* row = new AppBarLayout(bar, 0, 6);
-    row->setContentsMargins(16, 8, 12, 8);
-    auto* titles = new QVBoxLayout;
+    titles_ = new QWidget;
+    titles_->setObjectName(QStringLiteral("audit_titles"));
+    auto* titles = new QVBoxLayout(titles_);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(0);
     title_ = plainLabel(l10n.auditTitle());
     title_->setObjectName(QStringLiteral("audit_title"));
@@ -148,11 +146,17 @@ AuditLogScreen::AuditLogScreen(std::optional<QString> model, std::optional<qint6
     range_->setObjectName(QStringLiteral("audit_range"));
     range_->setFont(themeFont(TextRole::bodySmall));
     titles->addWidget(range_);
-    row->setLead(titles);
-    column_->addWidget(bar);
 
     if (role != 100 && role != 80) {
         range_->hide();
+        auto* bar = new QWidget(this);
+        bar->setObjectName(QStringLiteral("audit_app_bar"));
+        auto* row = new AppBarLayout(bar, 0, 6);
+        row->setContentsMargins(16, 8, 12, 8);
+        auto* lead = new QVBoxLayout;
+        lead->addWidget(titles_);
+        row->setLead(lead);
+        column_->addWidget(bar);
         FullPageNotice::Options options;
         options.type = MessageType::warning;
         options.text = l10n.auditNoAccess();
@@ -163,11 +167,12 @@ AuditLogScreen::AuditLogScreen(std::optional<QString> model, std::optional<qint6
         return;
     }
 
+    // The title lines and these actions live in the card grid's app bar, after its "Updated" time and its
+    // Refresh button; every new query's grid takes them over. The bar stands above the filter card.
     const QColor primary = themeColor(ColorRole::primary);
     download_ = new ResponsiveButton(l10n.auditDownload(), frameIcon(FrameIcon::download, primary, 20));
     download_->setObjectName(QStringLiteral("audit_download"));
     connect(download_, &QToolButton::clicked, this, [this] { download(); });
-    row->addWidget(download_);
     filterButton_ = new QToolButton;
     filterButton_->setObjectName(QStringLiteral("audit_filter_toggle"));
     filterButton_->setToolTip(l10n.auditFilters());
@@ -177,11 +182,9 @@ AuditLogScreen::AuditLogScreen(std::optional<QString> model, std::optional<qint6
         filterOpen_ = !filterOpen_;
         refreshChrome();
     });
-    row->addWidget(filterButton_);
-    auto* dates = new ResponsiveButton(l10n.auditDateRange(), appIcon(AppIcon::dateRange, primary, 20));
-    dates->setObjectName(QStringLiteral("audit_dates"));
-    connect(dates, &QToolButton::clicked, this, [this] { selectDates(); });
-    row->addWidget(dates);
+    dates_ = new ResponsiveButton(l10n.auditDateRange(), appIcon(AppIcon::dateRange, primary, 20));
+    dates_->setObjectName(QStringLiteral("audit_dates"));
+    connect(dates_, &QToolButton::clicked, this, [this] { selectDates(); });
 
     filterCard_ = new QWidget;
     column_->addWidget(filterCard_);
@@ -227,12 +230,22 @@ void AuditLogScreen::rebuildGrid() {
     chrome.docsPage = DocsPage::auditLog;
     chrome.grid = GridConfiguration{1, 1, 1};
     chrome.showDivider = true;
+    chrome.titleWidget = titles_;
+    chrome.appBarActions = {download_, filterButton_, dates_};
     auto* grid = new GenericCrudGridPagination<AuditEvent>(std::move(inputs), std::move(chrome));
     grid->setObjectName(QStringLiteral("audit_grid"));
     column_->replaceWidget(grid_, grid);
     grid_->hide();
     grid_->deleteLater();
     grid_ = grid;
+    QWidget* bar = grid->appBar();
+    column_->insertWidget(0, bar);
+    if (gridBar_) {
+        column_->removeWidget(gridBar_);
+        gridBar_->hide();
+        gridBar_->deleteLater();
+    }
+    gridBar_ = bar;
     refreshChrome();
 }
 

@@ -57,10 +57,13 @@ private:
     std::optional<AuditFilterOptions> options_;
 
     QVBoxLayout* column_ = nullptr;
+    QWidget* titles_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* range_ = nullptr;
     ResponsiveButton* download_ = nullptr;
     QToolButton* filterButton_ = nullptr;
+    QToolButton* dates_ = nullptr;
     QWidget* filterCard_ = nullptr;
     QWidget* grid_ = nullptr;
+    QWidget* gridBar_ = nullptr;
 };

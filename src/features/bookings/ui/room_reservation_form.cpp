@@ -20,7 +20,6 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -84,15 +83,12 @@ RoomReservationForm::RoomReservationForm(FolioDetailRead folio, RoomReservationR
     stayLabel_->setObjectName(QStringLiteral("booking_stay_text"));
     stayLabel_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; padding-right: 12px;")
                                   .arg(byHour_ ? QStringLiteral("#F57C00") : QStringLiteral("#9C27B0")));
-    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonUpdate());
+    page_ = new FullPageForm(form_, buildFields(), l10n.folioUpdateBooking(), l10n.commonUpdate());
+    page_->addAction(stayLabel_);
     page_->setOnSubmit([this] { _submitForm(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = l10n.folioUpdateBooking(),
-                                       .actions = {stayLabel_},
-                                       .hideDrawer = true,
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     closeFormPageOnEscape(this, form_);
     updateRoomField();
     auto rooms = _fetchAvailableRooms();

@@ -7,9 +7,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/party_common_fields.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QPointer>
@@ -20,15 +18,13 @@ CompanyForm::CompanyForm(std::optional<CreditCompany> company, QWidget* parent)
     : QWidget(parent), company_(std::move(company)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("credit_company_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    // The page frame's title bar carries the way back; the form itself has none.
-    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonSave());
+    page_ =
+        new FullPageForm(form_, buildFields(), company_ ? l10n.creditEditCompany() : l10n.creditAddCompany(),
+                         l10n.commonSave());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = company_ ? l10n.creditEditCompany() : l10n.creditAddCompany(),
-                                       .hideDrawer = true,
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {

@@ -13,7 +13,6 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -49,17 +48,14 @@ ExpenseForm::ExpenseForm(std::optional<Expense> expense, QWidget* parent)
         vendors_.append(own);
         selectedVendor_ = own;
     }
-    page_ = new FullPageForm(form_, buildFields(), QString(),
+    page_ = new FullPageForm(form_, buildFields(),
+                             expense_ ? QStringLiteral("Update Expense") : QStringLiteral("Add Expense"),
                              expense_ ? QStringLiteral("Update") : QStringLiteral("Add"));
     page_->setObjectName(QStringLiteral("expense_form_page"));
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = expense_ ? QStringLiteral("Update Expense") : QStringLiteral("Add Expense"),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {

@@ -6,9 +6,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/party_common_fields.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QPointer>
@@ -18,15 +16,14 @@
 VendorForm::VendorForm(std::optional<Party> vendor, QWidget* parent)
     : QWidget(parent), vendor_(std::move(vendor)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("vendor_form"));
-    page_ = new FullPageForm(form_, buildFields(), QString(), QStringLiteral("Save"));
+    page_ = new FullPageForm(
+        form_, buildFields(),
+        (vendor_ ? QStringLiteral("Update") : QStringLiteral("Add")) + QStringLiteral(" Vendor"),
+        QStringLiteral("Save"));
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = (vendor_ ? QStringLiteral("Update") : QStringLiteral("Add")) + QStringLiteral(" Vendor"),
-         .hideDrawer = true,
-         .body = page_,
-         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {

@@ -15,7 +15,6 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -79,14 +78,11 @@ FolioUpdateForm::FolioUpdateForm(FolioDetailRead folio, QWidget* parent)
     : QWidget(parent), folio_(std::move(folio)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("folio_update_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonUpdate());
+    page_ = new FullPageForm(form_, buildFields(), l10n.folioUpdateFolio(), l10n.commonUpdate());
     page_->setOnSubmit([this] { _submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = l10n.folioUpdateFolio(),
-                                       .hideDrawer = true,
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     closeFormPageOnEscape(this, form_);
 }
 

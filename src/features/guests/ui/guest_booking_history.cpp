@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/json_read.h"
+#include "core/utilities.h"
 #include "features/guests/guest_service.h"
 #include "router/ui/app_router.h"
 #include "session/user_config_inherited_widget.h"
@@ -11,25 +12,10 @@
 #include "shared/ui/progress_indicators.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// The locale's long date pattern without its weekday ("MMMM d, yyyy" in English, "d. MMMM yyyy" in German).
-QString longPatternWithoutWeekday(const QLocale& locale) {
-    QString pattern = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("[,\\s]*dddd[,\\s]*"));
-    const QRegularExpressionMatch match = weekday.match(pattern);
-    if (match.hasMatch()) {
-        const bool atStart = match.capturedStart() == 0;
-        const bool atEnd = match.capturedEnd() == pattern.size();
-        pattern.replace(match.capturedStart(), match.capturedLength(),
-                        atStart || atEnd ? QString() : QStringLiteral(" "));
-    }
-    return pattern.trimmed();
-}
 
 std::optional<QDate> localDate(const QString& text) {
     try {
@@ -41,30 +27,11 @@ std::optional<QDate> localDate(const QString& text) {
 
 }  // namespace
 
-QString GuestBookingHistory::fullDate(const QDate& date, const QLocale& locale) {
-    return locale.toString(date, longPatternWithoutWeekday(locale));
-}
-
-QString GuestBookingHistory::monthDay(const QDate& date, const QLocale& locale) {
-    QString pattern = longPatternWithoutWeekday(locale);
-    // Drop the year with the separators or the CJK year sign that belong to it, and shorten the month.
-    static const QRegularExpression year(QStringLiteral("[,\\s]*y+\\s*(\u5e74|\ub144)?[,\\s]*"));
-    const QRegularExpressionMatch match = year.match(pattern);
-    if (match.hasMatch()) {
-        const bool atStart = match.capturedStart() == 0;
-        const bool atEnd = match.capturedEnd() == pattern.size();
-        pattern.replace(match.capturedStart(), match.capturedLength(),
-                        atStart || atEnd ? QString() : QStringLiteral(" "));
-    }
-    pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date, pattern.trimmed());
-}
-
-QString GuestBookingHistory::datesText(const BookingHistoryRoomReservation& booking, const QLocale& locale) {
+QString GuestBookingHistory::datesText(const BookingHistoryRoomReservation& booking) {
     const std::optional<QDate> start = localDate(booking.start);
     const std::optional<QDate> end = localDate(booking.end);
-    return (start ? monthDay(*start, locale) : booking.start) + QStringLiteral(" \u2013 ") +
-           (end ? fullDate(*end, locale) : booking.end);
+    return (start ? shortDateFmt.format(*start) : booking.start) + QStringLiteral(" \u2013 ") +
+           (end ? longDateFmt.format(*end) : booking.end);
 }
 
 QString GuestBookingHistory::_roomLabel(const UserConfigInheritedWidget* session,
@@ -158,19 +125,15 @@ void GuestBookingHistory::render() {
         body_->setCurrentWidget(progress_);
         return;
     }
-    const QLocale locale(AppLocalizations::of(this).localeName());
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
     DvTableInputs<BookingHistoryRoomReservation> inputs;
     inputs.rows = *bookings_;
     DvColumn<BookingHistoryRoomReservation> dates;
     dates.label = QStringLiteral("Dates");
-    dates.value = [locale](const BookingHistoryRoomReservation& booking) {
-        return datesText(booking, locale);
-    };
+    dates.value = [](const BookingHistoryRoomReservation& booking) { return datesText(booking); };
     // The cell reads as an arrow from the first day to the last, as the other stay ranges do.
-    dates.cell = [locale](const BookingHistoryRoomReservation& booking) {
-        DvCell cell{
-            datesText(booking, locale).replace(QStringLiteral(" \u2013 "), QStringLiteral(" \u2192 "))};
+    dates.cell = [](const BookingHistoryRoomReservation& booking) {
+        DvCell cell{datesText(booking).replace(QStringLiteral(" \u2013 "), QStringLiteral(" \u2192 "))};
         cell.bold = true;
         return cell;
     };

@@ -29,11 +29,9 @@ public:
     // placeholder. Empty when the room type is not known either.
     static QString _roomLabel(const UserConfigInheritedWidget* session,
                               const BookingHistoryRoomReservation& booking);
-    // The stay's dates in the locale's month-day form and its full date form ("Mar 5 – March 9, 2025" in
-    // English).
-    static QString datesText(const BookingHistoryRoomReservation& booking, const QLocale& locale);
-    static QString monthDay(const QDate& date, const QLocale& locale);
-    static QString fullDate(const QDate& date, const QLocale& locale);
+    // The stay's dates, the first without its year and the last in full, in US English whatever the language
+    // ("Mar 5 – March 9, 2025").
+    static QString datesText(const BookingHistoryRoomReservation& booking);
 
 private:
     void render();

@@ -10,8 +10,6 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QLoggingCategory>
@@ -35,15 +33,13 @@ CashPaymentForm::CashPaymentForm(qint64 reservationId, std::optional<CashPayment
       form_(new FormState(this)) {
     setObjectName(QStringLiteral("cash_payment_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonSave());
+    page_ = new FullPageForm(form_, buildFields(),
+                             payment_ ? l10n.hallCashPaymentUpdateTitle() : l10n.hallCashPaymentCreateTitle(),
+                             l10n.commonSave());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = payment_ ? l10n.hallCashPaymentUpdateTitle() : l10n.hallCashPaymentCreateTitle(),
-         .hideDrawer = true,
-         .body = page_,
-         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* CashPaymentForm::buildFields() {

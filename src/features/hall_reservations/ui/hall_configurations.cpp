@@ -143,15 +143,13 @@ HallForm::HallForm(std::optional<Hall> hall, QWidget* parent)
     name->setObjectName(QStringLiteral("field_hall_name"));
     column->addWidget(withHelp(name, l10n.settingsEventSpaceNameHelp()));
     column->addStretch(1);
-    page_ = new FullPageForm(form_, fields, QString(), hall_ ? l10n.commonUpdate() : l10n.commonAdd());
+    page_ = new FullPageForm(form_, fields,
+                             hall_ ? l10n.settingsUpdateEventSpaceTitle() : l10n.settingsAddEventSpaceTitle(),
+                             hall_ ? l10n.commonUpdate() : l10n.commonAdd());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = hall_ ? l10n.settingsUpdateEventSpaceTitle() : l10n.settingsAddEventSpaceTitle(),
-         .hideDrawer = true,
-         .body = page_,
-         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 void HallForm::submit() {

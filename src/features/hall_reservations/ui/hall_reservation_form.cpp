@@ -14,7 +14,6 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
@@ -73,15 +72,13 @@ HallReservationForm::HallReservationForm(Inputs inputs, QWidget* parent)
     } else {
         initialRange = inputs_.initialDates;
     }
-    page_ = new FullPageForm(form_, buildFields(), QString(), l10n.commonSave());
+    page_ = new FullPageForm(form_, buildFields(),
+                             inputs_.formData ? l10n.hallFormUpdateTitle() : l10n.hallFormCreateTitle(),
+                             l10n.commonSave());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = inputs_.formData ? l10n.hallFormUpdateTitle() : l10n.hallFormCreateTitle(),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 
     if (initialRange) {
         dates_->setRange(initialRange);

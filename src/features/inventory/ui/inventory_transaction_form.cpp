@@ -52,6 +52,7 @@ InventoryTransactionForm::InventoryTransactionForm(std::optional<StockItem> stoc
     if (stockItem) {
         form_->setValue(QStringLiteral("stockItem"), stockItem->id);
     }
+    followItem();
     if (transactionType) {
         form_->setValue(QStringLiteral("transactionType"), transactionType->code);
     }
@@ -83,14 +84,17 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
     for (const StockItem& item : session.inventoryStockItems()) {
         items.append({QString::number(item.id), item.name, item.id});
     }
-    column->addWidget(new SearchableDropdownField(
+    auto* stockItem = new SearchableDropdownField(
         form_, QStringLiteral("stockItem"),
-        {QStringLiteral("Stock Item"), QString(), items, QString(), Validators::required()}));
+        {QStringLiteral("Stock Item"), QString(), items, QString(), Validators::required()});
+    connect(stockItem, &FormField::valueChanged, this, &InventoryTransactionForm::followItem);
+    column->addWidget(stockItem);
     auto* quantity = new FormTextField(
         form_, QStringLiteral("quantity"),
         {QStringLiteral("Quantity"), QString(), QString(), QIcon(), false,
          Validators::compose({Validators::required(), Validators::nonNegativeNumber()}),
          [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toDouble()); }});
+    quantity_ = quantity;
     column->addWidget(quantity);
     if (roomReservation_) {
         QString roomName;
@@ -140,6 +144,25 @@ QWidget* InventoryTransactionForm::buildFields(std::optional<qint64> toLocation)
     column->addWidget(new FormTextAreaField(form_, QStringLiteral("description"),
                                             {QStringLiteral("Notes (optional)"), QString(), 2, 3, {}}));
     return fields;
+}
+
+void InventoryTransactionForm::followItem() {
+    const UserConfigInheritedWidget& session = UserConfigInheritedWidget::of(this);
+    const QVariant chosen = form_->value(QStringLiteral("stockItem"));
+    QString unit;
+    for (const StockItem& item : session.inventoryStockItems()) {
+        if (chosen.isValid() && item.id == chosen.toLongLong()) {
+            const UserConfig config = session.userConfig().value_or(UserConfig{});
+            for (const PyTupleStrStr& pair : config.units) {
+                if (pair.key == item.unit) {
+                    unit = pair.label;
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    quantity_->setSuffix(unit);
 }
 
 void InventoryTransactionForm::followType() {

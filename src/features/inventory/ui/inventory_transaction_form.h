@@ -12,6 +12,7 @@
 
 class FormField;
 class FormState;
+class FormTextField;
 class FullPageForm;
 
 // The page that records one stock movement: item, quantity, type and the locations the type needs. It closes
@@ -34,12 +35,15 @@ Q_SIGNALS:
 private:
     QWidget* buildFields(std::optional<qint64> toLocation);
     void followType();
+    // The quantity is counted in the chosen item's unit, named after the field; no unit while none is chosen.
+    void followItem();
     QCoro::Task<> save(QVariantMap values);
 
     FormState* form_;
     FullPageForm* page_;
     std::optional<RoomReservationRead> roomReservation_;
     std::optional<qint64> selectedType_;
+    FormTextField* quantity_ = nullptr;
     FormField* fromLocation_ = nullptr;
     FormField* toLocation_ = nullptr;
 };

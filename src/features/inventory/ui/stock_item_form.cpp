@@ -8,9 +8,7 @@
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/party_common_fields.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
 #include <QPointer>
@@ -20,16 +18,14 @@
 StockItemForm::StockItemForm(std::optional<StockItem> stockItem, QWidget* parent)
     : QWidget(parent), stockItem_(std::move(stockItem)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("stock_item_form"));
-    page_ = new FullPageForm(form_, buildFields(), QString(),
-                             stockItem_ ? QStringLiteral("Update") : QStringLiteral("Add"));
+    page_ = new FullPageForm(
+        form_, buildFields(),
+        stockItem_ ? QStringLiteral("Update ") + stockItem_->name : QStringLiteral("Add Stock Item"),
+        stockItem_ ? QStringLiteral("Update") : QStringLiteral("Add"));
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = stockItem_ ? QStringLiteral("Update ") + stockItem_->name
-                                                           : QStringLiteral("Add Stock Item"),
-                                       .hideDrawer = true,
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {

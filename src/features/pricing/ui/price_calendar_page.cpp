@@ -6,6 +6,7 @@
 #include "features/pricing/ui/set_for_dates_dialog.h"
 #include "shared/backend_error.h"
 #include "shared/services/room_services.h"
+#include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/date_picker_dialog.h"
@@ -182,8 +183,12 @@ QDate PriceCalendarPage::today() const {
 
 void PriceCalendarPage::buildToolbar(QWidget* toolbar) {
     const AppLocalizations& l10n = AppLocalizations::current();
-    auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(8, 4, 8, 4);
+    // "Set for dates" moves below the days where the page is too narrow for both, instead of widening it.
+    auto* bar = new AppBarLayout(toolbar, 0, 8);
+    bar->setContentsMargins(8, 4, 8, 4);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    bar->setLead(row);
     back_ = new QToolButton;
     back_->setObjectName(QStringLiteral("price_calendar_back"));
     back_->setArrowType(Qt::LeftArrow);
@@ -215,7 +220,7 @@ void PriceCalendarPage::buildToolbar(QWidget* toolbar) {
     setForDates_->setIcon(appIcon(AppIcon::dateRange, themeColor(ColorRole::primary), 18));
     setForDates_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(setForDates_, &QToolButton::clicked, this, &PriceCalendarPage::setForDates);
-    row->addWidget(setForDates_);
+    bar->addAction(setForDates_);
 }
 
 void PriceCalendarPage::refresh() {

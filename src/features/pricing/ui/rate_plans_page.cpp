@@ -16,7 +16,6 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/label.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -192,15 +191,13 @@ RatePlanForm::RatePlanForm(std::optional<RatePlan> plan, QWidget* parent)
     : QWidget(parent), plan_(std::move(plan)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("rate_plan_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), QString(), plan_ ? l10n.commonUpdate() : l10n.commonAdd());
+    page_ = new FullPageForm(form_, buildFields(),
+                             plan_ ? l10n.settingsUpdateRatePlanTitle() : l10n.settingsAddRatePlanTitle(),
+                             plan_ ? l10n.commonUpdate() : l10n.commonAdd());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = plan_ ? l10n.settingsUpdateRatePlanTitle() : l10n.settingsAddRatePlanTitle(),
-         .hideDrawer = true,
-         .body = page_,
-         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     updatePreview();
 }
 

@@ -9,7 +9,6 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
@@ -113,16 +112,14 @@ SeasonalOverrideForm::SeasonalOverrideForm(std::optional<SeasonalOverride> seaso
     : QWidget(parent), season_(std::move(season)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("seasonal_override_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    auto* page =
-        new FullPageForm(form_, buildFields(), QString(), season_ ? l10n.commonUpdate() : l10n.commonAdd());
+    auto* page = new FullPageForm(
+        form_, buildFields(),
+        season_ ? l10n.settingsUpdateSeasonalOverrideTitle() : l10n.settingsAddSeasonalOverrideTitle(),
+        season_ ? l10n.commonUpdate() : l10n.commonAdd());
     page->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = season_ ? l10n.settingsUpdateSeasonalOverrideTitle()
-                                                        : l10n.settingsAddSeasonalOverrideTitle(),
-                                       .hideDrawer = true,
-                                       .body = page,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page);
 }
 
 QWidget* SeasonalOverrideForm::buildFields() {

@@ -10,6 +10,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/file_export.h"
+#include "shared/ui/flow_layout.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"
@@ -62,24 +63,26 @@ FoodSaleReport::FoodSaleReport(QPair<QDateTime, QDateTime> range, QWidget* paren
                                          QIcon(reportDownloadIcon(themeColor(ColorRole::primary), 18)))),
       bodyHolder_(new QVBoxLayout) {
     setObjectName(QStringLiteral("food_sale_report"));
-    auto* bar = new QHBoxLayout;
+    // The controls wrap onto a second line where the page is narrow, instead of widening it.
+    auto* bar = new FlowLayout(nullptr, 16, 8);
+    bar->setCentered(true);
+    bar->setItemsOnLineMiddle(true);
     bar->setContentsMargins(16, 8, 16, 8);
-    bar->setSpacing(16);
-    bar->addStretch(1);
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(4);
-    dates->addWidget(new QLabel(QStringLiteral("Date range")));
+    auto* dates = new QWidget;
+    auto* datesRow = new QHBoxLayout(dates);
+    datesRow->setContentsMargins(0, 0, 0, 0);
+    datesRow->setSpacing(4);
+    datesRow->addWidget(new QLabel(QStringLiteral("Date range")));
     dateButton_->setObjectName(QStringLiteral("food_sale_dates"));
     dateButton_->setFlat(true);
     dateButton_->setCursor(Qt::PointingHandCursor);
     dateButton_->setIcon(appIcon(AppIcon::editCalendar, themeColor(ColorRole::primary), 18));
-    dates->addWidget(dateButton_);
-    bar->addLayout(dates);
+    datesRow->addWidget(dateButton_);
+    bar->addWidget(dates);
     exportButton_->setObjectName(QStringLiteral("food_sale_export"));
     bar->addWidget(exportButton_);
     QToolButton* refresh = reportRefreshButton(QStringLiteral("food_sale_refresh"));
     bar->addWidget(refresh);
-    bar->addStretch(1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,9 @@
 #include "features/restaurant/restaurant_service.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/choice_chip.h"
 #include "shared/ui/flow_layout.h"
+#include "shared/ui/scrollable_bottom_sheet.h"
 
 #include <QDebug>
 #include <QDialog>
@@ -25,20 +27,23 @@ KitchenOrderTicketBadge::KitchenOrderTicketBadge(KitchenOrderTicket ticket, std:
 }
 
 void KitchenOrderTicketBadge::onKotButtonPressed() {
-    auto* sheet = new QDialog(window());
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("kot_status_chips"));
+    auto* flow = new FlowLayout(chips, 16, 16);
+    QDialog* sheet = ScrollableBottomSheet::sheet(window(), chips);
     sheet->setObjectName(QStringLiteral("kot_status_sheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowTitle(QStringLiteral("KOT #%1").arg(ticket_.displayId));
-    auto* flow = new FlowLayout(sheet, 16, 16);
+    QToolButton* current = nullptr;
     for (const KotStatus& status : kotStatuses) {
-        auto* chip = new QToolButton;
-        chip->setObjectName(QStringLiteral("kot_status_%1").arg(status.code));
-        chip->setText(QString::fromLatin1(status.label));
-        chip->setCheckable(true);
+        QToolButton* chip = makeChoiceChip(QString::fromLatin1(status.label),
+                                           QStringLiteral("kot_status_%1").arg(status.code), true);
         chip->setChecked(status.code == ticket_.status);
-        chip->setMinimumWidth(80);
+        if (chip->isChecked()) {
+            current = chip;
+        }
         const qint64 code = status.code;
         connect(chip, &QToolButton::clicked, sheet, [this, sheet, chip, code] {
+            // The chosen chip stays the ticket's status until the backend has the new one.
             chip->setChecked(code == ticket_.status);
             if (changeKotStatus(code)) {
                 sheet->close();
@@ -47,6 +52,10 @@ void KitchenOrderTicketBadge::onKotButtonPressed() {
         flow->addWidget(chip);
     }
     sheet->open();
+    // The keyboard starts on the ticket's own status, so no other chip is marked when the sheet opens.
+    if (current) {
+        current->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool KitchenOrderTicketBadge::changeKotStatus(qint64 status) {

@@ -2,16 +2,16 @@
 
 #include "app_localizations.h"
 #include "core/currency.h"
-#include "session/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
+#include "session/settings_services.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/including_excluding_tax.h"
-#include "session/settings_services.h"
 #include "shared/tab_query.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/confirm_dialog.h"
@@ -70,13 +70,10 @@ void closeWithResult(QWidget* page) {
     }
 }
 
-QWidget* formScaffold(QWidget* owner, const QString& title, FullPageForm* page) {
+void fillWithForm(QWidget* owner, FullPageForm* page) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scaffold = new AppScaffold(
-        {.title = title, .hideDrawer = true, .body = page, .background = themeColor(ColorRole::surface)});
-    layout->addWidget(scaffold);
-    return scaffold;
+    layout->addWidget(page);
 }
 
 QWidget* fieldColumn(QVBoxLayout*& column) {
@@ -372,9 +369,11 @@ MenuItemForm::MenuItemForm(std::optional<MenuItem> item, QWidget* parent)
         new FormExpansionTile(l10n.settingsDisplayOptions(), QString(), false,
                               {withHelp(priority, l10n.settingsDishPositionHelp()), bestSeller}));
     column->addStretch(1);
-    auto* page = new FullPageForm(form_, fields, QString(), item_ ? l10n.commonUpdate() : l10n.commonAdd());
+    auto* page =
+        new FullPageForm(form_, fields, item_ ? l10n.settingsUpdateDishTitle() : l10n.settingsAddDishTitle(),
+                         item_ ? l10n.commonUpdate() : l10n.commonAdd());
     page->setOnSubmit([this] { submit(); });
-    formScaffold(this, item_ ? l10n.settingsUpdateDishTitle() : l10n.settingsAddDishTitle(), page);
+    fillWithForm(this, page);
 }
 
 void MenuItemForm::submit() {
@@ -470,10 +469,10 @@ MenuCategoryForm::MenuCategoryForm(std::optional<MenuCategory> category, QWidget
     priority->setObjectName(QStringLiteral("field_menu_category_priority"));
     column->addWidget(withHelp(priority, l10n.settingsMenuCategoryPositionHelp()));
     column->addStretch(1);
-    auto* page =
-        new FullPageForm(form_, fields, QString(), category_ ? l10n.commonUpdate() : l10n.commonAdd());
+    auto* page = new FullPageForm(form_, fields, l10n.settingsMenuCategoryTitle(),
+                                  category_ ? l10n.commonUpdate() : l10n.commonAdd());
     page->setOnSubmit([this] { submit(); });
-    formScaffold(this, l10n.settingsMenuCategoryTitle(), page);
+    fillWithForm(this, page);
 }
 
 void MenuCategoryForm::submit() {
@@ -556,7 +555,9 @@ RestaurantTableForm::RestaurantTableForm(std::optional<RestaurantTable> table, Q
     column->addWidget(
         withHelp(name, adding ? l10n.settingsTableNameBulkHelp() : l10n.settingsTableNameHelp()));
     column->addStretch(1);
-    page_ = new FullPageForm(form_, fields, QString(), submitLabel());
+    page_ = new FullPageForm(form_, fields,
+                             adding ? l10n.settingsAddTablesTitle() : l10n.settingsUpdateTableTitle(),
+                             submitLabel());
     page_->setOnSubmit([this] { submit(); });
     if (adding) {
         connect(name->editor(), &QPlainTextEdit::textChanged, this, [this, name] {
@@ -566,7 +567,7 @@ RestaurantTableForm::RestaurantTableForm(std::optional<RestaurantTable> table, Q
             }
         });
     }
-    formScaffold(this, adding ? l10n.settingsAddTablesTitle() : l10n.settingsUpdateTableTitle(), page_);
+    fillWithForm(this, page_);
 }
 
 QString RestaurantTableForm::submitLabel() const {

@@ -12,7 +12,6 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
@@ -89,14 +88,11 @@ RestrictionForm::RestrictionForm(std::optional<RoomTypeRestriction> restriction,
     : QWidget(parent), restriction_(std::move(restriction)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("restriction_form"));
     const QString verb = restriction_ ? QStringLiteral("Update") : QStringLiteral("Add");
-    auto* page = new FullPageForm(form_, buildFields(), QString(), verb);
+    auto* page = new FullPageForm(form_, buildFields(), verb + QStringLiteral(" Restriction"), verb);
     page->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = verb + QStringLiteral(" Restriction"),
-                                       .hideDrawer = true,
-                                       .body = page,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page);
 }
 
 QString RestrictionForm::datesHint(const std::optional<std::pair<QDate, QDate>>& range) {

@@ -2,8 +2,8 @@
 
 #include "app_localizations.h"
 #include "features/rooms_setup/room_form_rules.h"
-#include "session/auth_utils.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
@@ -17,9 +17,7 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
 #include "shared/validators.h"
 
@@ -98,16 +96,13 @@ RoomForm::RoomForm(std::optional<Room> room, QWidget* parent)
         roomTypes_ = session->roomTypes();
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), QString(),
+    page_ = new FullPageForm(form_, buildFields(),
+                             room_ ? l10n.settingsUpdateRoomTitle() : l10n.settingsAddRoomTitle(),
                              room_ ? l10n.settingsUpdateRoomButton() : l10n.settingsAddRoomButton());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = room_ ? l10n.settingsUpdateRoomTitle() : l10n.settingsAddRoomTitle(),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* RoomForm::buildFields() {
@@ -283,14 +278,12 @@ RoomBulkAddForm::RoomBulkAddForm(QWidget* parent) : QWidget(parent), form_(new F
     column->addWidget(roomTypeChips(form_, roomTypes_, std::nullopt));
     column->addStretch(1);
 
-    page_ = new FullPageForm(form_, fields, QString(), l10n.settingsAddRoomsCountButton(0));
+    page_ = new FullPageForm(form_, fields, l10n.settingsAddRoomsInBulkTitle(),
+                             l10n.settingsAddRoomsCountButton(0));
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = l10n.settingsAddRoomsInBulkTitle(),
-                                       .hideDrawer = true,
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QPushButton* RoomBulkAddForm::submitButton() const {

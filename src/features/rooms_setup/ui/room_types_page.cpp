@@ -18,7 +18,6 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/image_picker.h"
 #include "shared/ui/message_bubble.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/photo_fields.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
@@ -162,12 +161,11 @@ RoomTypeForm::RoomTypeForm(std::optional<RoomType> roomType, QWidget* parent)
     setObjectName(QStringLiteral("room_type_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QString title = roomType_ ? l10n.settingsUpdateRoomTypeTitle() : l10n.settingsAddRoomTypeTitle();
-    page_ = new FullPageForm(form_, buildFields(), QString(), title);
+    page_ = new FullPageForm(form_, buildFields(), title, title);
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = title, .hideDrawer = true, .body = page_, .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* RoomTypeForm::buildFields() {

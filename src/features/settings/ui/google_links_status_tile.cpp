@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/detached_task.h"
+#include "core/utilities.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
@@ -95,10 +96,7 @@ void GoogleLinksStatusTile::rebuild() {
     if (status.active && status.live) {
         column->addWidget(googleLinksText(l10n.settingsGoogleLinksActive(), TextRole::bodyMedium));
         if (status.lastPush) {
-            const QLocale locale;
-            const QString sentAt = locale.toString(status.lastPush->date(), QLocale::ShortFormat) +
-                                   QLatin1Char(' ') +
-                                   locale.toString(status.lastPush->time(), QLocale::ShortFormat);
+            const QString sentAt = dateTime12HourFmt.format(*status.lastPush);
             QLabel* sync = googleLinksText(l10n.settingsGoogleLinksLastSync(sentAt), TextRole::bodySmall);
             sync->setObjectName(QStringLiteral("google_links_last_sync"));
             column->addWidget(sync);

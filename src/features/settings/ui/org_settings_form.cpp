@@ -7,11 +7,11 @@
 #include "build_settings.h"
 #include "core/http_client.h"
 #include "session/auth_utils.h"
+#include "session/settings_services.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/photo_upload_service.h"
-#include "session/settings_services.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_expansion_tile.h"
@@ -22,7 +22,6 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/image_picker.h"
-#include "shared/ui/page_frame.h"
 #include "shared/ui/photo_fields.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
@@ -203,14 +202,13 @@ OrgSettingsForm::OrgSettingsForm(std::optional<QString> section, QWidget* parent
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
     const UserConfig config = session && session->userConfig() ? *session->userConfig() : UserConfig();
-    page_ = new FullPageForm(form_, buildFields(config), QString(), l10n.commonSave());
+    page_ =
+        new FullPageForm(form_, buildFields(config), l10n.settingsAdministrationTitle(), l10n.commonSave());
     page_->setHideDrawer(false);
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold({.title = l10n.settingsAdministrationTitle(),
-                                       .body = page_,
-                                       .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* OrgSettingsForm::buildFields(const UserConfig& config) {

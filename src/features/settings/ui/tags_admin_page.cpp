@@ -125,15 +125,13 @@ TagForm::TagForm(std::optional<Tag> tag, QWidget* parent)
     : QWidget(parent), tag_(std::move(tag)), form_(new FormState(this)) {
     setObjectName(QStringLiteral("tag_form"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    page_ = new FullPageForm(form_, buildFields(), QString(), tag_ ? l10n.commonUpdate() : l10n.commonAdd());
+    page_ = new FullPageForm(form_, buildFields(),
+                             tag_ ? l10n.settingsUpdateTagTitle() : l10n.settingsAddTagTitle(),
+                             tag_ ? l10n.commonUpdate() : l10n.commonAdd());
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new AppScaffold({.title = tag_ ? l10n.settingsUpdateTagTitle() : l10n.settingsAddTagTitle(),
-                         .hideDrawer = true,
-                         .body = page_,
-                         .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
 }
 
 QWidget* TagForm::buildFields() {

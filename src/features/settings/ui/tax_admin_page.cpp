@@ -3,11 +3,11 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "router/ui/navigator.h"
+#include "session/settings_services.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/number_text.h"
-#include "session/settings_services.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/form_checkbox_field.h"
 #include "shared/ui/form_expansion_tile.h"
@@ -194,12 +194,11 @@ TaxForm::TaxForm(std::optional<BackendTax> tax, QWidget* parent)
                                 : tax_->editable ? l10n.commonUpdate()
                                                  : l10n.settingsTaxNotModifiable();
     const QString title = tax_ ? l10n.settingsUpdateTaxTitle() : l10n.settingsAddTaxTitle();
-    page_ = new FullPageForm(form_, buildFields(), QString(), submitLabel);
+    page_ = new FullPageForm(form_, buildFields(), title, submitLabel);
     page_->setOnSubmit([this] { submit(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(
-        {.title = title, .hideDrawer = true, .body = page_, .background = themeColor(ColorRole::surface)}));
+    layout->addWidget(page_);
     if (tax_) {
         // An edited tax shows its preview shortly after the page opened.
         QPointer<TaxForm> self(this);

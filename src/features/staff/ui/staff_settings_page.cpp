@@ -8,9 +8,9 @@
 #include "features/staff/ui/staff_form.h"
 #include "router/ui/navigator.h"
 #include "session/settings_models.h"
+#include "session/settings_services.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
-#include "session/settings_services.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
@@ -332,6 +332,9 @@ QCoro::Task<bool> showResetPinDialog(QWidget* context, StaffAdmin member) {
     dialog->setObjectName(QStringLiteral("staff_reset_pin_dialog"));
     dialog->setWindowTitle(l10n.staffResetPinTitle());
     auto* column = new QVBoxLayout(dialog);
+    // The dialog takes the size its content asks for, again whenever a refusal appears or changes, so the
+    // buttons below it are never pushed past its edge.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     auto* title = plainLabel(l10n.staffResetPinTitle());
     title->setFont(themeFont(TextRole::titleLarge));
     column->addWidget(title);
@@ -357,6 +360,7 @@ QCoro::Task<bool> showResetPinDialog(QWidget* context, StaffAdmin member) {
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* cancel = buttons->addButton(l10n.commonCancel(), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("staff_reset_pin_cancel"));
     auto* submit = new QPushButton(l10n.staffResetPinTitle());
     submit->setObjectName(QStringLiteral("staff_reset_pin_submit"));
     styleFilledButton(submit);
