@@ -212,7 +212,7 @@ protected:
                 continue;
             }
             const int first = bar->currentIndex();
-            for (int index = 0; index < bar->count() && bar; ++index) {
+            for (int index = 0; bar && index < bar->count(); ++index) {
                 if (index == first || !bar->isTabEnabled(index)) {
                     continue;
                 }
