@@ -370,7 +370,7 @@ TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
         ASSERT_TRUE(loaded(board));
         ASSERT_TRUE(waitUntil([&] { return board->otaBlocks().size() == 1; }));
         if (fromDayList) {
-            auto* card = board->dayList()->findChild<QPushButton*>("ota_hold_8");
+            auto* card = board->dayList()->findChild<QAbstractButton*>("ota_hold_8");
             ASSERT_TRUE(card && card->isVisible());
             QTest::mouseClick(card, Qt::LeftButton);
         } else {
