@@ -170,6 +170,40 @@ TEST_F(BoardScreenTest, StoredLengthCountsOnlyAsAChoiceAndMovesKeepIt) {
     EXPECT_FALSE(RoomReservationHomeContainer::lastRange().has_value());
 }
 
+// The segment of the window's length is the one that looks chosen, 28 days included; a segment that has the
+// keyboard's focus is ringed, never filled as the chosen one is.
+TEST_F(BoardScreenTest, TheWindowsLengthIsTheSegmentThatLooksChosen) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    const auto fillOf = [](QAbstractButton* segment) {
+        const QImage image = segment->grab().toImage();
+        return image.pixelColor(image.width() / 2, 4);
+    };
+    for (int days : {28, 14, 56}) {
+        if (board->range().days() != days) {
+            board->setWindowDays(days);
+            ASSERT_TRUE(waitUntil([&] { return board->range().days() == days && !board->isLoading(); }));
+        }
+        QList<QAbstractButton*> segments;
+        for (int choice : bookingWindowChoices) {
+            segments.append(
+                board->findChild<QAbstractButton*>(QStringLiteral("booking_range_length_%1").arg(choice)));
+            ASSERT_TRUE(segments.last() && segments.last()->isVisible());
+        }
+        for (int i = 0; i < segments.size(); ++i) {
+            EXPECT_EQ(segments[i]->isChecked(), bookingWindowChoices[i] == days) << days << " days, " << i;
+        }
+        const int chosenIndex = days == 14 ? 0 : days == 28 ? 1 : 2;
+        const int otherIndex = (chosenIndex + 1) % 3;
+        const QColor chosenFill = fillOf(segments[chosenIndex]);
+        EXPECT_NE(chosenFill, fillOf(segments[otherIndex])) << days << " days: the chosen segment stands out";
+        segments[otherIndex]->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_NE(fillOf(segments[otherIndex]), chosenFill) << days << " days: focus does not look chosen";
+        EXPECT_EQ(fillOf(segments[chosenIndex]), chosenFill);
+    }
+}
+
 TEST_F(BoardScreenTest, OnlyTheNewestOfTwoQuickMovesApplies) {
     RoomReservationHomeContainer* board = open();
     ASSERT_TRUE(loaded(board));

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -90,9 +91,13 @@ QFont cellPillFont() {
     return font;
 }
 
+// Rounded up, with a pixel to spare: a text drawn in exactly its rounded advance may come out cut.
+int cellPillTextWidth(const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(cellPillFont()).horizontalAdvance(text))) + 1;
+}
+
 QSize cellPillSize(const DvCell& cell) {
-    const QFontMetrics metrics(cellPillFont());
-    return {metrics.horizontalAdvance(cell.pillText) + 10, metrics.height() + 2};
+    return {cellPillTextWidth(cell.pillText) + 10, QFontMetrics(cellPillFont()).height() + 2};
 }
 
 // The warning pill after a cell's chip: white condensed text on the pill colour, corners of radius 3.
@@ -108,8 +113,11 @@ void paintCellPill(QPainter* painter, const QRect& pill, const DvCell& cell) {
     painter->drawRoundedRect(QRectF(pill), 3, 3);
     painter->setFont(font);
     painter->setPen(Qt::white);
+    const bool whole = cellPillTextWidth(cell.pillText) <= pill.width() - 10;
     painter->drawText(pill.adjusted(5, 0, -5, 0), Qt::AlignCenter,
-                      QFontMetrics(font).elidedText(cell.pillText, Qt::ElideRight, pill.width() - 10));
+                      whole
+                          ? cell.pillText
+                          : QFontMetrics(font).elidedText(cell.pillText, Qt::ElideRight, pill.width() - 10));
     painter->restore();
 }
 

@@ -493,8 +493,9 @@ void RoomReservationsBoxView::resizeEvent(QResizeEvent* event) {
 
 void RoomReservationsBoxView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A hidden strip has no extent yet to scroll in.
-    if (hasInput_) {
+    // Only a scroll asked for while the view was hidden (a hidden strip has no extent to scroll in): shown
+    // again after a page over it, the strip stays where the user left it.
+    if (hasInput_ && stripScrollPending_) {
         scrollToSelectedDate();
     }
 }
@@ -510,6 +511,11 @@ std::optional<int> RoomReservationsBoxView::stripTargetFor(const QDate& date) co
 }
 
 void RoomReservationsBoxView::scrollToSelectedDate() {
+    if (!isVisible()) {
+        stripScrollPending_ = true;
+        return;
+    }
+    stripScrollPending_ = false;
     QPointer<RoomReservationsBoxView> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) {
@@ -702,11 +708,22 @@ void RoomReservationsBoxView::rebuildStrip() {
         return;
     }
     stripDirty_ = false;
+    // The day that has the keyboard keeps it on its new button. Taken before the old buttons go: a focused
+    // button that is hidden hands the focus on to the next one, which the strip would scroll to, day after
+    // day, to its end.
+    std::optional<QDate> focusedDay;
+    const QList<DayButton*> old = stripContent_->findChildren<DayButton*>(Qt::FindDirectChildrenOnly);
+    for (DayButton* button : old) {
+        if (button->hasFocus()) {
+            focusedDay = button->date();
+            strip_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     // Deleted later: the pressed day's own click may be what rebuilds the strip.
-    for (QWidget* old : stripContent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
+    for (QWidget* button : old) {
+        button->hide();
+        button->setParent(nullptr);
+        button->deleteLater();
     }
     for (qsizetype i = 0; i < days_.size(); ++i) {
         auto* button = new DayButton(days_[i], days_[i].date() == input_.selectedDate, stripContent_);
@@ -718,6 +735,9 @@ void RoomReservationsBoxView::rebuildStrip() {
             }
         });
         button->show();
+        if (focusedDay == date) {
+            button->setFocus(Qt::OtherFocusReason);
+        }
     }
     stripContent_->setFixedSize(stripMargin * 2 + static_cast<int>(days_.size()) * dayPitch, 80);
 }
@@ -1202,11 +1222,14 @@ QWidget* RoomReservationsBoxView::holdCard(const OTABlock& hold) {
     QFont bold = room->font();
     bold.setBold(true);
     room->setFont(bold);
+    room->setStyleSheet(QStringLiteral("color: #22304A; background: transparent;"));
     auto* agency = new ElidedLine(brand ? brand->label : hold.source.ota);
     agency->setObjectName(QStringLiteral("ota_hold_agency"));
+    agency->setStyleSheet(QStringLiteral("color: #5B6679; background: transparent;"));
     // Holds are shown on the dates as stored, which the front desk reads as local dates.
     auto* dates = new ArrowedText(shortDateFmtWithDay.format(hold.start.toLocalTime().date()),
-                                  shortDateFmtWithDay.format(hold.end.toLocalTime().date()));
+                                  shortDateFmtWithDay.format(hold.end.toLocalTime().date()), std::nullopt,
+                                  QColor(0x22, 0x30, 0x4A));
     dates->setObjectName(QStringLiteral("ota_hold_dates"));
     for (QWidget* part :
          {static_cast<QWidget*>(room), static_cast<QWidget*>(agency), static_cast<QWidget*>(dates)}) {

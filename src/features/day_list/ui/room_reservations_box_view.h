@@ -139,6 +139,8 @@ private:
     QList<Room> daysRooms_;
     bool daysComputed_ = false;
     bool stripDirty_ = true;
+    // The strip is to scroll to the selected day as soon as it shows.
+    bool stripScrollPending_ = false;
 
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;
