@@ -2,6 +2,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "app/feature_connections.h"
+#include "app/theme.h"
 #include "board_fixtures.h"
 #include "features/board/ui/booking_range_bar.h"
 #include "features/board/ui/room_reservations_grid.h"
@@ -175,6 +176,8 @@ TEST_F(BoardScreenTest, StoredLengthCountsOnlyAsAChoiceAndMovesKeepIt) {
 TEST_F(BoardScreenTest, TheWindowsLengthIsTheSegmentThatLooksChosen) {
     RoomReservationHomeContainer* board = open();
     ASSERT_TRUE(loaded(board));
+    // In the application's theme, as the client shows the board.
+    board->setStyleSheet(Theme::styleSheet());
     const auto fillOf = [](QAbstractButton* segment) {
         const QImage image = segment->grab().toImage();
         return image.pixelColor(image.width() / 2, 4);

@@ -95,9 +95,12 @@ BookingStatusLabel::BookingStatusLabel(const BookingStatusAndColor& status, Disp
     auto* row = new QHBoxLayout(this);
     const bool small = size == DisplaySize::small;
     row->setContentsMargins(small ? 8 : 16, 4, small ? 8 : 16, 4);
-    QFont font = condensedFace(themeFont(TextRole::bodySmall));
+    // At 10 pixels the condensed face's thin strokes blur into the fill below the contrast a label needs: the
+    // small pill keeps the theme's face, in a heavier weight.
+    QFont font = small ? themeFont(TextRole::bodySmall) : condensedFace(themeFont(TextRole::bodySmall));
     if (small) {
         font.setPixelSize(10);
+        font.setWeight(QFont::DemiBold);
     }
     QLabel* text = miniViewText(status.label.toUpper(), font, status.foreground);
     text->setObjectName(QStringLiteral("booking_status_text"));

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "features/invoices/invoice_payment_summary.h"
@@ -253,16 +254,36 @@ QWidget* InvoiceDetailScreen::buildButtons() {
     }
     buttonsPerRow_ = 0;
     placeButtons();
+    // Measured again once the block has its place on the screen.
+    QTimer::singleShot(0, this, [self = QPointer<InvoiceDetailScreen>(this)] {
+        if (self) {
+            self->placeButtons();
+        }
+    });
     return block;
 }
 
 // Two buttons a row in a window narrower than 700 pixels, three from 700: the window's width decides, not the
-// screen's own, which is not laid out yet while the screen waits on a tab that is not shown.
+// screen's own, which is not laid out yet while the screen waits on a tab that is not shown. Once shown, a
+// page too narrow for three whole buttons (beside the side menu at 700, in a long language) keeps two.
 void InvoiceDetailScreen::placeButtons() {
     if (!buttonGrid_) {
         return;
     }
-    const int perRow = isWideWindow(this) ? 3 : 2;
+    int perRow = isWideWindow(this) ? 3 : 2;
+    QWidget* block = buttonGrid_->parentWidget();
+    if (perRow == 3 && block && isVisible() && isAncestorOf(block)) {
+        int widest = 0;
+        for (const QPointer<QPushButton>& button : std::as_const(gridButtons_)) {
+            if (button) {
+                widest = std::max(widest, button->minimumSizeHint().width());
+            }
+        }
+        const int margin = block->mapTo(this, QPoint(0, 0)).x();
+        if (3 * widest + 2 * buttonGrid_->spacing() > width() - 2 * margin) {
+            perRow = 2;
+        }
+    }
     if (perRow == buttonsPerRow_) {
         return;
     }
