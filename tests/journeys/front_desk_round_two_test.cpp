@@ -571,7 +571,13 @@ TEST_F(FrontDeskRoundTwo, WithoutASessionBusTheSignInOutlastsARestartAndALogoutF
 
     // A slow logout: the staff sign-out is never answered.
     LogOutScreen::setCallDeadline(std::chrono::milliseconds(400));
-    app->backend().holdNext(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/"));
+    // (Answered in place of the demo's own sign-out: the staff member stays on shift for the other walks.)
+    app->backend().replyNext(
+        [](const RecordedRequest& request) {
+            return request.method == QLatin1String("POST") &&
+                   request.path == QLatin1String("/api/staff/sign-out/");
+        },
+        ScriptedReply::json(200, QJsonObject{}).heldBack());
     const qsizetype mark = app->mark();
     QWidget* logout = app->waitFor<QWidget>(QStringLiteral("menu_entry:/logout"));
     ASSERT_TRUE(logout);
