@@ -42,8 +42,10 @@ QCoro::Task<HttpResponse> AuthenticationService::confirmLoginCode(QString code) 
     co_return co_await HttpClient::instance().fetch(request);
 }
 
-QCoro::Task<HttpResponse> AuthenticationService::deleteSession() {
-    co_return co_await HttpClient::instance().del(sessionPath);
+QCoro::Task<HttpResponse> AuthenticationService::deleteSession(std::shared_ptr<CancelToken> cancelToken) {
+    HttpRequest request = makeRequest(QStringLiteral("DELETE"), sessionPath);
+    request.cancelToken = std::move(cancelToken);
+    co_return co_await HttpClient::instance().fetch(std::move(request));
 }
 
 QCoro::Task<HttpResponse> AuthenticationService::changeOrg(qint64 orgId) {

@@ -24,8 +24,9 @@ public:
     static QCoro::Task<HttpResponse> requestLoginCode(QString email);
     // Confirms the e-mailed code, with the application headers on the request itself.
     static QCoro::Task<HttpResponse> confirmLoginCode(QString code);
-    // Ends the session on the backend; a 401 answer is the normal outcome.
-    static QCoro::Task<HttpResponse> deleteSession();
+    // Ends the session on the backend; a 401 answer is the normal outcome. The request is abandoned when the
+    // token is cancelled.
+    static QCoro::Task<HttpResponse> deleteSession(std::shared_ptr<CancelToken> cancelToken = nullptr);
     // Switches the signed-in user to another property.
     static QCoro::Task<HttpResponse> changeOrg(qint64 orgId);
 };

@@ -23,7 +23,11 @@ bool SessionInterceptor::isForOrigin(const HttpRequest& request) const {
 QCoro::Task<InterceptorStep> SessionInterceptor::onRequest(HttpRequest& request) {
     // An absolute address elsewhere never sees the token.
     if (isForOrigin(request)) {
-        if (const std::optional<QString> token = co_await store_.read()) {
+        std::optional<QString> token = co_await store_.read();
+        if (!token) {
+            token = heldToken_;
+        }
+        if (token) {
             request.setHeader(tokenHeader, token->toUtf8());
         }
     }

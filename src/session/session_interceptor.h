@@ -26,10 +26,15 @@ public:
     QCoro::Task<InterceptorStep> onRequest(HttpRequest& request) override;
     QCoro::Task<InterceptorStep> onError(const HttpError& error) override;
 
+    // A token sent while the store holds none: the logout forgets the stored token first and still signs out
+    // with it. Never written anywhere; none drops it.
+    void holdToken(std::optional<QString> token) { heldToken_ = std::move(token); }
+
 private:
     bool isForOrigin(const HttpRequest& request) const;
 
     SessionTokenStore& store_;
+    std::optional<QString> heldToken_;
     std::function<void()> onNoAnswer_;
     QPointer<HttpClient> client_;
 };

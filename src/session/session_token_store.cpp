@@ -118,10 +118,13 @@ QCoro::Task<CredentialStore::Status> KeychainCredentialStore::reachability() {
     if (reachability_) {
         co_return *reachability_;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = busAddress_ ? QDBusConnection::connectToBus(
+                                            *busAddress_, QStringLiteral("dovrel_keychain ") + *busAddress_)
+                                      : QDBusConnection::sessionBus();
     QDBusConnectionInterface* busInterface = bus.isConnected() ? bus.interface() : nullptr;
     if (!busInterface) {
-        reachability_ = Status::failed;
+        // Both credential services live on the session bus: a computer without one has no store at all.
+        reachability_ = Status::unavailable;
         co_return *reachability_;
     }
     auto registeredCall = busNamesFromCall(busInterface->asyncCall(QStringLiteral("ListNames")));

@@ -23,11 +23,13 @@ public:
     virtual QCoro::Task<Status> remove(const QString& key) = 0;
 };
 
-// The credential store through QtKeychain, under one service name.
+// The credential store through QtKeychain, under one service name. It asks the desktop's session bus, or
+// the bus at the address given (tests: an address where nothing listens stands for a computer without a bus).
 class KeychainCredentialStore : public CredentialStore {
 public:
-    explicit KeychainCredentialStore(QString service = QStringLiteral("Dovrel"))
-        : service_(std::move(service)) {}
+    explicit KeychainCredentialStore(QString service = QStringLiteral("Dovrel"),
+                                     std::optional<QString> busAddress = std::nullopt)
+        : service_(std::move(service)), busAddress_(std::move(busAddress)) {}
 
     QCoro::Task<ReadResult> read(const QString& key) override;
     QCoro::Task<Status> write(const QString& key, const QString& value) override;
@@ -41,11 +43,12 @@ public:
     static bool offersCredentialService(const QStringList& names);
 
 private:
-    // Asks the session bus once per run. Without a bus nothing is known (a failure, the token kept for this
-    // run only); a bus without any credential service means that no store exists on this desktop.
+    // Asks the session bus once per run. Without a bus, or with a bus that offers no credential service, no
+    // store exists on this computer; a bus that does not answer is a failure, asked again next time.
     QCoro::Task<Status> reachability();
 
     QString service_;
+    std::optional<QString> busAddress_;
     std::optional<Status> reachability_;
 };
 

@@ -8,11 +8,11 @@
 #include "session/authentication_service.h"
 #include "session/session_interceptor.h"
 #include "session/session_token_store.h"
+#include "session/settings_services.h"
 #include "shared/service_support.h"
 #include "shared/services/inventory_service.h"
 #include "shared/services/online_orders_service.h"
 #include "shared/services/room_services.h"
-#include "session/settings_services.h"
 #include "shared/tags/tag_service.h"
 
 #include <QLoggingCategory>
@@ -176,6 +176,12 @@ void UserConfigInheritedWidget::installInterceptor() {
     interceptor_ = std::make_shared<SessionInterceptor>(
         store_, [this] { networkError_ = true; }, client_);
     client_->addInterceptor(interceptor_);
+}
+
+void UserConfigInheritedWidget::holdSessionToken(std::optional<QString> token) {
+    if (interceptor_) {
+        interceptor_->holdToken(std::move(token));
+    }
 }
 
 void UserConfigInheritedWidget::setLocale(std::optional<QString> languageCode) {

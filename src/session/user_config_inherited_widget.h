@@ -112,6 +112,10 @@ public:
     const std::shared_ptr<QuickRoomSetupProgress>& quickRoomSetupProgress() const { return quickRoomSetup_; }
     void finishQuickRoomSetup() { quickRoomSetup_ = std::make_shared<QuickRoomSetupProgress>(); }
 
+    // Lets the requests of the client carry this token while the store holds none (the logout's own calls,
+    // made after the stored token is gone); none ends it.
+    void holdSessionToken(std::optional<QString> token);
+
     // Stores the language code (language part only) under "app_locale", or removes it for nothing, and
     // applies it to the whole application.
     void setLocale(std::optional<QString> languageCode);

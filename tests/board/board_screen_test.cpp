@@ -2,6 +2,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "app/feature_connections.h"
+#include "app/theme.h"
 #include "board_fixtures.h"
 #include "features/board/ui/booking_range_bar.h"
 #include "features/board/ui/room_reservations_grid.h"
@@ -168,6 +169,42 @@ TEST_F(BoardScreenTest, StoredLengthCountsOnlyAsAChoiceAndMovesKeepIt) {
     EXPECT_EQ(again->range().start, QDateTime(QDate(2025, 3, 13), QTime(0, 0)));
     again->goToToday();
     EXPECT_FALSE(RoomReservationHomeContainer::lastRange().has_value());
+}
+
+// The segment of the window's length is the one that looks chosen, 28 days included; a segment that has the
+// keyboard's focus is ringed, never filled as the chosen one is.
+TEST_F(BoardScreenTest, TheWindowsLengthIsTheSegmentThatLooksChosen) {
+    RoomReservationHomeContainer* board = open();
+    ASSERT_TRUE(loaded(board));
+    // In the application's theme, as the client shows the board.
+    board->setStyleSheet(Theme::styleSheet());
+    const auto fillOf = [](QAbstractButton* segment) {
+        const QImage image = segment->grab().toImage();
+        return image.pixelColor(image.width() / 2, 4);
+    };
+    for (int days : {28, 14, 56}) {
+        if (board->range().days() != days) {
+            board->setWindowDays(days);
+            ASSERT_TRUE(waitUntil([&] { return board->range().days() == days && !board->isLoading(); }));
+        }
+        QList<QAbstractButton*> segments;
+        for (int choice : bookingWindowChoices) {
+            segments.append(
+                board->findChild<QAbstractButton*>(QStringLiteral("booking_range_length_%1").arg(choice)));
+            ASSERT_TRUE(segments.last() && segments.last()->isVisible());
+        }
+        for (int i = 0; i < segments.size(); ++i) {
+            EXPECT_EQ(segments[i]->isChecked(), bookingWindowChoices[i] == days) << days << " days, " << i;
+        }
+        const int chosenIndex = days == 14 ? 0 : days == 28 ? 1 : 2;
+        const int otherIndex = (chosenIndex + 1) % 3;
+        const QColor chosenFill = fillOf(segments[chosenIndex]);
+        EXPECT_NE(chosenFill, fillOf(segments[otherIndex])) << days << " days: the chosen segment stands out";
+        segments[otherIndex]->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_NE(fillOf(segments[otherIndex]), chosenFill) << days << " days: focus does not look chosen";
+        EXPECT_EQ(fillOf(segments[chosenIndex]), chosenFill);
+    }
 }
 
 TEST_F(BoardScreenTest, OnlyTheNewestOfTwoQuickMovesApplies) {
@@ -370,7 +407,7 @@ TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
         ASSERT_TRUE(loaded(board));
         ASSERT_TRUE(waitUntil([&] { return board->otaBlocks().size() == 1; }));
         if (fromDayList) {
-            auto* card = board->dayList()->findChild<QPushButton*>("ota_hold_8");
+            auto* card = board->dayList()->findChild<QAbstractButton*>("ota_hold_8");
             ASSERT_TRUE(card && card->isVisible());
             QTest::mouseClick(card, Qt::LeftButton);
         } else {

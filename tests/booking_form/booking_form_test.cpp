@@ -403,8 +403,24 @@ TEST_F(BookingFormTest, UnlockedPriceIsAManualOverrideAndARefusalKeepsEverything
     EXPECT_FALSE(cell->isLocked());
     cell->priceField()->lineEdit()->setText("1500");
     chooseGuest(form, 77);
+    // The colour swatches stay drawn while the save runs and after it failed.
+    auto* colours = form->findChild<FormFilterChipsField*>("color_code");
+    ASSERT_TRUE(colours);
+    const auto swatchesDrawn = [colours] {
+        for (int code = 1; code <= colours->chips().size(); ++code) {
+            const QImage swatch = colours->chips()[code - 1]->icon().pixmap(QSize(18, 18), 2.0).toImage();
+            if (swatch.isNull() || swatch.pixelColor(swatch.rect().center()) != bookingFolioColor(code)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(swatchesDrawn());
     form->submitForm();
+    EXPECT_TRUE(form->form()->isSubmitting());
+    EXPECT_TRUE(swatchesDrawn()) << "while saving";
     ASSERT_TRUE(waitUntil([&] { return !form->form()->isSubmitting() && !form->form()->error().isEmpty(); }));
+    EXPECT_TRUE(swatchesDrawn()) << "after the save failed";
     EXPECT_EQ(form->form()->error(), "Room 101 is taken.");
     const QJsonObject body = backend.requests("POST", "/api/folio/")[0].json().toObject();
     const QJsonObject rate =

@@ -1,14 +1,19 @@
 #include "shared/data_table/dv_data_table.h"
 #include "screenshots.h"
 #include "test_helpers.h"
+#include "tool_tip_text.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -152,6 +157,85 @@ TEST(DvDataTable, KeepsTheUsersSortOnReloadAndResetsWhenColumnsChange) {
     table.setInputs(fewer);
     EXPECT_EQ(table.sortColumn(), 1);
     EXPECT_FALSE(table.sortAscending());
+}
+
+// The tooltip the view shows at a point; empty when it shows none. A hidden tip fades out for a moment, so a
+// marker shown first tells a new tip from none.
+QString tableToolTipAt(QWidget* viewport, const QPoint& at) {
+    const QString none = QStringLiteral("no tooltip here");
+    QToolTip::showText(viewport->mapToGlobal(at), none, viewport);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    const QString shown = QToolTip::isVisible() ? shownToolTip(QToolTip::text()) : QString();
+    return shown == none ? QString() : shown;
+}
+
+// Columns keep their flex widths on a narrow table: a cut cell or title shows its whole text as tooltip, a
+// whole one none; a status chip followed by a warning pill that do not fit side by side put the pill on a
+// second line, the row growing for it, and neither is shortened.
+TEST(DvDataTable, CutTextsShowWholeAsTooltipsAndAWarningPillWrapsBelowItsChip) {
+    DvTableInputs<Expense> in = inputs();
+    in.columns[2].label = "Payment mode of the expense";
+    in.columns[2].cell = [](const Expense& e) {
+        DvCell cell{.text = e.paymentMode.isEmpty() ? QStringLiteral("None") : e.paymentMode};
+        cell.compactChip = true;
+        cell.chipColor = QColor(0xFE, 0xF3, 0xF2);
+        cell.color = QColor(0xB4, 0x23, 0x18);
+        if (e.id == 2) {
+            cell.pillText = QStringLiteral("ÜBERBUCHT");
+            cell.pillColor = QColor(0xDD, 0x03, 0x03);
+        }
+        return cell;
+    };
+    in.rows[3].notes =
+        QStringLiteral("Door lock of room 204 replaced after the guest lost the only key twice");
+    DvDataTable table;
+    table.setInputs(in);
+    table.resize(720, 400);
+    table.show();
+    QApplication::processEvents();
+    auto* rows = table.findChild<QTableView*>("dv_table_wide");
+    ASSERT_TRUE(rows && rows->isVisible());
+    saveShot(table, "data_table_cut_and_pill");
+
+    const auto cellCentre = [rows](int row, int column) {
+        return rows->visualRect(rows->model()->index(row, column)).center();
+    };
+    EXPECT_EQ(tableToolTipAt(rows->viewport(), cellCentre(3, 3)), in.rows[3].notes) << "a cut note";
+    EXPECT_EQ(tableToolTipAt(rows->viewport(), cellCentre(0, 0)), QString()) << "a whole category";
+    QHeaderView* header = rows->horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    EXPECT_EQ(tableToolTipAt(header->viewport(), title), "Payment mode of the expense");
+
+    // Row 1 (Electricity) carries the pill: below the chip, both whole.
+    const int base = rows->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(rows->rowHeight(0), base);
+    EXPECT_GT(rows->rowHeight(1), base) << "the row grows for the wrapped pill";
+    const QRect status = rows->visualRect(rows->model()->index(1, 2));
+    const QImage painted = rows->viewport()->grab(status).toImage();
+    QRect red;
+    QRect chip;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const QColor colour = painted.pixelColor(x, y);
+            if (colour == QColor(0xDD, 0x03, 0x03)) {
+                red |= QRect(x, y, 1, 1);
+            } else if (colour == QColor(0xFE, 0xF3, 0xF2)) {
+                chip |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    QFont pillFont(QStringLiteral("IBMPlexSansCondensedRegular"));
+    pillFont.setPointSize(10);
+    EXPECT_GE(red.width(),
+              std::ceil(QFontMetricsF(pillFont).horizontalAdvance(QStringLiteral("ÜBERBUCHT"))) + 10)
+        << "the pill is whole";
+    EXPECT_GT(red.top(), chip.bottom()) << "the pill lies below the chip";
+    QFont chipFont = rows->font();
+    chipFont.setPixelSize(10);
+    chipFont.setWeight(QFont::DemiBold);
+    EXPECT_GE(chip.width(), QFontMetrics(chipFont).horizontalAdvance(QStringLiteral("None")) + 10)
+        << "the chip is whole";
 }
 
 TEST(DvDataTable, FlexFactorsRoundHalfAwayFromZero) {

@@ -6,8 +6,8 @@
 #include "features/day_list/ui/booking_list_parts.h"
 #include "features/day_list/ui/booking_list_rows.h"
 #include "features/day_list/ui/room_reservations_box_view.h"
-#include "session/ui/reservation_mini_view.h"
 #include "screenshots.h"
+#include "session/ui/reservation_mini_view.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/booking_action_bar.h"
 #include "shared/ui/booking_engine_payment_dialog.h"
@@ -220,6 +220,145 @@ TEST_F(DayListTest, TogglesAreStoredAndTheStripScrollsToTheSelectedDay) {
     ASSERT_TRUE(day);
     day->click();
     EXPECT_EQ(selectedDates, QList<QDate>{QDate(2025, 3, 12)});
+}
+
+// The strip scrolls to the selected day when the view starts and when the day or the window changes; new data
+// for the same day (a quick action's reload), with the keyboard on the day's button, and the view hidden and
+// shown again (a page opened over it) leave it where the user scrolled it.
+TEST_F(DayListTest, TheStripMovesOnlyForANewDayOrWindow) {
+    open();
+    auto* strip = qobject_cast<QScrollArea*>(view->dayStrip());
+    ASSERT_TRUE(strip);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == 216; }, 2000)) << "on start";
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    bar->setValue(600);
+    auto* day = view->findChild<QAbstractButton*>("day_button_2025-03-10");
+    ASSERT_TRUE(day);
+    day->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(day->hasFocus());
+
+    BoxViewInput input;
+    input.reservations = fixtureDay();
+    input.reservations[1].checkin = at(3, 10, 15);
+    input.window = BookingRange{at(3, 6), at(4, 3)};
+    input.selectedDate = QDate(2025, 3, 10);
+    view->setInput(input);
+    EXPECT_EQ(QApplication::focusWidget(), view->findChild<QAbstractButton*>("day_button_2025-03-10"))
+        << "the day keeps the keyboard on its new button";
+    QTest::qWait(120);  // an animation started would have moved the strip by now
+    EXPECT_EQ(bar->value(), 600) << "new data for the same day";
+
+    view->hide();
+    view->show();
+    QTest::qWait(120);  // an animation started would have moved the strip by now
+    EXPECT_EQ(bar->value(), 600) << "shown again";
+
+    input.selectedDate = QDate(2025, 3, 20);
+    view->setInput(input);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == *view->stripTargetFor(QDate(2025, 3, 20)); }, 2000))
+        << "a new day";
+}
+
+// A booking card as the day list and the folio screen draw it, one row per kind of booking: the title, the
+// frame and the stripe by status and assignment; the guest struck through once cancelled or a no-show; the
+// meal plan line; and a dates line that wraps on a narrow card instead of cutting a date.
+TEST_F(DayListTest, BookingCardsAreDrawnByTheirStatusAndAssignment) {
+    struct Case {
+        const char* name;
+        std::optional<qint64> room;
+        int status;
+        QString title;
+        QColor titleColor;
+        QColor stripe;  // invalid: none
+        QColor frame;
+        double frameWidth;
+        bool struck;
+    };
+    const QColor ink(0x22, 0x30, 0x4A);
+    const QColor amber(0x8A, 0x53, 0x00);
+    const QColor pale(0xD5, 0xD9, 0xDF);
+    const QColor frame(0xE4, 0xE7, 0xEC);
+    const Case cases[] = {
+        {"confirmed", 12, 1, "12", ink, bookingFolioColor(3), frame, 1.0, false},
+        {"invoiced", 12, 2, "12", ink, pale, frame, 1.0, false},
+        {"cancelled", 14, 3, "14", ink, pale, frame, 1.0, true},
+        {"no-show", 15, 20, "15", ink, pale, frame, 1.0, true},
+        {"unassigned", std::nullopt, 1, "Type 1", amber, QColor(), QColor(0xE3, 0xB6, 0x5E), 1.5, false},
+    };
+    QWidget holder;
+    holder.resize(700, 400);
+    holder.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomReservationRead reservation = booking(40, c.room, at(3, 10, 14), at(3, 14, 11), c.status);
+        reservation.folio.colorCode = 3;
+        reservation.mealPlan = 2;
+        reservation.children = 1;
+        reservation.folio.ota = QStringLiteral("BDC");
+        auto* button = new QPushButton(QStringLiteral("Check in"));
+        ReservationMiniView card(DisplaySize::medium, reservation, button, &holder);
+        card.setFixedWidth(250);
+        card.resize(250, card.heightForWidth(250));
+        card.show();
+        QCoreApplication::processEvents();
+        auto* title = card.findChild<QLabel*>("mini_view_title");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), c.title);
+        EXPECT_EQ(shownToolTip(title->toolTip()), c.room ? c.title : QStringLiteral("Unassigned"));
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), c.titleColor);
+        EXPECT_EQ(card.stripeColor(), c.stripe);
+        EXPECT_EQ(card.frameColor(), c.frame);
+        EXPECT_EQ(card.frameWidth(), c.frameWidth);
+        auto* guest = card.findChild<QLabel*>("mini_view_guest");
+        ASSERT_TRUE(guest);
+        EXPECT_EQ(guest->font().strikeOut(), c.struck);
+        EXPECT_EQ(guest->palette().color(QPalette::WindowText), c.struck ? QColor(0x9E, 0x9E, 0x9E) : ink);
+        EXPECT_EQ(card.findChild<QLabel*>("mini_view_meal_plan")->text(), "Bed and breakfast");
+        // Painted: the stripe down the left edge, the frame along the top.
+        const QImage painted = card.grab().toImage();
+        if (c.stripe.isValid()) {
+            EXPECT_EQ(painted.pixelColor(2, painted.height() / 2), c.stripe);
+        } else {
+            EXPECT_EQ(painted.pixelColor(3, painted.height() / 2), QColor(Qt::white));
+        }
+        // The dates line wraps on this narrow card: every part whole, inside the card.
+        auto* dates = card.findChild<QWidget*>("mini_view_dates");
+        ASSERT_TRUE(dates);
+        EXPECT_GE(dates->width(), dates->sizeHint().width()) << "the dates are not cut";
+        for (QWidget* part : {dates, card.findChild<QWidget*>("mini_view_stay")}) {
+            const QRect inCard(part->mapTo(&card, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(card.rect().contains(inCard)) << part->objectName().toStdString();
+        }
+        EXPECT_EQ(shownToolTip(card.flagToolTip()), "Booking.com");
+        EXPECT_TRUE(button->isVisible()) << "the trailing view ends the guest line";
+    }
+}
+
+// A travel agency's hold on the day list: its room, agency and dates one under the other, the card as tall
+// as the three lines.
+TEST_F(DayListTest, AHoldCardShowsItsLinesOneUnderTheOther) {
+    holds = {hold(9, 14, at(3, 10), at(3, 13))};
+    open();
+    auto* card = view->findChild<QWidget*>("ota_hold_9");
+    ASSERT_TRUE(card && card->isVisible());
+    // Laid out once the list has settled.
+    waitUntil([&] { return card->height() >= card->sizeHint().height(); }, 1000);
+    QRect previous;
+    int lines = 0;
+    for (const char* name : {"ota_hold_room", "ota_hold_agency", "ota_hold_dates"}) {
+        auto* line = card->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(line && line->isVisible()) << name;
+        EXPECT_TRUE(card->rect().contains(line->geometry())) << name;
+        EXPECT_GE(line->height(), line->sizeHint().height()) << name;
+        EXPECT_GT(line->geometry().top(), previous.bottom()) << name;
+        previous = line->geometry();
+        lines += line->height();
+    }
+    EXPECT_GE(card->height(), lines);
+    EXPECT_EQ(card->findChild<QLabel*>("ota_hold_room")->text(), "14");
+    saveShot(*view, "day_list_hold_card");
 }
 
 TEST_F(DayListTest, TodayFiguresRowsAndEmptyDays) {

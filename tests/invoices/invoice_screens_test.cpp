@@ -111,6 +111,42 @@ TEST_F(InvoiceScreenTest, TheButtonsUseTheClientsIcons) {
     EXPECT_EQ(checked, 6);
 }
 
+// The folio screen builds its invoice tab while another tab shows: the buttons still stand three a row from a
+// 700-pixel window and two a row below it, and follow the window when it is resized.
+TEST_F(InvoiceScreenTest, ButtonsStandThreeARowFrom700EvenWhenBuiltOnAHiddenTab) {
+    const Invoice invoice = Invoice::fromJson(invoiceJson(5, 2, false, "250.00", "0.00"));
+    QTabWidget* tabs = nullptr;
+    open<QWidget>([&tabs, invoice] {
+        tabs = new QTabWidget;
+        tabs->addTab(new QLabel("Rates"), "Rates");
+        tabs->addTab(new InvoiceDetailScreen({.invoiceId = 5, .invoice = invoice}), "Room invoice");
+        return tabs;
+    });
+    const auto perRow = [&] {
+        const auto* settle = tabs->findChild<QPushButton*>("invoice_settle");
+        int same = 0;
+        for (const char* name : {"invoice_settle", "invoice_pay", "invoice_share", "invoice_print"}) {
+            same += tabs->findChild<QPushButton*>(QString::fromLatin1(name))->y() == settle->y() ? 1 : 0;
+        }
+        return same;
+    };
+    const struct {
+        int width;
+        int perRow;
+    } cases[] = {{1280, 3}, {690, 2}, {700, 3}};
+    bool first = true;
+    for (const auto& c : cases) {
+        navigator->resize(c.width, 900);
+        if (first) {
+            tabs->setCurrentIndex(1);
+            first = false;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil([&] { return perRow() == c.perRow; }))
+            << c.width << " px: " << perRow() << " a row instead of " << c.perRow;
+    }
+}
+
 TEST_F(InvoiceScreenTest, WithoutQrPaymentTheNoticeOpensTheInstantPaymentRequest) {
     QList<QUrl> opened;
     bool mailAppOpens = true;

@@ -2,6 +2,7 @@
 #include "features/folios/folio_service.h"
 #include "features/guests/guest_service.h"
 #include "features/invoices/invoice_service.h"
+#include "features/search/search_service.h"
 #include "session/session_interceptor.h"
 #include "session/session_token_store.h"
 #include "shared/models/add_on.h"
@@ -176,15 +177,153 @@ TEST_F(DemoAnswersTest, TheBalanceCountsThePrepaymentsListedAndASettledInvoiceIs
         {"settled", true},
         {"payment_modes",
          QJsonArray{QJsonObject{{"method", 1}, {"amount", generated.payDue.toJsonNumber()}}}}};
+    const QJsonObject answered =
+        await(client->get(QStringLiteral("/api/invoice/%1/").arg(generated.id))).object();
+    EXPECT_EQ(answered.value("payment_modes"), QJsonArray()) << "nothing paid at the desk yet";
+    // As the service answers a settlement: settled, its payments as sent, and what the prepayments paid and
+    // what was due after them unchanged (the invoice screen adds the payments to the one and takes them
+    // from the other).
     const Invoice settled = await(InvoiceService::settleInvoice(settle, generated.id));
     EXPECT_TRUE(settled.settled);
-    EXPECT_EQ(settled.payDue, Money());
+    EXPECT_EQ(settled.payPaid, generated.payPaid);
+    EXPECT_EQ(settled.payDue, generated.payDue);
+    EXPECT_EQ(await(client->get(QStringLiteral("/api/invoice/%1/").arg(generated.id)))
+                  .object()
+                  .value("payment_modes"),
+              settle.value("payment_modes"))
+        << "the payments as they were sent";
+    ASSERT_EQ(settled.paymentModes.size(), 1);
+    EXPECT_EQ(settled.paymentModes.first().method, 1);
+    EXPECT_EQ(settled.paymentModes.first().amount, generated.payDue);
 
     const FolioBalance after = await(FolioService::fetchFolioBalance(folio));
     EXPECT_TRUE(after.hasRoomInvoice);
-    EXPECT_TRUE(after.settled);
-    EXPECT_EQ(after.due, Money());
+    EXPECT_TRUE(after.settled) << "the green check, with an amount still due";
+    EXPECT_EQ(after.due, generated.payDue);
     EXPECT_EQ(await(InvoiceService::fetchGeneratedInvoice(generated.id)).settled, true);
+}
+
+// A folio made with a plan, a night's price typed and notes keeps them; the extras sold with its booking
+// and those prices reach its room invoice; once invoiced, its booking reads as invoiced on the board; and
+// both the new guest and the booking are found by name and by number.
+TEST_F(DemoAnswersTest, ANewFolioKeepsWhatItWasMadeWithUpToItsInvoiceAndTheSearch) {
+    Guest typed;
+    typed.party.name = QStringLiteral("Wilhelmina Quast");
+    typed.party.contactNumberCountryCode = 49;
+    typed.party.contactNumber = 1709988776;
+    const Guest guest = await(GuestService::createGuest(typed));
+    const QDate day = QDate::currentDate().addDays(30);
+    const QJsonObject rates{
+        {"room_type_id", 3},
+        {"count", 1},
+        {"nightly_rates",
+         QJsonArray{
+             QJsonObject{{"date", day.toString(Qt::ISODate)}, {"price", 144}, {"manual_override", false}},
+             QJsonObject{{"date", day.addDays(1).toString(Qt::ISODate)},
+                         {"price", 99.5},
+                         {"manual_override", true}}}}};
+    const QJsonObject body{{"start", QDateTime(day, QTime(14, 0)).toString(Qt::ISODate)},
+                           {"end", QDateTime(day.addDays(2), QTime(11, 0)).toString(Qt::ISODate)},
+                           {"lead_guest", guest.id},
+                           {"meal_plan", 2},
+                           {"rate_plan", 1},
+                           {"invoice_by_hour", false},
+                           {"price_including_tax", true},
+                           {"color_code", 2},
+                           {"ota", ""},
+                           {"notes", "Arrives late, quiet room please"},
+                           {"rooms", QJsonArray{19}},
+                           {"room_types", QJsonArray{rates}},
+                           {"ota_block", QJsonValue()}};
+    const FolioDetailRead created = await(FolioService::createFolio(body));
+    const FolioDetailRead folio = await(FolioService::fetchFolioDetail(created.id));
+    EXPECT_EQ(folio.notes, "Arrives late, quiet room please");
+    EXPECT_EQ(folio.ratePlan, std::optional<qint64>(1));
+    ASSERT_EQ(folio.reservations.size(), 1);
+    const RoomReservationInsideFolioDetail& booking = folio.reservations.first();
+    ASSERT_EQ(booking.priceGrid.size(), 2);
+    EXPECT_EQ(booking.priceGrid[0].calculatedPrice, Money::fromCents(14400)) << "the plan's price";
+    EXPECT_EQ(booking.priceGrid[1].manualOverride, std::optional<Money>(Money::fromCents(9950)));
+
+    AddOn pickup;
+    pickup.item = 703;
+    pickup.price = Money::fromCents(4500);
+    pickup.quantity = 2;
+    pickup.created = QDateTime::currentDateTime();
+    await(FolioService::createRoomReservationAddon(folio.id, pickup, booking.id));
+    const Invoice invoice =
+        await(InvoiceService::generateInvoice(QStringLiteral("/api/invoice/folio/%1/").arg(folio.id)));
+    QMap<QString, Money> charged;
+    for (const Line& line : invoice.lines) {
+        charged.insert(line.product.name, charged.value(line.product.name) + line.totalAmt);
+    }
+    EXPECT_EQ(charged.value("Airport pickup"), Money::fromCents(9000)) << "the extra reaches the invoice";
+    EXPECT_EQ(charged.value("Room 306"), Money::fromCents(14400 + 9950)) << "at the prices it was booked";
+
+    const FolioDetailRead invoiced = await(FolioService::fetchFolioDetail(folio.id));
+    EXPECT_EQ(invoiced.reservations.first().statusRoom, 2) << "invoiced";
+    bool listedInvoiced = false;
+    for (const RoomReservationRead& listed : await(FolioService::fetchReservations(
+             QDateTime(day.addDays(-1), QTime()), QDateTime(day.addDays(3), QTime())))) {
+        listedInvoiced = listedInvoiced || (listed.id == booking.id && listed.statusRoom == 2);
+    }
+    EXPECT_TRUE(listedInvoiced) << "the board shows it invoiced";
+
+    for (const QString& q : {QStringLiteral("Quast"), QString::number(folio.displayId),
+                             QString::number(booking.id), QStringLiteral("1709988776")}) {
+        const SearchResults found = await(SearchService::search(q));
+        bool guestFound = false;
+        for (const GuestHit& hit : found.sections.guests.results) {
+            guestFound = guestFound || hit.guestId == guest.id;
+        }
+        bool bookingFound = false;
+        for (const BookingHit& hit : found.sections.bookings.results) {
+            bookingFound = bookingFound || hit.reservationId == std::optional<qint64>(booking.id);
+        }
+        EXPECT_TRUE(bookingFound || guestFound) << q.toStdString();
+        if (q == QStringLiteral("Quast")) {
+            EXPECT_TRUE(guestFound && bookingFound);
+        }
+    }
+}
+
+// A security deposit taken on a folio comes back with the folio, held until it is closed; a hold converted
+// into a booking leaves the board.
+TEST_F(DemoAnswersTest, AFolioComesBackWithItsHeldDepositsAndAConvertedHoldLeavesTheBoard) {
+    const FolioDetailRead folio = bookFolio(1);
+    EXPECT_TRUE(folio.heldSecurityDeposits().isEmpty()) << "a new folio";
+    SecurityDeposit deposit;
+    deposit.amount = Money::fromCents(12000);
+    deposit.paymentMode = 1;
+    deposit.created = QDateTime::currentDateTime();
+    const SecurityDeposit taken = await(FolioService::createSecurityDeposit(deposit, folio.id));
+    const QList<SecurityDeposit> held =
+        await(FolioService::fetchFolioDetail(folio.id)).heldSecurityDeposits();
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held.first().id, taken.id);
+    EXPECT_EQ(held.first().amount, Money::fromCents(12000));
+    await(FolioService::closeSecurityDeposit(folio.id, taken.id, Money::fromCents(12000), Money()));
+    EXPECT_TRUE(await(FolioService::fetchFolioDetail(folio.id)).heldSecurityDeposits().isEmpty());
+
+    const auto holdIds = [this] {
+        QList<qint64> ids;
+        for (const QJsonValue& hold : await(client->get(QStringLiteral("/api/ota/"))).array()) {
+            ids.append(hold.toObject().value("id").toInteger());
+        }
+        return ids;
+    };
+    ASSERT_TRUE(holdIds().contains(2));
+    const QDate from = QDate::currentDate().addDays(5);
+    const QJsonObject convert{{"lead_guest", 1},
+                              {"start", QDateTime(from, QTime(14, 0)).toString(Qt::ISODate)},
+                              {"end", QDateTime(from.addDays(2), QTime(11, 0)).toString(Qt::ISODate)},
+                              {"rooms", QJsonArray{18}},
+                              {"ota", "EXP"},
+                              {"room_types", QJsonArray{QJsonObject{{"room_type_id", 3}, {"count", 1}}}},
+                              {"ota_block", 2}};
+    await(FolioService::createFolio(convert));
+    EXPECT_FALSE(holdIds().contains(2)) << "the hold became the booking";
+    EXPECT_TRUE(holdIds().contains(1)) << "the other agency's hold stays";
 }
 
 }  // namespace

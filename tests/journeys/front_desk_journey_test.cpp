@@ -504,8 +504,10 @@ protected:
         const QJsonArray payments = settleBody.value("payment_modes").toArray();
         ASSERT_EQ(payments.size(), 1);
         EXPECT_EQ(payments.first().toObject().value("method").toInt(), 1);
-        EXPECT_EQ(payments.first().toObject().value("amount"), QJsonValue(100))
-            << "the 100.00 due, as a number";
+        // The night (140.00) and the two extra beds (50.00) with 7 % tax, rounded to 203.00, less the
+        // 50.00 prepaid.
+        EXPECT_EQ(payments.first().toObject().value("amount"), QJsonValue(153))
+            << "the 153.00 due, as a number";
         ASSERT_TRUE(app.waitUntil([&] {
             return app.find<QWidget>(QStringLiteral("invoice_settled_using")) &&
                    app.find<QWidget>(QStringLiteral("invoice_settled_using"))->isVisible();
@@ -540,7 +542,7 @@ protected:
         ASSERT_TRUE(pdf.startsWith("%PDF")) << "a PDF document";
         const QString text = poppler(QStringLiteral("pdftotext"), pdf);
         EXPECT_TRUE(text.contains(newGuestName)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("100.00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("153.00"))) << text.toStdString();
     }
 
     // The global search finds the new guest by name.

@@ -5,6 +5,7 @@
 #include "app_window_test.h"
 #include "features/authentication/ui/email_login_code_confirm_form.h"
 #include "features/authentication/ui/email_login_screen.h"
+#include "features/authentication/ui/log_out_screen.h"
 #include "log_capture.h"
 #include "screenshots.h"
 #include "session/session_token_store.h"
@@ -143,6 +144,44 @@ TEST_F(LoginFlowTest, SignInLandsOnTheHomeScreenAndLogoutReturnsToLogin) {
     for (const QString& token : {pendingToken, finalToken}) {
         EXPECT_FALSE(log.contains(token)) << "the log holds a session token";
     }
+}
+
+// A backend that never answers the two sign-out calls: the stored token is gone while the first one waits,
+// both still carry it, and each gives up at its deadline so that the logout ends on the login page.
+TEST_F(LoginFlowTest, LogoutForgetsTheStoredTokenFirstAndGoesOnWithoutAnswers) {
+    LogOutScreen::setCallDeadline(std::chrono::milliseconds(300));
+    store.set(finalToken);
+    scriptLogin();
+    backend.on(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/"), ScriptedReply::never());
+    backend.on(QStringLiteral("DELETE"), QStringLiteral("/authentication/app/v1/auth/session/"),
+               ScriptedReply::never());
+    open();
+    ASSERT_TRUE(landsOn(QStringLiteral("/room/bookings")));
+    backend.clearRequests();
+    router->go(QStringLiteral("/logout"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/")) == 1; }));
+    EXPECT_EQ(store.token(), std::nullopt) << "the token is forgotten before the first call is answered";
+    ASSERT_TRUE(landsOn(QStringLiteral("/")));
+    const auto signOuts = backend.requests(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/"));
+    const auto deletions =
+        backend.requests(QStringLiteral("DELETE"), QStringLiteral("/authentication/app/v1/auth/session/"));
+    ASSERT_EQ(signOuts.size(), 1);
+    ASSERT_EQ(deletions.size(), 1);
+    EXPECT_EQ(signOuts.first().header("X-Session-Token"), finalToken.toUtf8());
+    EXPECT_EQ(deletions.first().header("X-Session-Token"), finalToken.toUtf8());
+    QStringList order;
+    for (const RecordedRequest& request : backend.requests()) {
+        if (request.method != QLatin1String("GET")) {
+            order.append(request.method);
+        }
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("POST"), QStringLiteral("DELETE")}));
+    EXPECT_FALSE(backend.requests(QStringLiteral("GET"), QStringLiteral("/api/user/"))
+                     .last()
+                     .hasHeader("X-Session-Token"))
+        << "once the calls are over, nothing carries the token";
+    LogOutScreen::setCallDeadline(std::chrono::milliseconds::zero());
 }
 
 TEST_F(LoginFlowTest, HomeScreenFollowsTheRole) {

@@ -4,6 +4,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -153,13 +154,42 @@ TEST(KeychainStatusTest, ACredentialStoreExistsOnlyWhereTheBusOffersOne) {
     }
 }
 
-// Here the credential store may exist but cannot be reached (no D-Bus session answers): a failure, not a
-// missing store, so the token serves this run and never reaches the preferences file.
-TEST_F(TokenStoreTest, RealKeychainWithoutDaemonKeepsTheTokenForThisRunOnly) {
-    SecureSessionTokenStore store(std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests")));
-    await(store.write(QStringLiteral("secret-token-3")));
-    EXPECT_EQ(await(store.read()), QStringLiteral("secret-token-3"));
+// A computer without a session bus has no credential store at all (both services live on that bus): the
+// token goes to the owner-only preferences file and the next run finds it there, signed in.
+TEST_F(TokenStoreTest, RealKeychainWithoutSessionBusKeepsTheSignInAcrossARestart) {
+    const QString noBus =
+        QStringLiteral("unix:path=") + QDir::temp().filePath(QStringLiteral("no-dovrel-bus"));
+    {
+        SecureSessionTokenStore store(
+            std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests"), noBus));
+        await(store.write(QStringLiteral("secret-token-3")));
+        EXPECT_EQ(preferenceValue().toString(), QStringLiteral("secret-token-3"));
+    }
+    const QFileDevice::Permissions permissions =
+        QFile::permissions(SecureSessionTokenStore::fallbackFileName());
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    SecureSessionTokenStore nextRun(
+        std::make_unique<KeychainCredentialStore>(QStringLiteral("DovrelTests"), noBus));
+    EXPECT_EQ(await(nextRun.read()), QStringLiteral("secret-token-3"));
+    await(nextRun.remove());
     EXPECT_FALSE(preferenceValue().isValid());
-    await(store.remove());
-    EXPECT_EQ(await(store.read()), std::nullopt);
+    EXPECT_EQ(await(nextRun.read()), std::nullopt);
+}
+
+// A credential store that exists but fails (a locked keyring, a bus that does not answer) keeps the token for
+// this run only: a passing fault never writes the secret to disk.
+TEST_F(TokenStoreTest, AStoreThatFailsKeepsTheTokenForThisRunOnly) {
+    class FailingStore : public CredentialStore {
+    public:
+        QCoro::Task<ReadResult> read(const QString&) override { co_return ReadResult{Status::failed, {}}; }
+        QCoro::Task<Status> write(const QString&, const QString&) override { co_return Status::failed; }
+        QCoro::Task<Status> remove(const QString&) override { co_return Status::failed; }
+    };
+    SecureSessionTokenStore store(std::make_unique<FailingStore>());
+    await(store.write(QStringLiteral("secret-token-4")));
+    EXPECT_EQ(await(store.read()), QStringLiteral("secret-token-4"));
+    EXPECT_FALSE(preferenceValue().isValid());
+    SecureSessionTokenStore nextRun(std::make_unique<FailingStore>());
+    EXPECT_EQ(await(nextRun.read()), std::nullopt);
 }

@@ -97,8 +97,8 @@ QString describeWidget(const QWidget* widget, const QString& text = {}) {
 // Whether the widget is shown: visible, with some area, and not clipped away by its parents.
 bool isShown(const QWidget* widget) {
     // A scroll area is wholly covered by its own viewport and bars: it shows when its viewport does.
-    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget); area && area->viewport() &&
-                                                                        area->viewport()->isVisible()) {
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+        area && area->viewport() && area->viewport()->isVisible()) {
         widget = area->viewport();
     }
     return widget->isVisible() && !widget->size().isEmpty() && !widget->visibleRegion().isEmpty();
@@ -141,7 +141,8 @@ const std::array<double, 256>& linearChannels() {
         std::array<double, 256> values{};
         for (int i = 0; i < 256; ++i) {
             const double value = i / 255.0;
-            values[std::size_t(i)] = value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            values[std::size_t(i)] =
+                value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
         }
         return values;
     }();
@@ -266,9 +267,10 @@ public:
 
 private:
     bool exempt(ScreenAuditCheck check, const QWidget* widget) const {
-        return std::any_of(exemptions_.cbegin(), exemptions_.cend(), [&](const ScreenAuditExemption& exemption) {
-            return exemption.check == check && exemption.matches(widget);
-        });
+        return std::any_of(exemptions_.cbegin(), exemptions_.cend(),
+                           [&](const ScreenAuditExemption& exemption) {
+                               return exemption.check == check && exemption.matches(widget);
+                           });
     }
 
     void add(ScreenAuditCheck check, const QWidget* widget, const QString& detail, const QString& text = {}) {
@@ -296,7 +298,8 @@ private:
         }
         QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         const QSize available = screenArea_.isEmpty() ? screen->availableGeometry().size() : screenArea_;
-        // A dialog whose content scrolls, or is cut, while the screen has room for all of it opened too small.
+        // A dialog whose content scrolls, or is cut, while the screen has room for all of it opened too
+        // small.
         if (qobject_cast<QDialog*>(window)) {
             for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
                 if (!isShown(area) || !area->widget() || area->window() != window) {
@@ -381,9 +384,8 @@ private:
         }
         QString plain = text;
         plain.remove(QLatin1Char('&'));
-        return tip == text || tip == plain || tip.contains(plain) ||
-               plain.endsWith(QChar(0x2026)) || widget->findChild<QObject*>(QStringLiteral("label_elider"),
-                                                                          Qt::FindDirectChildrenOnly);
+        return tip == text || tip == plain || tip.contains(plain) || plain.endsWith(QChar(0x2026)) ||
+               widget->findChild<QObject*>(QStringLiteral("label_elider"), Qt::FindDirectChildrenOnly);
     }
 
     void checkLabel(QLabel* label) {
@@ -404,7 +406,9 @@ private:
             const int needed = label->heightForWidth(label->width());
             if (needed > label->height() + kSlack) {
                 cut = true;
-                detail = QStringLiteral("wrapped text needs %1 px height, has %2").arg(needed).arg(label->height());
+                detail = QStringLiteral("wrapped text needs %1 px height, has %2")
+                             .arg(needed)
+                             .arg(label->height());
             }
         } else if (rich) {
             QTextDocument document;
@@ -474,14 +478,16 @@ private:
             button->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, text);
         int neededWidth = text.contains(QLatin1Char('\n'))
                               ? textSize.width()
-                              : button->fontMetrics().horizontalAdvance(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
-        const bool iconBeside = !button->icon().isNull() &&
-                                (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
+                              : button->fontMetrics().horizontalAdvance(
+                                    QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        const bool iconBeside =
+            !button->icon().isNull() && (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
         if (iconBeside && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
             neededWidth += button->iconSize().width() + 2;
         }
-        int neededHeight = text.contains(QLatin1Char('\n')) ? textSize.height() - 2
-                                                             : button->fontMetrics().tightBoundingRect(text).height();
+        int neededHeight = text.contains(QLatin1Char('\n'))
+                               ? textSize.height() - 2
+                               : button->fontMetrics().tightBoundingRect(text).height();
         if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !tool->icon().isNull()) {
             neededHeight += tool->iconSize().height();
         }
@@ -548,7 +554,8 @@ private:
                     continue;
                 }
                 int needed = 0;
-                if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid() && hint.toSize().width() > 0) {
+                if (const QVariant hint = index.data(Qt::SizeHintRole);
+                    hint.isValid() && hint.toSize().width() > 0) {
                     needed = hint.toSize().width();
                 } else {
                     QFont font = view->font();
@@ -592,12 +599,14 @@ private:
     }
 
     void checkMnemonic(QWidget* widget, const QString& text) {
-        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0;
+             at = text.indexOf(QLatin1Char('&'), at + 1)) {
             if (at + 1 < text.size() && text.at(at + 1) == QLatin1Char('&')) {
                 ++at;
                 continue;
             }
-            add(ScreenAuditCheck::mnemonic, widget, QStringLiteral("a lone \"&\" is read as a mnemonic"), text);
+            add(ScreenAuditCheck::mnemonic, widget, QStringLiteral("a lone \"&\" is read as a mnemonic"),
+                text);
             return;
         }
     }
@@ -613,9 +622,14 @@ private:
         if (area.width() < 2 || area.height() < 2) {
             return;
         }
-        // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of it
-        // that show (the top of its glyphs, or none of them) are no measure of its colour.
+        // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of
+        // it that show (the top of its glyphs, or none of them) are no measure of its colour.
         if (area.height() < widget->height() && area.height() < QFontMetrics(font).height()) {
+            return;
+        }
+        // A text of a scrolled list under a floating button is read once the list scrolls it clear: the
+        // button's colours are no measure of it.
+        if (underFloatingButtonScrollingClear(widget)) {
             return;
         }
         const QRgb surface = surfaceColour(image_, area);
@@ -749,6 +763,16 @@ private:
         return clear;
     }
 
+    bool underFloatingButtonScrollingClear(const QWidget* text) const {
+        for (const QWidget* top : window_->findChildren<QWidget*>()) {
+            if (top != text && !top->isAncestorOf(text) && isShown(top) && isFloating(top) &&
+                covers(top, text) && scrollsClear(top, text)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void checkCovered(const QList<QWidget*>& widgets) {
         QList<QWidget*> floating;
         QList<QWidget*> inputs;
@@ -799,7 +823,8 @@ std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool 
 
 namespace {
 
-// Matches a widget inside (or being) one whose object name starts with the prefix and that also passes the test.
+// Matches a widget inside (or being) one whose object name starts with the prefix and that also passes the
+// test.
 std::function<bool(const QWidget*)> insidePrefixed(const QString& prefix,
                                                    std::function<bool(const QWidget*)> also = {}) {
     return [prefix, also](const QWidget* widget) {
@@ -828,7 +853,8 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("folio_status_label"), true)},
         {QStringLiteral("kitchen tickets: the ticket number in its status's fixed colour"), C::contrast,
          insidePrefixed(QStringLiteral("kot_badge_"))},
-        {QStringLiteral("new-booking form: a room type none of which is chosen yet, in its fixed light green"),
+        {QStringLiteral(
+             "new-booking form: a room type none of which is chosen yet, in its fixed light green"),
          C::contrast,
          insidePrefixed(QStringLiteral("room_type_"),
                         [](const QWidget* area) { return area->objectName().mid(10).toLongLong() > 0; })},
@@ -841,14 +867,19 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("night_audit_count"))},
         {QStringLiteral("bookings: the unassigned alert's badge on the fixed orange"), C::contrast,
          namedWidget(QStringLiteral("bookings_unassigned_badge"))},
+        {QStringLiteral("booking cards: a cancelled or no-show guest, struck through in the fixed grey"),
+         C::contrast,
+         [](const QWidget* widget) {
+             return widget->objectName() == QLatin1String("mini_view_guest") && widget->font().strikeOut();
+         }},
         {QStringLiteral("restaurant order cards: the status badge's fixed open green"), C::contrast,
          namedWidget(QStringLiteral("order_card_status"), true)},
         {QStringLiteral("restaurant order cards: the age in the fixed green, orange and red"), C::contrast,
          namedWidget(QStringLiteral("order_card_age"))},
         {QStringLiteral("channel manager: the status pills and tiles in their fixed colours"), C::contrast,
          namedWidget(QStringLiteral("channel_manager_home"), true)},
-        {QStringLiteral("finance overview: the money pills and chart legend in the fixed chart colours"), C::contrast,
-         namedWidget(QStringLiteral("finance_money_pill"), true)},
+        {QStringLiteral("finance overview: the money pills and chart legend in the fixed chart colours"),
+         C::contrast, namedWidget(QStringLiteral("finance_money_pill"), true)},
         {QStringLiteral("finance overview: the chart legend in the fixed chart colours"), C::contrast,
          namedWidget(QStringLiteral("finance_legend_row"), true)},
     };
@@ -880,7 +911,8 @@ QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, 
 QString describeFindings(const QList<ScreenAuditFinding>& findings) {
     QStringList lines;
     for (const ScreenAuditFinding& finding : findings) {
-        lines.append(QStringLiteral("%1: %2: %3").arg(checkName(finding.check), finding.widget, finding.detail));
+        lines.append(
+            QStringLiteral("%1: %2: %3").arg(checkName(finding.check), finding.widget, finding.detail));
     }
     return lines.join(QLatin1Char('\n'));
 }

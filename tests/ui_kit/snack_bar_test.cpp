@@ -1,11 +1,14 @@
 #include "core/clock.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/desktop_conventions.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/scrollable_bottom_sheet.h"
 #include "shared/ui/snack_bar_messenger.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +105,45 @@ TEST_F(SnackBarTest, ClicksOnABarReachThePageBeneathAndOnlyItsActionTakesOne) {
     EXPECT_EQ(undone, 1);
     EXPECT_EQ(beneathClicks, 2);
     EXPECT_FALSE(withAction && withAction->isVisible()) << "the action closes its bar";
+}
+
+// A page's warning and the message queued behind it stay readable over the sheet the page opens at once: the
+// bar moves above the sheet, over the dimmed page, and back to the bottom once the sheet has closed.
+TEST_F(SnackBarTest, APagesBarsStayVisibleOverTheSheetItOpens) {
+    installDesktopConventions();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* messenger = SnackBarMessenger::of(&window);
+    QPointer<SnackBar> warning =
+        messenger->showSnackBar(QStringLiteral("You are still holding a deposit"), MessageType::warning);
+    QPointer<SnackBar> success = messenger->showSnackBar(QStringLiteral("Checked out"), MessageType::success);
+    const QRect atBottom = warning->geometry();
+
+    auto* content = new QLabel(QStringLiteral("Room 12 checked out\nGenerate the invoice now?"));
+    content->setMinimumHeight(160);
+    QPointer<QDialog> sheet = ScrollableBottomSheet::sheet(&window, content);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const QRect sheetArea(window.mapFromGlobal(sheet->frameGeometry().topLeft()),
+                          sheet->frameGeometry().size());
+    ASSERT_TRUE(sheetArea.intersects(atBottom)) << "the sheet lies where the bar was";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warning->geometry().intersects(sheetArea); }, 2000))
+        << "the bar moves off the sheet";
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_LT(warning->geometry().bottom(), sheetArea.top());
+    QWidget* dim = dimLayerOf(&window);
+    ASSERT_TRUE(dim);
+    EXPECT_GT(window.children().indexOf(warning), window.children().indexOf(dim)) << "over the dimmed page";
+    EXPECT_FALSE(success->isVisible()) << "the success message waits behind the warning";
+
+    clock->advance(7s);
+    ASSERT_TRUE(success && success->isVisible());
+    EXPECT_FALSE(success->geometry().intersects(sheetArea));
+    EXPECT_GT(window.children().indexOf(success), window.children().indexOf(dim));
+
+    sheet->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return success->geometry().bottom() == atBottom.bottom(); }, 2000))
+        << "back at the bottom once the sheet has closed";
+    success->dismiss();
 }
 
 }  // namespace

@@ -30,7 +30,16 @@ void DemoBackend::editNext(RequestMatch matches, JsonEdit edit) {
     edits_.append(Edit{std::move(matches), std::move(edit)});
 }
 
+void DemoBackend::replyNext(RequestMatch matches, ScriptedReply reply) {
+    replacements_.append(Replacement{std::move(matches), std::move(reply)});
+}
+
 std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request) {
+    for (qsizetype i = 0; i < replacements_.size(); ++i) {
+        if (replacements_.at(i).matches(request)) {
+            return replacements_.takeAt(i).reply;
+        }
+    }
     std::optional<ScriptedReply> reply = demoAnswer(request);
     if (!reply) {
         return reply;

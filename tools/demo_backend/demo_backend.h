@@ -34,6 +34,10 @@ public:
     // Changes the JSON of the answer to the next request the predicate accepts.
     void editNext(RequestMatch matches, JsonEdit edit);
 
+    // Answers the next request the predicate accepts with this reply in place of the demo's (a refusal, a
+    // failure); the demo's records stay as they were.
+    void replyNext(RequestMatch matches, ScriptedReply reply);
+
 private:
     struct Edit {
         RequestMatch matches;
@@ -41,6 +45,12 @@ private:
     };
     std::optional<ScriptedReply> answer(const RecordedRequest& request);
 
+    struct Replacement {
+        RequestMatch matches;
+        ScriptedReply reply;
+    };
+
     QList<RequestMatch> holds_;
     QList<Edit> edits_;
+    QList<Replacement> replacements_;
 };

@@ -110,6 +110,18 @@ QHash<QString, QJsonValue>& nightEdits() {
     return edits;
 }
 
+// The nightly prices a booking was made at (a rate plan's, say), by "<booking id>__<yyyy-MM-dd>".
+QHash<QString, QString>& bookedPrices() {
+    static QHash<QString, QString> prices;
+    return prices;
+}
+
+// The agency holds still on the board: one converted into a booking leaves it.
+QList<int>& convertedHolds() {
+    static QList<int> converted;
+    return converted;
+}
+
 // Housekeeping states by room; room 103 is still dirty for today's arrival.
 const int roomCodes[] = {30, 40, 20, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30, 30, 10, 10, 10, 20, 40};
 
@@ -210,12 +222,30 @@ QJsonArray blockers() {
                                   {"reason", "Bathroom renovation"}}};
 }
 
+// The agencies' holds: room 12 from tomorrow, room 18 later in the week.
+struct DemoHold {
+    int id;
+    int room;
+    const char* ota;
+    int from;
+    int to;
+};
+const DemoHold demoHolds[] = {{1, 12, "BDC", 1, 4}, {2, 18, "EXP", 5, 7}};
+
 QJsonArray holds() {
-    return QJsonArray{QJsonObject{{"id", 1},
-                                  {"uid", "ota-hold-1"},
-                                  {"source", QJsonObject{{"id", 3}, {"room", 12}, {"ota", "BDC"}}},
-                                  {"start", moment(1, 0)},
-                                  {"end", moment(4, 0)}}};
+    QJsonArray list;
+    for (const DemoHold& hold : demoHolds) {
+        if (convertedHolds().contains(hold.id)) {
+            continue;
+        }
+        list.append(
+            QJsonObject{{"id", hold.id},
+                        {"uid", QStringLiteral("ota-hold-%1").arg(hold.id)},
+                        {"source", QJsonObject{{"id", 2 + hold.id}, {"room", hold.room}, {"ota", hold.ota}}},
+                        {"start", moment(hold.from, 0)},
+                        {"end", moment(hold.to, 0)}});
+    }
+    return list;
 }
 
 QJsonObject transaction(int id, const char* notes) {
@@ -240,14 +270,15 @@ QJsonArray priceGrid(const Stay& stay) {
         const QString date = QDate::currentDate().addDays(day).toString(Qt::ISODate);
         const QString key = QStringLiteral("%1__%2").arg(stay.id).arg(date);
         const QJsonValue override = stay.id == 16 && day == stay.from ? QJsonValue("95.00") : QJsonValue();
+        const QString usual = stay.roomType == 2 ? QStringLiteral("140.00") : QStringLiteral("110.00");
         nights.append(QJsonObject{{"date", QString(date + QStringLiteral("T00:00:00"))},
-                                  {"calculated_price", stay.roomType == 2 ? "140.00" : "110.00"},
+                                  {"calculated_price", bookedPrices().value(key, usual)},
                                   {"manual_override", nightEdits().value(key, override)}});
     }
     return nights;
 }
 
-// The folio of a stay with all its bookings; folio 715, leaving today, still holds two security deposits.
+// The folio of a stay with all its bookings and the security deposits its deposits tab lists.
 QJsonObject folioDetail(const Stay& first) {
     QJsonObject folio = booking(first).value("folio").toObject();
     QJsonArray reservations;
@@ -264,18 +295,7 @@ QJsonObject folioDetail(const Stay& first) {
     folio.insert("reservations", reservations);
     folio.insert("tags", QJsonArray{});
     folio.insert("lead_guest", guestOf(first));
-    QJsonArray deposits;
-    if (first.id == 15) {
-        for (int id : {1, 2}) {
-            deposits.append(QJsonObject{{"id", id},
-                                        {"created", moment(-1, 15)},
-                                        {"kind", 1},
-                                        {"amount", id == 1 ? "50.00" : "25.50"},
-                                        {"payment_mode", 1},
-                                        {"status", "held"}});
-        }
-    }
-    folio.insert("security_deposits", deposits);
+    folio.insert("security_deposits", demoFolioDeposits(folioIdOf(first)));
     return folio;
 }
 
@@ -373,7 +393,15 @@ bool roomTaken(int room, int from, int to, bool ignoreHold, int ignoredStay = 0)
     if ((room == 8 || room == 9) && 2 < to && from < 5) {
         return true;  // the blocker
     }
-    return !ignoreHold && room == 12 && 1 < to && from < 4;  // the agency's hold
+    if (ignoreHold) {
+        return false;
+    }
+    for (const DemoHold& hold : demoHolds) {
+        if (!convertedHolds().contains(hold.id) && hold.room == room && hold.from < to && from < hold.to) {
+            return true;  // an agency's hold
+        }
+    }
+    return false;
 }
 
 QJsonArray availabilityAnswer(const RecordedRequest& request) {
@@ -461,6 +489,16 @@ QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& g
                     break;
                 }
             }
+            const int stayId = nextId;
+            for (const QJsonValue& rateValue : type.value("nightly_rates").toArray()) {
+                const QJsonObject rate = rateValue.toObject();
+                const QString key = QStringLiteral("%1__%2").arg(stayId).arg(rate.value("date").toString());
+                const QString price = QString::number(rate.value("price").toDouble(), 'f', 2);
+                bookedPrices().insert(key, price);
+                if (rate.value("manual_override").toBool()) {
+                    nightEdits().insert(key, price);
+                }
+            }
             Stay stay{nextId++,
                       keptText(guestName),
                       room,
@@ -484,6 +522,17 @@ QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& g
             if (stay.id >= firstId) {
                 stay.folio = 700 + firstId;
             }
+        }
+        // A new folio keeps what its form set on it; a hold converted into it leaves the board.
+        QJsonObject header;
+        for (const char* key : {"notes", "rate_plan", "price_including_tax"}) {
+            if (body.contains(QLatin1String(key))) {
+                header.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            }
+        }
+        folioHeaderEdits().insert(700 + firstId, header);
+        if (body.value("ota_block").isDouble()) {
+            convertedHolds().append(body.value("ota_block").toInt());
         }
     }
     return folioDetail(stays.back());
@@ -733,6 +782,7 @@ std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId) {
         }
         const QString room = stay.room ? QStringLiteral("Room %1").arg(roomName(stay.room))
                                        : QStringLiteral("Room to be assigned");
+        charges->extras.append(demoBookingExtras(folioId, stay.id));
         for (const QJsonValue& night : priceGrid(stay)) {
             const QJsonObject price = night.toObject();
             const QJsonValue override = price.value("manual_override");
@@ -754,4 +804,22 @@ bool demoFolioIsNew(qint64 folioId) {
         }
     }
     return false;
+}
+
+void demoFolioInvoiced(qint64 folioId) {
+    for (Stay& stay : stays) {
+        if (folioIdOf(stay) == folioId && stay.status == 1) {
+            stay.status = 2;
+        }
+    }
+}
+
+QJsonArray demoBookingsMadeInDemo() {
+    QJsonArray list;
+    for (const Stay& stay : stays) {
+        if (stay.id >= firstNewBookingId) {
+            list.append(booking(stay));
+        }
+    }
+    return list;
 }

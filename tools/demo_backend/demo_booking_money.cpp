@@ -301,6 +301,23 @@ QJsonArray demoRoomAddons() {
                       product(705, "Late check-out", "30.00", true)};
 }
 
+QList<DemoFolioExtra> demoBookingExtras(qint64 folioId, qint64 bookingId) {
+    QHash<qint64, QString> names;
+    for (const QJsonValue& product : demoRoomAddons()) {
+        names.insert(product.toObject().value("id").toInteger(), product.toObject().value("name").toString());
+    }
+    QList<DemoFolioExtra> extras;
+    for (const QJsonObject& addOn : bookingAddOns(folioId, bookingId)) {
+        extras.append(DemoFolioExtra{names.value(addOn.value("item").toInteger()),
+                                     addOn.value("quantity").toDouble(), demoCents(addOn.value("price"))});
+    }
+    return extras;
+}
+
+QJsonArray demoFolioDeposits(qint64 folioId) {
+    return listOf(folioMoney(folioId).deposits);
+}
+
 QJsonArray demoFolioPrepayments(qint64 folioId) {
     return listOf(folioMoney(folioId).advances);
 }

@@ -16,9 +16,17 @@ struct DemoFolioNight {
     qint64 priceCents = 0;
 };
 
+// One extra sold with a booking of the folio (an extra bed, an airport pickup).
+struct DemoFolioExtra {
+    QString name;
+    double quantity = 1;
+    qint64 priceCents = 0;
+};
+
 struct DemoFolioCharges {
     QString guestName;
     QList<DemoFolioNight> nights;
+    QList<DemoFolioExtra> extras;
 };
 
 // The nights of the folio's bookings still counted (not cancelled); none for an unknown folio (the board).
@@ -33,3 +41,13 @@ qint64 demoFolioPrepaymentCents(qint64 folioId);
 
 // The id of the room invoice generated for the folio, if any (the invoices).
 std::optional<qint64> demoFolioInvoiceId(qint64 folioId);
+
+// The extras of one booking of the folio, as its extras tab lists them (the money areas).
+QList<DemoFolioExtra> demoBookingExtras(qint64 folioId, qint64 bookingId);
+// The folio's security deposits, held and closed, as its deposits tab lists them (the money areas).
+QJsonArray demoFolioDeposits(qint64 folioId);
+
+// The folio's room invoice was generated: its confirmed bookings become invoiced (the board).
+void demoFolioInvoiced(qint64 folioId);
+// The bookings made in this run, as the board lists them (the search finds them).
+QJsonArray demoBookingsMadeInDemo();

@@ -92,15 +92,6 @@ qint64 prepaidCents(const DemoInvoice& invoice) {
     return cents;
 }
 
-qint64 paymentCents(const DemoInvoice& invoice) {
-    qint64 cents = 0;
-    for (const QJsonValue& payment : invoice.payments) {
-        const QStringList parts = payment.toObject().value("amount").toString().split(QLatin1Char('.'));
-        cents += parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong();
-    }
-    return cents;
-}
-
 qint64 linesCents(const QJsonArray& lines) {
     qint64 cents = 0;
     for (const QJsonValue& line : lines) {
@@ -116,8 +107,9 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
     const qint64 tax = qRound64(net * 0.07);
     const qint64 total = net + tax;
     const qint64 whole = (total + 50) / 100 * 100;
-    // What the guest paid: the prepayments the invoice consumes and the payments it was settled with.
-    const qint64 paid = prepaidCents(invoice) + paymentCents(invoice);
+    // As the service answers: paid is what the prepayments cover and due what is left after them, settled or
+    // not; the payments a settlement records are listed apart ("payment_modes").
+    const qint64 paid = prepaidCents(invoice);
     const QString prefix = invoice.category == 1 || invoice.category == 3 ? "R" : "INV";
     QJsonObject json{
         {"lines", invoice.lines},
@@ -250,6 +242,9 @@ std::optional<DemoInvoice> folioDraft(qint64 folioId) {
     for (const DemoFolioNight& night : charges->nights) {
         draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceCents));
     }
+    for (const DemoFolioExtra& extra : charges->extras) {
+        draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceCents));
+    }
     draft.folioId = folioId;
     for (const QJsonValue& value : demoFolioPrepayments(folioId)) {
         const QJsonObject prepayment = value.toObject();
@@ -277,6 +272,7 @@ std::optional<ScriptedReply> folioInvoiceAnswer(const RecordedRequest& request, 
     if (request.method == QLatin1String("POST")) {
         draft->id = store().nextId++;
         store().invoices.prepend(*draft);
+        demoFolioInvoiced(folioId);
         return ScriptedReply::json(201, invoiceJson(*draft));
     }
     return ScriptedReply::json(200, invoiceJson(*draft));
@@ -421,15 +417,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         if (!invoice) {
             return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
         }
+        // The settlement is stored as sent: its flag and its payments, amounts as the client wrote them.
         const QJsonObject body = request.json().toObject();
         invoice->settled = body.value("settled").toBool();
-        QJsonArray payments;
-        for (const QJsonValue& payment : body.value("payment_modes").toArray()) {
-            const qint64 cents = qRound64(payment.toObject().value("amount").toDouble() * 100);
-            payments.append(
-                QJsonObject{{"method", payment.toObject().value("method")}, {"amount", money(cents)}});
-        }
-        invoice->payments = payments;
+        invoice->payments = body.value("payment_modes").toArray();
         return ScriptedReply::json(200, invoiceJson(*invoice));
     }
     if (const auto match = updatePath.match(request.path); match.hasMatch() && request.method == "PUT") {

@@ -2,7 +2,9 @@
 // guests. The first section follows the look of the text (digits: bookings, an invoice number: invoices, else
 // guests); bills and receipts are withheld while staff sign-in is required and nobody is signed in.
 #include "demo_areas.h"
+#include "demo_folio_billing.h"
 #include "demo_guests.h"
+#include "demo_property.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,6 +26,16 @@ QString moment(int dayOffset, int hour) {
     return QDateTime(QDate::currentDate().addDays(dayOffset), QTime(hour, 0)).toString(Qt::ISODate);
 }
 
+// The name of a booking's room, empty while it has none.
+QString demoRoomNameOf(const QJsonValue& roomId) {
+    for (const QJsonValue& room : demoEssentials().value("rooms").toArray()) {
+        if (roomId.isDouble() && room.toObject().value("id").toInteger() == roomId.toInteger()) {
+            return room.toObject().value("name").toString();
+        }
+    }
+    return QString();
+}
+
 QJsonArray demoBookings() {
     QJsonArray list;
     const QStringList labels{"Confirmed", "Checked out", "Cancelled"};
@@ -43,6 +55,27 @@ QJsonArray demoBookings() {
                         {"ota_code", i % 4 == 0 ? "BDC" : ""},
                         {"ota_reservation_code", i % 4 == 0 ? QStringLiteral("BDC-88%1").arg(i) : QString()},
                         {"match_field", "guest_name"}});
+    }
+    // Bookings made in the demo are found by their guest, folio number or booking number once saved.
+    const QStringList statusLabels{"", "Confirmed", "Invoiced", "Cancelled"};
+    for (const QJsonValue& value : demoBookingsMadeInDemo()) {
+        const QJsonObject booking = value.toObject();
+        const QJsonObject folio = booking.value("folio").toObject();
+        const QJsonObject guest = booking.value("guest").toObject();
+        const int status = booking.value("status_room").toInt();
+        list.append(QJsonObject{{"folio_id", folio.value("id")},
+                                {"folio_display_id", folio.value("display_id")},
+                                {"reservation_id", booking.value("id")},
+                                {"guest_id", guest.value("id")},
+                                {"guest_name", guest.value("party").toObject().value("name")},
+                                {"rooms", demoRoomNameOf(booking.value("room"))},
+                                {"start", booking.value("start")},
+                                {"end", booking.value("end")},
+                                {"status", status},
+                                {"status_label", statusLabels.value(status, QStringLiteral("Confirmed"))},
+                                {"ota_code", folio.value("ota")},
+                                {"ota_reservation_code", ""},
+                                {"match_field", "guest_name"}});
     }
     return list;
 }

@@ -31,8 +31,10 @@ QCoro::Task<SignInResult> StaffService::signIn(qint64 staffId, QString pin, Staf
     co_return SignInResult::fromJson(response.object());
 }
 
-QCoro::Task<> StaffService::signOut() {
-    co_await HttpClient::instance().post(QStringLiteral("/api/staff/sign-out/"));
+QCoro::Task<> StaffService::signOut(std::shared_ptr<CancelToken> cancelToken) {
+    HttpRequest request = makeRequest(QStringLiteral("POST"), QStringLiteral("/api/staff/sign-out/"));
+    request.cancelToken = std::move(cancelToken);
+    co_await HttpClient::instance().fetch(std::move(request));
 }
 
 QCoro::Task<> StaffService::verifyPin(QString pin, StaffRequestOrigin origin) {

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
 #include <optional>
+
+class CancelToken;
 
 // Who sends a staff request. The staff prompts mark their own requests, so that a refusal of one of them is
 // shown inside the prompt instead of waiting on the very prompt that sent it.
@@ -21,7 +24,8 @@ public:
     static QCoro::Task<QList<StaffMember>> roster(StaffRequestOrigin origin = StaffRequestOrigin::screen);
     static QCoro::Task<SignInResult> signIn(qint64 staffId, QString pin,
                                             StaffRequestOrigin origin = StaffRequestOrigin::screen);
-    static QCoro::Task<> signOut();
+    // The request is abandoned when the token is cancelled.
+    static QCoro::Task<> signOut(std::shared_ptr<CancelToken> cancelToken = nullptr);
     static QCoro::Task<> verifyPin(QString pin, StaffRequestOrigin origin = StaffRequestOrigin::screen);
     static QCoro::Task<> changePin(QString newPin, std::optional<QString> currentPin = std::nullopt,
                                    StaffRequestOrigin origin = StaffRequestOrigin::screen);

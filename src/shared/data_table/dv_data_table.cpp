@@ -1,5 +1,7 @@
 #include "shared/data_table/dv_data_table.h"
 
+#include "shared/ui/plain_label.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -13,9 +15,11 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -87,9 +91,13 @@ QFont cellPillFont() {
     return font;
 }
 
+// Rounded up, with a pixel to spare: a text drawn in exactly its rounded advance may come out cut.
+int cellPillTextWidth(const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(cellPillFont()).horizontalAdvance(text))) + 1;
+}
+
 QSize cellPillSize(const DvCell& cell) {
-    const QFontMetrics metrics(cellPillFont());
-    return {metrics.horizontalAdvance(cell.pillText) + 10, metrics.height() + 2};
+    return {cellPillTextWidth(cell.pillText) + 10, QFontMetrics(cellPillFont()).height() + 2};
 }
 
 // The warning pill after a cell's chip: white condensed text on the pill colour, corners of radius 3.
@@ -105,8 +113,11 @@ void paintCellPill(QPainter* painter, const QRect& pill, const DvCell& cell) {
     painter->drawRoundedRect(QRectF(pill), 3, 3);
     painter->setFont(font);
     painter->setPen(Qt::white);
+    const bool whole = cellPillTextWidth(cell.pillText) <= pill.width() - 10;
     painter->drawText(pill.adjusted(5, 0, -5, 0), Qt::AlignCenter,
-                      QFontMetrics(font).elidedText(cell.pillText, Qt::ElideRight, pill.width() - 10));
+                      whole
+                          ? cell.pillText
+                          : QFontMetrics(font).elidedText(cell.pillText, Qt::ElideRight, pill.width() - 10));
     painter->restore();
 }
 
@@ -157,6 +168,38 @@ QFont cellTextFont(const DvCell& cell, const QFont& font) {
     return used;
 }
 
+// A chip's size around its whole text.
+int cellChipWidth(const DvCell& cell, const QFontMetrics& metrics) {
+    const int padding = cell.compactChip ? 6 : 8;
+    return metrics.horizontalAdvance(cell.text) + 2 * padding + 1;
+}
+
+int cellChipHeight(const DvCell& cell, const QFontMetrics& metrics) {
+    return metrics.height() + (cell.compactChip ? 4 : 6);
+}
+
+constexpr int cellPillGap = 4;
+
+// A chip followed by its warning pill wraps the pill below the chip when the two do not fit side by side, so
+// that neither is ever shortened.
+bool cellPillWraps(const DvCell& cell, const QFont& font, int width) {
+    if (cell.pillText.isEmpty() || !cell.chipColor.isValid()) {
+        return false;
+    }
+    const QFontMetrics metrics(cellTextFont(cell, font));
+    const int avatar = cell.avatarText.isEmpty() ? 0 : 32 + 10;
+    return avatar + cellChipWidth(cell, metrics) + 5 + cellPillSize(cell).width() > width;
+}
+
+// The height a cell's content takes at the given width: taller than one line only where a pill wraps.
+int cellContentHeight(const DvCell& cell, const QFont& font, int width) {
+    const QFontMetrics metrics(cellTextFont(cell, font));
+    if (cellPillWraps(cell, font, width)) {
+        return cellChipHeight(cell, metrics) + cellPillGap + cellPillSize(cell).height();
+    }
+    return metrics.height();
+}
+
 // The width a cell's painted content takes whole: its avatar, its text or chip, and its warning pill.
 int cellContentWidth(const DvCell& cell, const QFont& font) {
     const QFontMetrics metrics(cellTextFont(cell, font));
@@ -185,6 +228,16 @@ int cellContentWidth(const DvCell& cell, const QFont& font) {
     return width + line;
 }
 
+// Whether the cell's content is shortened with an ellipsis at this width; a pill that wraps is whole.
+bool cellIsCut(const DvCell& cell, const QFont& font, int width) {
+    if (!cell.pillText.isEmpty() && cell.chipColor.isValid()) {
+        const QFontMetrics metrics(cellTextFont(cell, font));
+        const int avatar = cell.avatarText.isEmpty() ? 0 : 32 + 10;
+        return avatar + std::max(cellChipWidth(cell, metrics), cellPillSize(cell).width()) > width;
+    }
+    return cellContentWidth(cell, font) > width;
+}
+
 void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell, const QFont& font,
                    QColor color, Qt::Alignment alignment) {
     const QRect rect = cell.avatarText.isEmpty() ? cellRect : paintAvatar(painter, cellRect, cell, font);
@@ -194,15 +247,15 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
     const QFontMetrics metrics(used);
     if (cell.chipColor.isValid()) {
         const int padding = cell.compactChip ? 6 : 8;
-        const int height = metrics.height() + (cell.compactChip ? 4 : 6);
+        const int height = cellChipHeight(cell, metrics);
         const qreal radius = cell.compactChip ? 4 : height / 2.0;
         const int textWidth = metrics.horizontalAdvance(cell.text);
-        // The warning pill is kept whole: the chip's text gives way first when the column is narrow.
-        const int pillRoom = cell.pillText.isEmpty() ? 0 : cellPillSize(cell).width() + 5;
-        const int width = std::min(std::max(rect.width() - pillRoom, std::min(rect.width(), 2 * padding + 12)),
-                                   textWidth + 2 * padding + 1);
+        // The warning pill never shortens the chip: where the two do not fit side by side, it wraps below.
+        const bool wraps = cellPillWraps(cell, font, cellRect.width());
+        const int width = std::min(rect.width(), textWidth + 2 * padding + 1);
         const int left = alignment & Qt::AlignRight ? rect.right() - width + 1 : rect.left();
-        const QRect chip(left, rect.center().y() - height / 2, width, height);
+        const int blockHeight = wraps ? height + cellPillGap + cellPillSize(cell).height() : height;
+        const QRect chip(left, rect.center().y() - blockHeight / 2, width, height);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(cell.chipBorderColor.isValid() ? QPen(cell.chipBorderColor, 1) : QPen(Qt::NoPen));
         painter->setBrush(cell.chipColor);
@@ -212,13 +265,13 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
                           textWidth <= chip.width() - 2 * padding
                               ? cell.text
                               : metrics.elidedText(cell.text, Qt::ElideRight, chip.width() - 2 * padding));
-        // The warning pill takes the room left beside the chip, shortened when the column is narrow.
+        // The warning pill follows the chip 5 apart on its line, or starts the next line 4 below it.
         if (!cell.pillText.isEmpty()) {
             const QSize pill = cellPillSize(cell);
-            const int pillLeft = chip.right() + 5;
+            const QPoint at = wraps ? QPoint(rect.left(), chip.bottom() + 1 + cellPillGap)
+                                    : QPoint(chip.right() + 5, rect.center().y() - pill.height() / 2);
             paintCellPill(painter,
-                          QRect(pillLeft, rect.center().y() - pill.height() / 2,
-                                std::min(pill.width(), rect.right() - pillLeft + 1), pill.height()),
+                          QRect(at, QSize(std::min(pill.width(), rect.right() - at.x() + 1), pill.height())),
                           cell);
         }
     } else if (!cell.markers.isEmpty()) {
@@ -352,16 +405,35 @@ public:
     // The font the rows are painted from, for the widths their cells need.
     void setFont(const QFont& font) { font_ = font; }
 
+    // What a wide row's cell paints, and in which font.
+    DvCell cellAt(int viewRow, int column) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        const int row = sourceRow(viewRow);
+        return spec.cell ? spec.cell(row) : DvCell{spec.value ? spec.value(row) : QString()};
+    }
+    QFont cellFontOf(int column, const QFont& base) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        const bool strong =
+            spec.priority == DvColumnPriority::primary || spec.priority == DvColumnPriority::amount;
+        return bodyMedium(base, strong ? 600 : 400);
+    }
+    // The whole text of a cell, as its tooltip shows it when the cell is cut.
+    QString fullTextAt(int viewRow, int column) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        return spec.value ? spec.value(sourceRow(viewRow)) : cellAt(viewRow, column).text;
+    }
+
     // The column width a painted cell needs to show whole, its paddings included.
     int neededWidth(int viewRow, int column) const {
         const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
         const int row = sourceRow(viewRow);
-        const bool strong = spec.priority == DvColumnPriority::primary || spec.priority == DvColumnPriority::amount;
+        const bool strong =
+            spec.priority == DvColumnPriority::primary || spec.priority == DvColumnPriority::amount;
         const DvCell cell = spec.cell ? spec.cell(row) : DvCell{spec.value ? spec.value(row) : QString()};
         return cellContentWidth(cell, bodyMedium(font_, strong ? 600 : 400)) + edgePadding(column);
     }
 
-    // The least width of a cell's content that still shows its warning pill whole, beside a shortened chip.
+    // The least width of a cell's content that shows its chip and its warning pill whole, the pill wrapped.
     int pillWidth(int viewRow, int column) const {
         const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
         if (!spec.cell) {
@@ -371,11 +443,14 @@ public:
         if (cell.pillText.isEmpty() || !cell.chipColor.isValid()) {
             return 0;
         }
-        return std::min(cellContentWidth(cell, bodyMedium(font_)), cellPillSize(cell).width() + 5 + 2 * (cell.compactChip ? 6 : 8) + 12);
+        // Wrapped, the cell is as wide as the wider of its chip and its pill.
+        const QFontMetrics metrics(cellTextFont(cell, bodyMedium(font_)));
+        return std::max(cellChipWidth(cell, metrics), cellPillSize(cell).width());
     }
 
     int edgePadding(int column) const {
-        return 2 * cellPadding + (column == 0 ? rowPadding : 0) + (column == columnCount() - 1 ? rowPadding : 0);
+        return 2 * cellPadding + (column == 0 ? rowPadding : 0) +
+               (column == columnCount() - 1 ? rowPadding : 0);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -385,8 +460,10 @@ public:
         if (role == Qt::SizeHintRole) {
             // A column of fixed width keeps it whatever its cells show: it has no room to give.
             const DvTableSpec::Column& column = spec_->columns.at(std::size_t(section));
-            const int edges = (section == 0 ? rowPadding : 0) + (section == columnCount() - 1 ? rowPadding : 0);
-            return QSize(column.width ? int(*column.width) + edges : titleWidth(section) + edgePadding(section), 0);
+            const int edges =
+                (section == 0 ? rowPadding : 0) + (section == columnCount() - 1 ? rowPadding : 0);
+            return QSize(
+                column.width ? int(*column.width) + edges : titleWidth(section) + edgePadding(section), 0);
         }
         if (role != Qt::DisplayRole) {
             return {};
@@ -426,7 +503,38 @@ public:
         return QSize(QHeaderView::sizeHint().width(), QFontMetrics(labelMedium(font())).height() + 28);
     }
 
+    // The title area of a column, as paintTitle lays it out.
+    QRect titleArea(const QRect& rect, int index) const {
+        QRect area = rect.adjusted(cellPadding + (index == 0 ? rowPadding : 0), 0, -cellPadding, 0);
+        if (index == tableModel()->columnCount() - 1) {
+            area.adjust(0, 0, -rowPadding, 0);
+        }
+        return area;
+    }
+
 protected:
+    // A title cut with an ellipsis shows its whole text as tooltip.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int index = logicalIndexAt(help->pos());
+            const DvTableModel* model = tableModel();
+            if (index >= 0 && model && model->hasSpec() && !model->isTrailingColumn(index)) {
+                const DvTableSpec::Column& column = model->spec().columns.at(std::size_t(index));
+                const QRect rect(sectionViewportPosition(index), 0, sectionSize(index), viewport()->height());
+                const int arrowWidth = table_->sortColumn() == index && column.sortKey ? 16 : 0;
+                if (QFontMetrics(labelMedium(font())).horizontalAdvance(column.label) >
+                    titleArea(rect, index).width() - arrowWidth) {
+                    QToolTip::showText(help->globalPos(), plainToolTip(column.label), viewport(), rect);
+                    return true;
+                }
+            }
+            QToolTip::hideText();
+            return true;
+        }
+        return QHeaderView::viewportEvent(event);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         painter->save();
         painter->fillRect(rect, DvColors::surfaceContainerLow());
@@ -444,10 +552,7 @@ private:
                     const DvTableSpec::Column& column) const {
         const bool sorted = table_->sortColumn() == index;
         const bool arrow = sorted && column.sortKey;
-        QRect area = rect.adjusted(cellPadding + (index == 0 ? rowPadding : 0), 0, -cellPadding, 0);
-        if (index == tableModel()->columnCount() - 1) {
-            area.adjust(0, 0, -rowPadding, 0);
-        }
+        const QRect area = titleArea(rect, index);
         const QFont font = labelMedium(this->font());
         const QFontMetrics metrics(font);
         const int arrowWidth = arrow ? 16 : 0;
@@ -507,6 +612,25 @@ public:
                       column.numeric ? Qt::AlignRight : Qt::AlignLeft);
     }
 
+    // A cell cut with an ellipsis shows its whole text as tooltip, as typed.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        const auto* model = static_cast<const DvTableModel*>(index.model());
+        if (event->type() != QEvent::ToolTip || !index.isValid() || model->isTrailingColumn(index.column())) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QRect area = contentRect(option.rect, index);
+        const DvCell cell = model->cellAt(index.row(), index.column());
+        if (cellIsCut(cell, model->cellFontOf(index.column(), option.font), area.width())) {
+            QToolTip::showText(event->globalPos(),
+                               plainToolTip(model->fullTextAt(index.row(), index.column())), view->viewport(),
+                               option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+
     bool editorEvent(QEvent* event, QAbstractItemModel* itemModel, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override {
         const auto* model = static_cast<const DvTableModel*>(itemModel);
@@ -520,6 +644,7 @@ public:
     }
 
 private:
+public:
     static QRect contentRect(const QRect& rect, const QModelIndex& index) {
         QRect area = rect.adjusted(cellPadding + (index.column() == 0 ? rowPadding : 0), 0, -cellPadding, 0);
         if (index.column() == index.model()->columnCount() - 1) {
@@ -612,6 +737,46 @@ public:
             paintCellText(painter, second, DvCell{card.secondary}, small, DvColors::onSurfaceVariant(),
                           Qt::AlignLeft);
         }
+    }
+
+    // A card whose primary or secondary line is cut shows both lines whole as tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const auto* model = static_cast<const DvTableModel*>(index.model());
+        const int row = index.data(sourceRowRole).toInt();
+        const Card card = cardFor(model->spec(), row);
+        const QRect content = option.rect.adjusted(rowPadding, 12, -rowPadding, -13);
+        int firstWidth = content.width();
+        if (model->spec().trailing) {
+            const QList<QRect> rects =
+                trailingRects(content, model->spec().trailing(row, false), bodySmall(option.font));
+            if (!rects.isEmpty()) {
+                firstWidth = rects.first().left() - 12 - content.left();
+            }
+        }
+        const QFont strong = bodyMedium(option.font, 600);
+        if (!card.amount.isEmpty()) {
+            firstWidth -= QFontMetrics(strong).horizontalAdvance(card.amount) + 12;
+        }
+        const bool cut = (card.primary && cellIsCut(*card.primary, strong, firstWidth)) ||
+                         cellIsCut(DvCell{card.secondary}, bodySmall(option.font), content.width());
+        if (!cut) {
+            QToolTip::hideText();
+            return true;
+        }
+        QStringList lines;
+        if (card.primary) {
+            lines.append(card.primary->text);
+        }
+        if (!card.secondary.isEmpty()) {
+            lines.append(card.secondary);
+        }
+        QToolTip::showText(event->globalPos(), plainToolTip(lines.join(QLatin1Char('\n'))), view->viewport(),
+                           option.rect);
+        return true;
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* itemModel, const QStyleOptionViewItem& option,
@@ -1012,6 +1177,36 @@ void DvDataTable::updateColumnWidths() {
         }
         header_->resizeSection(i, size);
     }
+    updateRowHeights();
+}
+
+// A row whose warning pill wraps below its chip is as tall as the two lines; every other row keeps the one
+// height of the table.
+void DvDataTable::updateRowHeights() {
+    const int base = tableView_->verticalHeader()->defaultSectionSize();
+    std::vector<int> pillColumns;
+    for (int i = 0; i < int(spec_.columns.size()); ++i) {
+        if (spec_.columns.at(std::size_t(i)).cell) {
+            pillColumns.push_back(i);
+        }
+    }
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        int height = base;
+        for (int column : pillColumns) {
+            const DvCell cell = model_->cellAt(row, column);
+            if (cell.pillText.isEmpty()) {
+                continue;
+            }
+            const QRect area = DvRowDelegate::contentRect(QRect(0, 0, header_->sectionSize(column), base),
+                                                          model_->index(row, column));
+            height = std::max(
+                height,
+                cellContentHeight(cell, model_->cellFontOf(column, tableView_->font()), area.width()) + 20);
+        }
+        if (tableView_->rowHeight(row) != height) {
+            tableView_->setRowHeight(row, height);
+        }
+    }
 }
 
 // The flexible columns share the free width so that as few texts as possible are cut: when every column's
@@ -1039,7 +1234,8 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
         int want = model_->titleWidth(i) + 2 * cellPadding;
         for (int row = 0; row < std::min(model_->rowCount(), measuredRows); ++row) {
             want = std::max(want, model_->neededWidth(row, i) - model_->edgePadding(i) + 2 * cellPadding);
-            least[std::size_t(i)] = std::max(least[std::size_t(i)], model_->pillWidth(row, i) + 2 * cellPadding);
+            least[std::size_t(i)] =
+                std::max(least[std::size_t(i)], model_->pillWidth(row, i) + 2 * cellPadding);
         }
         needed[std::size_t(i)] = want;
         neededTotal += want;
@@ -1083,7 +1279,8 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
         }
     }
     for (int i : open) {
-        sizes[std::size_t(i)] = openFlex > 0 ? left * spec_.columns.at(std::size_t(i)).flexFactor / openFlex : 0;
+        sizes[std::size_t(i)] =
+            openFlex > 0 ? left * spec_.columns.at(std::size_t(i)).flexFactor / openFlex : 0;
     }
     return sizes;
 }

@@ -104,6 +104,7 @@ protected:
 private:
     void updateMode();
     void updateColumnWidths();
+    void updateRowHeights();
     std::vector<int> flexWidths(int free, int flexTotal) const;
     void updateShrinkWrap();
     void updateVisibility();

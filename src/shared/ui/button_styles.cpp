@@ -89,3 +89,30 @@ void styleIconButton(QAbstractButton* button) {
                       states(focusRingColorName(), withAlpha(ColorRole::onSurface, 0.12),
                              withAlpha(ColorRole::onSurface, 0.08)));
 }
+
+void styleSegmentedButton(QAbstractButton* button, SegmentPosition position) {
+    const bool roundStart = position == SegmentPosition::first || position == SegmentPosition::only;
+    const bool roundEnd = position == SegmentPosition::last || position == SegmentPosition::only;
+    const QString corners = QStringLiteral(
+                                "border-top-left-radius: %1px; border-bottom-left-radius: %1px;"
+                                " border-top-right-radius: %2px; border-bottom-right-radius: %2px;")
+                                .arg(roundStart ? 16 : 0)
+                                .arg(roundEnd ? 16 : 0);
+    // Segments share their borders: each but the first leaves its left one to its neighbour.
+    const QString sharedBorder = roundStart ? QString() : QStringLiteral(" border-left: none;");
+    apply(button,
+          QStringLiteral("QAbstractButton { background: transparent; color: %1; border: 1px solid %2;%3"
+                         " padding: 0 12px; min-height: 30px; %4 outline: none; }"
+                         "QAbstractButton:hover { background: %5; }"
+                         "QAbstractButton:pressed { background: %6; }"
+                         "QAbstractButton:checked { background: %7; color: %8; }"
+                         "QAbstractButton:checked:hover { background: %9; }"
+                         "QAbstractButton:focus { border: 2px solid %10; padding: 0 11px; }"
+                         "QAbstractButton:disabled { color: %11; }")
+              .arg(themeColorName(ColorRole::onSurface), themeColorName(ColorRole::outline), sharedBorder,
+                   corners, withAlpha(ColorRole::onSurface, 0.08), withAlpha(ColorRole::onSurface, 0.12),
+                   themeColorName(ColorRole::secondaryContainer),
+                   themeColorName(ColorRole::onSecondaryContainer),
+                   cssColor(themeColor(ColorRole::secondaryContainer).darker(106)))
+              .arg(focusRingColorName(), withAlpha(ColorRole::onSurface, 0.38)));
+}

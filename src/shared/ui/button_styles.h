@@ -14,3 +14,9 @@ void styleTextButton(QAbstractButton* button);
 void styleOutlinedButton(QAbstractButton* button);
 // Icon-only button with a round hover highlight.
 void styleIconButton(QAbstractButton* button);
+
+// One segment of a segmented button (checkable): outlined, the selected one filled in the secondary
+// container colour; focus only rings a segment and never fills it, so that it never looks chosen. The ends of
+// the row are rounded.
+enum class SegmentPosition { first, middle, last, only };
+void styleSegmentedButton(QAbstractButton* button, SegmentPosition position);

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -96,6 +98,8 @@ protected:
         switch (event->type()) {
             case QEvent::KeyPress:
                 return keyPress(watched, static_cast<QKeyEvent*>(event));
+            case QEvent::Wheel:
+                return wheelOverTabBar(watched, event);
             case QEvent::Show:
                 dialogShown(watched);
                 break;
@@ -123,6 +127,30 @@ private:
             }
         }
         return false;
+    }
+
+    // A tab changes by a click or the keyboard only: the wheel over a tab bar scrolls the page that holds it,
+    // as it does everywhere else on the page. The turn goes to the bar's parents, nearest first, until one
+    // takes it; the bar itself never sees it.
+    static bool wheelOverTabBar(QObject* watched, QEvent* event) {
+        auto* bar = qobject_cast<QTabBar*>(watched);
+        if (!bar) {
+            return false;
+        }
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        for (QWidget* parent = bar->parentWidget(); parent; parent = parent->parentWidget()) {
+            const QPointF at = parent->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                               wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                               wheel->source(), wheel->pointingDevice());
+            passed.setAccepted(false);
+            QCoreApplication::sendEvent(parent, &passed);
+            if (passed.isAccepted() || parent->isWindow()) {
+                break;
+            }
+        }
+        event->accept();
+        return true;
     }
 
     static void dialogShown(QObject* watched) {

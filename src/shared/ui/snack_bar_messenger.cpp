@@ -3,6 +3,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/window_width.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QRect>
@@ -16,6 +17,8 @@ constexpr int kMargin = 12;
 SnackBarMessenger::SnackBarMessenger(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("snack_bar_messenger"));
     window->installEventFilter(this);
+    // Dialogs are windows of their own: their showing, moving and closing is seen application-wide.
+    qApp->installEventFilter(this);
 }
 
 SnackBarMessenger* SnackBarMessenger::of(QWidget* widget) {
@@ -94,8 +97,41 @@ void SnackBarMessenger::place() {
     const int width = std::max(0, std::min(area.width() - 2 * kMargin, kMaxContentWidth));
     const int height =
         current_->heightForWidth(width) > 0 ? current_->heightForWidth(width) : current_->sizeHint().height();
-    current_->setGeometry(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height - kMargin,
-                          width, height);
+    const QRect atBottom(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height - kMargin,
+                         width, height);
+    current_->setGeometry(clearOfDialogs(atBottom, area));
+    // Over the layer that dims the page behind a modal dialog.
+    current_->raise();
+}
+
+bool SnackBarMessenger::isDialogOfWindow(QObject* object) const {
+    auto* dialog = qobject_cast<QDialog*>(object);
+    for (QWidget* opener = dialog && dialog->isWindow() ? dialog->parentWidget() : nullptr; opener;
+         opener = opener->window()->parentWidget()) {
+        if (opener->window() == window_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QRect SnackBarMessenger::clearOfDialogs(QRect bar, const QRect& area) const {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !isDialogOfWindow(top)) {
+            continue;
+        }
+        const QRect covered(window_->mapFromGlobal(top->frameGeometry().topLeft()),
+                            top->frameGeometry().size());
+        if (!covered.intersects(bar)) {
+            continue;
+        }
+        if (covered.top() - kMargin - bar.height() >= area.top()) {
+            bar.moveBottom(covered.top() - kMargin - 1);
+        } else if (covered.bottom() + kMargin + bar.height() <= area.bottom()) {
+            bar.moveTop(covered.bottom() + kMargin + 1);
+        }
+    }
+    return bar;
 }
 
 // A dialog grows by the bar while it shows, so the bar sits below the dialog's entries instead of over them.
@@ -112,6 +148,14 @@ void SnackBarMessenger::makeRoomInDialog() {
 }
 
 bool SnackBarMessenger::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (current_ && watched != window_ &&
+        (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) &&
+        isDialogOfWindow(watched)) {
+        // Once the dialog has settled, and after the dim layer it lays over the window.
+        QMetaObject::invokeMethod(this, &SnackBarMessenger::place, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == window_ && event->type() == QEvent::Resize) {
         place();
     } else if (watched == window_ && event->type() == QEvent::ChildAdded && current_) {

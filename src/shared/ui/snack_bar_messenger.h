@@ -10,8 +10,10 @@ class QWidget;
 
 // Shows the snack bars of one window, one at a time in the order they were handed over, at the bottom centre
 // of the window's page area: beside a side panel that a widget marks with the property "besidePageArea" (the
-// side menu, the sign-in picture), never across it. It is the only way a snack bar shows: it builds every bar
-// it shows.
+// side menu, the sign-in picture), never across it. While a sheet or dialog opened from the window lies over
+// that place, the bar shows just above it (else below it), over the dimmed page, so that a page's message
+// stays readable over what the page opened. It is the only way a snack bar shows: it builds every bar it
+// shows.
 class SnackBarMessenger : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +41,9 @@ private:
     explicit SnackBarMessenger(QWidget* window);
     void showNext();
     void place();
+    // Moves the bar off the dialogs of this window that cover it.
+    QRect clearOfDialogs(QRect bar, const QRect& area) const;
+    bool isDialogOfWindow(QObject* object) const;
     void makeRoomInDialog();
 
     QWidget* window_;

@@ -64,15 +64,21 @@ private:
     QStringList& texts_;
 };
 
-JourneyHarness::JourneyHarness()
-    : backend_(std::make_unique<DemoBackend>()), store_(std::make_unique<MemorySessionTokenStore>()) {
+JourneyHarness::JourneyHarness() : JourneyHarness(Options{}) {}
+
+JourneyHarness::JourneyHarness(Options options)
+    : backend_(std::make_unique<DemoBackend>()),
+      store_(std::make_unique<MemorySessionTokenStore>()),
+      keepPreferences_(options.keepPreferences) {
     if (!backend_->listen()) {
         qFatal("the demo backend cannot listen on loopback");
     }
-    QSettings().clear();
+    if (!keepPreferences_) {
+        QSettings().clear();
+    }
     client_ = std::make_unique<HttpClient>(backend_->baseUrl());
     HttpClient::setInstance(client_.get());
-    SessionTokenStore::setInstance(store_.get());
+    SessionTokenStore::setInstance(options.tokenStore ? options.tokenStore : store_.get());
     // The version check asks the demo backend, never the internet.
     SoftUpdateCheck::setVersionFileUrl(backend_->baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
     snackBarWatcher_ = std::make_unique<SnackBarWatcher>(snackBars_);
@@ -102,7 +108,9 @@ JourneyHarness::~JourneyHarness() {
     SessionTokenStore::setInstance(nullptr);
     HttpClient::setInstance(nullptr);
     client_.reset();
-    QSettings().clear();
+    if (!keepPreferences_) {
+        QSettings().clear();
+    }
     AppLocalizations::setCurrentLocale(QString());
 }
 

@@ -19,6 +19,7 @@ class AppRouter;
 class Dovrel;
 class HttpClient;
 class MemorySessionTokenStore;
+class SessionTokenStore;
 
 // The whole client as a user meets it, for journeys through the real window:
 //  - the demo backend served in this process on loopback (the one `--demo` starts), able to hold an answer
@@ -37,7 +38,15 @@ class MemorySessionTokenStore;
 // long as the process runs.
 class JourneyHarness {
 public:
+    struct Options {
+        // Where the client keeps its session token (the caller keeps ownership); none: in memory.
+        SessionTokenStore* tokenStore = nullptr;
+        // Keeps the preferences file as it is at start and at the end, as between two runs of the client.
+        bool keepPreferences = false;
+    };
+
     JourneyHarness();
+    explicit JourneyHarness(Options options);
     ~JourneyHarness();
     JourneyHarness(const JourneyHarness&) = delete;
     JourneyHarness& operator=(const JourneyHarness&) = delete;
@@ -153,6 +162,7 @@ private:
     std::unique_ptr<AppRouter> router_;
     std::unique_ptr<Dovrel> window_;
     std::unique_ptr<SnackBarWatcher> snackBarWatcher_;
+    bool keepPreferences_ = false;
     QStringList snackBars_;
     QList<QUrl> openedLinks_;
 };

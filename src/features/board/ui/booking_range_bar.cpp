@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/utilities.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QAction>
@@ -39,6 +40,9 @@ BookingRangeBar::BookingRangeBar(QWidget* parent) : QWidget(parent) {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     setAccessibleName(l10n.folioBookings());
     row_ = new QHBoxLayout(this);
+    // The bar takes the width it is given and picks its layout by it: the wide row's parts never hold it
+    // wider than that.
+    row_->setSizeConstraint(QLayout::SetNoConstraint);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
 
@@ -83,12 +87,17 @@ BookingRangeBar::BookingRangeBar(QWidget* parent) : QWidget(parent) {
     lengthMenuButton_->setFixedSize(32, 32);
     lengthMenu_ = new QMenu(this);
     lengthMenu_->setObjectName(QStringLiteral("booking_range_length_menu_list"));
-    for (int days : bookingWindowChoices) {
+    const int choices = static_cast<int>(std::size(bookingWindowChoices));
+    for (int i = 0; i < choices; ++i) {
+        const int days = bookingWindowChoices[i];
         auto* segment = new QToolButton;
         segment->setObjectName(QStringLiteral("booking_range_length_%1").arg(days));
         segment->setText(l10n.folioWeeksShort(days / 7));
         segment->setCheckable(true);
         segment->setAutoRaise(false);
+        styleSegmentedButton(segment, i == 0             ? SegmentPosition::first
+                                      : i == choices - 1 ? SegmentPosition::last
+                                                         : SegmentPosition::middle);
         connect(segment, &QToolButton::clicked, this, [this, segment, days] {
             // Tapping the selected segment leaves the selection as it was and calls nothing.
             if (!segment->isChecked()) {

@@ -4,10 +4,10 @@
 #include "core/clock.h"
 #include "core/utilities.h"
 #include "features/bookings/ui/room_selector.h"
-#include "session/auth_utils.h"
 #include "features/folios/folio_service.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/services/room_services.h"
@@ -330,14 +330,14 @@ QWidget* FolioAndBulkReservationForm::buildFields() {
     auto* notes =
         new FormTextAreaField(form_, QStringLiteral("notes"), {l10n.commonNotes(), QString(), 2, 3, {}});
     QList<FormFilterChipsField::Choice> colours;
+    // The swatch is the chip's own icon: the field draws it in every state, through a save and its failure.
     for (int code = 1; code <= 5; ++code) {
-        colours.append({code, QString()});
+        colours.append({code, QString(), bookingColorDot(code)});
     }
     auto* colour =
         new FormFilterChipsField(form_, QStringLiteral("color_code"),
                                  {l10n.folioBookingColor(), colours, {1}, Validators::required(), true});
     for (int i = 0; i < colour->chips().size(); ++i) {
-        colour->chips()[i]->setIcon(bookingColorDot(i + 1));
         colour->chips()[i]->setToolTip(QString::number(i + 1));
     }
     for (QWidget* field : QList<QWidget*>{tax, ota, notes, colour}) {

@@ -20,7 +20,8 @@ BookingCardGrid::BookingCardGrid(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void BookingCardGrid::setCards(int count, int columns, int cardHeight, KeyOf keyOf, Factory factory) {
+void BookingCardGrid::setCards(int count, int columns, HeightForWidth cardHeight, KeyOf keyOf,
+                               Factory factory) {
     for (qsizetype i = 0; i < cards_.size(); ++i) {
         if (!cards_[i]) {
             continue;
@@ -38,7 +39,8 @@ void BookingCardGrid::setCards(int count, int columns, int cardHeight, KeyOf key
     }
     count_ = std::max(0, count);
     columns_ = std::max(1, columns);
-    cardHeight_ = cardHeight;
+    heightForWidth_ = std::move(cardHeight);
+    cardHeight_ = heightForWidth_ ? heightForWidth_(cellWidth(width())) : 0;
     keyOf_ = std::move(keyOf);
     factory_ = std::move(factory);
     cards_ = QList<QWidget*>(count_, nullptr);
@@ -81,9 +83,29 @@ int BookingCardGrid::builtCount() const {
         std::count_if(cards_.cbegin(), cards_.cend(), [](QWidget* card) { return card; }));
 }
 
-int BookingCardGrid::heightForWidth(int) const {
+int BookingCardGrid::cellWidth(int width) const {
+    return std::max(0, (width - (columns_ - 1) * gap) / columns_);
+}
+
+int BookingCardGrid::heightForWidth(int width) const {
     const int rows = (count_ + columns_ - 1) / columns_;
-    return rows == 0 ? 0 : rows * cardHeight_ + (rows - 1) * gap;
+    const int height = heightForWidth_ ? heightForWidth_(cellWidth(width)) : cardHeight_;
+    return rows == 0 ? 0 : rows * height + (rows - 1) * gap;
+}
+
+// Cards on a narrower or wider cell may need another height: every built card follows.
+void BookingCardGrid::followCardHeight() {
+    const int height = heightForWidth_ ? heightForWidth_(cellWidth(width())) : cardHeight_;
+    if (height == cardHeight_) {
+        return;
+    }
+    cardHeight_ = height;
+    for (QWidget* card : std::as_const(cards_)) {
+        if (card) {
+            card->setFixedHeight(cardHeight_);
+        }
+    }
+    updateGeometry();
 }
 
 QSize BookingCardGrid::sizeHint() const {
@@ -102,6 +124,7 @@ QRect BookingCardGrid::cellRect(int index) const {
 
 void BookingCardGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    followCardHeight();
     placeCards();
     buildShown();
 }

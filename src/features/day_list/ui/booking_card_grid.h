@@ -20,12 +20,14 @@ public:
     // Builds the card of a cell, or makes ready the card `kept` that this grid built before under the cell's
     // key (kept is null when there is none) and returns it.
     using Factory = std::function<QWidget*(int index, QWidget* kept)>;
+    // The height every card takes at a cell's width (cards wrap their lines on narrow cells).
+    using HeightForWidth = std::function<int(int cellWidth)>;
 
     explicit BookingCardGrid(QWidget* parent = nullptr);
 
     // New cells. The cards built before are taken back by the cells that ask for their keys; the others wait
     // hidden (the most recent ones) for a later set of cells, such as the day before again.
-    void setCards(int count, int columns, int cardHeight, KeyOf keyOf, Factory factory);
+    void setCards(int count, int columns, HeightForWidth cardHeight, KeyOf keyOf, Factory factory);
     // Drops every card built, for data that changed.
     void dropCards();
     int builtCount() const;
@@ -49,10 +51,13 @@ private:
     void hideKept();
     void dropKept();
     QRect cellRect(int index) const;
+    int cellWidth(int width) const;
+    void followCardHeight();
 
     int count_ = 0;
     int columns_ = 1;
     int cardHeight_ = 0;
+    HeightForWidth heightForWidth_;
     KeyOf keyOf_;
     Factory factory_;
     QList<QWidget*> cards_;

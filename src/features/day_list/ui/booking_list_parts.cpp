@@ -3,8 +3,8 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "core/utilities.h"
-#include "shared/models/room_status.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/models/room_status.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/booking_action_bar.h"
 #include "shared/ui/elided_button.h"
@@ -14,6 +14,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -163,6 +164,12 @@ void BookingListActionButton::setBusy(bool busy) {
 
 void BookingListActionButton::rebuild() {
     QLayout* row = layout();
+    // The action keeps the keyboard in its place while its button is replaced (by a spinner, say): a hidden
+    // button would hand the focus on along the window, to whatever lies next.
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    if (hadFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
     while (QLayoutItem* item = row->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -232,4 +239,7 @@ void BookingListActionButton::rebuild() {
         }
     });
     row->addWidget(button);
+    if (hadFocus) {
+        button->setFocus(Qt::OtherFocusReason);
+    }
 }

@@ -2,11 +2,11 @@
 
 #include "app_localizations.h"
 #include "core/utilities.h"
-#include "shared/models/booking_values.h"
 #include "session/ota_brand.h"
-#include "shared/models/room_status.h"
 #include "session/ui/room_status_badge.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/models/booking_values.h"
+#include "shared/models/room_status.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 

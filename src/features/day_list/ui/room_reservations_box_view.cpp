@@ -9,16 +9,16 @@
 #include "features/day_list/ui/booking_card_grid.h"
 #include "features/day_list/ui/booking_list_parts.h"
 #include "features/day_list/ui/booking_list_rows.h"
-#include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
-#include "session/ota_brand.h"
-#include "session/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/ota_brand.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/docs_page.h"
 #include "shared/models/booking_status.h"
+#include "shared/models/booking_values.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/area_placeholder_page.h"
@@ -29,6 +29,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -43,6 +44,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -93,6 +95,40 @@ RoomReservationsBoxView::FolioScreenOpener& folioOpener() {
     static RoomReservationsBoxView::FolioScreenOpener opener = &pushFolioScreen;
     return opener;
 }
+
+// A travel-agency hold of the day: a white card with the agency's stripe down its left edge, its lines laid
+// out by the layout it is given (a push button would size itself by its own empty text).
+class OtaHoldCard : public QAbstractButton {
+public:
+    OtaHoldCard(QColor stripe, std::function<void()> onTap) : stripe_(std::move(stripe)) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, std::move(onTap));
+    }
+
+    QSize sizeHint() const override { return layout() ? layout()->totalSizeHint() : QSize(200, 84); }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box, 6, 6);
+        painter.fillPath(shape, Qt::white);
+        painter.save();
+        painter.setClipPath(shape);
+        painter.fillRect(QRectF(box.left(), box.top(), 4, box.height()), stripe_);
+        painter.restore();
+        painter.setPen(QPen(hasFocus() ? themeColor(ColorRole::primary) : QColor(0xE2, 0xE5, 0xEA), 1));
+        painter.drawPath(shape);
+    }
+
+private:
+    QColor stripe_;
+};
 
 // One day of the strip: weekday, day of month and the occupancy bar.
 class DayButton : public QAbstractButton {
@@ -457,8 +493,9 @@ void RoomReservationsBoxView::resizeEvent(QResizeEvent* event) {
 
 void RoomReservationsBoxView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A hidden strip has no extent yet to scroll in.
-    if (hasInput_) {
+    // Only a scroll asked for while the view was hidden (a hidden strip has no extent to scroll in): shown
+    // again after a page over it, the strip stays where the user left it.
+    if (hasInput_ && stripScrollPending_) {
         scrollToSelectedDate();
     }
 }
@@ -474,6 +511,11 @@ std::optional<int> RoomReservationsBoxView::stripTargetFor(const QDate& date) co
 }
 
 void RoomReservationsBoxView::scrollToSelectedDate() {
+    if (!isVisible()) {
+        stripScrollPending_ = true;
+        return;
+    }
+    stripScrollPending_ = false;
     QPointer<RoomReservationsBoxView> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) {
@@ -666,11 +708,22 @@ void RoomReservationsBoxView::rebuildStrip() {
         return;
     }
     stripDirty_ = false;
+    // The day that has the keyboard keeps it on its new button. Taken before the old buttons go: a focused
+    // button that is hidden hands the focus on to the next one, which the strip would scroll to, day after
+    // day, to its end.
+    std::optional<QDate> focusedDay;
+    const QList<DayButton*> old = stripContent_->findChildren<DayButton*>(Qt::FindDirectChildrenOnly);
+    for (DayButton* button : old) {
+        if (button->hasFocus()) {
+            focusedDay = button->date();
+            strip_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     // Deleted later: the pressed day's own click may be what rebuilds the strip.
-    for (QWidget* old : stripContent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
+    for (QWidget* button : old) {
+        button->hide();
+        button->setParent(nullptr);
+        button->deleteLater();
     }
     for (qsizetype i = 0; i < days_.size(); ++i) {
         auto* button = new DayButton(days_[i], days_[i].date() == input_.selectedDate, stripContent_);
@@ -682,6 +735,9 @@ void RoomReservationsBoxView::rebuildStrip() {
             }
         });
         button->show();
+        if (focusedDay == date) {
+            button->setFocus(Qt::OtherFocusReason);
+        }
     }
     stripContent_->setFixedSize(stripMargin * 2 + static_cast<int>(days_.size()) * dayPitch, 80);
 }
@@ -1035,24 +1091,49 @@ QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
         return built;
     };
     BookingCardGrid* grid = cardGridOf(section);
-    grid->setCards(static_cast<int>(bookings.size()), shownCardColumns_, cardHeight(), keyOf, card);
+    QPointer<RoomReservationsBoxView> self(this);
+    grid->setCards(
+        static_cast<int>(bookings.size()), shownCardColumns_,
+        [self](int cellWidth) { return self ? self->cardHeightAt(cellWidth) : 60; }, keyOf, card);
     return grid;
 }
 
-int RoomReservationsBoxView::cardHeight() {
-    if (cardHeight_ == 0 && day_ && !day_->bookings.isEmpty()) {
-        // Every card as tall as one carrying a button, so that a grid of hundreds needs none built to be laid
-        // out.
-        auto* button = new QWidget;
-        button->setFixedSize(120, 30);
-        ReservationMiniView probe(DisplaySize::medium, day_->bookings.first(), button);
-        probe.ensurePolished();
-        cardHeight_ = probe.sizeHint().height();
+int RoomReservationsBoxView::cardHeightAt(int cellWidth) {
+    if (!day_ || day_->bookings.isEmpty()) {
+        return 60;
     }
-    return std::max(cardHeight_, 60);
+    const int width = std::max(cellWidth, 200);
+    if (const auto known = cardHeights_.constFind(width); known != cardHeights_.constEnd()) {
+        return *known;
+    }
+    if (!cardSample_) {
+        // Every card as tall as the one whose dates line needs the most room, carrying a button and a child,
+        // so that a grid of hundreds needs none built to be laid out and no card's wrapped dates are cut.
+        const QFontMetrics metrics(themeFont(TextRole::bodySmall));
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        int widest = -1;
+        for (const RoomReservationRead& booking : std::as_const(day_->bookings)) {
+            const auto [start, end] = bookedDates(booking);
+            const int needed = metrics.horizontalAdvance(start + end + stayDuration(booking, &l10n));
+            if (needed > widest) {
+                widest = needed;
+                cardSample_ = booking;
+            }
+        }
+        cardSample_->children = std::max(cardSample_->children, 1);
+    }
+    auto* button = new QWidget;
+    button->setFixedSize(120, 30);
+    ReservationMiniView probe(DisplaySize::medium, *cardSample_, button);
+    probe.ensurePolished();
+    const int height = std::max(probe.heightForWidth(width), probe.minimumSizeHint().height());
+    cardHeights_.insert(width, std::max(height, 60));
+    return cardHeights_.value(width);
 }
 
 void RoomReservationsBoxView::dropBuiltCards() {
+    cardSample_.reset();
+    cardHeights_.clear();
     // New data: no card built from the old one may be shown again.
     for (BookingCardGrid* grid : std::as_const(cardGrids_)) {
         grid->dropCards();
@@ -1128,32 +1209,33 @@ QWidget* RoomReservationsBoxView::holdCard(const OTABlock& hold) {
     }
     std::optional<OtaBrand> brand =
         session.userConfig() ? otaBrand(*session.userConfig(), hold.source.ota) : std::nullopt;
-    auto* card = new QPushButton;
+    // The board opens the hold's dialog, and the new-booking form from it, as for the grid's hold box.
+    auto* card =
+        new OtaHoldCard(getOtaColor(hold.source.ota, 1.0), [this, hold] { Q_EMIT holdTapped(hold); });
     card->setObjectName(QStringLiteral("ota_hold_%1").arg(hold.id));
-    card->setCursor(Qt::PointingHandCursor);
-    card->setMinimumHeight(84);
-    card->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; border: 1px solid #E2E5EA; border-left: "
-                       "4px solid %1; border-radius: 6px; text-align: left; }")
-            .arg(cssColor(getOtaColor(hold.source.ota, 1.0))));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(2);
-    auto* room = new QLabel(roomName);
-    room->setTextFormat(Qt::PlainText);
-    room->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    auto* agency = new QLabel(brand ? brand->label : hold.source.ota);
-    agency->setTextFormat(Qt::PlainText);
-    // Holds are shown on the local dates the front desk sees.
+    // The stripe takes the first 4 pixels of the left margin.
+    column->setContentsMargins(16, 10, 12, 10);
+    column->setSpacing(4);
+    auto* room = new ElidedLine(roomName);
+    room->setObjectName(QStringLiteral("ota_hold_room"));
+    QFont bold = room->font();
+    bold.setBold(true);
+    room->setFont(bold);
+    room->setStyleSheet(QStringLiteral("color: #22304A; background: transparent;"));
+    auto* agency = new ElidedLine(brand ? brand->label : hold.source.ota);
+    agency->setObjectName(QStringLiteral("ota_hold_agency"));
+    agency->setStyleSheet(QStringLiteral("color: #5B6679; background: transparent;"));
+    // Holds are shown on the dates as stored, which the front desk reads as local dates.
     auto* dates = new ArrowedText(shortDateFmtWithDay.format(hold.start.toLocalTime().date()),
-                                  shortDateFmtWithDay.format(hold.end.toLocalTime().date()));
+                                  shortDateFmtWithDay.format(hold.end.toLocalTime().date()), std::nullopt,
+                                  QColor(0x22, 0x30, 0x4A));
+    dates->setObjectName(QStringLiteral("ota_hold_dates"));
     for (QWidget* part :
          {static_cast<QWidget*>(room), static_cast<QWidget*>(agency), static_cast<QWidget*>(dates)}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(part);
     }
-    // The board opens the hold's dialog, and the new-booking form from it, as for the grid's hold box.
-    connect(card, &QPushButton::clicked, this, [this, hold] { Q_EMIT holdTapped(hold); });
     return card;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/bookings/board_window.h"
 #include "features/day_list/day_bookings.h"
 #include "features/day_list/day_list_input.h"
-#include "features/bookings/board_window.h"
 #include "features/folios/blocked_rooms.h"
 #include "features/folios/ota_block.h"
 #include "features/housekeeping/housekeeping_models.h"
@@ -83,7 +83,8 @@ private:
     QWidget* bookingsContent(const QString& section, const QList<RoomReservationRead>& bookings);
     BookingListRows* rowsOf(const QString& section);
     BookingCardGrid* cardGridOf(const QString& section);
-    int cardHeight();
+    // The height of every booking card at a cell's width.
+    int cardHeightAt(int cellWidth);
     void dropBuiltCards();
     void runActionOf(qint64 id);
     QWidget* actionFor(const RoomReservationRead& booking);
@@ -130,12 +131,16 @@ private:
     bool wasNarrow_ = false;
     FilterShape filterShape_ = FilterShape::unset;
     int shownCardColumns_ = 0;
-    int cardHeight_ = 0;
+    // The booking the cards' height is measured on, and the heights by cell width, for the data shown.
+    std::optional<RoomReservationRead> cardSample_;
+    QHash<int, int> cardHeights_;
     // What the window's days were worked out from; a new selected date alone keeps them.
     BoxViewInput daysFrom_;
     QList<Room> daysRooms_;
     bool daysComputed_ = false;
     bool stripDirty_ = true;
+    // The strip is to scroll to the selected day as soon as it shows.
+    bool stripScrollPending_ = false;
 
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;

@@ -15,8 +15,6 @@
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
-#include "shared/ui/page_frame.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
@@ -25,11 +23,14 @@
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/open_support_ticket_widget.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/print_or_share.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/qr_dialog.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/theme_roles.h"
+#include "shared/ui/window_width.h"
 #include "shared/url_launcher.h"
 
 #include <QDebug>
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "features/invoices/invoice_payment_summary.h"
@@ -204,10 +206,10 @@ QWidget* InvoiceDetailScreen::buildButtons() {
         buttons.append(button);
         return button;
     };
-    QPushButton* settle = addButton(
-        invoice_->settled ? l10n.invoiceSettled() : l10n.invoiceSettle(), QStringLiteral("invoice_settle"),
-        invoice_->settled ? AppIcon::checkCircle : AppIcon::warning,
-        invoice_->settled ? themeColor(ColorRole::onSurface) : QColor(Qt::black));
+    QPushButton* settle = addButton(invoice_->settled ? l10n.invoiceSettled() : l10n.invoiceSettle(),
+                                    QStringLiteral("invoice_settle"),
+                                    invoice_->settled ? AppIcon::checkCircle : AppIcon::warning,
+                                    invoice_->settled ? themeColor(ColorRole::onSurface) : QColor(Qt::black));
     if (!invoice_->settled) {
         settle->setStyleSheet(QStringLiteral("QPushButton { background: #FFEB3B; color: black; }"));
     }
@@ -222,8 +224,7 @@ QWidget* InvoiceDetailScreen::buildButtons() {
         auto* dialog = new PaymentQrDialog(invoice_->qrOptions(), window());
         auto running = DialogProvider::instance().run(dialog);
     });
-    QPushButton* share =
-        addButton(l10n.invoiceShare(), QStringLiteral("invoice_share"), AppIcon::upload);
+    QPushButton* share = addButton(l10n.invoiceShare(), QStringLiteral("invoice_share"), AppIcon::upload);
     connect(share, &QPushButton::clicked, this, [this] { auto running = sharePdf(); });
     QPushButton* print = addButton(l10n.commonPrint(), QStringLiteral("invoice_print"), AppIcon::receiptLong);
     connect(print, &QPushButton::clicked, this, [this] { auto running = printPdf(); });
@@ -231,14 +232,13 @@ QWidget* InvoiceDetailScreen::buildButtons() {
         addButton(l10n.invoicePrintByDate(), QStringLiteral("invoice_print_by_date"), AppIcon::dateRange);
     printByDate_->setEnabled(invoice_->category == 3 && !daySplitBusy_);
     connect(printByDate_, &QPushButton::clicked, this, [this] { auto running = printDaySplitInvoices(); });
-    QPushButton* online =
-        addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), AppIcon::link);
+    QPushButton* online = addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), AppIcon::link);
     connect(online, &QPushButton::clicked, this, [this] { onlineInvoiceQrDialog(); });
     const UserConfig* config = invoiceConfig(this);
     const int role = config ? config->effectiveRole() : 0;
     if (role == 100 || role == 80) {
-        QPushButton* modify = addButton(l10n.invoiceModify(), QStringLiteral("invoice_modify"),
-                                        AppIcon::editOutlined);
+        QPushButton* modify =
+            addButton(l10n.invoiceModify(), QStringLiteral("invoice_modify"), AppIcon::editOutlined);
         connect(modify, &QPushButton::clicked, this, [this] { auto running = modifyInvoice(); });
         QPushButton* voidButton =
             addButton(l10n.invoiceVoid(), QStringLiteral("invoice_void"), AppIcon::deleteIcon);
@@ -246,15 +246,73 @@ QWidget* InvoiceDetailScreen::buildButtons() {
     }
     auto* grid = new QGridLayout;
     grid->setSpacing(16);
-    const int perRow = width() > 0 && width() < 700 ? 2 : 3;
-    for (int i = 0; i < buttons.size(); ++i) {
-        grid->addWidget(buttons[i], i / perRow, i % perRow);
-    }
-    for (int column = 0; column < perRow; ++column) {
-        grid->setColumnStretch(column, 1);
-    }
     column->addLayout(grid);
+    buttonGrid_ = grid;
+    gridButtons_.clear();
+    for (QPushButton* button : buttons) {
+        gridButtons_.append(button);
+    }
+    buttonsPerRow_ = 0;
+    placeButtons();
+    // Measured again once the block has its place on the screen.
+    QTimer::singleShot(0, this, [self = QPointer<InvoiceDetailScreen>(this)] {
+        if (self) {
+            self->placeButtons();
+        }
+    });
     return block;
+}
+
+// Two buttons a row in a window narrower than 700 pixels, three from 700: the window's width decides, not the
+// screen's own, which is not laid out yet while the screen waits on a tab that is not shown. Once shown, a
+// page too narrow for three whole buttons (beside the side menu at 700, in a long language) keeps two.
+void InvoiceDetailScreen::placeButtons() {
+    if (!buttonGrid_) {
+        return;
+    }
+    int perRow = isWideWindow(this) ? 3 : 2;
+    QWidget* block = buttonGrid_->parentWidget();
+    if (perRow == 3 && block && isVisible() && isAncestorOf(block)) {
+        int widest = 0;
+        for (const QPointer<QPushButton>& button : std::as_const(gridButtons_)) {
+            if (button) {
+                widest = std::max(widest, button->minimumSizeHint().width());
+            }
+        }
+        const int margin = block->mapTo(this, QPoint(0, 0)).x();
+        if (3 * widest + 2 * buttonGrid_->spacing() > width() - 2 * margin) {
+            perRow = 2;
+        }
+    }
+    if (perRow == buttonsPerRow_) {
+        return;
+    }
+    buttonsPerRow_ = perRow;
+    for (const QPointer<QPushButton>& button : std::as_const(gridButtons_)) {
+        if (button) {
+            buttonGrid_->removeWidget(button);
+        }
+    }
+    int index = 0;
+    for (const QPointer<QPushButton>& button : std::as_const(gridButtons_)) {
+        if (button) {
+            buttonGrid_->addWidget(button, index / perRow, index % perRow);
+            ++index;
+        }
+    }
+    for (int column = 0; column < 3; ++column) {
+        buttonGrid_->setColumnStretch(column, column < perRow ? 1 : 0);
+    }
+}
+
+void InvoiceDetailScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void InvoiceDetailScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeButtons();
 }
 
 QCoro::Task<std::optional<PrintableDocument>> InvoiceDetailScreen::buildDocument() {

@@ -4,6 +4,8 @@
 #include "shared/printable_document.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +14,7 @@
 class QLabel;
 class QStackedWidget;
 class QHBoxLayout;
+class QGridLayout;
 class QPushButton;
 
 // One generated invoice: its table, the help note, its actions and, once settled, the payments it was settled
@@ -47,7 +50,12 @@ public:
     // blanks, dashes or anything else give none.
     static std::optional<qint64> contactNumberFromPhone(const QString& phone);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void placeButtons();
     QCoro::Task<> load();
     void applyOverrides();
     void showLoadFailed();
@@ -70,4 +78,7 @@ private:
     bool voiding_ = false;
     bool daySplitBusy_ = false;
     QPushButton* printByDate_ = nullptr;
+    QPointer<QGridLayout> buttonGrid_;
+    QList<QPointer<QPushButton>> gridButtons_;
+    int buttonsPerRow_ = 0;
 };
