@@ -6,8 +6,8 @@
 #include "features/day_list/ui/booking_list_parts.h"
 #include "features/day_list/ui/booking_list_rows.h"
 #include "features/day_list/ui/room_reservations_box_view.h"
-#include "session/ui/reservation_mini_view.h"
 #include "screenshots.h"
+#include "session/ui/reservation_mini_view.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/booking_action_bar.h"
 #include "shared/ui/booking_engine_payment_dialog.h"
@@ -495,7 +495,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
         next.blocker = blocker;
         next.totalRooms = rooms;
         next.siblingsInHouse = 2;
-        next.due = Money::fromCents(8000);
+        next.due = 80_money;
         return new BookingActionBar(next, 1045, "US", {});
     };
     QWidget gallery;
@@ -507,7 +507,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
     int billed = 0;
     BookingNextAction bill;
     bill.action = BookingAction::settleInvoice;
-    bill.due = Money::fromCents(8000);
+    bill.due = 80_money;
     auto* settle = new BookingActionBar(bill, 1045, "US", {.onBill = [&billed]() -> QCoro::Task<> {
                                             ++billed;
                                             co_return;

@@ -113,13 +113,13 @@ TEST_F(DemoAnswersTest, CreatedRecordsComeBackWithTheirIdAndAmountsAsDecimalText
     EXPECT_EQ(depositJson.value("returned_amount"), QJsonValue("0.00"));
     EXPECT_EQ(depositJson.value("forfeited_amount"), QJsonValue("0.00"));
     EXPECT_EQ(depositJson.value("status"), QJsonValue("held"));
-    EXPECT_EQ(SecurityDeposit::fromJson(depositJson).amount, Money::fromCents(8010));
+    EXPECT_EQ(SecurityDeposit::fromJson(depositJson).amount, 80.10_money);
 
     const HttpResponse prepayment = await(
         client->post(QStringLiteral("/api/folio/%1/advance/").arg(folio),
                      QJsonObject{{"amount", 19.99}, {"payment_mode", 1}, {"reference", "At the desk"}}));
     EXPECT_EQ(prepayment.object().value("amount"), QJsonValue("19.99"));
-    EXPECT_EQ(AdvancePayment::fromJson(prepayment.object()).amount, Money::fromCents(1999));
+    EXPECT_EQ(AdvancePayment::fromJson(prepayment.object()).amount, 19.99_money);
 }
 
 TEST_F(DemoAnswersTest, ExtrasOfABookingNameItemsThePropertySells) {
@@ -163,7 +163,7 @@ TEST_F(DemoAnswersTest, TheBalanceCountsThePrepaymentsListedAndASettledInvoiceIs
         listed = listed + prepayment.amount;
     }
     const FolioBalance before = await(FolioService::fetchFolioBalance(folio));
-    EXPECT_EQ(listed, Money::fromCents(5000));
+    EXPECT_EQ(listed, 50_money);
     EXPECT_EQ(before.paid, listed);
     EXPECT_FALSE(before.hasRoomInvoice);
 

@@ -67,7 +67,7 @@ QJsonObject depositBody() {
     SecurityDeposit deposit;
     deposit.created = created;
     deposit.kind = SecurityDeposit::cardHoldKind;
-    deposit.amount = Money::fromCents(123456789);
+    deposit.amount = 1234567.89_money;
     deposit.paymentMode = 4;
     deposit.reference = QStringLiteral("AUTH 0042 / 4242");
     deposit.expiresOn = QDate(2025, 3, 20).startOfDay();
@@ -79,7 +79,7 @@ QJsonObject depositBody() {
 QJsonObject prepaymentBody() {
     AdvancePayment payment;
     payment.created = created;
-    payment.amount = Money::fromCents(25055);
+    payment.amount = 250.55_money;
     payment.paymentMode = 9;
     payment.reference = QStringLiteral("Cash");
     return payment.toJson();
@@ -88,7 +88,7 @@ QJsonObject prepaymentBody() {
 QJsonObject addOnBody() {
     AddOn addOn;
     addOn.item = 701;
-    addOn.price = Money::fromCents(29);
+    addOn.price = 0.29_money;
     addOn.quantity = 3;
     addOn.created = created;
     return addOn.toJson();
@@ -127,11 +127,11 @@ Invoice storedInvoice() {
 QJsonObject invoiceChangeBody() {
     const Invoice invoice = storedInvoice();
     return invoiceUpdateBody(QStringLiteral("Table 4"), created, 5.5, invoice.lines,
-                             {LineChange{3, Money::fromCents(1999)}});
+                             {LineChange{3, 19.99_money}});
 }
 
 QJsonObject settlementBody() {
-    return settleBody(true, {{1, Money::fromCents(6010)}, {3, Money::fromCents(4990)}}, std::nullopt);
+    return settleBody(true, {{1, 60.10_money}, {3, 49.90_money}}, std::nullopt);
 }
 
 QJsonObject cashPaymentBody() {
@@ -139,7 +139,7 @@ QJsonObject cashPaymentBody() {
     payment.created = created;
     payment.date = created;
     payment.description = QStringLiteral("Deposit for the hall");
-    payment.amount = Money::fromCents(200010);
+    payment.amount = 2000.10_money;
     return payment.toJson();
 }
 
@@ -151,7 +151,7 @@ QList<RoundTrip> roundTrips() {
          [](const QJsonObject& written) {
              const QJsonObject answer = echoed(written, {{"id", 9}});
              const SecurityDeposit read = SecurityDeposit::fromJson(answer);
-             EXPECT_EQ(read.amount, Money::fromCents(123456789));
+             EXPECT_EQ(read.amount, 1234567.89_money);
              EXPECT_EQ(read.expiresOn, QDate(2025, 3, 20).startOfDay());
              EXPECT_JSON_EQ(read.toJson(), answer);
          }},
@@ -161,7 +161,7 @@ QList<RoundTrip> roundTrips() {
          [](const QJsonObject& written) {
              const QJsonObject answer = echoed(written, {{"id", 7}, {"doc_no_string", "AR-7"}});
              const AdvancePayment read = AdvancePayment::fromJson(answer);
-             EXPECT_EQ(read.amount, Money::fromCents(25055));
+             EXPECT_EQ(read.amount, 250.55_money);
              EXPECT_JSON_EQ(read.toJson(), answer);
          }},
         {"add-on",
@@ -170,7 +170,7 @@ QList<RoundTrip> roundTrips() {
          [](const QJsonObject& written) {
              const QJsonObject answer = echoed(written, {{"id", 31}});
              const AddOn read = AddOn::fromJson(answer);
-             EXPECT_EQ(read.price, Money::fromCents(29));
+             EXPECT_EQ(read.price, 0.29_money);
              EXPECT_EQ(read.quantity, 3);
              EXPECT_JSON_EQ(read.toJson(), answer);
          }},
@@ -203,7 +203,7 @@ QList<RoundTrip> roundTrips() {
          {{"pay_due", Sent::number}, {"lines[0].unit_price", Sent::number}},
          [](const QJsonObject& written) {
              const Invoice read = Invoice::fromJson(written);
-             EXPECT_EQ(read.payDue, Money::fromCents(11000));
+             EXPECT_EQ(read.payDue, 110_money);
              EXPECT_JSON_EQ(read.toJson(), written);
          }},
         {"invoice change",
@@ -219,7 +219,7 @@ QList<RoundTrip> roundTrips() {
              const Invoice read = Invoice::fromJson(answer);
              EXPECT_DOUBLE_EQ(read.discountRt, 5.5);
              EXPECT_DOUBLE_EQ(read.lines.at(0).qt, 3);
-             EXPECT_EQ(read.lines.at(0).unitPrice, Money::fromCents(1999));
+             EXPECT_EQ(read.lines.at(0).unitPrice, 19.99_money);
          }},
         {"invoice settlement",
          settlementBody(),
@@ -230,17 +230,17 @@ QList<RoundTrip> roundTrips() {
              const Invoice read = Invoice::fromJson(answer);
              ASSERT_EQ(read.paymentModes.size(), 2);
              EXPECT_EQ(read.paymentModes.at(0).method, 1);
-             EXPECT_EQ(read.paymentModes.at(0).amount, Money::fromCents(6010));
-             EXPECT_EQ(read.paymentModes.at(1).amount, Money::fromCents(4990));
+             EXPECT_EQ(read.paymentModes.at(0).amount, 60.10_money);
+             EXPECT_EQ(read.paymentModes.at(1).amount, 49.90_money);
          }},
         {"credit payment",
-         CreditService::paymentBody(3, QStringLiteral("CHQ 1182"), Money::fromCents(100050)),
+         CreditService::paymentBody(3, QStringLiteral("CHQ 1182"), 1000.50_money),
          {{"amount", Sent::twoDecimalText}},
          [](const QJsonObject& written) {
              const QJsonObject answer =
                  echoed(written, {{"id", 12}, {"entry_type", 2}, {"doc_date", "2025-03-10T09:30:00"}});
              const LedgerEntry read = LedgerEntry::fromJson(answer);
-             EXPECT_EQ(read.amount, Money::fromCents(100050));
+             EXPECT_EQ(read.amount, 1000.50_money);
              EXPECT_EQ(read.paymentMode, 3);
              EXPECT_EQ(read.reference, "CHQ 1182");
              EXPECT_EQ(read.narration, "");
@@ -251,7 +251,7 @@ QList<RoundTrip> roundTrips() {
          [](const QJsonObject& written) {
              const QJsonObject answer = echoed(written, {{"id", 3}});
              const CashPayment read = CashPayment::fromJson(answer);
-             EXPECT_EQ(read.amount, Money::fromCents(200010));
+             EXPECT_EQ(read.amount, 2000.10_money);
              EXPECT_JSON_EQ(read.toJson(), answer);
          }},
     };
@@ -286,7 +286,7 @@ TEST(RoundTripsTest, AmountsWrittenAsNumbersComeBackToTheCent) {
         SCOPED_TRACE(cents);
         AdvancePayment payment;
         payment.created = created;
-        payment.amount = Money::fromCents(cents);
+        payment.amount = Money::fromMillionths(cents * 10000);
         EXPECT_EQ(AdvancePayment::fromJson(echoed(payment.toJson(), {{"id", 1}})).amount, payment.amount);
     }
 }

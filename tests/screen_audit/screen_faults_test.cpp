@@ -5,22 +5,22 @@
 #include "app/root_view.h"
 #include "app/theme.h"
 #include "demo_app_test.h"
-#include "features/day_list/ui/booking_list_parts.h"
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
+#include "features/day_list/ui/booking_list_parts.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_table.h"
 #include "features/restaurant/ui/restaurant_reservation_title_body.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "shared/ui/basic_container.h"
-#include "shared/ui/generic_crud_grid_pagination.h"
-#include "shared/ui/need_help_whatsapp.h"
 #include "screen_audit.h"
-#include "shared/ui/booking_action_bar.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/basic_container.h"
+#include "shared/ui/booking_action_bar.h"
+#include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/label.h"
 #include "shared/ui/mnemonic_text.h"
+#include "shared/ui/need_help_whatsapp.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_dialog.h"
 #include "shared/ui/scrollable_bottom_sheet.h"
@@ -34,16 +34,14 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLineEdit>
 #include <QTableView>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <iostream>
@@ -117,10 +115,10 @@ TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersand
         BookingAction next;
         QString text;
     };
-    for (const Case& c : QList<Case>{
-             {ListAction::assignRoom, BookingAction::assignRoom, QStringLiteral("Auto Assign Room")},
-             {ListAction::confirmPayment, BookingAction::confirmPayment,
-              QStringLiteral("Verify Payment & Confirm Booking")}}) {
+    for (const Case& c :
+         QList<Case>{{ListAction::assignRoom, BookingAction::assignRoom, QStringLiteral("Auto Assign Room")},
+                     {ListAction::confirmPayment, BookingAction::confirmPayment,
+                      QStringLiteral("Verify Payment & Confirm Booking")}}) {
         // The card's width is given by the list, whatever its row asks for.
         QWidget list;
         list.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
@@ -131,7 +129,7 @@ TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersand
         row->addWidget(title);
         BookingNextAction next;
         next.action = c.next;
-        next.claimedAmount = Money::fromCents(50000);
+        next.claimedAmount = 500_money;
         row->addWidget(new BookingListActionButton(BookingListAction{c.action, next}, RoomReservationRead{},
                                                    QString(), false));
         for (int width : {150, 500}) {
@@ -197,8 +195,8 @@ TEST(ScreenFaults, TheCardsCompactActionButtonShowsItsWholeOutlineUnderTheAppSty
         // The outline's bottom edge is darker than the button's fill beside the text.
         const QColor edge = pixel(QPoint(button->width() / 2, button->height() - 1));
         const QColor fill = pixel(QPoint(button->width() - 5, button->height() / 2));
-        EXPECT_LT(edge.lightness() + 40, fill.lightness()) << edge.name().toStdString() << " on "
-                                                           << fill.name().toStdString();
+        EXPECT_LT(edge.lightness() + 40, fill.lightness())
+            << edge.name().toStdString() << " on " << fill.name().toStdString();
     }
     AppLocalizations::setCurrentLocale(QString());
 }
@@ -219,7 +217,8 @@ protected:
 TEST_F(FolioCardTest, TheFolioCardsButtonsReadOnItsFill) {
     backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, fixtures::folioDetailJson()));
     backend.on("GET", "/api/invoice/folio/7/",
-               ScriptedReply::json(200, fixtures::invoiceJson(QJsonValue::Undefined, "120.50", "0.00", "120.50", false)));
+               ScriptedReply::json(
+                   200, fixtures::invoiceJson(QJsonValue::Undefined, "120.50", "0.00", "120.50", false)));
     backend.on("GET", "/api/invoice/kitchen/r/7/",
                ScriptedReply::json(200, fixtures::invoiceJson(55, "0.00", "0.00", "0.00", true)));
     RoomReservationDetail screen(7, 42);
@@ -332,7 +331,8 @@ TEST(ScreenFaults, TheFirstWindowFitsTheScreensAvailableArea) {
     for (const Case& c : QList<Case>{{QSize(1920, 1040), QSize(1280, 800)},
                                      {QSize(1280, 720), QSize(1280, 688)},
                                      {QSize(1024, 600), QSize(1024, 568)}}) {
-        EXPECT_EQ(Dovrel::firstSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
+        EXPECT_EQ(Dovrel::firstSize(c.available), c.expected)
+            << c.available.width() << "x" << c.available.height();
     }
 }
 
@@ -455,7 +455,8 @@ TEST_F(NarrowPageTest, EachPageFitsA700PixelWindowBesideTheSideMenu) {
             EXPECT_EQ(window->width(), 700) << c.route << " " << language.toStdString();
             // Three task cards share a row there: each keeps its status in it at no less than its least width
             // (its drop-down arrow and a cut text), however narrow.
-            for (const QWidget* status : window->findChildren<QWidget*>(QStringLiteral("housekeeping_task_status"))) {
+            for (const QWidget* status :
+                 window->findChildren<QWidget*>(QStringLiteral("housekeeping_task_status"))) {
                 EXPECT_TRUE(status->parentWidget()->rect().contains(status->geometry()))
                     << c.route << " " << language.toStdString() << " "
                     << status->parentWidget()->objectName().toStdString();
@@ -491,7 +492,8 @@ TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
         const QList<ScreenAuditFinding> findings =
             findingsOn(QStringLiteral("fault_narrow_day_list_%1").arg(language),
                        {"day_summary", "list_filter_bar", "list_action_button", "booking_status_label"});
-        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n" << describeFindings(findings).toStdString();
+        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n"
+                                        << describeFindings(findings).toStdString();
         toggle->click();
         settle();
     }
@@ -521,19 +523,23 @@ TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideM
         window->session()->setLocale(language);
         router->go(QStringLiteral("/room/bookings/701/1"));
         window->resize(700, 900);
-        ASSERT_TRUE(waitUntil([&] {
-            auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
-            return tabs && tabs->isVisible();
-        }, 10000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
+                return tabs && tabs->isVisible();
+            },
+            10000));
         settle();
         fitsSideways(QStringLiteral("booking_scroll"), QStringLiteral("booking ") + language);
         auto* manage = window->findChild<QAbstractButton*>(QStringLiteral("folio_manage"));
         ASSERT_NE(manage, nullptr);
         manage->click();
-        ASSERT_TRUE(waitUntil([&] {
-            auto* screen = window->findChild<QWidget*>(QStringLiteral("folio_detail_screen"));
-            return screen && screen->isVisible();
-        }, 10000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto* screen = window->findChild<QWidget*>(QStringLiteral("folio_detail_screen"));
+                return screen && screen->isVisible();
+            },
+            10000));
         settle();
         fitsSideways(QStringLiteral("folio_scroll"), QStringLiteral("folio ") + language);
         // The title bar's Refresh shows its whole text beside its icon.
@@ -541,7 +547,8 @@ TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideM
         ASSERT_NE(refresh, nullptr);
         const QList<ScreenAuditFinding> findings =
             findingsOn(QStringLiteral("fault_narrow_folio_%1").arg(language), {"folio_refresh"});
-        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n" << describeFindings(findings).toStdString();
+        EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n"
+                                        << describeFindings(findings).toStdString();
     }
 }
 
@@ -563,7 +570,8 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
             router->go(QStringLiteral("/audit-log"));
             window->resize(size);
             ASSERT_TRUE(waitUntil(
-                [&] { return !window->findChildren<QLabel*>(QStringLiteral("audit_event_who")).isEmpty(); }, 10000));
+                [&] { return !window->findChildren<QLabel*>(QStringLiteral("audit_event_who")).isEmpty(); },
+                10000));
             settle();
             const std::string where = language.toStdString() + " " + std::to_string(size.width());
             int device = 0;
@@ -571,7 +579,8 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
                 device += who->text().contains(QLatin1Char('@')) ? 1 : 0;
                 EXPECT_TRUE(inside(who)) << where << " " << who->text().toStdString() << " at "
                                          << who->geometry().width() << " in " << who->parentWidget()->width();
-                EXPECT_GE(who->height(), who->heightForWidth(who->width())) << where << " " << who->text().toStdString();
+                EXPECT_GE(who->height(), who->heightForWidth(who->width()))
+                    << where << " " << who->text().toStdString();
                 EXPECT_GE(who->parentWidget()->height(), who->geometry().bottom() + 1) << where;
             }
             EXPECT_GT(device, 0) << where;
@@ -579,18 +588,21 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
         window->resize(1280, 720);
 
         router->go(QStringLiteral("/room/bookings/701/1"));
-        ASSERT_TRUE(waitUntil([&] {
-            auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
-            return tabs && tabs->isVisible();
-        }, 10000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto* tabs = window->findChild<QWidget*>(QStringLiteral("booking_tabs"));
+                return tabs && tabs->isVisible();
+            },
+            10000));
         settle();
         for (const char* rowName : {"detail_arrival", "detail_departure"}) {
             auto* row = window->findChild<QWidget*>(QString::fromLatin1(rowName));
             ASSERT_NE(row, nullptr) << rowName;
             for (const QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                EXPECT_TRUE(inside(child)) << language.toStdString() << " " << rowName << ": "
-                                           << child->metaObject()->className() << " " << child->width() << "x"
-                                           << child->height() << " in " << row->width() << "x" << row->height();
+                EXPECT_TRUE(inside(child))
+                    << language.toStdString() << " " << rowName << ": " << child->metaObject()->className()
+                    << " " << child->width() << "x" << child->height() << " in " << row->width() << "x"
+                    << row->height();
             }
         }
     }
@@ -819,8 +831,8 @@ TEST(ScreenFaults, TheGridsAppBarActionsLeaveItsTitleWhole) {
     delete range;
 }
 
-// The booking screen's next step after check-out reads "Generate invoice" over the amount due: the button is as
-// tall as its two lines, in a narrow column too, under the application's style sheet (whose button height
+// The booking screen's next step after check-out reads "Generate invoice" over the amount due: the button is
+// as tall as its two lines, in a narrow column too, under the application's style sheet (whose button height
 // would otherwise win).
 TEST(ScreenFaults, TheBillStepShowsItsTitleAndAmountWhole) {
     for (const int width : {320, 700}) {
@@ -829,7 +841,7 @@ TEST(ScreenFaults, TheBillStepShowsItsTitleAndAmountWhole) {
         auto* column = new QVBoxLayout(&host);
         BookingNextAction next;
         next.action = BookingAction::generateRoomInvoice;
-        next.due = Money::fromCents(35850);
+        next.due = 358.50_money;
         column->addWidget(new BookingActionBar(next, 1001, QStringLiteral("DE"), {}));
         column->addStretch();
         host.resize(width, 400);

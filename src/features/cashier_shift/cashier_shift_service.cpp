@@ -67,7 +67,7 @@ QCoro::Task<CurrentShift> CashierShiftService::current(ShiftRequestOrigin origin
 QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money openingFloat,
                                                     ShiftRequestOrigin origin) {
     OrderedBody body;
-    body.append({QStringLiteral("opening_float"), openingFloat.toText()});
+    body.append({QStringLiteral("opening_float"), openingFloat.toFixedText(2)});
     body.append({QStringLiteral("label"), label});
     body.append({QStringLiteral("notes"), QString()});
     const HttpResponse response =
@@ -79,9 +79,9 @@ QList<QPair<QString, QJsonValue>> CashierShiftService::closePayload(Money declar
                                                                     std::optional<Money> closingFloat,
                                                                     const QString& notes,
                                                                     const QString& handoverNotes) {
-    OrderedBody body{{QStringLiteral("declared_cash"), declaredCash.toText()}};
+    OrderedBody body{{QStringLiteral("declared_cash"), declaredCash.toFixedText(2)}};
     if (closingFloat) {
-        body.append({QStringLiteral("closing_float"), closingFloat->toText()});
+        body.append({QStringLiteral("closing_float"), closingFloat->toFixedText(2)});
     }
     body.append({QStringLiteral("notes"), notes});
     body.append({QStringLiteral("handover_notes"), handoverNotes});

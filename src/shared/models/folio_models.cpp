@@ -215,8 +215,8 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 
 QJsonObject NightlyRateRead::toJson() const {
     return QJsonObject{{"date", pythonDateFmt.format(date.date())},
-                       {"calculated_price", calculatedPrice.toJson()},
-                       {"manual_override", manualOverride ? manualOverride->toJson() : QJsonValue()}};
+                       {"calculated_price", calculatedPrice.toFixedText(2)},
+                       {"manual_override", manualOverride ? manualOverride->toJsonNumber() : QJsonValue()}};
 }
 
 RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {

@@ -56,6 +56,6 @@ QJsonObject PriceOverrideChange::toJson() const {
         {QStringLiteral("rate_plan_id"), json::valueOrNull(ratePlanId)},
         {QStringLiteral("date_from"), dateFrom.toString(Qt::ISODate)},
         {QStringLiteral("date_to"), dateTo.toString(Qt::ISODate)},
-        {QStringLiteral("price"), price ? price->toJson() : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("price"), price ? QJsonValue(price->toFixedText(2)) : QJsonValue(QJsonValue::Null)},
     };
 }

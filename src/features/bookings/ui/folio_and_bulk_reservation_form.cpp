@@ -4,10 +4,10 @@
 #include "core/clock.h"
 #include "core/utilities.h"
 #include "features/bookings/ui/room_selector.h"
-#include "session/auth_utils.h"
 #include "features/folios/folio_service.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/services/room_services.h"
@@ -76,9 +76,7 @@ QIcon bookingColorDot(int code) {
 
 // The hours of a day-use stay as typed; an absent text reads as 0.
 double bookingHoursOf(const QVariant& text) {
-    bool ok = false;
-    const double hours = text.toString().trimmed().toDouble(&ok);
-    return ok ? hours : 0;
+    return Validators::realOf(text).value_or(0);
 }
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include "features/day_list/ui/booking_card_grid.h"
 #include "features/day_list/ui/booking_list_parts.h"
 #include "features/day_list/ui/booking_list_rows.h"
-#include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
-#include "session/ota_brand.h"
-#include "session/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/ota_brand.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/docs_page.h"
@@ -29,6 +28,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -1267,10 +1267,10 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
                         for (const SecurityDeposit& deposit : held) {
                             sum += deposit.amount;
                         }
-                        showSnack(
-                            this,
-                            l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()), sum.toText()),
-                            MessageType::warning);
+                        showSnack(this,
+                                  l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()),
+                                                                     sum.toFixedText(2)),
+                                  MessageType::warning);
                     }
                 }
                 showSnack(this, l10n.folioCheckedOutSuccess(), MessageType::success);

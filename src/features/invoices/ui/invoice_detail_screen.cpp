@@ -15,8 +15,6 @@
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
-#include "shared/ui/page_frame.h"
-#include "shared/ui/theme_roles.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
@@ -25,11 +23,13 @@
 #include "shared/ui/list_tile_arrowed.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/open_support_ticket_widget.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/print_or_share.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/qr_dialog.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/theme_roles.h"
 #include "shared/url_launcher.h"
 
 #include <QDebug>
@@ -204,10 +204,10 @@ QWidget* InvoiceDetailScreen::buildButtons() {
         buttons.append(button);
         return button;
     };
-    QPushButton* settle = addButton(
-        invoice_->settled ? l10n.invoiceSettled() : l10n.invoiceSettle(), QStringLiteral("invoice_settle"),
-        invoice_->settled ? AppIcon::checkCircle : AppIcon::warning,
-        invoice_->settled ? themeColor(ColorRole::onSurface) : QColor(Qt::black));
+    QPushButton* settle = addButton(invoice_->settled ? l10n.invoiceSettled() : l10n.invoiceSettle(),
+                                    QStringLiteral("invoice_settle"),
+                                    invoice_->settled ? AppIcon::checkCircle : AppIcon::warning,
+                                    invoice_->settled ? themeColor(ColorRole::onSurface) : QColor(Qt::black));
     if (!invoice_->settled) {
         settle->setStyleSheet(QStringLiteral("QPushButton { background: #FFEB3B; color: black; }"));
     }
@@ -222,8 +222,7 @@ QWidget* InvoiceDetailScreen::buildButtons() {
         auto* dialog = new PaymentQrDialog(invoice_->qrOptions(), window());
         auto running = DialogProvider::instance().run(dialog);
     });
-    QPushButton* share =
-        addButton(l10n.invoiceShare(), QStringLiteral("invoice_share"), AppIcon::upload);
+    QPushButton* share = addButton(l10n.invoiceShare(), QStringLiteral("invoice_share"), AppIcon::upload);
     connect(share, &QPushButton::clicked, this, [this] { auto running = sharePdf(); });
     QPushButton* print = addButton(l10n.commonPrint(), QStringLiteral("invoice_print"), AppIcon::receiptLong);
     connect(print, &QPushButton::clicked, this, [this] { auto running = printPdf(); });
@@ -231,14 +230,13 @@ QWidget* InvoiceDetailScreen::buildButtons() {
         addButton(l10n.invoicePrintByDate(), QStringLiteral("invoice_print_by_date"), AppIcon::dateRange);
     printByDate_->setEnabled(invoice_->category == 3 && !daySplitBusy_);
     connect(printByDate_, &QPushButton::clicked, this, [this] { auto running = printDaySplitInvoices(); });
-    QPushButton* online =
-        addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), AppIcon::link);
+    QPushButton* online = addButton(l10n.invoiceOnline(), QStringLiteral("invoice_online"), AppIcon::link);
     connect(online, &QPushButton::clicked, this, [this] { onlineInvoiceQrDialog(); });
     const UserConfig* config = invoiceConfig(this);
     const int role = config ? config->effectiveRole() : 0;
     if (role == 100 || role == 80) {
-        QPushButton* modify = addButton(l10n.invoiceModify(), QStringLiteral("invoice_modify"),
-                                        AppIcon::editOutlined);
+        QPushButton* modify =
+            addButton(l10n.invoiceModify(), QStringLiteral("invoice_modify"), AppIcon::editOutlined);
         connect(modify, &QPushButton::clicked, this, [this] { auto running = modifyInvoice(); });
         QPushButton* voidButton =
             addButton(l10n.invoiceVoid(), QStringLiteral("invoice_void"), AppIcon::deleteIcon);
@@ -395,7 +393,7 @@ QWidget* InvoiceDetailScreen::buildSettledUsing() {
                 break;
             }
         }
-        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toText()));
+        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toFixedText(2)));
         box->setContentsMargins(16, 8, 16, 8);
         box->setStyleSheet(QStringLiteral("background: rgba(103, 80, 164, 0.12); border-radius: 6px;"));
         layout->addWidget(box);

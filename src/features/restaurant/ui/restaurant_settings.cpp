@@ -2,16 +2,16 @@
 
 #include "app_localizations.h"
 #include "core/currency.h"
-#include "session/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
+#include "session/settings_services.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/including_excluding_tax.h"
-#include "session/settings_services.h"
 #include "shared/tab_query.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/confirm_dialog.h"
@@ -204,7 +204,7 @@ void KitchenMenuSettingsPage::rebuild() {
         return [country, field](const MenuItem& item) { return priceText(country, item.*field); };
     };
     const auto number = [](Money Product::*field) {
-        return [field](const MenuItem& item) { return QVariant((item.*field).cents()); };
+        return [field](const MenuItem& item) { return QVariant((item.*field).millionths()); };
     };
     inputs.columns = {
         {.label = l10n.commonName(),
@@ -347,15 +347,15 @@ MenuItemForm::MenuItemForm(std::optional<MenuItem> item, QWidget* parent)
     };
     auto* price = amountField(QStringLiteral("price"),
                               l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-                              item_ ? item_->price.toText() : QString());
+                              item_ ? item_->price.toDecimalText() : QString());
     price->setObjectName(QStringLiteral("field_menu_item_price"));
     column->addWidget(withHelp(price, l10n.settingsDishPriceHelp(l10n.settingsIncludingTaxHelp())));
     auto* modes = new QHBoxLayout;
     modes->setSpacing(16);
     modes->addWidget(amountField(QStringLiteral("priceMode2"), l10n.settingsPriceMode2(),
-                                 item_ ? item_->priceMode2.toText() : QStringLiteral("0")));
+                                 item_ ? item_->priceMode2.toDecimalText() : QStringLiteral("0")));
     modes->addWidget(amountField(QStringLiteral("priceMode3"), l10n.settingsPriceMode3(),
-                                 item_ ? item_->priceMode3.toText() : QStringLiteral("0")));
+                                 item_ ? item_->priceMode3.toDecimalText() : QStringLiteral("0")));
     column->addLayout(modes);
     column->addWidget(
         withHelp(taxChips(form_, this, item_ ? std::optional(item_->tax.id) : std::nullopt, taxes_),
