@@ -345,8 +345,8 @@ QList<qint64> requireTruncatedIntList(const ObjectReader& object, QAnyStringView
     result.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const Value element = array->at(i);
-        if (element.kind == ValueKind::number && std::isfinite(element.number)) {
-            result.append(truncatedOf(element, key));
+        if (element.kind == ValueKind::number && element.whole) {
+            result.append(*element.whole);
             continue;
         }
         // The element is named like a key and read by the same rule, which refuses it with its error.

@@ -253,7 +253,10 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
          QJsonArray{},
          folio},
         {"folio update",
-         [&] { await(FolioService::updateFolio(7, newFolio)); },
+         [&] {
+             await(FolioService::updateFolio(
+                 7, OrderedJsonObject{{"lead_guest", 8}, {"rooms", QJsonValue()}, {"ota", ""}}));
+         },
          "PUT",
          "/api/folio/7/",
          {},

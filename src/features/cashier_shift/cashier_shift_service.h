@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ordered_json.h"
+
 #include "features/cashier_shift/cashier_shift_models.h"
 
 #include <QCoro/QCoroTask>
@@ -33,7 +35,6 @@ public:
     static QCoro::Task<ShiftReport> report(QDate date, QString label);
 
     // The body shared by close and force-close; closing_float is left out (not null) without a float.
-    static QList<QPair<QString, QJsonValue>> closePayload(Money declaredCash,
-                                                          std::optional<Money> closingFloat,
-                                                          const QString& notes, const QString& handoverNotes);
+    static OrderedJsonObject closePayload(Money declaredCash, std::optional<Money> closingFloat,
+                                          const QString& notes, const QString& handoverNotes);
 };

@@ -199,7 +199,7 @@ QCoro::Task<FolioDetailRead> FolioService::autoAssignRooms(qint64 folioId, QList
     co_return readFolio(co_await client().post(folioPath(folioId) + "auto-assign/", body));
 }
 
-QCoro::Task<FolioDetailRead> FolioService::updateFolio(qint64 folioId, QJsonObject body) {
+QCoro::Task<FolioDetailRead> FolioService::updateFolio(qint64 folioId, OrderedJsonObject body) {
     co_return readFolio(co_await client().put(folioPath(folioId), body));
 }
 

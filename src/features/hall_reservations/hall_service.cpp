@@ -160,8 +160,8 @@ QCoro::Task<QJsonObject> HallService::deleteAddon(Product product) {
     co_return mapAnswer(response);
 }
 
-QJsonObject HallService::addonBody(const Product& product) {
-    QJsonObject body = product.toJson();
+OrderedJsonObject HallService::addonBody(const Product& product) {
+    OrderedJsonObject body = product.toJson();
     body.insert(QStringLiteral("tax_id"), product.tax.id);
     body.insert(QStringLiteral("properties"), QJsonObject());
     return body;

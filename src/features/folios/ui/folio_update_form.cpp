@@ -170,7 +170,7 @@ QWidget* FolioUpdateForm::buildFields() {
     return fields;
 }
 
-QJsonObject FolioUpdateForm::folioUpdateBody(const FolioDetailRead& folio, const QVariantMap& values) {
+OrderedJsonObject FolioUpdateForm::folioUpdateBody(const FolioDetailRead& folio, const QVariantMap& values) {
     FolioEssential header = folio;
     header.mergedInvoice = values.value(QStringLiteral("merged_invoice")).toBool();
     header.colorCode = values.value(QStringLiteral("color_code")).toInt();
@@ -182,7 +182,7 @@ QJsonObject FolioUpdateForm::folioUpdateBody(const FolioDetailRead& folio, const
     // The backend links the invoices itself; the form never sends them.
     header.invoiceRoomFolio.reset();
     header.invoiceFoodFolio.reset();
-    QJsonObject body = header.toJson();
+    OrderedJsonObject body = header.toJson();
     body.insert(QStringLiteral("lead_guest"), values.value(QStringLiteral("guest")).value<Guest>().id);
     return body;
 }
