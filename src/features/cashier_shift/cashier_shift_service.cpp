@@ -42,13 +42,15 @@ QCoro::Task<CurrentShift> CashierShiftService::current(ShiftRequestOrigin origin
 
 QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money openingFloat,
                                                     ShiftRequestOrigin origin) {
-    OrderedJsonObject body;
-    body.insert(QStringLiteral("opening_float"), openingFloat.toFixedText(2));
-    body.insert(QStringLiteral("label"), label);
-    body.insert(QStringLiteral("notes"), QString());
-    const HttpResponse response =
-        co_await postOrdered(QStringLiteral("/api/shift/open"), body, extraFor(origin));
+    const HttpResponse response = co_await postOrdered(QStringLiteral("/api/shift/open"),
+                                                       openPayload(label, openingFloat), extraFor(origin));
     co_return readShift(response);
+}
+
+OrderedJsonObject CashierShiftService::openPayload(const QString& label, Money openingFloat) {
+    return OrderedJsonObject{{QStringLiteral("opening_float"), openingFloat.toFixedText(2)},
+                             {QStringLiteral("label"), label},
+                             {QStringLiteral("notes"), QString()}};
 }
 
 OrderedJsonObject CashierShiftService::closePayload(Money declaredCash, std::optional<Money> closingFloat,

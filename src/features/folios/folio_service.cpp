@@ -182,8 +182,13 @@ QCoro::Task<SecurityDeposit> FolioService::updateSecurityDeposit(SecurityDeposit
 QCoro::Task<SecurityDeposit> FolioService::closeSecurityDeposit(qint64 folioId, qint64 depositId,
                                                                 Money returned, Money forfeited) {
     const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/close/").arg(depositId);
-    const QJsonObject body{{"returned", returned.toFixedText(2)}, {"forfeited", forfeited.toFixedText(2)}};
-    co_return readRecord<SecurityDeposit>(co_await client().post(path, body));
+    co_return readRecord<SecurityDeposit>(
+        co_await client().post(path, depositCloseBody(returned, forfeited)));
+}
+
+QJsonObject FolioService::depositCloseBody(Money returned, Money forfeited) {
+    // Texts with exactly two decimals, rounded half away from zero.
+    return QJsonObject{{"returned", returned.toFixedText(2)}, {"forfeited", forfeited.toFixedText(2)}};
 }
 
 QCoro::Task<FolioDetailRead> FolioService::folioBulkAction(qint64 folioId, BulkUpdateActionType action) {

@@ -59,6 +59,8 @@ public:
                                                               qint64 id);
     static QCoro::Task<SecurityDeposit> closeSecurityDeposit(qint64 folioId, qint64 depositId, Money returned,
                                                              Money forfeited);
+    // {"returned", "forfeited"}: the body of closeSecurityDeposit.
+    static QJsonObject depositCloseBody(Money returned, Money forfeited);
 
     static QCoro::Task<FolioDetailRead> folioBulkAction(qint64 folioId, BulkUpdateActionType action);
     // The backend picks rooms for those of the given bookings that need one.
