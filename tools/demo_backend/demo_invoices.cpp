@@ -4,6 +4,7 @@
 
 #include "demo_areas.h"
 #include "demo_folio_billing.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,10 +21,9 @@ QString stamp(int daysAgo, int hour) {
     return QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(hour, 30)).toString(Qt::ISODate);
 }
 
-QString money(qint64 cents) {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = std::llabs(cents);
-    return sign + QStringLiteral("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+// Amounts in minor units of the property's currency (cents, or fils for a three-decimal currency).
+QString money(qint64 minor) {
+    return demoMinorText(minor);
 }
 
 QJsonObject partyJson(qint64 id, const char* name) {
@@ -84,29 +84,27 @@ struct DemoInvoice {
 };
 
 qint64 prepaidCents(const DemoInvoice& invoice) {
-    qint64 cents = 0;
+    qint64 minor = 0;
     for (const QJsonValue& adjustment : invoice.adjustments) {
-        const QStringList parts = adjustment.toObject().value("amount").toString().split(QLatin1Char('.'));
-        cents += parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong();
+        minor += demoMinor(adjustment.toObject().value("amount"));
     }
-    return cents;
+    return minor;
 }
 
 qint64 paymentCents(const DemoInvoice& invoice) {
-    qint64 cents = 0;
+    qint64 minor = 0;
     for (const QJsonValue& payment : invoice.payments) {
-        const QStringList parts = payment.toObject().value("amount").toString().split(QLatin1Char('.'));
-        cents += parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong();
+        minor += demoMinor(payment.toObject().value("amount"));
     }
-    return cents;
+    return minor;
 }
 
 qint64 linesCents(const QJsonArray& lines) {
-    qint64 cents = 0;
+    qint64 minor = 0;
     for (const QJsonValue& line : lines) {
-        cents += qRound64(line.toObject().value("total_amt").toString().toDouble() * 100);
+        minor += demoMinor(line.toObject().value("total_amt"));
     }
-    return cents;
+    return minor;
 }
 
 QJsonObject invoiceJson(const DemoInvoice& invoice) {
@@ -115,7 +113,7 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
     const qint64 net = gross - discount;
     const qint64 tax = qRound64(net * 0.07);
     const qint64 total = net + tax;
-    const qint64 whole = (total + 50) / 100 * 100;
+    const qint64 whole = (total + demoMinorPerUnit() / 2) / demoMinorPerUnit() * demoMinorPerUnit();
     // What the guest paid: the prepayments the invoice consumes and the payments it was settled with.
     const qint64 paid = prepaidCents(invoice) + paymentCents(invoice);
     const QString prefix = invoice.category == 1 || invoice.category == 3 ? "R" : "INV";
@@ -248,7 +246,7 @@ std::optional<DemoInvoice> folioDraft(qint64 folioId) {
                       0,
                       QStringLiteral("Folio %1").arg(folioId)};
     for (const DemoFolioNight& night : charges->nights) {
-        draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceCents));
+        draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceMinor));
     }
     draft.folioId = folioId;
     for (const QJsonValue& value : demoFolioPrepayments(folioId)) {
@@ -425,9 +423,8 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         invoice->settled = body.value("settled").toBool();
         QJsonArray payments;
         for (const QJsonValue& payment : body.value("payment_modes").toArray()) {
-            const qint64 cents = qRound64(payment.toObject().value("amount").toDouble() * 100);
-            payments.append(
-                QJsonObject{{"method", payment.toObject().value("method")}, {"amount", money(cents)}});
+            payments.append(QJsonObject{{"method", payment.toObject().value("method")},
+                                        {"amount", demoAmountText(payment.toObject().value("amount"))}});
         }
         invoice->payments = payments;
         return ScriptedReply::json(200, invoiceJson(*invoice));
@@ -444,10 +441,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         for (qsizetype i = 0; i < lines.size() && i < invoice->lines.size(); ++i) {
             QJsonObject line = invoice->lines[i].toObject();
             const double qt = lines[i].toObject().value("quantity").toDouble();
-            const double price = lines[i].toObject().value("unit_price").toDouble();
+            const qint64 price = demoMinor(lines[i].toObject().value("unit_price"));
             line.insert("qt", qt);
-            line.insert("unit_price", money(qRound64(price * 100)));
-            line.insert("total_amt", money(qRound64(qt * price * 100)));
+            line.insert("unit_price", money(price));
+            line.insert("total_amt", money(qRound64(qt * static_cast<double>(price))));
             invoice->lines[i] = line;
         }
         return ScriptedReply::json(200, invoiceJson(*invoice));
