@@ -253,7 +253,7 @@ TEST(InvoiceRecord, TextsOfTaxRowAndPayment) {
     EXPECT_EQ(shortestDecimalText(-3), "-3.0");
 }
 
-TEST(InvoiceRecord, AmountTextsBecomeWholeCentsReadAndWritten) {
+TEST(InvoiceRecord, AmountTextsAreReadAndWrittenExactly) {
     const struct {
         const char* text;
         const char* amount;

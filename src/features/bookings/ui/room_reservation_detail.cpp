@@ -406,8 +406,7 @@ QCoro::Task<> RoomReservationDetail::offerInvoiceAfterCheckOut() {
         co_return;
     }
     const BookingNextAction next = nextAction();
-    // The rule's due is the balance's; it is weighed as the backend wrote it, since rounded to cents a due of
-    // exactly half a cent would be one cent owed.
+    // The rule's due is the balance's, weighed as the backend wrote it: a due of exactly half a cent is none.
     if (next.action != BookingAction::generateRoomInvoice || next.blocker != BookingActionBlocker::none ||
         !aboveHalfCent(balance_->due)) {
         co_return;

@@ -47,7 +47,7 @@ QCoro::Task<> ArAgingReport::load(bool showLoading) {
 void ArAgingReport::showReport() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QString country = creditMoneyCountry(this);
-    // Whole currency units: this page is an overview, the ledger has the cents.
+    // Whole currency units: this page is an overview, the ledger has the decimals.
     auto money = [country](Money amount) -> QString { return formatCurrency(country, true, 0, amount); };
     auto owed = [money](Money amount) -> QString { return amount.isPositive() ? money(amount) : QString(); };
     auto bucket = [owed](const QString& label, Money ReceivablesRow::*part) {
