@@ -121,21 +121,41 @@ QString formatGroupedAmount(double amount, int decimals, bool* negative) {
     return groupThousands(whole) + fraction;
 }
 
+namespace {
+
+// The money text of an exact amount: the sign, the symbol or code, and the amount rounded half away from zero
+// to the decimals with comma groups. An amount that rounds to zero has no sign.
+QString moneyTextWith(const QString& marker, int decimals, Money amount) {
+    decimals = std::clamp(decimals, 0, Money::maxDecimals);
+    const Money rounded = amount.roundedTo(decimals);
+    const QString number = rounded.abs().toDecimalText(decimals);
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? number : number.left(point);
+    const QString fraction = point < 0 ? QString() : number.mid(point);
+    return (rounded.isNegative() ? QStringLiteral("-") : QString()) + marker + groupThousands(whole) +
+           fraction;
+}
+
+}  // namespace
+
 QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces,
                        double amount) {
+    if (const std::optional<Money> exact = Money::fromDouble(amount)) {
+        return formatCurrency(countryCode, useSymbol, decimalPlaces, *exact);
+    }
+    // Beyond what Money holds (a chart's axis, a sum that overflowed): the double's own digits.
     const QString code = currencyCodeFor(countryCode);
     bool negative = false;
-    if (useSymbol) {
-        const QString number = formatGroupedAmount(amount, decimalPlaces.value_or(2), &negative);
-        return (negative ? QStringLiteral("-") : QString()) + currencySymbol(code) + number;
-    }
-    const QString number = formatGroupedAmount(amount, currencyDecimalDigits(code), &negative);
-    return (negative ? QStringLiteral("-") : QString()) + code + number;
+    const int decimals = useSymbol ? decimalPlaces.value_or(2) : currencyDecimalDigits(code);
+    const QString number = formatGroupedAmount(amount, decimals, &negative);
+    return (negative ? QStringLiteral("-") : QString()) + (useSymbol ? currencySymbol(code) : code) + number;
 }
 
 QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional<int> decimalPlaces,
                        Money amount) {
-    // cents / 100 has the exact decimal as its shortest text for every amount Money accepts, so the
-    // double overload's decimal rounding sees the true value.
-    return formatCurrency(countryCode, useSymbol, decimalPlaces, amount.toDouble());
+    const QString code = currencyCodeFor(countryCode);
+    if (useSymbol) {
+        return moneyTextWith(currencySymbol(code), decimalPlaces.value_or(2), amount);
+    }
+    return moneyTextWith(code, currencyDecimalDigits(code), amount);
 }

@@ -318,6 +318,14 @@ void HttpClient::removeInterceptor(const std::shared_ptr<Interceptor>& intercept
     std::erase(interceptors_, interceptor);
 }
 
+HttpRequest makeOrderedRequest(QString method, QString path, const OrderedJsonObject& body, QueryParams query,
+                               QVariantMap extra) {
+    HttpRequest request =
+        makeRequest(std::move(method), std::move(path), std::nullopt, std::move(query), std::move(extra));
+    request.body = body.toJson();
+    return request;
+}
+
 HttpRequest makeRequest(QString method, QString path, std::optional<QJsonValue> body, QueryParams query,
                         QVariantMap extra) {
     HttpRequest request;
@@ -359,6 +367,18 @@ QCoro::Task<HttpResponse> HttpClient::patch(QString path, std::optional<QJsonVal
                                             QVariantMap extra) {
     return fetch(makeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body), std::move(query),
                              std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, const OrderedJsonObject& body, QueryParams query,
+                                           QVariantMap extra) {
+    return fetch(makeOrderedRequest(QStringLiteral("POST"), std::move(path), body, std::move(query),
+                                    std::move(extra)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(QString path, const OrderedJsonObject& body, QueryParams query,
+                                          QVariantMap extra) {
+    return fetch(
+        makeOrderedRequest(QStringLiteral("PUT"), std::move(path), body, std::move(query), std::move(extra)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<QJsonValue> body, QueryParams query,

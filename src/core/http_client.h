@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/answer_ceiling.h"
+#include "core/ordered_json.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -182,6 +183,11 @@ public:
                                     QueryParams query = {}, QVariantMap extra = {});
     QCoro::Task<HttpResponse> del(QString path, std::optional<QJsonValue> body = std::nullopt,
                                   QueryParams query = {}, QVariantMap extra = {});
+    // A body whose keys go out in the order they were inserted (QJsonObject would sort them).
+    QCoro::Task<HttpResponse> post(QString path, const OrderedJsonObject& body, QueryParams query = {},
+                                   QVariantMap extra = {});
+    QCoro::Task<HttpResponse> put(QString path, const OrderedJsonObject& body, QueryParams query = {},
+                                  QVariantMap extra = {});
 
     // Sends a request description through the whole interceptor chain (also used to re-send a request).
     QCoro::Task<HttpResponse> fetch(HttpRequest request);
@@ -210,3 +216,6 @@ QString addressOnOrigin(const QUrl& origin, const QString& path);
 // Builds a request of the given method with an optional JSON body.
 HttpRequest makeRequest(QString method, QString path, std::optional<QJsonValue> body = std::nullopt,
                         QueryParams query = {}, QVariantMap extra = {});
+// Builds a request whose body keeps its keys in their order.
+HttpRequest makeOrderedRequest(QString method, QString path, const OrderedJsonObject& body,
+                               QueryParams query = {}, QVariantMap extra = {});

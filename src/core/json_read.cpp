@@ -81,6 +81,13 @@ Value requireValueOfKind(const ObjectReader& object, QAnyStringView key, ValueKi
     return value;
 }
 
+// Within [-2^63, 2^63) a number converts to a 64-bit integer exactly; outside it has no integer to give.
+bool inIntegerRange(double number) {
+    return number >= -9223372036854775808.0 && number < 9223372036854775808.0;
+}
+
+}  // namespace
+
 qint64 integerOf(const Value& value, QAnyStringView key) {
     if (value.kind != ValueKind::number) {
         fail(key, QStringLiteral("expected an integer"));
@@ -88,8 +95,10 @@ qint64 integerOf(const Value& value, QAnyStringView key) {
     if (!std::isfinite(value.number) || std::trunc(value.number) != value.number) {
         fail(key, QStringLiteral("expected an integer, got a real number"));
     }
-    // A whole number beyond 64 bits reads as 0, as Qt's toInteger() gives it.
-    return value.whole.value_or(0);
+    if (!value.whole) {
+        fail(key, QStringLiteral("an integer beyond 64 bits"));
+    }
+    return *value.whole;
 }
 
 qint64 truncatedOf(const Value& value, QAnyStringView key) {
@@ -99,9 +108,17 @@ qint64 truncatedOf(const Value& value, QAnyStringView key) {
     if (!std::isfinite(value.number)) {
         fail(key, QStringLiteral("expected a finite number"));
     }
-    // The whole form keeps 64-bit precision; only reals are truncated.
-    return value.whole ? *value.whole : static_cast<qint64>(std::trunc(value.number));
+    // The whole form keeps 64-bit precision; only reals are truncated, and only those an integer can hold.
+    if (value.whole) {
+        return *value.whole;
+    }
+    if (!inIntegerRange(value.number)) {
+        fail(key, QStringLiteral("a number beyond 64 bits"));
+    }
+    return static_cast<qint64>(std::trunc(value.number));
 }
+
+namespace {
 
 // Reads an optional key: absent and null give none, anything else goes through the required rule.
 template <typename Require>
@@ -328,8 +345,8 @@ QList<qint64> requireTruncatedIntList(const ObjectReader& object, QAnyStringView
     result.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const Value element = array->at(i);
-        if (element.kind == ValueKind::number && std::isfinite(element.number)) {
-            result.append(truncatedOf(element, key));
+        if (element.kind == ValueKind::number && element.whole) {
+            result.append(*element.whole);
             continue;
         }
         // The element is named like a key and read by the same rule, which refuses it with its error.

@@ -118,6 +118,10 @@ std::optional<bool> optionalBool(const ObjectReader& object, QAnyStringView key)
 double requireDecimal(const ObjectReader& object, QAnyStringView key);
 std::optional<double> optionalDecimal(const ObjectReader& object, QAnyStringView key);
 double requireDecimalOrNumber(const ObjectReader& object, QAnyStringView key);
+// The integer rules on a single value (a list's element): a JSON integer, or any JSON number truncated toward
+// zero. A number no 64-bit integer holds (1e300), NaN or infinity is a read error, never cast.
+qint64 integerOf(const Value& value, QAnyStringView key);
+qint64 truncatedOf(const Value& value, QAnyStringView key);
 // A JSON number or a decimal text.
 Money requireMoney(const ObjectReader& object, QAnyStringView key);
 std::optional<Money> optionalMoney(const ObjectReader& object, QAnyStringView key);

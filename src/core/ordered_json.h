@@ -60,6 +60,7 @@ public:
     QJsonObject toObject() const;
     // For readers of single values; writing through it loses the order.
     operator QJsonObject() const { return toObject(); }
+    operator QJsonValue() const { return toObject(); }
     // Compact JSON text with every object's keys in their order.
     QByteArray toJson() const;
     void write(QByteArray& out) const;

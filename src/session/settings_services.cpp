@@ -9,8 +9,8 @@ const QString taxPath = QStringLiteral("/api/tax/");
 const QString menuPath = QStringLiteral("/api/menu/");
 const QString categoriesPath = QStringLiteral("/api/menu/categories/");
 
-QJsonObject menuItemBody(const MenuItem& item) {
-    QJsonObject body = item.toJson();
+OrderedJsonObject menuItemBody(const MenuItem& item) {
+    OrderedJsonObject body = item.toJson();
     body.insert(QStringLiteral("tax_id"), item.tax.id);
     return body;
 }

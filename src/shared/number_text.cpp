@@ -16,9 +16,14 @@ QString shortestDecimalText(double value) {
 }
 
 QString shortestDecimalText(Money amount) {
-    QString text = amount.toText();
-    if (text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
+    return amount.toDecimalText(1);
+}
+
+QString fieldDecimalText(double value) {
+    if (!std::isfinite(value)) {
+        return QString::number(value);
     }
-    return text;
+    const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    return point >= 0 && shortest.size() - point - 1 > 2 ? shortest : QString::number(value, 'f', 2);
 }

@@ -13,11 +13,41 @@ QString textOf(const QVariant& value) {
     return value.toString().trimmed();
 }
 
-// Decimal notation only: "nan" and "inf" are not numbers a user means to type.
+// The significant digits of a decimal mantissa: from its first non-zero digit to its last digit, less the
+// zeros that end a fraction ("0.0500" has one, "1200" four).
+int significantDigitsOf(QStringView mantissa) {
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    qsizetype end = mantissa.size();
+    if (point >= 0) {
+        while (end > point + 1 && mantissa[end - 1] == QLatin1Char('0')) {
+            --end;
+        }
+    }
+    int count = 0;
+    bool started = false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = mantissa[i];
+        if (!c.isDigit()) {
+            continue;
+        }
+        started = started || c != QLatin1Char('0');
+        count += started ? 1 : 0;
+    }
+    return count;
+}
+
+// Decimal notation only ("nan", "inf" and grouping are not numbers a user means to type), with no more
+// digits than a double keeps and a magnitude a backend's decimal column can take.
 std::optional<double> parseNumber(const QString& text) {
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d{1,4})?$"));
+    const QRegularExpressionMatch match = decimal.match(text);
+    if (!match.hasMatch() || significantDigitsOf(match.capturedView(1)) > 15) {
+        return std::nullopt;
+    }
     bool ok = false;
     const double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number)) {
+    if (!ok || !std::isfinite(number) || std::abs(number) >= 1e15) {
         return std::nullopt;
     }
     return number;
@@ -124,7 +154,19 @@ Validator Validators::min(double minimum, QString message) {
 }
 
 std::optional<Money> Validators::moneyOf(const QVariant& value) {
-    return Money::parse(textOf(value));
+    const std::optional<Money> amount = Money::parseExact(textOf(value));
+    if (!amount || amount->significantDigits() > Money::maxJsonNumberDigits) {
+        return std::nullopt;
+    }
+    return amount;
+}
+
+std::optional<double> Validators::realOf(const QVariant& value) {
+    return parseNumber(textOf(value));
+}
+
+std::optional<qint64> Validators::wholeOf(const QVariant& value) {
+    return parseWhole(textOf(value));
 }
 
 Validator Validators::money(QString message) {

@@ -13,7 +13,7 @@ AvailabilityDataPerRoomType entry(qint64 type, qint64 available, QList<qint64> r
     data.roomTypeName = QStringLiteral("T%1").arg(type);
     data.available = available;
     data.availableRoomIdsIncludingUnassigned = rooms;
-    data.pricing.total = Money::fromCents(total * 100);
+    data.pricing.total = Money::fromUnits(total);
     return data;
 }
 

@@ -18,7 +18,7 @@ AdvancePayment prepayment(qint64 id) {
     AdvancePayment payment;
     payment.id = id;
     payment.created = QDateTime(QDate(2025, 3, 5), QTime(14, 30));
-    payment.amount = Money::fromCents(150000);
+    payment.amount = 1500_money;
     payment.paymentMode = 2;
     payment.reference = QStringLiteral("Card 4242");
     payment.docNoString = QStringLiteral("AR-17");
@@ -27,12 +27,12 @@ AdvancePayment prepayment(qint64 id) {
 }
 
 SecurityDeposit deposit(qint64 kind, const char* status, qint64 keptUnits) {
-    const Money kept = Money::fromCents(keptUnits * 100);
+    const Money kept = Money::fromUnits(keptUnits);
     SecurityDeposit deposit;
     deposit.id = 12;
     deposit.created = QDateTime(QDate(2025, 3, 5), QTime(9, 0));
     deposit.kind = kind;
-    deposit.amount = Money::fromCents(10000);
+    deposit.amount = 100_money;
     deposit.paymentMode = 1;
     deposit.status = QString::fromLatin1(status);
     deposit.forfeitedAmount = kept;
@@ -68,27 +68,28 @@ protected:
 };
 
 TEST(SecurityDepositCloseTest, KeptAmountMustLieBetweenZeroAndTheDeposit) {
-    const Money hundred = Money::fromCents(10000);
+    const Money hundred = 100_money;
     struct Case {
         const char* text;
-        std::optional<qint64> returnedCents;  // none: refused
-        qint64 previewCents;
+        std::optional<Money> returned;  // none: refused
+        Money preview;
     };
     const Case cases[] = {
-        {"0", 10000, 0},         {"30", 7000, 3000},
-        {" 100 ", 0, 10000},     {"100.01", std::nullopt, 10000},
-        {"", std::nullopt, 0},   {"abc", std::nullopt, 0},
-        {"-1", std::nullopt, 0}, {"12.345", 8765, 1235},
+        {"0", 100_money, 0_money},       {"30", 70_money, 30_money},
+        {" 100 ", 0_money, 100_money},   {"100.01", std::nullopt, 100_money},
+        {"", std::nullopt, 0_money},     {"abc", std::nullopt, 0_money},
+        {"-1", std::nullopt, 0_money},   {"12.345", 87.655_money, 12.345_money},
+        {"1e30", std::nullopt, 0_money},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto result = depositCloseResult(QString::fromLatin1(c.text), hundred);
-        ASSERT_EQ(result.has_value(), c.returnedCents.has_value());
+        ASSERT_EQ(result.has_value(), c.returned.has_value());
         if (result) {
-            EXPECT_EQ(result->returned.cents(), *c.returnedCents);
+            EXPECT_EQ(result->returned, *c.returned);
             EXPECT_EQ((result->returned + result->forfeited), hundred);
         }
-        EXPECT_EQ(depositKeptPreview(QString::fromLatin1(c.text), hundred).cents(), c.previewCents);
+        EXPECT_EQ(depositKeptPreview(QString::fromLatin1(c.text), hundred), c.preview);
     }
 }
 

@@ -72,7 +72,7 @@ Product product(qint64 id, const char* name, qint64 wholePrice, bool deleted = f
     Product p;
     p.id = id;
     p.name = QString::fromLatin1(name);
-    p.price = Money::fromCents(wholePrice * 100);
+    p.price = Money::fromUnits(wholePrice);
     p.deleted = deleted;
     return p;
 }
@@ -167,12 +167,14 @@ TEST_F(MoneyTabsTest, PrepaymentFormSendsANewHeldRecordWithAnAmountNumber) {
         const QString path = editing ? "/api/folio/1045/advance/7/" : "/api/folio/1045/advance/";
         ASSERT_TRUE(
             waitUntil([&] { return backend.count(method, path) == 1 && !form->form()->isSubmitting(); }));
-        const QJsonObject body = backend.requests(method, path).first().json().toObject();
+        const RecordedRequest sent = backend.requests(method, path).first();
+        const QJsonObject body = sent.json().toObject();
         EXPECT_EQ(body.value("id").toInteger(), 0);
         EXPECT_EQ(body.value("status").toString(), "held");
         EXPECT_TRUE(body.value("amount").isDouble());
-        // Amounts are exact cents: a third decimal rounds half away from zero.
-        EXPECT_DOUBLE_EQ(body.value("amount").toDouble(), editing ? -5 : 250.56);
+        // The amount is sent as typed, a third decimal included.
+        EXPECT_TRUE(sent.body.contains(editing ? "\"amount\":-5," : "\"amount\":250.555,"))
+            << sent.body.constData();
         EXPECT_EQ(body.value("reference").toString(), "Card 4242");
         EXPECT_EQ(body.value("payment_mode").toInteger(), editing ? 3 : 2);
         EXPECT_TRUE(body.value("folio_id").isNull());
@@ -433,7 +435,7 @@ QJsonObject echoedDeposit(qint64 id) {
     deposit.id = id;
     deposit.created = QDateTime(QDate(2025, 3, 10), QTime(9, 30));
     deposit.kind = 1;
-    deposit.amount = Money::fromCents(20000);
+    deposit.amount = 200_money;
     deposit.paymentMode = 1;
     deposit.reference = QStringLiteral("Return");
     deposit.status = QStringLiteral("held");

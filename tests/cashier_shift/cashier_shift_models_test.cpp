@@ -6,10 +6,6 @@
 
 namespace {
 
-Money cents(qint64 value) {
-    return Money::fromCents(value);
-}
-
 TEST(CashierShiftModels, MoneyIsANumberOrADecimalTextAndNeverFailsAReading) {
     struct Case {
         const char* name;
@@ -17,9 +13,9 @@ TEST(CashierShiftModels, MoneyIsANumberOrADecimalTextAndNeverFailsAReading) {
         std::optional<Money> expected;
     };
     const std::vector<Case> cases{
-        {"whole number", 12, cents(1200)},
-        {"real number", 12.5, cents(1250)},
-        {"text with blanks", " 12.50 ", cents(1250)},
+        {"whole number", 12, 12_money},
+        {"real number", 12.5, 12.50_money},
+        {"text with blanks", " 12.50 ", 12.50_money},
         {"empty text", "", std::nullopt},
         {"not a number", "x", std::nullopt},
         {"null", QJsonValue(), std::nullopt},
@@ -95,8 +91,8 @@ TEST(CashierShiftModels, CustodialAndCollectedSums) {
                                       shiftfx::mode(2, "Card", "electronic", 500)});
     json.remove("shows_all_bags");
     const ShiftReport report = ShiftReport::fromJson(json);
-    EXPECT_EQ(report.custodialHeld(), cents(12000));
-    EXPECT_EQ(report.cashCollected(), cents(20030));
+    EXPECT_EQ(report.custodialHeld(), 120_money);
+    EXPECT_EQ(report.cashCollected(), 200.30_money);
     EXPECT_TRUE(report.showsAllBags);
     EXPECT_FALSE(report.staffSplitIncomplete);
     EXPECT_TRUE(report.isProvisional());

@@ -19,8 +19,7 @@ protected:
 };
 
 TEST_F(CashierShiftServiceTest, CloseAndForceCloseSendTheCountWithTwoDecimalsInTheirOrder) {
-    await(CashierShiftService::forceClose(42, Money::fromCents(50000), Money::fromCents(5000), "Bag short",
-                                          ""));
+    await(CashierShiftService::forceClose(42, 500_money, 50_money, "Bag short", ""));
     EXPECT_EQ(last().path, "/api/shift/42/force-close");
     EXPECT_EQ(last().json().toObject(), (QJsonObject{{"declared_cash", "500.00"},
                                                      {"closing_float", "50.00"},
@@ -30,13 +29,13 @@ TEST_F(CashierShiftServiceTest, CloseAndForceCloseSendTheCountWithTwoDecimalsInT
         last().body,
         R"({"declared_cash":"500.00","closing_float":"50.00","notes":"Bag short","handover_notes":""})");
 
-    await(CashierShiftService::close(Money::fromCents(25050), std::nullopt, "", "Room 204"));
+    await(CashierShiftService::close(250.50_money, std::nullopt, "", "Room 204"));
     EXPECT_EQ(last().path, "/api/shift/close");
     EXPECT_EQ(last().json().toObject(),
               (QJsonObject{{"declared_cash", "250.50"}, {"notes", ""}, {"handover_notes", "Room 204"}}));
 
     // A float of nothing is still a float.
-    await(CashierShiftService::close(Money::fromCents(100), Money(), "", ""));
+    await(CashierShiftService::close(1_money, Money(), "", ""));
     EXPECT_EQ(last().json().toObject().value("closing_float"), "0.00");
 }
 
@@ -46,7 +45,7 @@ TEST_F(CashierShiftServiceTest, OpenRelabelAndTheReadsUseTheirExactPaths) {
     backend.on("GET", "/api/shift/42", ScriptedReply::json(200, QJsonObject{{"shift", shiftfx::shift()}}));
     backend.on("GET", "/api/shift/report", ScriptedReply::json(200, shiftfx::report()));
 
-    await(CashierShiftService::open("Morning", Money::fromCents(10000)));
+    await(CashierShiftService::open("Morning", 100_money));
     EXPECT_EQ(last().body, R"({"opening_float":"100.00","label":"Morning","notes":""})");
     EXPECT_EQ(await(CashierShiftService::relabel("Night")).label, "Night");
     EXPECT_EQ(last().json().toObject(), (QJsonObject{{"label", "Night"}}));

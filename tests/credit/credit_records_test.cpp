@@ -16,19 +16,20 @@ TEST(CreditRecords, BalanceIsReadLeniently) {
     const struct {
         const char* name;
         QJsonValue balance;
-        qint64 cents;
+        Money expected;
     } cases[] = {
-        {"decimal text", "12.50", 1250},
-        {"number", 12.5, 1250},
-        {"not a number", "abc", 0},
-        {"null", QJsonValue(), 0},
-        {"absent", QJsonValue(QJsonValue::Undefined), 0},
-        {"negative text", "-20", -2000},
+        {"decimal text", "12.50", 12.50_money},
+        {"number", 12.5, 12.50_money},
+        {"three decimals", "12.345", 12.345_money},
+        {"not a number", "abc", 0_money},
+        {"null", QJsonValue(), 0_money},
+        {"absent", QJsonValue(QJsonValue::Undefined), 0_money},
+        {"negative text", "-20", -20_money},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CreditCompany read = CreditCompany::fromJson(company(7, "Acme", c.balance));
-        EXPECT_EQ(read.balance.cents(), c.cents);
+        EXPECT_EQ(read.balance, c.expected);
         EXPECT_EQ(read.id(), 7);
         EXPECT_EQ(read.party.name, "Acme");
     }
@@ -46,9 +47,9 @@ TEST(CreditRecords, LedgerEntryReadsItsOptionalKeysAndTruncatesIds) {
     object.insert("id", 55.9);
     const LedgerEntry entry = LedgerEntry::fromJson(object);
     EXPECT_EQ(entry.id, 55);
-    EXPECT_EQ(entry.amount.cents(), -25000);
-    EXPECT_EQ(entry.openAmount.cents(), 0);  // absent
-    EXPECT_EQ(entry.settledAmount.cents(), 0);
+    EXPECT_EQ(entry.amount, -250_money);
+    EXPECT_EQ(entry.openAmount, 0_money);  // absent
+    EXPECT_EQ(entry.settledAmount, 0_money);
     EXPECT_EQ(entry.paymentMode, 3);
     EXPECT_EQ(entry.narration, "");  // null
     EXPECT_EQ(entry.invoiceDocNo, "");
@@ -78,8 +79,8 @@ TEST(CreditRecords, LedgerEntryRefusesWrongTypes) {
     numeric.insert("amount", 100.1);
     numeric.insert("open_amount", 0.3);
     const LedgerEntry read = LedgerEntry::fromJson(numeric);
-    EXPECT_EQ(read.amount, Money::fromCents(10010));
-    EXPECT_EQ(read.openAmount, Money::fromCents(30));
+    EXPECT_EQ(read.amount, 100.10_money);
+    EXPECT_EQ(read.openAmount, 0.30_money);
     QJsonObject withoutAmount = good;
     withoutAmount.remove("amount");
     EXPECT_THROW(LedgerEntry::fromJson(withoutAmount), JsonReadError);
@@ -102,8 +103,8 @@ TEST(CreditRecords, ClosedAndOpenCharges) {
     const QList<LedgerEntry> open = read.openCharges();
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0].id, 2);
-    EXPECT_EQ(read.balance.cents(), 35000);
-    EXPECT_EQ(read.openTotal.cents(), 30000);
+    EXPECT_EQ(read.balance, 350_money);
+    EXPECT_EQ(read.openTotal, 300_money);
     EXPECT_EQ(read.company.party.name, "Acme");
 }
 
@@ -117,19 +118,19 @@ TEST(CreditRecords, MissingListsAreEmpty) {
 
     const ReceivablesReport report = ReceivablesReport::fromJson(QJsonObject{{"total", 5}});
     EXPECT_TRUE(report.rows.isEmpty());
-    EXPECT_EQ(report.total.cents(), 500);
-    EXPECT_EQ(report.d60Plus.cents(), 0);
+    EXPECT_EQ(report.total, 5_money);
+    EXPECT_EQ(report.d60Plus, 0_money);
 }
 
 TEST(CreditRecords, ReceivablesRowNeedsAnIntegerPartyId) {
     const QJsonObject row{{"party_id", 4}, {"name", "Acme"}, {"total", "1234.56"}, {"d31_60", 1234.56}};
     const ReceivablesRow read = ReceivablesRow::fromJson(row);
-    EXPECT_EQ(read.d31To60.cents(), 123456);
-    EXPECT_EQ(read.current.cents(), 0);
+    EXPECT_EQ(read.d31To60, 1234.56_money);
+    EXPECT_EQ(read.current, 0_money);
     const CreditCompany company = read.company();
     EXPECT_EQ(company.id(), 4);
     EXPECT_EQ(company.party.name, "Acme");
-    EXPECT_EQ(company.balance.cents(), 123456);
+    EXPECT_EQ(company.balance, 1234.56_money);
     QJsonObject fractional = row;
     fractional.insert("party_id", 4.5);
     EXPECT_THROW(ReceivablesRow::fromJson(fractional), JsonReadError);

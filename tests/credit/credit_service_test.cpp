@@ -19,7 +19,7 @@ TEST_F(CreditServiceTest, ListsCompaniesInAnswerOrder) {
     const QList<CreditCompany> companies = await(CreditService::listCompanies());
     ASSERT_EQ(companies.size(), 2);
     EXPECT_EQ(companies[0].id(), 2);
-    EXPECT_EQ(companies[1].balance.cents(), 1250);
+    EXPECT_EQ(companies[1].balance, 12.50_money);
     EXPECT_EQ(backend.requests().first().method, "GET");
 }
 
@@ -39,7 +39,7 @@ TEST_F(CreditServiceTest, CreatesAndUpdatesCompaniesWithTheBodyAsGiven) {
 TEST_F(CreditServiceTest, RecordsAPaymentWithATwoDecimalAmountAndAnEmptyNarration) {
     backend.on("POST", "/api/credit/company/7/payment/",
                ScriptedReply::json(200, ledger(company(7, "Acme", "0"), "0.00", "0.00", {})));
-    await(CreditService::recordPayment(7, 3, "CHQ 1182", Money::fromCents(25000)));
+    await(CreditService::recordPayment(7, 3, "CHQ 1182", 250_money));
     EXPECT_EQ(sentBody(backend),
               (QJsonObject{
                   {"amount", "250.00"}, {"payment_mode", 3}, {"reference", "CHQ 1182"}, {"narration", ""}}));
@@ -67,7 +67,7 @@ TEST_F(CreditServiceTest, ReceivablesHasNoClosingSlash) {
                                                     {"total", "20.00"}}));
     const ReceivablesReport report = await(CreditService::receivables());
     ASSERT_EQ(report.rows.size(), 1);
-    EXPECT_EQ(report.rows[0].current.cents(), 2000);
+    EXPECT_EQ(report.rows[0].current, 20_money);
     EXPECT_EQ(backend.requests().first().path, "/api/report/receivables");
     EXPECT_TRUE(backend.requests().first().query.isEmpty());
 }

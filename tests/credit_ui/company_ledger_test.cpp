@@ -118,7 +118,7 @@ TEST_F(CompanyLedgerTest, WriteOffNeedsAReasonAndReplacesTheLedgerWithTheAnswer)
     backend.on("POST", "/api/credit/entry/2/write-off/",
                ScriptedReply::json(400, QJsonObject{{"detail", "Already settled."}}));
     await(screen->writeOff(screen->ledger()->entries[1]));
-    EXPECT_EQ(screen->ledger()->balance.cents(), 25000);
+    EXPECT_EQ(screen->ledger()->balance, 250_money);
 }
 
 TEST_F(CompanyLedgerTest, APaymentIsRecordedAndItsAnswerReplacesTheLedger) {
@@ -153,7 +153,7 @@ TEST_F(CompanyLedgerTest, APaymentIsRecordedAndItsAnswerReplacesTheLedger) {
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(waitUntil([&] { return sent("POST", "/api/credit/company/7/payment/").size() == 1; }));
     backend.releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return screen->ledger()->balance.cents() == -45000; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->ledger()->balance == -450_money; }));
     EXPECT_EQ(sent("POST", "/api/credit/company/7/payment/").last().json().toObject(),
               (QJsonObject{
                   {"amount", "1000.00"}, {"payment_mode", 3}, {"reference", "CHQ 1182"}, {"narration", ""}}));
@@ -192,7 +192,7 @@ TEST_F(CompanyLedgerTest, AnUnreadableAnswerClosesTheDialogAsSavedAndReloadsTheL
                ScriptedReply::json(200, QJsonObject{{"balance", 1}}));
     backend.on("GET", "/api/credit/company/7/", ScriptedReply::json(200, acmeLedger("-12.50", "0.00")));
     await(dialog->submit());
-    ASSERT_TRUE(waitUntil([&] { return screen->ledger() && screen->ledger()->balance.cents() == -1250; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->ledger() && screen->ledger()->balance == -12.50_money; }));
     EXPECT_EQ(sent("POST", "/api/credit/company/7/payment/").size(), 1);
     EXPECT_EQ(sent("GET", "/api/credit/company/7/").size(), 2);
     EXPECT_TRUE(!shown || !shown->isVisible());

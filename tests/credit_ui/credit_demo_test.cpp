@@ -35,7 +35,7 @@ TEST_F(CreditDemoTest, CreditAccountsOpenFromTheMenuAndTheLedgerRecordsAPayment)
     EXPECT_EQ(location(), "/credit");
     EXPECT_EQ(list->table()->shownRowKeys(),
               (QStringList{"credit_company_1", "credit_company_2", "credit_company_3"}));
-    EXPECT_EQ(list->companies().first().balance.cents(), 125000);
+    EXPECT_EQ(list->companies().first().balance, 1250_money);
     saveShot(*window, "credit_demo_companies");
 
     const CreditCompany acme = list->companies().first();
@@ -55,12 +55,12 @@ TEST_F(CreditDemoTest, CreditAccountsOpenFromTheMenuAndTheLedgerRecordsAPayment)
     dialog->form()->setValue("amount", "250");
     dialog->form()->setValue("reference", "CHQ 1190");
     QTest::mouseClick(dialog->findChild<QPushButton*>("credit_payment_submit"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ledger->ledger()->balance.cents() == 100000; }));
-    EXPECT_EQ(ledger->ledger()->openTotal.cents(), 100000);
+    ASSERT_TRUE(waitUntil([&] { return ledger->ledger()->balance == 1000_money; }));
+    EXPECT_EQ(ledger->ledger()->openTotal, 1000_money);
 
     Navigator::of(ledger)->pop();
     ASSERT_TRUE(
-        waitUntil([&] { return list->isVisible() && list->companies().first().balance.cents() == 100000; }));
+        waitUntil([&] { return list->isVisible() && list->companies().first().balance == 1000_money; }));
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST(DayBookingsTest, ListActionTable) {
          ListAction::confirmPayment,
          true},
         {"on hold with a claim, role 80",
-         Money::fromCents(4000),
+         40_money,
          {},
          {},
          today,
@@ -277,7 +277,7 @@ class ActionLabelTest : public ::testing::Test {
 protected:
     void SetUp() override { AppLocalizations::setCurrentLocale(QStringLiteral("en")); }
     void TearDown() override { AppLocalizations::setCurrentLocale(QString()); }
-    static QString money(Money amount) { return QStringLiteral("$%1").arg(amount.toText()); }
+    static QString money(Money amount) { return QStringLiteral("$%1").arg(amount.toDecimalText()); }
     BookingActionLabel label(const BookingNextAction& next, qint64 folio = 1045) {
         return BookingActionLabel::of(next, AppLocalizations::of(nullptr), folio, &money);
     }
@@ -286,7 +286,7 @@ protected:
 TEST_F(ActionLabelTest, TitlesAndSubtitles) {
     BookingNextAction next;
     next.action = BookingAction::generateRoomInvoice;
-    next.due = Money::fromCents(12050);
+    next.due = 120.50_money;
     BookingActionLabel one = label(next);
     EXPECT_EQ(one.title, "Generate invoice");
     EXPECT_EQ(one.subtitle.value_or(""), "$120.50 due");
@@ -308,7 +308,7 @@ TEST_F(ActionLabelTest, TitlesAndSubtitles) {
     confirm.blocker = BookingActionBlocker::needsAccountant;
     EXPECT_EQ(label(confirm).subtitle.value_or(""),
               "No deposit taken — ask an accountant to accept this booking");
-    confirm.claimedAmount = Money::fromCents(4000);
+    confirm.claimedAmount = 40_money;
     EXPECT_EQ(label(confirm).title, "Verify Payment & Confirm Booking");
     EXPECT_EQ(label(confirm).subtitle.value_or(""), "$40.00 pending — ask an accountant to verify");
 

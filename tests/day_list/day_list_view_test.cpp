@@ -634,7 +634,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
         next.blocker = blocker;
         next.totalRooms = rooms;
         next.siblingsInHouse = 2;
-        next.due = Money::fromCents(8000);
+        next.due = 80_money;
         return new BookingActionBar(next, 1045, "US", {});
     };
     QWidget gallery;
@@ -646,7 +646,7 @@ TEST_F(DayListTest, ActionBarStatesAndPaymentDialog) {
     int billed = 0;
     BookingNextAction bill;
     bill.action = BookingAction::settleInvoice;
-    bill.due = Money::fromCents(8000);
+    bill.due = 80_money;
     auto* settle = new BookingActionBar(bill, 1045, "US", {.onBill = [&billed]() -> QCoro::Task<> {
                                             ++billed;
                                             co_return;

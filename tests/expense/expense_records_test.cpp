@@ -20,7 +20,7 @@ TEST(ExpenseRecordTest, ReadsAndWrites) {
     const Expense expense = Expense::fromJson(answer);
     EXPECT_EQ(expense.id, 9);
     EXPECT_EQ(expense.vendorName, "Acme");
-    EXPECT_EQ(expense.amount, Money::fromCents(1250));
+    EXPECT_EQ(expense.amount, 12.50_money);
     EXPECT_EQ(expense.date, QDate(2025, 3, 5));
     EXPECT_EQ(expense.toString(), "Expense (12.5)");
     // The backend's vendor name and bookkeeping keys are never sent back.
@@ -34,7 +34,7 @@ TEST(ExpenseRecordTest, ReadsAndWrites) {
 
     Expense fresh;
     fresh.category = 1;
-    fresh.amount = Money::fromCents(300);
+    fresh.amount = 3_money;
     fresh.date = QDate(2025, 3, 5);
     EXPECT_EQ(fresh.toJson(), (QJsonObject{{"id", QJsonValue::Null},
                                            {"vendor", QJsonValue::Null},
@@ -71,7 +71,7 @@ TEST(ExpenseCsvTest, RowsAreQuotedOneLineAndExact) {
     Expense known;
     known.id = 41;
     known.category = 2;
-    known.amount = Money::fromCents(125000);
+    known.amount = 1250_money;
     known.date = QDate(2025, 3, 5);
     known.vendorName = "Acme, \"Best\" Ltd";
     known.notes = "first line\nsecond line";
@@ -79,7 +79,7 @@ TEST(ExpenseCsvTest, RowsAreQuotedOneLineAndExact) {
     unknown.id = 42;
     unknown.category = 99;
     unknown.paymentMode = 7;
-    unknown.amount = Money::fromCents(5);
+    unknown.amount = 0.05_money;
     unknown.date = QDate(2025, 3, 6);
 
     const QString csv = expensesToCsv({known, unknown}, categories, modes);

@@ -25,7 +25,7 @@ RoomReservationInsideFolioDetail stay(std::optional<qint64> room, int status, bo
 NightlyRateRead night(int month, int day) {
     NightlyRateRead rate;
     rate.date = QDateTime(QDate(2025, month, day), QTime(0, 0));
-    rate.calculatedPrice = Money::fromCents(10000);
+    rate.calculatedPrice = 100_money;
     return rate;
 }
 

@@ -129,7 +129,7 @@ TEST_F(FolioScreenTest, CheckInAllPostsTheActionAndShowsTheReturnedFolio) {
     // The returned folio is shown as it is; only its balance is fetched again.
     EXPECT_EQ(sent("GET", "/api/folio/detail/7/").size(), 0);
     ASSERT_TRUE(waitUntil([&] { return screen->balance().has_value(); }));
-    EXPECT_EQ(screen->balance()->due.toText(), "220.00");
+    EXPECT_EQ(screen->balance()->due.toDecimalText(), "220.00");
     saveShot(*navigator, "folio_detail_screen");
 }
 

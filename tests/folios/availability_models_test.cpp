@@ -45,9 +45,9 @@ TEST(AvailabilityModelsTest, ReadsAndWritesBackWithAmountsAsNumbers) {
 TEST(AvailabilityModelsTest, AmountsWrittenAsNumbersReadBack) {
     const AvailabilityDataPerRoomType data = AvailabilityDataPerRoomType::fromJson(example());
     const AvailabilityDataPerRoomType again = AvailabilityDataPerRoomType::fromJson(data.toJson());
-    EXPECT_EQ(again.pricing.total, Money::fromCents(18550));
+    EXPECT_EQ(again.pricing.total, 185.50_money);
     ASSERT_EQ(again.pricing.nightlyPrices.size(), 2);
-    EXPECT_EQ(again.pricing.nightlyPrices[1].price, Money::fromCents(9550));
+    EXPECT_EQ(again.pricing.nightlyPrices[1].price, 95.50_money);
     EXPECT_EQ(again.toJson(), data.toJson());
 }
 

@@ -58,12 +58,10 @@ TEST_F(BlockedRoomsFormTest, ANewBlockerIsPosted) {
     ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
     EXPECT_TRUE(closed->first().first().toBool());
     ASSERT_EQ(sent("POST", "/api/reservation-blocker/").size(), 1);
-    EXPECT_EQ(sent("POST", "/api/reservation-blocker/").first().json().toObject(),
-              (QJsonObject{{"id", 0},
-                           {"start", "2025-03-01T00:00:00.000"},
-                           {"end", "2025-03-04T00:00:00.000"},
-                           {"rooms", QJsonArray{12, 14}},
-                           {"reason", "Painting"}}));
+    // The keys go out in the backend's documented order, not sorted.
+    EXPECT_EQ(sent("POST", "/api/reservation-blocker/").first().body,
+              R"({"id":0,"start":"2025-03-01T00:00:00.000","end":"2025-03-04T00:00:00.000","rooms":[12,14],)"
+              R"("reason":"Painting"})");
 }
 
 TEST_F(BlockedRoomsFormTest, NothingIsSentWithoutARoom) {

@@ -35,17 +35,10 @@ Money amount(const char* text) {
     return Money::parse(QString::fromLatin1(text)).value_or(Money());
 }
 
-// The amounts as the backend wrote them: the rule weighs them exactly, the result carries them in cents.
+// The amounts as the backend wrote them: the rule weighs them exactly and the result carries them so.
 FolioBillingSnapshot billing(std::optional<qint64> roomInvoice, std::optional<qint64> foodInvoice,
                              bool merged, const char* foodTotal, const char* due, bool settled) {
-    return FolioBillingSnapshot{merged,
-                                roomInvoice,
-                                foodInvoice,
-                                amount(foodTotal),
-                                amount(due),
-                                settled,
-                                ExactDecimal::parse(QString::fromLatin1(foodTotal)),
-                                ExactDecimal::parse(QString::fromLatin1(due))};
+    return FolioBillingSnapshot{merged, roomInvoice, foodInvoice, amount(foodTotal), amount(due), settled};
 }
 
 const FolioBillingSnapshot unpaid = billing(std::nullopt, std::nullopt, false, "0", "80", false);
@@ -166,20 +159,21 @@ TEST(NextActionForTest, NotANumberNeverPassesTheThresholds) {
     EXPECT_TRUE(food.due.isZero());
 }
 
-// Without the amounts as written (a balance built otherwise), their cents decide: one cent is owed.
-TEST(NextActionForTest, WithoutTheWrittenAmountsTheCentsDecide) {
-    FolioBillingSnapshot cents{false, 7, std::nullopt, Money::fromCents(1), Money(), false};
+// A cent is owed; half a cent is not, however the amount was built.
+TEST(NextActionForTest, OneCentIsOwedHalfACentIsNot) {
+    FolioBillingSnapshot cents{false, 7, std::nullopt, 0.01_money, Money(), false};
     EXPECT_EQ(nextActionFor(cents, std::nullopt, stamp, stamp, 100, 12, {}, 1).action,
               BookingAction::generateFoodInvoice);
     cents.foodTotal = Money();
     cents.invoiceFoodFolio = 8;
-    cents.due = Money::fromCents(1);
+    cents.due = 0.01_money;
     EXPECT_EQ(nextActionFor(cents, std::nullopt, stamp, stamp, 100, 12, {}, 1).action,
               BookingAction::settleInvoice);
     cents.due = Money();
     EXPECT_EQ(nextActionFor(cents, std::nullopt, stamp, stamp, 100, 12, {}, 1).action, BookingAction::none);
-    EXPECT_TRUE(aboveHalfCent(Money(), *ExactDecimal::parse(u"0.0051")));
-    EXPECT_FALSE(aboveHalfCent(Money::fromCents(1), *ExactDecimal::parse(u"0.005")));
+    EXPECT_TRUE(aboveHalfCent(0.0051_money));
+    EXPECT_FALSE(aboveHalfCent(0.005_money));
+    EXPECT_FALSE(aboveHalfCent(-1_money));
 }
 
 TEST(NextActionForTest, FolioScopedSteps) {

@@ -136,7 +136,8 @@ TEST(BookingReaderPathsTest, BothPathsReadAndRefuseAlike) {
          editedBooking("folio.discount", 10.5),
          {},
          [](const RoomReservationRead& b) { EXPECT_DOUBLE_EQ(b.folio.discount, 10.5); }},
-        {"discount as a flag", editedBooking("folio.discount", true), "folio.discount: expected a decimal text"},
+        {"discount as a flag", editedBooking("folio.discount", true),
+         "folio.discount: expected a decimal text"},
         {"discount not an amount", editedBooking("folio.discount", "ten"),
          "folio.discount: \"ten\" is not a decimal amount"},
         {"session not an object", editedBooking("booking_sessions", QJsonArray{5}),
@@ -144,9 +145,7 @@ TEST(BookingReaderPathsTest, BothPathsReadAndRefuseAlike) {
         {"session deposit as a number",
          editedBooking("booking_sessions", QJsonArray{withValue(sessionJson(), "advance_deposit", 150.5)}),
          {},
-         [](const RoomReservationRead& b) {
-             EXPECT_EQ(b.bookingSession->advanceDeposit, Money::fromCents(15050));
-         }},
+         [](const RoomReservationRead& b) { EXPECT_EQ(b.bookingSession->advanceDeposit, 150.50_money); }},
         {"session deposit not an amount",
          editedBooking("booking_sessions", QJsonArray{withValue(sessionJson(), "advance_deposit", true)}),
          "booking_sessions[0].advance_deposit: not an amount"},
@@ -198,14 +197,15 @@ TEST(BookingReaderPathsTest, AnAnswerThatIsNoListOfBookingsFailsLikeBefore) {
 TEST(BookingReaderPathsTest, AmountsFromNumbersOrTextsAlikeInBothViews) {
     struct AmountCase {
         QByteArray json;
-        std::optional<qint64> cents;  // none: absent
+        std::optional<Money> amount;  // none: absent
         QString error;
     };
     const std::vector<AmountCase> cases{
-        {"12.5", 1250, {}},
-        {"\"12.50\"", 1250, {}},
-        {"1.005", 101, {}},
-        {"-3", -300, {}},
+        {"12.5", 12.50_money, {}},
+        {"\"12.50\"", 12.50_money, {}},
+        {"1.005", 1.005_money, {}},
+        {"\"12.345\"", 12.345_money, {}},
+        {"-3", -3_money, {}},
         {"null", std::nullopt, {}},
         {"\"ten\"", {}, "amount: not an amount"},
         {"true", {}, "amount: not an amount"},
@@ -221,10 +221,7 @@ TEST(BookingReaderPathsTest, AmountsFromNumbersOrTextsAlikeInBothViews) {
             try {
                 const std::optional<Money> amount = json::optionalMoney(*reader, "amount");
                 EXPECT_TRUE(c.error.isEmpty());
-                EXPECT_EQ(amount.has_value(), c.cents.has_value());
-                if (amount && c.cents) {
-                    EXPECT_EQ(amount->cents(), *c.cents);
-                }
+                EXPECT_EQ(amount, c.amount);
             } catch (const JsonReadError& error) {
                 EXPECT_EQ(error.message(), c.error);
             }

@@ -17,7 +17,7 @@ TEST(FolioDetailReadTest, ReadsACompleteFolio) {
     ASSERT_EQ(folio.reservations.size(), 2);
     const RoomReservationInsideFolioDetail& booking = folio.reservations.first();
     EXPECT_EQ(booking.priceGrid.size(), 1);
-    EXPECT_EQ(booking.priceGrid.first().calculatedPrice, Money::fromCents(12000));
+    EXPECT_EQ(booking.priceGrid.first().calculatedPrice, 120_money);
     EXPECT_EQ(booking.kitchenOrderTickets.first().id, 61);
     EXPECT_EQ(booking.bookingSession->reference, "BE-7781");
     EXPECT_EQ(folio.tags, QList<qint64>{9});
@@ -99,15 +99,13 @@ TEST(FolioDetailReadTest, AnIdTheFolioDoesNotHoldGivesNone) {
 
 TEST(FolioBillingSnapshotTest, TakesTheFolioFlagsAndTheBalanceTotals) {
     const FolioDetailRead folio = FolioDetailRead::fromJson(folioDetailJson());
-    const FolioBalance balance{
-        Money::fromCents(500'00), Money::fromCents(40'00), Money::fromCents(300'00), false, true,
-        Money::fromCents(240'00)};
+    const FolioBalance balance{500_money, 40_money, 300_money, false, true, 240_money};
     const FolioBillingSnapshot snapshot = FolioBillingSnapshot::of(folio, balance);
     EXPECT_FALSE(snapshot.mergedInvoice);
     EXPECT_FALSE(snapshot.invoiceRoomFolio.has_value());
     EXPECT_EQ(snapshot.invoiceFoodFolio, 55);
-    EXPECT_EQ(snapshot.foodTotal, Money::fromCents(40'00));
-    EXPECT_EQ(snapshot.due, Money::fromCents(240'00));
+    EXPECT_EQ(snapshot.foodTotal, 40_money);
+    EXPECT_EQ(snapshot.due, 240_money);
     EXPECT_FALSE(snapshot.settled);
 }
 

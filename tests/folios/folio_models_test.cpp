@@ -21,7 +21,7 @@ TEST(RoomReservationReadTest, ReadsACompleteBooking) {
     EXPECT_EQ(booking.guest.id, 8);
     EXPECT_EQ(booking.tags, (QList<qint64>{5, 6}));
     ASSERT_TRUE(booking.bookingSession.has_value());
-    EXPECT_EQ(booking.bookingSession->advanceDeposit, Money::fromCents(15000));
+    EXPECT_EQ(booking.bookingSession->advanceDeposit, 150_money);
     EXPECT_EQ(booking.folio.id, 7);
     EXPECT_EQ(booking.folio.ota, "BDC");
     EXPECT_DOUBLE_EQ(booking.folio.discount, 10.5);
@@ -142,13 +142,12 @@ TEST(NightlyRateReadTest, OverrideTextOrNumberRules) {
     const QJsonObject night{
         {"date", "2025-03-01T00:00:00"}, {"calculated_price", "120.5"}, {"manual_override", "99"}};
     const NightlyRateRead rate = NightlyRateRead::fromJson(night);
-    EXPECT_EQ(rate.manualOverride, Money::fromCents(9900));
-    EXPECT_EQ(rate.calculatedPrice, Money::fromCents(12050));
+    EXPECT_EQ(rate.manualOverride, 99_money);
+    EXPECT_EQ(rate.calculatedPrice, 120.50_money);
     // One numeric override must not fail the whole folio.
-    EXPECT_EQ(NightlyRateRead::fromJson(withValue(night, "manual_override", 99)).manualOverride,
-              Money::fromCents(9900));
-    EXPECT_EQ(NightlyRateRead::fromJson(withValue(night, "manual_override", 1.005)).manualOverride,
-              Money::fromCents(101));
+    EXPECT_EQ(NightlyRateRead::fromJson(withValue(night, "manual_override", 99)).manualOverride, 99_money);
+    EXPECT_EQ(NightlyRateRead::fromJson(withValue(night, "manual_override", 45.125)).manualOverride,
+              45.125_money);
     for (const QJsonValue& none : {QJsonValue("n/a"), QJsonValue(QJsonValue::Null), QJsonValue(true)}) {
         EXPECT_FALSE(NightlyRateRead::fromJson(withValue(night, "manual_override", none)).manualOverride);
     }
@@ -156,10 +155,11 @@ TEST(NightlyRateReadTest, OverrideTextOrNumberRules) {
     EXPECT_THROW(NightlyRateRead::fromJson(withValue(night, "calculated_price", "n/a")), JsonReadError);
     EXPECT_THROW(NightlyRateRead::fromJson(withValue(night, "calculated_price", 120.5)), JsonReadError);
 
+    // The calculated price as a text with exactly two decimals, the override as a number.
     const QJsonObject written = rate.toJson();
     EXPECT_JSON_EQ(
         written,
-        (QJsonObject{{"date", "2025-03-01"}, {"calculated_price", "120.50"}, {"manual_override", "99.00"}}));
+        (QJsonObject{{"date", "2025-03-01"}, {"calculated_price", "120.50"}, {"manual_override", 99}}));
     EXPECT_EQ(NightlyRateRead::fromJson(written).manualOverride, rate.manualOverride);
 }
 

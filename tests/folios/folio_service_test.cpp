@@ -75,10 +75,8 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
                                  {"notes", ""},
                                  {"kitchen_notes", ""},
                                  {"skip_daily_service", false}};
-    const QList<FolioPriceGridUpdate> grid{{42,
-                                            {{QDate(2025, 3, 1), Money::fromCents(150000), true},
-                                             {QDate(2025, 3, 2), Money::fromCents(9950), false}}},
-                                           {43, {}}};
+    const QList<FolioPriceGridUpdate> grid{
+        {42, {{QDate(2025, 3, 1), 1500_money, true}, {QDate(2025, 3, 2), 99.50_money, false}}}, {43, {}}};
     const QJsonArray gridBody{
         QJsonObject{
             {"reservation_id", 42},
@@ -201,7 +199,7 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
          deposit.toJson(),
          depositJson(3, "held")},
         {"deposit close",
-         [] { await(FolioService::closeSecurityDeposit(7, 3, Money::fromCents(1000), Money())); },
+         [] { await(FolioService::closeSecurityDeposit(7, 3, 10_money, Money())); },
          "POST",
          "/api/folio/7/security-deposit/3/close/",
          {},
@@ -255,7 +253,10 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
          QJsonArray{},
          folio},
         {"folio update",
-         [&] { await(FolioService::updateFolio(7, newFolio)); },
+         [&] {
+             await(FolioService::updateFolio(
+                 7, OrderedJsonObject{{"lead_guest", 8}, {"rooms", QJsonValue()}, {"ota", ""}}));
+         },
          "PUT",
          "/api/folio/7/",
          {},
@@ -361,8 +362,7 @@ TEST_F(FolioServiceTest, EveryOperationSendsItsRequest) {
 
 TEST_F(FolioServiceTest, NightlyPricesGoAsJsonNumbers) {
     backend.on("PUT", "/api/folio/7/prices/", ScriptedReply::json(200, folioDetailJson()));
-    await(
-        FolioService::updateFolioPriceGrid(7, {{42, {{QDate(2025, 3, 1), Money::fromCents(150000), true}}}}));
+    await(FolioService::updateFolioPriceGrid(7, {{42, {{QDate(2025, 3, 1), 1500_money, true}}}}));
     const QJsonValue price = backend.requests().first().json()[0]["prices"][0]["price"];
     EXPECT_TRUE(price.isDouble());
     EXPECT_EQ(price.toDouble(), 1500);
@@ -432,10 +432,10 @@ TEST_F(FolioBalanceTest, AMergedFolioAsksForTheRoomInvoiceOnly) {
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(backend.requests().first().method, "GET");
     EXPECT_EQ(backend.requests().first().path, "/api/invoice/folio/7/");
-    EXPECT_EQ(balance.roomTotal.toText(), "500.00");
-    EXPECT_EQ(balance.foodTotal.toText(), "0.00");
-    EXPECT_EQ(balance.paid.toText(), "200.00");
-    EXPECT_EQ(balance.due.toText(), "300.00");
+    EXPECT_EQ(balance.roomTotal.toDecimalText(), "500.00");
+    EXPECT_EQ(balance.foodTotal.toDecimalText(), "0.00");
+    EXPECT_EQ(balance.paid.toDecimalText(), "200.00");
+    EXPECT_EQ(balance.due.toDecimalText(), "300.00");
     EXPECT_FALSE(balance.settled);
     EXPECT_TRUE(balance.hasRoomInvoice);
 }
@@ -454,10 +454,10 @@ TEST_F(FolioBalanceTest, AnUnmergedFolioAsksForBothDraftsTogether) {
     EXPECT_EQ(backend.requests()[1].path, "/api/invoice/kitchen/r/7/");
     backend.releaseHeld();
     const FolioBalance balance = await(std::move(pending));
-    EXPECT_EQ(balance.roomTotal.toText(), "500.00");
-    EXPECT_EQ(balance.foodTotal.toText(), "40.50");
-    EXPECT_EQ(balance.paid.toText(), "200.50");
-    EXPECT_EQ(balance.due.toText(), "340.00");
+    EXPECT_EQ(balance.roomTotal.toDecimalText(), "500.00");
+    EXPECT_EQ(balance.foodTotal.toDecimalText(), "40.50");
+    EXPECT_EQ(balance.paid.toDecimalText(), "200.50");
+    EXPECT_EQ(balance.due.toDecimalText(), "340.00");
     EXPECT_TRUE(balance.settled);
     EXPECT_FALSE(balance.hasRoomInvoice);
 }
@@ -469,8 +469,8 @@ TEST_F(FolioBalanceTest, BothDraftsAddUpToExactCents) {
     backend.on("GET", "/api/invoice/kitchen/r/7/",
                ScriptedReply::json(200, invoiceJson(78, "0.20", "0.20", "0.20", false)));
     const FolioBalance balance = await(FolioService::fetchFolioBalance(folio(false)));
-    EXPECT_EQ(balance.paid, Money::fromCents(30));
-    EXPECT_EQ(balance.due, Money::fromCents(30));
+    EXPECT_EQ(balance.paid, 0.30_money);
+    EXPECT_EQ(balance.due, 0.30_money);
 }
 
 TEST_F(FolioBalanceTest, RoomInvoiceIdZeroMeansNotGenerated) {

@@ -97,11 +97,11 @@ TEST_F(HallRulesTest, DealSummaryAndTooltip) {
 
     booking.invoice = 70;
     booking.cashTotal = Money();
-    booking.cashPaymentDue = Money::fromCents(12'00);  // a due without a rent is not shown
+    booking.cashPaymentDue = 12_money;  // a due without a rent is not shown
     EXPECT_EQ(barTooltip(booking, l10n()), "Guest of 1 · Invoiced");
     EXPECT_FALSE(showsDealSummary(booking));
 
-    booking.cashTotal = Money::fromCents(500'00);
+    booking.cashTotal = 500_money;
     booking.statusRoom = HallReservation::cancelledStatus;
     EXPECT_FALSE(showsDealSummary(booking));
 }

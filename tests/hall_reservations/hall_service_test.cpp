@@ -18,7 +18,7 @@ TEST_F(HallServiceTest, EveryPathNamesTheBookingBeforeTheItem) {
     const QJsonObject bookingAnswer = hallFixtures::booking(42, serviceDay, serviceDay.addDays(1), {3});
     backend.setFallback(ScriptedReply::json(200, bookingAnswer));
     CashPayment payment;
-    payment.amount = Money::fromCents(10'00);
+    payment.amount = 10_money;
     AddOn addOn;
     AdvancePayment advance;
     struct Case {
@@ -64,7 +64,7 @@ TEST_F(HallServiceTest, SavingSendsTheFormBodyWithTheRentAsANumber) {
     data.end = "2025-06-13";
     data.guestId = 9;
     data.halls = {3};
-    data.cashTotal = Money::fromCents(12'50);
+    data.cashTotal = 12.50_money;
     await(HallService::createHallReservation(data));
     const QJsonObject body = backend.requests("POST", "/api/hall-reservation/").first().json().toObject();
     EXPECT_EQ(body.value("id").toInteger(), 0);
@@ -102,7 +102,7 @@ TEST_F(HallServiceTest, BookingsComeWithoutCountAndAPaymentAmountAsNumberReadsEx
                                                                   "25.50", "24.50", {payment})}));
     const CrudPage<HallReservation> read = await(HallService::fetchHallReservations());
     ASSERT_EQ(read.items.first().cashPayments.size(), 1);
-    EXPECT_EQ(read.items.first().cashPayments.first().amount.toText(), "25.50");
+    EXPECT_EQ(read.items.first().cashPayments.first().amount.toDecimalText(), "25.50");
     EXPECT_TRUE(read.items.first().cashPayments.first().toJson().value("amount").isDouble());
 
     // What the client writes, a number, reads back exactly; an amount that is neither fails the read.
@@ -112,7 +112,7 @@ TEST_F(HallServiceTest, BookingsComeWithoutCountAndAPaymentAmountAsNumberReadsEx
         ScriptedReply::json(200, QJsonArray{hallFixtures::booking(1, serviceDay, serviceDay, {1}, "50.00",
                                                                   "25.50", "24.50", {payment})}));
     EXPECT_EQ(await(HallService::fetchHallReservations()).items.first().cashPayments.first().amount,
-              Money::fromCents(2550));
+              25.50_money);
     payment.insert("amount", "25,50");
     backend.onOnce(
         "GET", "/api/hall-reservation/",

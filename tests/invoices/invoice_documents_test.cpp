@@ -92,7 +92,7 @@ TEST(InvoicePdfTest, FileNamesAndDaySplitNumbers) {
 }
 
 TEST(InvoiceBodiesTest, SettleBodyAndChecks) {
-    const QJsonObject body = settleBody(true, {{1, Money::fromCents(6000)}, {2, Money::fromCents(4000)}}, 9);
+    const QJsonObject body = settleBody(true, {{1, 60_money}, {2, 40_money}}, 9);
     EXPECT_EQ(
         body,
         QJsonDocument::fromJson(
@@ -100,10 +100,9 @@ TEST(InvoiceBodiesTest, SettleBodyAndChecks) {
             .object());
     EXPECT_FALSE(settleBody(false, {}, std::nullopt).contains("credit_party"));
 
-    const Money due = Money::fromCents(10000);
-    const Money third = Money::fromCents(3333);
-    EXPECT_EQ(settleProblem(true, {{1, third}, {1, third}, {1, Money::fromCents(3334)}}, false, due),
-              std::nullopt);
+    const Money due = 100_money;
+    const Money third = 33.33_money;
+    EXPECT_EQ(settleProblem(true, {{1, third}, {1, third}, {1, 33.34_money}}, false, due), std::nullopt);
     EXPECT_EQ(settleProblem(true, {{1, third}, {1, third}, {1, third}}, false, due),
               "The sum of payments (99.99) must be equal to the due amount (100.00).");
     EXPECT_EQ(settleProblem(true, {{2, due}}, false, due), "Required when settling on account");
@@ -114,9 +113,8 @@ TEST(InvoiceBodiesTest, UpdateBodySendsEveryLine) {
     const Invoice invoice = invoiceWithLines(5, 1,
                                              {lineJson("", "2025-03-14T18:30:00Z", 2, "5.00", "10.00"),
                                               lineJson("", "2025-03-15T08:00:00Z", 1, "3.00", "3.00")});
-    const QJsonObject body =
-        invoiceUpdateBody("Dinner", QDateTime(QDate(2025, 3, 14), QTime(18, 30)), 10, invoice.lines,
-                          {{0, Money::fromCents(5'00)}, {1, Money::fromCents(3'00)}});
+    const QJsonObject body = invoiceUpdateBody("Dinner", QDateTime(QDate(2025, 3, 14), QTime(18, 30)), 10,
+                                               invoice.lines, {{0, 5_money}, {1, 3_money}});
     EXPECT_EQ(body.keys(), (QStringList{"discount_rt", "doc_date", "lines", "title"}));
     EXPECT_EQ(body["doc_date"].toString(), "2025-03-14T18:30:00");
     const QJsonArray lines = body["lines"].toArray();
@@ -221,7 +219,7 @@ TEST(InvoiceCsvTest, TypedTextNeverStartsAFormulaAndAmountsKeepTheirSign) {
 
     AdvancePayment refund;
     refund.id = 3;
-    refund.amount = Money::fromCents(-2500);
+    refund.amount = -25_money;
     refund.paymentMode = 1;
     refund.guestName = "-2+3";
     refund.reference = "\t=1+2";
@@ -238,11 +236,11 @@ TEST(InvoiceCsvTest, PrepaymentAndDepositFilesEndWithTheirSummaries) {
     EXPECT_TRUE(emptyAdvances.contains("\nReceipts issued in period,0.00,0 receipts\n"));
     AdvancePayment held;
     held.id = 1;
-    held.amount = Money::fromCents(10);
+    held.amount = 0.10_money;
     held.paymentMode = 1;
     AdvancePayment adjusted = held;
     adjusted.id = 2;
-    adjusted.amount = Money::fromCents(20);
+    adjusted.amount = 0.20_money;
     adjusted.status = "adjusted";
     adjusted.docNoString = "P-2";
     const QString advances = advanceToCsv({held, adjusted}, config().paymentModes);
@@ -257,12 +255,12 @@ TEST(InvoiceCsvTest, PrepaymentAndDepositFilesEndWithTheirSummaries) {
 
     SecurityDeposit hold;
     hold.kind = 2;
-    hold.amount = Money::fromCents(30000);
+    hold.amount = 300_money;
     hold.paymentMode = 4;
     SecurityDeposit returned;
-    returned.amount = Money::fromCents(10000);
+    returned.amount = 100_money;
     returned.status = "returned";
-    returned.returnedAmount = Money::fromCents(10000);
+    returned.returnedAmount = 100_money;
     returned.paymentMode = 99;
     const QString deposits = securityDepositsToCsv({hold, returned}, config().paymentModes);
     const QList<QStringList> depositRows = parseCsv(deposits);

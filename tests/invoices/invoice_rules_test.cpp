@@ -68,8 +68,8 @@ TEST(PaymentSummaryTest, GroupsPaymentsByKind) {
         SCOPED_TRACE(c.name);
         const InvoicePaymentSummary summary = paymentSummary(c.invoice, modes);
         EXPECT_EQ(summary.rows, c.rows);
-        EXPECT_EQ(summary.paid.toText(), c.paid);
-        EXPECT_EQ(summary.due.toText(), c.due);
+        EXPECT_EQ(summary.paid.toDecimalText(), c.paid);
+        EXPECT_EQ(summary.due.toDecimalText(), c.due);
     }
 }
 
@@ -104,9 +104,9 @@ TEST(InvoiceListRulesTest, TotalsLeaveSettledAndVoidOutOfUnsettled) {
                                   listInvoice(2, "50.20", "50.20", 1, true),
                                   listInvoice(3, "30.00", "30.00", 1, false, true)};
     const InvoiceListTotals totals = invoiceListTotals(invoices);
-    EXPECT_EQ(totals.tax.toText(), "0.30");
-    EXPECT_EQ(totals.unsettled.toText(), "100.10");
-    EXPECT_EQ(totals.total.toText(), "180.30");
+    EXPECT_EQ(totals.tax.toDecimalText(), "0.30");
+    EXPECT_EQ(totals.unsettled.toDecimalText(), "100.10");
+    EXPECT_EQ(totals.total.toDecimalText(), "180.30");
     EXPECT_TRUE(invoiceListTotals({}).total.isZero());
 }
 
@@ -123,18 +123,18 @@ TEST(InvoiceListRulesTest, CardHoldsAreNeverMoneyHeld) {
     const SecurityDepositTotals totals =
         securityDepositTotals({deposit(1, "held", 100.1, 0, 0), deposit(2, "held", 500, 0, 0),
                                deposit(1, "part_forfeited", 80, 50, 30), deposit(1, "returned", 20, 20, 0)});
-    EXPECT_EQ(totals.held.toText(), "100.10");
-    EXPECT_EQ(totals.returned.toText(), "70.00");
-    EXPECT_EQ(totals.retained.toText(), "30.00");
+    EXPECT_EQ(totals.held.toDecimalText(), "100.10");
+    EXPECT_EQ(totals.returned.toDecimalText(), "70.00");
+    EXPECT_EQ(totals.retained.toDecimalText(), "30.00");
 
     AdvancePayment held;
-    held.amount = Money::fromCents(10);
+    held.amount = 0.10_money;
     AdvancePayment adjusted = held;
     adjusted.status = "adjusted";
-    adjusted.amount = Money::fromCents(20);
+    adjusted.amount = 0.20_money;
     const PrepaymentTotals prepayments = prepaymentTotals({held, adjusted, held});
-    EXPECT_EQ(prepayments.held.toText(), "0.20");
-    EXPECT_EQ(prepayments.adjusted.toText(), "0.20");
+    EXPECT_EQ(prepayments.held.toDecimalText(), "0.20");
+    EXPECT_EQ(prepayments.adjusted.toDecimalText(), "0.20");
 }
 
 }  // namespace

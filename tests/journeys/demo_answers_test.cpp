@@ -114,13 +114,13 @@ TEST_F(DemoAnswersTest, CreatedRecordsComeBackWithTheirIdAndAmountsAsDecimalText
     EXPECT_EQ(depositJson.value("returned_amount"), QJsonValue("0.00"));
     EXPECT_EQ(depositJson.value("forfeited_amount"), QJsonValue("0.00"));
     EXPECT_EQ(depositJson.value("status"), QJsonValue("held"));
-    EXPECT_EQ(SecurityDeposit::fromJson(depositJson).amount, Money::fromCents(8010));
+    EXPECT_EQ(SecurityDeposit::fromJson(depositJson).amount, 80.10_money);
 
     const HttpResponse prepayment = await(
         client->post(QStringLiteral("/api/folio/%1/advance/").arg(folio),
                      QJsonObject{{"amount", 19.99}, {"payment_mode", 1}, {"reference", "At the desk"}}));
     EXPECT_EQ(prepayment.object().value("amount"), QJsonValue("19.99"));
-    EXPECT_EQ(AdvancePayment::fromJson(prepayment.object()).amount, Money::fromCents(1999));
+    EXPECT_EQ(AdvancePayment::fromJson(prepayment.object()).amount, 19.99_money);
 }
 
 TEST_F(DemoAnswersTest, ExtrasOfABookingNameItemsThePropertySells) {
@@ -164,7 +164,7 @@ TEST_F(DemoAnswersTest, TheBalanceCountsThePrepaymentsListedAndASettledInvoiceIs
         listed = listed + prepayment.amount;
     }
     const FolioBalance before = await(FolioService::fetchFolioBalance(folio));
-    EXPECT_EQ(listed, Money::fromCents(5000));
+    EXPECT_EQ(listed, 50_money);
     EXPECT_EQ(before.paid, listed);
     EXPECT_FALSE(before.hasRoomInvoice);
 
@@ -242,12 +242,12 @@ TEST_F(DemoAnswersTest, ANewFolioKeepsWhatItWasMadeWithUpToItsInvoiceAndTheSearc
     ASSERT_EQ(folio.reservations.size(), 1);
     const RoomReservationInsideFolioDetail& booking = folio.reservations.first();
     ASSERT_EQ(booking.priceGrid.size(), 2);
-    EXPECT_EQ(booking.priceGrid[0].calculatedPrice, Money::fromCents(14400)) << "the plan's price";
-    EXPECT_EQ(booking.priceGrid[1].manualOverride, std::optional<Money>(Money::fromCents(9950)));
+    EXPECT_EQ(booking.priceGrid[0].calculatedPrice, 144.00_money) << "the plan's price";
+    EXPECT_EQ(booking.priceGrid[1].manualOverride, std::optional<Money>(99.50_money));
 
     AddOn pickup;
     pickup.item = 703;
-    pickup.price = Money::fromCents(4500);
+    pickup.price = 45.00_money;
     pickup.quantity = 2;
     pickup.created = QDateTime::currentDateTime();
     await(FolioService::createRoomReservationAddon(folio.id, pickup, booking.id));
@@ -257,8 +257,8 @@ TEST_F(DemoAnswersTest, ANewFolioKeepsWhatItWasMadeWithUpToItsInvoiceAndTheSearc
     for (const Line& line : invoice.lines) {
         charged.insert(line.product.name, charged.value(line.product.name) + line.totalAmt);
     }
-    EXPECT_EQ(charged.value("Airport pickup"), Money::fromCents(9000)) << "the extra reaches the invoice";
-    EXPECT_EQ(charged.value("Room 306"), Money::fromCents(14400 + 9950)) << "at the prices it was booked";
+    EXPECT_EQ(charged.value("Airport pickup"), 90.00_money) << "the extra reaches the invoice";
+    EXPECT_EQ(charged.value("Room 306"), 243.50_money) << "at the prices it was booked";
 
     const FolioDetailRead invoiced = await(FolioService::fetchFolioDetail(folio.id));
     EXPECT_EQ(invoiced.reservations.first().statusRoom, 2) << "invoiced";
@@ -293,7 +293,7 @@ TEST_F(DemoAnswersTest, AFolioComesBackWithItsHeldDepositsAndAConvertedHoldLeave
     const FolioDetailRead folio = bookFolio(1);
     EXPECT_TRUE(folio.heldSecurityDeposits().isEmpty()) << "a new folio";
     SecurityDeposit deposit;
-    deposit.amount = Money::fromCents(12000);
+    deposit.amount = 120.00_money;
     deposit.paymentMode = 1;
     deposit.created = QDateTime::currentDateTime();
     const SecurityDeposit taken = await(FolioService::createSecurityDeposit(deposit, folio.id));
@@ -301,8 +301,8 @@ TEST_F(DemoAnswersTest, AFolioComesBackWithItsHeldDepositsAndAConvertedHoldLeave
         await(FolioService::fetchFolioDetail(folio.id)).heldSecurityDeposits();
     ASSERT_EQ(held.size(), 1);
     EXPECT_EQ(held.first().id, taken.id);
-    EXPECT_EQ(held.first().amount, Money::fromCents(12000));
-    await(FolioService::closeSecurityDeposit(folio.id, taken.id, Money::fromCents(12000), Money()));
+    EXPECT_EQ(held.first().amount, 120.00_money);
+    await(FolioService::closeSecurityDeposit(folio.id, taken.id, 120.00_money, Money()));
     EXPECT_TRUE(await(FolioService::fetchFolioDetail(folio.id)).heldSecurityDeposits().isEmpty());
 
     const auto holdIds = [this] {

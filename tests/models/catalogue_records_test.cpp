@@ -67,8 +67,8 @@ TEST(ProductRecord, ReadsAndWritesBack) {
     const Product product = Product::fromJson(productJson());
     EXPECT_EQ(product.id, 7);
     EXPECT_EQ(product.tax.title, "GST 12%");
-    EXPECT_EQ(product.price.toText(), "1200.50");
-    EXPECT_EQ(product.priceMode3.toText(), "15.00");
+    EXPECT_EQ(product.price.toDecimalText(), "1200.50");
+    EXPECT_EQ(product.priceMode3.toDecimalText(), "15.00");
     EXPECT_EQ(product.levyBasis, 3);
 
     QJsonObject expected = productJson();
@@ -100,7 +100,7 @@ TEST(ProductRecord, EqualityLeavesOutLevyBasisAndDisabledFlag) {
     other.tax.title = "renamed";
     EXPECT_EQ(base, other);
     EXPECT_EQ(qHash(base), qHash(other));
-    other.priceMode3 = Money::fromCents(16'00);
+    other.priceMode3 = 16_money;
     EXPECT_NE(base, other);
 }
 

@@ -71,7 +71,7 @@ TEST(HallRecord, ReadsWritesComparesAndNames) {
 
 TEST(CashPaymentRecord, ReadsWritesAndChecksKeys) {
     const CashPayment payment = CashPayment::fromJson(cashPaymentJson());
-    EXPECT_EQ(payment.amount.toText(), "2000.00");
+    EXPECT_EQ(payment.amount.toDecimalText(), "2000.00");
     EXPECT_JSON_EQ(payment.toJson(), withValue(cashPaymentJson(), "amount", 2000));
     expectRequiredKeys(&CashPayment::fromJson, cashPaymentJson(),
                        {{"id", JsonKind::integer},

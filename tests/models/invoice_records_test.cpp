@@ -139,7 +139,7 @@ TEST(InvoiceRecord, ReadsAndWritesBack) {
     EXPECT_EQ(invoice.lines[0].product.name, "Deluxe room");
     EXPECT_EQ(invoice.buyer.name, "Mali Suk");
     EXPECT_EQ(invoice.docNoString, "INV-120");
-    EXPECT_EQ(invoice.payDue.toText(), "150.50");
+    EXPECT_EQ(invoice.payDue.toDecimalText(), "150.50");
     EXPECT_EQ(invoice.advanceAdjustments[0].date.offsetFromUtc(), 7 * 3600);
     EXPECT_EQ(invoice.paymentData->wireTransfer->value("Bank"), "KBank");
 
@@ -253,7 +253,7 @@ TEST(InvoiceRecord, TextsOfTaxRowAndPayment) {
     EXPECT_EQ(shortestDecimalText(-3), "-3.0");
 }
 
-TEST(InvoiceRecord, AmountTextsBecomeWholeCentsReadAndWritten) {
+TEST(InvoiceRecord, AmountTextsAreReadAndWrittenExactly) {
     const struct {
         const char* text;
         const char* amount;
@@ -261,16 +261,17 @@ TEST(InvoiceRecord, AmountTextsBecomeWholeCentsReadAndWritten) {
         const char* shown;
     } cases[] = {
         {"150.50", "150.50", 150.5, "2: 150.5"},
-        {"12.345", "12.35", 12.35, "2: 12.35"},  // half a cent rounds away from zero
-        {"1.005", "1.01", 1.01, "2: 1.01"},
-        {"-0.005", "-0.01", -0.01, "2: -0.01"},
+        {"12.345", "12.345", 12.345, "2: 12.345"},  // kept as written, a three-decimal currency's amount
+        {"1.005", "1.005", 1.005, "2: 1.005"},
+        {"-0.005", "-0.005", -0.005, "2: -0.005"},
+        {"0.1234567", "0.123457", 0.123457, "2: 0.123457"},  // past the sixth decimal, half away from zero
         {" 7 ", "7.00", 7, "2: 7.0"},
         {"1e3", "1000.00", 1000, "2: 1000.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const PaymentMode payment = PaymentMode::fromJson(QJsonObject{{"method", 2}, {"amount", c.text}});
-        EXPECT_EQ(payment.amount.toText(), c.amount);
+        EXPECT_EQ(payment.amount.toDecimalText(), c.amount);
         EXPECT_EQ(payment.toJson().value("amount"), QJsonValue(c.written));
         EXPECT_EQ(payment.toString(), c.shown);
     }

@@ -52,7 +52,7 @@ QJsonObject depositJson() {
 
 TEST(AdvancePaymentRecord, ReadsAndWritesBack) {
     const AdvancePayment payment = AdvancePayment::fromJson(prepaymentJson());
-    EXPECT_EQ(payment.amount, Money::fromCents(150050));
+    EXPECT_EQ(payment.amount, 1500.50_money);
     EXPECT_EQ(payment.folioDisplayId, 21);
     EXPECT_EQ(payment.created, QDateTime(QDate(2024, 3, 1), QTime(9, 30), Qt::UTC));
     EXPECT_JSON_EQ(payment.toJson(), withValue(prepaymentJson(), "amount", 1500.5));
@@ -114,7 +114,7 @@ TEST(AdvancePaymentRecord, ReceiptSurvivesTheChatLink) {
 TEST(SecurityDepositRecord, ReadsAndWritesBack) {
     const SecurityDeposit deposit = SecurityDeposit::fromJson(depositJson());
     EXPECT_FALSE(deposit.isHeld());
-    EXPECT_EQ(deposit.forfeitedAmount, Money::fromCents(4000));
+    EXPECT_EQ(deposit.forfeitedAmount, 40_money);
     EXPECT_EQ(deposit.expiresOn->date(), QDate(2024, 3, 8));
     QJsonObject expected = depositJson();
     expected.insert("amount", 100);
@@ -221,7 +221,7 @@ TEST(AddOnRecord, ReadsWritesAndChecksKeys) {
     const QJsonObject json{
         {"id", 3}, {"item", 17}, {"price", "250.5"}, {"quantity", 2}, {"created", "2024-03-01T08:00:00"}};
     const AddOn addOn = AddOn::fromJson(json);
-    EXPECT_EQ(addOn.price.toText(), "250.50");
+    EXPECT_EQ(addOn.price.toDecimalText(), "250.50");
     EXPECT_EQ(addOn.toJson().value("price"), QJsonValue(250.5));
     EXPECT_JSON_EQ(addOn.toJson(), withValue(json, "price", 250.5));
     expectRequiredKeys(&AddOn::fromJson, json,

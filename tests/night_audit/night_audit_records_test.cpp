@@ -39,7 +39,7 @@ TEST(NightAuditSnapshot, OnlyVersionOneReadsItsReportsAndOtherVersionsWriteBackA
     ASSERT_TRUE(v1.occupancy && v1.revenue && v1.checklistLeftovers);
     EXPECT_EQ(v1.checklistLeftovers->pendingArrivals, 2);
     EXPECT_EQ(v1.checklistLeftovers->unfinishedFolios, 1);  // a fraction is dropped
-    EXPECT_EQ(v1.revenue->revenue, Money::fromCents(248050));
+    EXPECT_EQ(v1.revenue->revenue, 2480.50_money);
     EXPECT_EQ(v1.toJson().keys(), (QStringList{"version", "occupancy", "revenue", "checklist_leftovers"}));
 }
 
@@ -92,9 +92,9 @@ TEST(NightAuditRecords, AmountsAreDecimalTextsOrNumbersWrittenBackAsNumbers) {
     const UnsettledInvoiceRow row = UnsettledInvoiceRow::fromJson(
         {{"invoice_id", 3.7}, {"category", 1}, {"total", "1250.50"}, {"due", "10"}});
     EXPECT_EQ(row.invoiceId, 3);
-    EXPECT_EQ(row.total, Money::fromCents(125050));
+    EXPECT_EQ(row.total, 1250.50_money);
     EXPECT_EQ(row.toJson().value("total"), QJsonValue(1250.5));
-    EXPECT_EQ(UnsettledInvoiceRow::fromJson(row.toJson()).total, Money::fromCents(125050));
+    EXPECT_EQ(UnsettledInvoiceRow::fromJson(row.toJson()).total, 1250.50_money);
     for (const QJsonValue& bad : QList<QJsonValue>{QJsonValue(true), QJsonValue("twelve"), QJsonValue()}) {
         EXPECT_THROW(
             UnsettledInvoiceRow::fromJson({{"invoice_id", 3}, {"category", 1}, {"total", bad}, {"due", "1"}}),
@@ -141,7 +141,7 @@ TEST(RowsWithGaps, ListsEveryCalendarDayNewestFirstWithItsClose) {
     }
     // A later row of the same day wins.
     const auto one = rowsWithGaps(rows, QDate(2025, 3, 28), QDate(2025, 3, 28), today);
-    EXPECT_EQ(one.first().row->revenue, Money::fromCents(200));
+    EXPECT_EQ(one.first().row->revenue, 2_money);
 }
 
 TEST(RowsWithGaps, ADaylightSavingChangeNeitherSkipsNorRepeatsADay) {

@@ -13,11 +13,12 @@ using namespace orderFixtures;
 TEST(OnlineRoomOrderTest, MoneyIsLenient) {
     struct Case {
         QJsonValue value;
-        qint64 cents;
+        Money expected;
     };
-    for (const Case& c : {Case{"abc", 0}, Case{7, 700}, Case{"12.5", 1250}, Case{QJsonValue(), 0},
-                          Case{true, 0}, Case{"0.00", 0}}) {
-        EXPECT_EQ(moneyFromJson(c.value).cents(), c.cents) << c.value.toVariant().toString().toStdString();
+    for (const Case& c :
+         {Case{"abc", 0_money}, Case{7, 7_money}, Case{"12.5", 12.50_money}, Case{"12.345", 12.345_money},
+          Case{QJsonValue(), 0_money}, Case{true, 0_money}, Case{"0.00", 0_money}}) {
+        EXPECT_EQ(moneyFromJson(c.value), c.expected) << c.value.toVariant().toString().toStdString();
     }
 }
 
@@ -26,7 +27,7 @@ TEST(OnlineRoomOrderTest, ReadsEveryKeyAndRefusesMissingOnes) {
     EXPECT_EQ(order.status, OnlineOrderStatus::waiting);
     EXPECT_EQ(order.channel, OnlineOrderChannel::bookingEngine);
     EXPECT_EQ(order.checkIn, QDate(2025, 3, 10));
-    EXPECT_EQ(order.advanceDeposit, Money::fromCents(1250));
+    EXPECT_EQ(order.advanceDeposit, 12.50_money);
     EXPECT_EQ(order.bookingPath(), "/room/bookings/904/500");
 
     QJsonObject loose = orderJson(4, "archived", QJsonValue());

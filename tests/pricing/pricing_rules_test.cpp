@@ -64,31 +64,34 @@ TEST_F(PricingRulesTest, RatePlanFieldsAndRuleLine) {
     EXPECT_FALSE(rate_plan_rules::ruleLine(plan, AppLocalizations::current()).has_value());
     plan.priceMultiplier = 1.2;
     EXPECT_EQ(rate_plan_rules::ruleLine(plan, AppLocalizations::current()), "Price Multiplier: 1.20");
-    plan.absoluteAmount = Money::fromCents(-1000);
+    plan.absoluteAmount = -10_money;
     EXPECT_EQ(rate_plan_rules::ruleLine(plan, AppLocalizations::current()), "Absolute Amount: -10.00");
 }
 
 TEST_F(PricingRulesTest, CalendarPriceFormatAndEditText) {
     struct Case {
-        qint64 cents;
+        Money price;
         const char* shown;
         const char* edit;
     };
+    // At most two decimals, rounded half away from zero: a three-decimal price shows as its nearest cent.
     const Case cases[] = {
-        {123450, "1,234.5", "1234.5"},
-        {12000, "120", "120"},
-        {99, "0.99", "0.99"},
-        {123456789, "1,234,567.89", "1234567.89"},
-        {0, "0", "0"},
-        {100010, "1,000.1", "1000.1"},
+        {1234.50_money, "1,234.5", "1234.5"},
+        {120_money, "120", "120"},
+        {0.99_money, "0.99", "0.99"},
+        {1234567.89_money, "1,234,567.89", "1234567.89"},
+        {0_money, "0", "0"},
+        {1000.10_money, "1,000.1", "1000.1"},
+        {45.125_money, "45.13", "45.13"},
+        {-0.004_money, "0", "0"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(price_calendar::priceText(Money::fromCents(c.cents)), c.shown);
-        EXPECT_EQ(price_calendar::editText(Money::fromCents(c.cents)), c.edit);
+        EXPECT_EQ(price_calendar::priceText(c.price), c.shown);
+        EXPECT_EQ(price_calendar::editText(c.price), c.edit);
     }
     EXPECT_EQ(price_calendar::editKey(7, std::nullopt, QDate(2026, 3, 3)), "7||2026-03-03");
     EXPECT_EQ(price_calendar::editKey(7, 12, QDate(2026, 3, 3)), "7|12|2026-03-03");
-    EXPECT_EQ(price_calendar::readPrice(" 95 "), Money::fromCents(9500));
+    EXPECT_EQ(price_calendar::readPrice(" 95 "), 95_money);
     EXPECT_FALSE(price_calendar::readPrice("-1").has_value());
     EXPECT_FALSE(price_calendar::readPrice("abc").has_value());
     const QDate today(2026, 3, 1);
@@ -100,54 +103,54 @@ TEST_F(PricingRulesTest, CalendarEditRules) {
     // Overridden or not on the backend × the confirmed value equal to the stored price or not × reset.
     struct Case {
         bool overridden;
-        std::optional<qint64> typedCents;  // none: "Reset to rule"
+        std::optional<Money> typed;  // none: "Reset to rule"
         bool pending;
-        std::optional<qint64> pendingCents;
-        qint64 shownCents;
+        std::optional<Money> pendingPrice;
+        Money shown;
         bool shownOverridden;
     };
     const Case cases[] = {
-        {false, 9500, true, 9500, 9500, true},
-        {false, 10000, false, std::nullopt, 10000, false},
-        {true, 9500, true, 9500, 9500, true},
-        {true, 10000, true, 10000, 10000, true},
-        {true, std::nullopt, true, std::nullopt, 8000, false},
-        {false, std::nullopt, false, std::nullopt, 10000, false},
+        {false, 95_money, true, 95_money, 95_money, true},
+        {false, 100_money, false, std::nullopt, 100_money, false},
+        {true, 95_money, true, 95_money, 95_money, true},
+        {true, 100_money, true, 100_money, 100_money, true},
+        {true, std::nullopt, true, std::nullopt, 80_money, false},
+        {false, std::nullopt, false, std::nullopt, 100_money, false},
     };
     for (const Case& c : cases) {
         PriceCalendarNight night;
         night.date = QDate(2026, 3, 3);
-        night.price = Money::fromCents(10000);
-        night.rulePrice = Money::fromCents(8000);
+        night.price = 100_money;
+        night.rulePrice = 80_money;
         night.overridden = c.overridden;
         const QString key = price_calendar::editKey(7, std::nullopt, night.date);
         price_calendar::PendingEdits edits;
         // An earlier edit of the night is there in every case, so "no pending edit" means it was removed.
-        edits.confirm(key, night, Money::fromCents(7777));
-        if (c.typedCents) {
-            edits.confirm(key, night, Money::fromCents(*c.typedCents));
+        edits.confirm(key, night, 77.77_money);
+        if (c.typed) {
+            edits.confirm(key, night, *c.typed);
         } else {
             edits.resetToRule(key, night);
         }
-        ASSERT_EQ(edits.contains(key), c.pending) << c.overridden << " " << c.typedCents.value_or(-1);
+        ASSERT_EQ(edits.contains(key), c.pending)
+            << c.overridden << " " << c.typed.value_or(-1_money).toDecimalText().toStdString();
         if (c.pending) {
-            EXPECT_EQ(edits.value(key),
-                      c.pendingCents ? std::optional(Money::fromCents(*c.pendingCents)) : std::nullopt);
+            EXPECT_EQ(edits.value(key), c.pendingPrice);
         }
-        EXPECT_EQ(edits.shownPrice(key, night).cents(), c.shownCents);
+        EXPECT_EQ(edits.shownPrice(key, night), c.shown);
         EXPECT_EQ(edits.shownOverridden(key, night), c.shownOverridden);
     }
 }
 
 TEST_F(PricingRulesTest, PendingEditsBecomeOneChangePerNightInFirstEditOrder) {
     PriceCalendarNight night;
-    night.price = Money::fromCents(10000);
-    night.rulePrice = Money::fromCents(10000);
+    night.price = 100_money;
+    night.rulePrice = 100_money;
     night.overridden = true;
     price_calendar::PendingEdits edits;
-    edits.confirm(price_calendar::editKey(7, 12, QDate(2026, 3, 20)), night, Money::fromCents(9000));
-    edits.confirm(price_calendar::editKey(7, std::nullopt, QDate(2026, 3, 2)), night, Money::fromCents(8000));
-    edits.confirm(price_calendar::editKey(7, 12, QDate(2026, 3, 20)), night, Money::fromCents(9100));
+    edits.confirm(price_calendar::editKey(7, 12, QDate(2026, 3, 20)), night, 90_money);
+    edits.confirm(price_calendar::editKey(7, std::nullopt, QDate(2026, 3, 2)), night, 80_money);
+    edits.confirm(price_calendar::editKey(7, 12, QDate(2026, 3, 20)), night, 91_money);
     edits.resetToRule(price_calendar::editKey(8, std::nullopt, QDate(2026, 3, 3)), night);
     QJsonArray sent;
     for (const PriceOverrideChange& change : edits.changes()) {

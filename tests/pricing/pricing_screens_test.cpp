@@ -285,16 +285,16 @@ TEST_F(PricingScreensTest, CalendarPagesEditsAcrossWindowsAndSavesThemInOneReque
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(page->start(), QDate(2026, 3, 24));
     EXPECT_TRUE(page->findChild<QToolButton*>("price_calendar_back")->isEnabled());
-    page->applyEdit(0, 1, 2, Money::fromCents(9000));  // rate plan 12 on 26 March
+    page->applyEdit(0, 1, 2, 90_money);  // rate plan 12 on 26 March
     answerCalendar(kToday);
     page->page(-1);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(page->start(), kToday);
     EXPECT_EQ(backend.requests("GET", "/api/price-modifiers/price-calendar/").last().queryValue("date_from"),
               "2026-03-10");
-    page->applyEdit(0, 0, 0, Money::fromCents(9500));   // base row, today
-    page->applyEdit(0, 0, 1, Money::fromCents(10000));  // the stored price: no edit
-    page->applyEdit(0, 0, 5, std::nullopt);             // overridden night back to the rule
+    page->applyEdit(0, 0, 0, 95_money);      // base row, today
+    page->applyEdit(0, 0, 1, 100_money);     // the stored price: no edit
+    page->applyEdit(0, 0, 5, std::nullopt);  // overridden night back to the rule
     EXPECT_EQ(page->edits().count(), 3);
     EXPECT_EQ(page->findChild<QLabel*>("price_calendar_pending_count")->text(), "3 unsaved changes");
     saveShot(*navigator, "pricing_calendar_pending");

@@ -63,7 +63,7 @@ TEST(ReportModels, RevenueOptionalKeysReadAsZeroWhenAbsentOrNull) {
         EXPECT_EQ(report.securityDepositsHeldCount, 0);
         EXPECT_EQ(report.securityDepositsHeldAmount, Money());
         EXPECT_TRUE(report.revenueTrend.isEmpty());
-        EXPECT_EQ(report.revenue, Money::fromCents(248050));
+        EXPECT_EQ(report.revenue, 2480.50_money);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(ReportModels, CountsTruncateAndOptionalValuesStayAbsent) {
     }
     const OccupancyReport occupancy = OccupancyReport::fromJson(object(occupancyText));
     EXPECT_FALSE(occupancy.nightlyPostings.at(0).roomName.has_value());
-    EXPECT_EQ(occupancy.nightlyPostings.at(0).effectivePrice, Money::fromCents(8000));
+    EXPECT_EQ(occupancy.nightlyPostings.at(0).effectivePrice, 80_money);
 
     const HousekeepingReport housekeeping = HousekeepingReport::fromJson(object(housekeepingText));
     EXPECT_FALSE(housekeeping.staffProductivity.at(0).avgTurnaroundMinutes.has_value());
@@ -145,7 +145,7 @@ TEST(ReportModels, DecimalMapsKeepTheAnswersOrder) {
     ASSERT_EQ(report.taxBreakdown.size(), 2);
     EXPECT_EQ(report.taxBreakdown.at(0).first, "VAT");
     EXPECT_EQ(report.taxBreakdown.at(1).first, "City Tax");
-    EXPECT_EQ(report.paymentModesBreakdown.at(0), qMakePair(QString("4"), Money::fromCents(121000)));
+    EXPECT_EQ(report.paymentModesBreakdown.at(0), qMakePair(QString("4"), 1210_money));
     EXPECT_EQ(report.paymentModesBreakdown.at(1).first, "1");
 
     // Without the answer's text the keys follow the object's own (sorted) order.
@@ -196,23 +196,20 @@ TEST(ReportModels, WritersKeepTheTablesOrderAndTheBreakdownsAsRead) {
     const QByteArray occupancyBody = bodyText(OccupancyReport::fromJson(object(occupancyText)).toJson());
     EXPECT_EQ(JsonKeyOrder::fromText(occupancyBody).child("nightly_postings").element(0).keys(),
               QStringList({"reservation_id", "room_name", "guest_name", "effective_price", "is_overridden"}));
-    EXPECT_EQ(JsonKeyOrder::fromText(bodyText(decimalMapToJson({{"Zeta", Money::fromCents(100)},
-                                                                {"Alpha", Money::fromCents(250)}})))
-                  .keys(),
-              QStringList({"Zeta", "Alpha"}));
+    EXPECT_EQ(
+        JsonKeyOrder::fromText(bodyText(decimalMapToJson({{"Zeta", 1_money}, {"Alpha", 2.50_money}}))).keys(),
+        QStringList({"Zeta", "Alpha"}));
 }
 
 TEST(ReportModels, DecimalHelpers) {
     EXPECT_EQ(decimalOrZeroFromJson(QJsonValue()), Money());
     EXPECT_EQ(decimalOrZeroFromJson(QJsonValue(QJsonValue::Undefined)), Money());
-    EXPECT_EQ(decimalOrZeroFromJson("12.5"), Money::fromCents(1250));
+    EXPECT_EQ(decimalOrZeroFromJson("12.5"), 12.50_money);
     EXPECT_THROW(decimalOrZeroFromJson(12.5), JsonReadError);
     EXPECT_THROW(decimalOrZeroFromJson(true), JsonReadError);
 
-    const QJsonObject written = decimalMapToJson({{"VAT", Money::fromCents(10000)},
-                                                  {"Service", Money::fromCents(1250)},
-                                                  {"Levy", Money::fromCents(1205)},
-                                                  {"Refund", Money::fromCents(-50)}});
+    const QJsonObject written = decimalMapToJson(
+        {{"VAT", 100_money}, {"Service", 12.50_money}, {"Levy", 12.05_money}, {"Refund", -0.50_money}});
     EXPECT_EQ(written.value("VAT").toString(), "100.0");
     EXPECT_EQ(written.value("Service").toString(), "12.5");
     EXPECT_EQ(written.value("Levy").toString(), "12.05");

@@ -515,8 +515,8 @@ TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
 TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
     QList<CashflowPoint> trend;
     for (int day = 1; day <= 17; ++day) {
-        trend.append({QDateTime(QDate(2026, 12, day), QTime(0, 0)), Money::fromCents(day * 10000),
-                      Money::fromCents(day * 4000), Money::fromCents(day * 6000)});
+        trend.append({QDateTime(QDate(2026, 12, day), QTime(0, 0)), Money::fromUnits(day * 100),
+                      Money::fromUnits(day * 40), Money::fromUnits(day * 60)});
     }
     const QStringList expected{"12/1", "12/4", "12/7", "12/10", "12/13", "12/16"};
     for (int width : {160, 300, 476, 700}) {

@@ -74,8 +74,8 @@ TEST(RoomFormRules, TabQueryOpensItsTabOrTheFirst) {
 
 TEST(RoomFormRules, DefaultRateHasTwoDecimalsAndNoCurrency) {
     AppLocalizations::setCurrentLocale(QStringLiteral("en"));
-    const std::pair<Money, const char*> cases[] = {{Money::fromCents(1500'00), "Default Rate: 1500.00"},
-                                                   {Money::fromCents(99'50), "Default Rate: 99.50"}};
+    const std::pair<Money, const char*> cases[] = {{1500_money, "Default Rate: 1500.00"},
+                                                   {99.50_money, "Default Rate: 99.50"}};
     for (const auto& [price, text] : cases) {
         Room room;
         room.roomType.price = price;

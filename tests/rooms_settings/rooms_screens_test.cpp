@@ -98,8 +98,9 @@ TEST_F(RoomsScreenTest, NewRoomSendsTheRoomWithTheTypeIdThenReloadsAndClosesWith
     EXPECT_EQ(**result, QVariant(true));
     const QList<RecordedRequest> posts = backend.requests("POST", "/api/rooms/");
     ASSERT_EQ(posts.size(), 1);
+    // The room's keys in their documented order, with the type as its id.
     EXPECT_EQ(QString::fromUtf8(posts.first().body),
-              R"({"blocks":[],"deleted":false,"id":0,"name":"101","room_type":3,"status":1})");
+              R"({"id":0,"name":"101","status":1,"room_type":3,"blocks":[],"deleted":false})");
     EXPECT_EQ(backend.requests("GET", "/api/rooms/").size(), 1);
     EXPECT_EQ(session->rooms().size(), 2);
 }

@@ -129,7 +129,7 @@ TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersand
         row->addWidget(title);
         BookingNextAction next;
         next.action = c.next;
-        next.claimedAmount = Money::fromCents(50000);
+        next.claimedAmount = 500_money;
         row->addWidget(new BookingListActionButton(BookingListAction{c.action, next}, RoomReservationRead{},
                                                    QString(), false));
         for (int width : {150, 500}) {
@@ -843,7 +843,7 @@ TEST(ScreenFaults, TheBillStepShowsItsTitleAndAmountWhole) {
         auto* column = new QVBoxLayout(&host);
         BookingNextAction next;
         next.action = BookingAction::generateRoomInvoice;
-        next.due = Money::fromCents(35850);
+        next.due = 358.50_money;
         column->addWidget(new BookingActionBar(next, 1001, QStringLiteral("DE"), {}));
         column->addStretch();
         host.resize(width, 400);

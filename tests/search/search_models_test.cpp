@@ -22,7 +22,7 @@ TEST(SearchModelsTest, ReadsEveryHitKindStrictly) {
     EXPECT_EQ(booking.start->time(), QTime(14, 0));
     EXPECT_EQ(booking.start->timeSpec(), Qt::LocalTime);
     EXPECT_EQ(results.sections.tables.results.first().created.timeSpec(), Qt::UTC);
-    EXPECT_EQ(results.sections.invoices.results.first().total, Money::fromCents(18050));
+    EXPECT_EQ(results.sections.invoices.results.first().total, 180.50_money);
     EXPECT_FALSE(results.sections.invoices.results.first().folioId.has_value());
     EXPECT_TRUE(results.sections.receipts.results.first().isAdvance());
 
@@ -35,7 +35,7 @@ TEST(SearchModelsTest, ReadsEveryHitKindStrictly) {
     EXPECT_EQ(read.folioId, 12);
     EXPECT_FALSE(read.reservationId || read.guestId || read.start || read.end || read.status);
 
-    EXPECT_EQ(ReceiptHit::fromJson(receiptHit(1)).amount, Money::fromCents(5000));
+    EXPECT_EQ(ReceiptHit::fromJson(receiptHit(1)).amount, 50_money);
     EXPECT_EQ(ReceiptHit::fromJson(json_edit::edited(receiptHit(1), "amount", "0.00")).amount, Money());
     EXPECT_FALSE(ReceiptHit::fromJson(receiptHit(1, "deposit")).isAdvance());
     EXPECT_FALSE(ReceiptHit::fromJson(receiptHit(1, "card_hold", QJsonValue())).folioId.has_value());

@@ -32,9 +32,9 @@ TEST(PriceCalendarModelsTest, ReadsRowsAndNightsWithAmountsAsTextsOrNumbers) {
     ASSERT_EQ(nights.size(), 2);
     EXPECT_EQ(nights[0].date, QDate(2026, 3, 1));
     // A manual override sent as a JSON number is kept, not dropped.
-    EXPECT_EQ(nights[0].price, Money::fromCents(12000));
-    EXPECT_EQ(nights[1].price, Money::fromCents(12000));
-    EXPECT_EQ(nights[1].rulePrice, Money::fromCents(10050));
+    EXPECT_EQ(nights[0].price, 120_money);
+    EXPECT_EQ(nights[1].price, 120_money);
+    EXPECT_EQ(nights[1].rulePrice, 100.50_money);
     EXPECT_TRUE(nights[0].overridden);
 }
 
@@ -66,7 +66,7 @@ TEST(PriceCalendarModelsTest, ChangesWriteDatesAndTwoDecimalPrices) {
     for (
         const Case& c : {
             Case{
-                {7, std::nullopt, night, night, Money::fromCents(123450)},
+                {7, std::nullopt, night, night, 1234.50_money},
                 R"({"room_type_id": 7, "rate_plan_id": null, "date_from": "2026-03-03", "date_to": "2026-03-03",
                       "price": "1234.50"})"},
             Case{

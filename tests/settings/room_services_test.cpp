@@ -62,8 +62,7 @@ TEST_F(RoomServiceTest, EachOperationSendsItsRequest) {
         "available_room_ids_including_unassigned_names": ["101"], "blocked": 0,
         "pricing": {"nightly_prices": [], "total": "0.00"}})")
             .toObject();
-    const PriceOverrideChange change{3, std::nullopt, QDate(2026, 3, 2), QDate(2026, 3, 2),
-                                     Money::fromCents(11000)};
+    const PriceOverrideChange change{3, std::nullopt, QDate(2026, 3, 2), QDate(2026, 3, 2), 110_money};
 
     expectRequests({
         {"fetchRooms",

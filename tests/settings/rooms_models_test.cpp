@@ -34,7 +34,7 @@ TEST(RoomsModelsTest, CompleteExamplesReadAndWriteBack) {
     EXPECT_EQ(room.id, 12);
     EXPECT_EQ(room.blocks.ids(), (QList<qint64>{13, 14}));
     EXPECT_EQ(room.roomType.tax.title, "VAT");
-    EXPECT_EQ(room.roomType.priceMode3.toText(), "15.50");
+    EXPECT_EQ(room.roomType.priceMode3.toDecimalText(), "15.50");
     EXPECT_EQ(room.roomType.properties.occInfants, 1);
     EXPECT_FALSE(room.roomType.syncChannelManager);
     EXPECT_EQ(room.roomType.onlineHoldback, 2);
@@ -43,7 +43,7 @@ TEST(RoomsModelsTest, CompleteExamplesReadAndWriteBack) {
     QJsonObject planWritten = edited(ratePlanJson(), "price_multiplier", 0.8);
     planWritten = edited(planWritten, "absolute_amount", 70.0);
     const RatePlan plan = RatePlan::fromJson(ratePlanJson());
-    EXPECT_EQ(plan.absoluteAmount, Money::fromCents(7000));
+    EXPECT_EQ(plan.absoluteAmount, 70_money);
     EXPECT_EQ(plan.priceMultiplier, 0.8);
     EXPECT_EQ(plan.toJson(), planWritten);
 
@@ -177,9 +177,8 @@ TEST(RoomsModelsTest, UnassignedRoomAndDefaultRatePlan) {
     EXPECT_FALSE(placeholder.deleted);
     EXPECT_EQ(placeholder.roomType, roomType);
 
-    const RoomType built(3, "Deluxe", "UNT", 100, Tax{2, "VAT"}, Money::fromCents(90'00),
-                         Money::fromCents(3'00), Money::fromCents(15'50), true, false, {2, 1, 1}, false,
-                         "https://photos.example/deluxe.jpg", 2);
+    const RoomType built(3, "Deluxe", "UNT", 100, Tax{2, "VAT"}, 90_money, 3_money, 15.50_money, true, false,
+                         {2, 1, 1}, false, "https://photos.example/deluxe.jpg", 2);
     EXPECT_EQ(built.toJson(), roomType.toJson());
 
     EXPECT_EQ(defaultRatePlan().toJson(), parse(R"({"id": 0, "name": "Standard", "active": true,

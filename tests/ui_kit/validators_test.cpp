@@ -108,8 +108,8 @@ TEST(Validators, FieldRulesRefuseWhatCannotBeRight) {
 }
 
 TEST(Validators, AmountsReadByTheRuleTheyWereCheckedWith) {
-    EXPECT_EQ(Validators::moneyOf(QStringLiteral(" 12.5 ")), Money::fromCents(1250));
-    EXPECT_EQ(Validators::moneyOf(QStringLiteral("-0.5")), Money::fromCents(-50));
+    EXPECT_EQ(Validators::moneyOf(QStringLiteral(" 12.5 ")), 12.50_money);
+    EXPECT_EQ(Validators::moneyOf(QStringLiteral("-0.5")), -0.50_money);
     EXPECT_FALSE(Validators::moneyOf(QStringLiteral("1e30")).has_value());
     EXPECT_FALSE(Validators::moneyOf(QString()).has_value());
 }

@@ -16,6 +16,9 @@ struct DemoArea {
     explicit DemoArea(DemoAnswer answer);
 };
 
+// The currency of the property the demo account is switched to ("EUR", or "KWD" for the Kuwaiti one).
+QString demoPropertyCurrency();
+
 // The registered areas' answers, in no particular order.
 const std::vector<DemoAnswer>& demoAreas();
 

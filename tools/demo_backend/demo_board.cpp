@@ -1,6 +1,7 @@
 #include "demo_areas.h"
 #include "demo_folio_billing.h"
 #include "demo_guests.h"
+#include "demo_money.h"
 #include "demo_property.h"
 
 #include <QDateTime>
@@ -656,7 +657,7 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
                 const QJsonObject price = night.toObject();
                 const QString key =
                     QStringLiteral("%1__%2").arg(bookingId).arg(price.value("date").toString());
-                const QString amount = QString::number(price.value("price").toDouble(), 'f', 2);
+                const QString amount = demoAmountText(price.value("price"));
                 nightEdits().insert(
                     key, price.value("manual_override").toBool() ? QJsonValue(amount) : QJsonValue());
             }
@@ -788,10 +789,8 @@ std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId) {
             const QJsonValue override = price.value("manual_override");
             const QString text =
                 override.isString() ? override.toString() : price.value("calculated_price").toString();
-            const QStringList parts = text.split(QLatin1Char('.'));
-            charges->nights.append(DemoFolioNight{
-                room, price.value("date").toString().left(10),
-                parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong()});
+            charges->nights.append(
+                DemoFolioNight{room, price.value("date").toString().left(10), demoMinor(text)});
         }
     }
     return charges;

@@ -2,6 +2,7 @@
 
 #include "demo_areas.h"
 #include "demo_folio_billing.h"
+#include "demo_money.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -134,31 +135,9 @@ QJsonArray listOf(const QList<QJsonObject>& records) {
     return list;
 }
 
-// An amount sent as a decimal text or a JSON number, in whole cents (half a cent away from zero). A number is
-// read through its shortest text, so 80.1 is 8010 cents and never 8009.
-qint64 demoCents(const QJsonValue& value) {
-    const QString text = value.isString()
-                             ? value.toString().trimmed()
-                             : QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QStringList parts = text.mid(negative ? 1 : 0).split(QLatin1Char('.'));
-    const QString fraction = parts.value(1) + QStringLiteral("000");
-    qint64 cents = parts.value(0).toLongLong() * 100 + fraction.left(2).toLongLong();
-    if (fraction.at(2) >= QLatin1Char('5')) {
-        ++cents;
-    }
-    return negative ? -cents : cents;
-}
-
-QString demoAmountText(qint64 cents) {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
-
 // The saved form of a posted record, as the service answers it: a new id (unless it replaces one), a receipt
-// number, amounts as two-decimal texts, and a new deposit held with nothing returned or kept yet.
+// number, amounts as texts with the currency's decimals, and a new deposit held with nothing returned or kept
+// yet.
 QJsonObject saved(QJsonObject body, qint64 id, const QString& receiptPrefix) {
     body.insert("id", id);
     if (!receiptPrefix.isEmpty()) {
@@ -166,13 +145,13 @@ QJsonObject saved(QJsonObject body, qint64 id, const QString& receiptPrefix) {
     }
     for (const char* key : {"amount", "price", "returned_amount", "forfeited_amount"}) {
         if (body.contains(QLatin1String(key))) {
-            body.insert(QLatin1String(key), demoAmountText(demoCents(body.value(QLatin1String(key)))));
+            body.insert(QLatin1String(key), demoAmountText(body.value(QLatin1String(key))));
         }
     }
     if (receiptPrefix == QLatin1String("SD-")) {
         for (const char* key : {"returned_amount", "forfeited_amount"}) {
             if (!body.contains(QLatin1String(key))) {
-                body.insert(QLatin1String(key), "0.00");
+                body.insert(QLatin1String(key), demoMinorText(0));
             }
         }
     }
@@ -214,16 +193,16 @@ std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJ
         if (record.value("status").toString() != QLatin1String("held")) {
             return ScriptedReply::json(400, QJsonObject{{"detail", "This deposit is already closed."}});
         }
-        const qint64 returned = demoCents(body.value("returned"));
-        const qint64 kept = demoCents(body.value("forfeited"));
+        const qint64 returned = demoMinor(body.value("returned"));
+        const qint64 kept = demoMinor(body.value("forfeited"));
         const bool hold = record.value("kind").toInt() == 2;
         QString status = hold ? QStringLiteral("released") : QStringLiteral("returned");
         if (kept > 0) {
             status = returned > 0 ? QStringLiteral("part_forfeited") : QStringLiteral("forfeited");
         }
         record.insert("status", status);
-        record.insert("returned_amount", demoAmountText(returned));
-        record.insert("forfeited_amount", demoAmountText(kept));
+        record.insert("returned_amount", demoMinorText(returned));
+        record.insert("forfeited_amount", demoMinorText(kept));
         record.insert("closed_at", QDateTime::currentDateTime().toString(Qt::ISODate));
         record.insert("closed_by_name", "Front desk");
         if (kept > 0) {
@@ -231,7 +210,7 @@ std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJ
             money.advances.append(
                 QJsonObject{{"id", ++nextId()},
                             {"created", QDateTime::currentDateTime().toString(Qt::ISODate)},
-                            {"amount", demoAmountText(kept)},
+                            {"amount", demoMinorText(kept)},
                             {"payment_mode", record.value("payment_mode")},
                             {"reference", QStringLiteral("Retained from deposit %1").arg(id)},
                             {"doc_no_string", QStringLiteral("PP-%1").arg(id)},
@@ -309,7 +288,7 @@ QList<DemoFolioExtra> demoBookingExtras(qint64 folioId, qint64 bookingId) {
     QList<DemoFolioExtra> extras;
     for (const QJsonObject& addOn : bookingAddOns(folioId, bookingId)) {
         extras.append(DemoFolioExtra{names.value(addOn.value("item").toInteger()),
-                                     addOn.value("quantity").toDouble(), demoCents(addOn.value("price"))});
+                                     addOn.value("quantity").toDouble(), demoMinor(addOn.value("price"))});
     }
     return extras;
 }
@@ -322,10 +301,10 @@ QJsonArray demoFolioPrepayments(qint64 folioId) {
     return listOf(folioMoney(folioId).advances);
 }
 
-qint64 demoFolioPrepaymentCents(qint64 folioId) {
-    qint64 cents = 0;
+qint64 demoFolioPrepaymentMinor(qint64 folioId) {
+    qint64 minor = 0;
     for (const QJsonObject& advance : folioMoney(folioId).advances) {
-        cents += demoCents(advance.value("amount"));
+        minor += demoMinor(advance.value("amount"));
     }
-    return cents;
+    return minor;
 }

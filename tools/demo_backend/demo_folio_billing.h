@@ -12,15 +12,15 @@
 // One night of a booking of the folio, at the price the booking's rate grid shows.
 struct DemoFolioNight {
     QString room;
-    QString date;  // ISO date
-    qint64 priceCents = 0;
+    QString date;           // ISO date
+    qint64 priceMinor = 0;  // in minor units of the property's currency
 };
 
 // One extra sold with a booking of the folio (an extra bed, an airport pickup).
 struct DemoFolioExtra {
     QString name;
     double quantity = 1;
-    qint64 priceCents = 0;
+    qint64 priceMinor = 0;
 };
 
 struct DemoFolioCharges {
@@ -35,9 +35,9 @@ std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId);
 // Whether the folio was opened in the demo (a new booking) rather than one the demo property starts with.
 bool demoFolioIsNew(qint64 folioId);
 
-// The folio's prepayments as listed on its prepayment tab, and their total in cents (the money areas).
+// The folio's prepayments as listed on its prepayment tab, and their total in minor units (the money areas).
 QJsonArray demoFolioPrepayments(qint64 folioId);
-qint64 demoFolioPrepaymentCents(qint64 folioId);
+qint64 demoFolioPrepaymentMinor(qint64 folioId);
 
 // The id of the room invoice generated for the folio, if any (the invoices).
 std::optional<qint64> demoFolioInvoiceId(qint64 folioId);

@@ -4,6 +4,7 @@
 
 #include "demo_areas.h"
 #include "demo_folio_billing.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,10 +21,9 @@ QString stamp(int daysAgo, int hour) {
     return QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(hour, 30)).toString(Qt::ISODate);
 }
 
-QString money(qint64 cents) {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = std::llabs(cents);
-    return sign + QStringLiteral("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+// Amounts in minor units of the property's currency (cents, or fils for a three-decimal currency).
+QString money(qint64 minor) {
+    return demoMinorText(minor);
 }
 
 QJsonObject partyJson(qint64 id, const char* name) {
@@ -84,20 +84,19 @@ struct DemoInvoice {
 };
 
 qint64 prepaidCents(const DemoInvoice& invoice) {
-    qint64 cents = 0;
+    qint64 minor = 0;
     for (const QJsonValue& adjustment : invoice.adjustments) {
-        const QStringList parts = adjustment.toObject().value("amount").toString().split(QLatin1Char('.'));
-        cents += parts.value(0).toLongLong() * 100 + QString(parts.value(1) + "00").left(2).toLongLong();
+        minor += demoMinor(adjustment.toObject().value("amount"));
     }
-    return cents;
+    return minor;
 }
 
 qint64 linesCents(const QJsonArray& lines) {
-    qint64 cents = 0;
+    qint64 minor = 0;
     for (const QJsonValue& line : lines) {
-        cents += qRound64(line.toObject().value("total_amt").toString().toDouble() * 100);
+        minor += demoMinor(line.toObject().value("total_amt"));
     }
-    return cents;
+    return minor;
 }
 
 QJsonObject invoiceJson(const DemoInvoice& invoice) {
@@ -106,7 +105,7 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
     const qint64 net = gross - discount;
     const qint64 tax = qRound64(net * 0.07);
     const qint64 total = net + tax;
-    const qint64 whole = (total + 50) / 100 * 100;
+    const qint64 whole = (total + demoMinorPerUnit() / 2) / demoMinorPerUnit() * demoMinorPerUnit();
     // As the service answers: paid is what the prepayments cover and due what is left after them, settled or
     // not; the payments a settlement records are listed apart ("payment_modes").
     const qint64 paid = prepaidCents(invoice);
@@ -240,10 +239,10 @@ std::optional<DemoInvoice> folioDraft(qint64 folioId) {
                       0,
                       QStringLiteral("Folio %1").arg(folioId)};
     for (const DemoFolioNight& night : charges->nights) {
-        draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceCents));
+        draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceMinor));
     }
     for (const DemoFolioExtra& extra : charges->extras) {
-        draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceCents));
+        draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
     }
     draft.folioId = folioId;
     for (const QJsonValue& value : demoFolioPrepayments(folioId)) {
@@ -435,10 +434,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         for (qsizetype i = 0; i < lines.size() && i < invoice->lines.size(); ++i) {
             QJsonObject line = invoice->lines[i].toObject();
             const double qt = lines[i].toObject().value("quantity").toDouble();
-            const double price = lines[i].toObject().value("unit_price").toDouble();
+            const qint64 price = demoMinor(lines[i].toObject().value("unit_price"));
             line.insert("qt", qt);
-            line.insert("unit_price", money(qRound64(price * 100)));
-            line.insert("total_amt", money(qRound64(qt * price * 100)));
+            line.insert("unit_price", money(price));
+            line.insert("total_amt", money(qRound64(qt * static_cast<double>(price))));
             invoice->lines[i] = line;
         }
         return ScriptedReply::json(200, invoiceJson(*invoice));

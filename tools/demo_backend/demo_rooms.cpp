@@ -24,6 +24,8 @@ struct RoomsState {
 // The second property of the demo account is brand new: no room types or rooms yet, so the board shows
 // the help screens that lead to the rooms settings.
 constexpr qint64 newPropertyId = 2;
+// The third is in Kuwait: the rooms of the first, in Kuwaiti dinars, whose amounts have three decimals.
+constexpr qint64 kuwaitPropertyId = 3;
 
 qint64& currentProperty() {
     static qint64 id = 1;
@@ -195,7 +197,8 @@ void refreshRoomTypesOfRooms() {
 std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     static const QRegularExpression changeProperty(QStringLiteral("^/api/user/change-org/(\\d+)/?$"));
     if (const QRegularExpressionMatch match = changeProperty.match(request.path); match.hasMatch()) {
-        currentProperty() = match.captured(1).toLongLong() == newPropertyId ? newPropertyId : 1;
+        const qint64 chosen = match.captured(1).toLongLong();
+        currentProperty() = chosen == newPropertyId || chosen == kuwaitPropertyId ? chosen : 1;
         return ScriptedReply::json(200, QJsonObject{});
     }
     RoomsState& s = state();
@@ -279,9 +282,16 @@ const DemoConfigArea properties([](QJsonObject& config) {
     QJsonArray list = config.value(QStringLiteral("super_admin")).toArray();
     list.append(QJsonObject{{QStringLiteral("id"), newPropertyId},
                             {QStringLiteral("name_hotel"), QStringLiteral("Lakeside Cabins (new)")}});
+    list.append(QJsonObject{{QStringLiteral("id"), kuwaitPropertyId},
+                            {QStringLiteral("name_hotel"), QStringLiteral("Gulf Pearl Suites")}});
     config.insert(QStringLiteral("super_admin"), list);
     if (currentProperty() == newPropertyId) {
         config.insert(QStringLiteral("org_name_hotel"), QStringLiteral("Lakeside Cabins (new)"));
+    }
+    if (currentProperty() == kuwaitPropertyId) {
+        config.insert(QStringLiteral("org_name_hotel"), QStringLiteral("Gulf Pearl Suites"));
+        config.insert(QStringLiteral("org_country"), QStringLiteral("KW"));
+        config.insert(QStringLiteral("org_currency"), QStringLiteral("KWD"));
     }
 });
 const DemoEssentialsArea lists([](QJsonObject& essentials) {
@@ -306,3 +316,7 @@ const DemoEssentialsArea lists([](QJsonObject& essentials) {
 });
 
 }  // namespace
+
+QString demoPropertyCurrency() {
+    return currentProperty() == kuwaitPropertyId ? QStringLiteral("KWD") : QStringLiteral("EUR");
+}

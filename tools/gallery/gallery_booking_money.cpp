@@ -60,7 +60,7 @@ AddOn sampleAddOn(qint64 id, qint64 item, qint64 wholePrice, qint64 quantity) {
     AddOn addOn;
     addOn.id = id;
     addOn.item = item;
-    addOn.price = Money::fromCents(wholePrice * 100);
+    addOn.price = Money::fromUnits(wholePrice);
     addOn.quantity = quantity;
     addOn.created = sampleMoment(6, 9);
     return addOn;
@@ -70,7 +70,7 @@ Product sampleProduct(qint64 id, const char* name, qint64 wholePrice) {
     Product product;
     product.id = id;
     product.name = QString::fromLatin1(name);
-    product.price = Money::fromCents(wholePrice * 100);
+    product.price = Money::fromUnits(wholePrice);
     return product;
 }
 
@@ -78,18 +78,16 @@ Product sampleProduct(qint64 id, const char* name, qint64 wholePrice) {
 
 QWidget* advancePaymentsPage() {
     AdvancePaymentOperations operations;
-    operations.fetch =
-        answering<AdvancePayment>({samplePayment(7, Money::fromCents(150000), "Cash at arrival", "AR-7"),
-                                   samplePayment(8, Money::fromCents(8050), "Card ending 4242", "")});
+    operations.fetch = answering<AdvancePayment>({samplePayment(7, 1500_money, "Cash at arrival", "AR-7"),
+                                                  samplePayment(8, 80.50_money, "Card ending 4242", "")});
     return new AdvancePaymentsWidget({1045, false, moneySampleGuest(), operations});
 }
 
 QWidget* securityDepositsPage() {
     SecurityDepositOperations operations;
     operations.fetch = answering<SecurityDeposit>(
-        {sampleDeposit(11, 1, Money::fromCents(10000), "held", Money()),
-         sampleDeposit(12, 2, Money::fromCents(25000), "held", Money()),
-         sampleDeposit(13, 1, Money::fromCents(20000), "part_forfeited", Money::fromCents(5000))});
+        {sampleDeposit(11, 1, 100_money, "held", Money()), sampleDeposit(12, 2, 250_money, "held", Money()),
+         sampleDeposit(13, 1, 200_money, "part_forfeited", 50_money)});
     return new SecurityDepositsWidget({1045, moneySampleGuest(), operations, {}});
 }
 

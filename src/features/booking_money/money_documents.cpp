@@ -53,7 +53,7 @@ QString securityDepositStatusLabel(const QString& status) {
 }
 
 QString moneyTwoDecimals(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }
 
 PdfTable receiptTable(const QList<ReceiptRow>& rows) {

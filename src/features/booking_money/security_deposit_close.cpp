@@ -1,14 +1,16 @@
 #include "features/booking_money/security_deposit_close.h"
 
+#include "shared/validators.h"
+
 #include <algorithm>
 
 Money depositKeptPreview(const QString& text, Money depositAmount) {
-    const Money kept = Money::parse(text.trimmed()).value_or(Money());
+    const Money kept = Validators::moneyOf(text).value_or(Money());
     return std::clamp(kept, Money(), std::max(Money(), depositAmount));
 }
 
 std::optional<SecurityDepositCloseResult> depositCloseResult(const QString& text, Money depositAmount) {
-    const std::optional<Money> kept = Money::parse(text.trimmed());
+    const std::optional<Money> kept = Validators::moneyOf(text);
     if (!kept || kept->isNegative() || *kept > depositAmount) {
         return std::nullopt;
     }

@@ -20,7 +20,7 @@ std::optional<Money> optionalMoneyOf(const QJsonObject& json, const QString& key
 }
 
 QJsonValue moneyJson(Money amount) {
-    return amount.toDouble();
+    return amount.toJsonNumber();
 }
 
 QJsonValue moneyJson(const std::optional<Money>& amount) {

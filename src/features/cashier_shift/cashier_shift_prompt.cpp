@@ -2,6 +2,7 @@
 
 #include "core/utilities.h"
 #include "shared/file_export_native.h"
+#include "shared/validators.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +16,7 @@ std::optional<Money> readTypedAmount(const QString& text) {
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
-    return Money::parse(trimmed);
+    return Validators::moneyOf(trimmed);
 }
 
 std::optional<QString> chooseShiftLabel(const QList<QString>& labels, const QString& suggested) {

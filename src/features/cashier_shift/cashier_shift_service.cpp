@@ -6,11 +6,8 @@
 #include "shared/service_support.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
-
-using OrderedBody = QList<QPair<QString, QJsonValue>>;
 
 HttpClient& client() {
     return HttpClient::instance();
@@ -23,29 +20,8 @@ QVariantMap extraFor(ShiftRequestOrigin origin) {
     return {};
 }
 
-// One JSON value as compact text.
-QByteArray jsonText(const QJsonValue& value) {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-// A JSON object written by hand so its keys keep the given order (QJsonObject sorts them).
-QByteArray orderedJson(const OrderedBody& body) {
-    QByteArray text("{");
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        if (i > 0) {
-            text += ',';
-        }
-        text += jsonText(body[i].first) + ':' + jsonText(body[i].second);
-    }
-    return text + '}';
-}
-
-QCoro::Task<HttpResponse> postOrdered(QString path, OrderedBody body, QVariantMap extra = {}) {
-    HttpRequest request =
-        makeRequest(QStringLiteral("POST"), std::move(path), std::nullopt, {}, std::move(extra));
-    request.body = orderedJson(body);
-    co_return co_await client().fetch(std::move(request));
+QCoro::Task<HttpResponse> postOrdered(QString path, OrderedJsonObject body, QVariantMap extra = {}) {
+    co_return co_await client().post(std::move(path), body, {}, std::move(extra));
 }
 
 CashierShift readShift(const HttpResponse& response) {
@@ -66,25 +42,25 @@ QCoro::Task<CurrentShift> CashierShiftService::current(ShiftRequestOrigin origin
 
 QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money openingFloat,
                                                     ShiftRequestOrigin origin) {
-    OrderedBody body;
-    body.append({QStringLiteral("opening_float"), openingFloat.toText()});
-    body.append({QStringLiteral("label"), label});
-    body.append({QStringLiteral("notes"), QString()});
-    const HttpResponse response =
-        co_await postOrdered(QStringLiteral("/api/shift/open"), body, extraFor(origin));
+    const HttpResponse response = co_await postOrdered(QStringLiteral("/api/shift/open"),
+                                                       openPayload(label, openingFloat), extraFor(origin));
     co_return readShift(response);
 }
 
-QList<QPair<QString, QJsonValue>> CashierShiftService::closePayload(Money declaredCash,
-                                                                    std::optional<Money> closingFloat,
-                                                                    const QString& notes,
-                                                                    const QString& handoverNotes) {
-    OrderedBody body{{QStringLiteral("declared_cash"), declaredCash.toText()}};
+OrderedJsonObject CashierShiftService::openPayload(const QString& label, Money openingFloat) {
+    return OrderedJsonObject{{QStringLiteral("opening_float"), openingFloat.toFixedText(2)},
+                             {QStringLiteral("label"), label},
+                             {QStringLiteral("notes"), QString()}};
+}
+
+OrderedJsonObject CashierShiftService::closePayload(Money declaredCash, std::optional<Money> closingFloat,
+                                                    const QString& notes, const QString& handoverNotes) {
+    OrderedJsonObject body{{QStringLiteral("declared_cash"), declaredCash.toFixedText(2)}};
     if (closingFloat) {
-        body.append({QStringLiteral("closing_float"), closingFloat->toText()});
+        body.insert(QStringLiteral("closing_float"), closingFloat->toFixedText(2));
     }
-    body.append({QStringLiteral("notes"), notes});
-    body.append({QStringLiteral("handover_notes"), handoverNotes});
+    body.insert(QStringLiteral("notes"), notes);
+    body.insert(QStringLiteral("handover_notes"), handoverNotes);
     return body;
 }
 
@@ -105,8 +81,8 @@ QCoro::Task<CashierShift> CashierShiftService::forceClose(qint64 shiftId, Money 
 }
 
 QCoro::Task<CashierShift> CashierShiftService::relabel(QString label) {
-    OrderedBody body;
-    body.append({QStringLiteral("label"), label});
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("label"), label);
     const HttpResponse response = co_await postOrdered(QStringLiteral("/api/shift/relabel"), body);
     co_return readShift(response);
 }

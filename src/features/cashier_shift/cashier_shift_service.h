@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ordered_json.h"
+
 #include "features/cashier_shift/cashier_shift_models.h"
 
 #include <QCoro/QCoroTask>
@@ -32,8 +34,9 @@ public:
     static QCoro::Task<ShiftDetail> fetch(qint64 shiftId);
     static QCoro::Task<ShiftReport> report(QDate date, QString label);
 
+    // The body of open: the float as a text with exactly two decimals, the label, empty notes.
+    static OrderedJsonObject openPayload(const QString& label, Money openingFloat);
     // The body shared by close and force-close; closing_float is left out (not null) without a float.
-    static QList<QPair<QString, QJsonValue>> closePayload(Money declaredCash,
-                                                          std::optional<Money> closingFloat,
-                                                          const QString& notes, const QString& handoverNotes);
+    static OrderedJsonObject closePayload(Money declaredCash, std::optional<Money> closingFloat,
+                                          const QString& notes, const QString& handoverNotes);
 };

@@ -50,7 +50,7 @@ public:
         content.text(QString());
         content.table(entriesTable());
         content.text(QString());
-        if (ledger_.openTotal.cents() > 0) {
+        if (ledger_.openTotal.isPositive()) {
             content.text(QStringLiteral("Ageing of outstanding"), PdfTextStyle{}.withSize(10).withBold());
             content.table(ageingTable());
             content.text(QString());
@@ -125,7 +125,7 @@ private:
                                         ? entry.entryTypeLabel
                                         : QStringLiteral("Invoice ") + entry.invoiceDocNo;
             table.rows.append({longDateFmt.format(entry.docDate.toLocalTime().date()), details,
-                               entry.reference, entry.amount.cents() > 0 ? money(entry.amount) : QString(),
+                               entry.reference, entry.amount.isPositive() ? money(entry.amount) : QString(),
                                entry.amount.isNegative() ? money(entry.amount.abs()) : QString(),
                                money(running)});
         }
@@ -135,7 +135,7 @@ private:
     std::shared_ptr<const PdfContent> ageingCell(const QString& label, Money amount, bool redWhenOwed) const {
         const PdfTextStyle right = PdfTextStyle{}.withAlign(PdfAlign::right);
         PdfTextStyle amountStyle = right.withBold();
-        if (redWhenOwed && amount.cents() > 0) {
+        if (redWhenOwed && amount.isPositive()) {
             amountStyle = amountStyle.withColor(overdueRed);
         }
         auto cell = std::make_shared<PdfContent>();

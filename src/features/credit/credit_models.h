@@ -50,8 +50,8 @@ public:
 
     bool isCharge() const { return entryType == chargeType; }
     // A charge with nothing left to pay; other kinds of entry are never closed.
-    bool isClosed() const { return isCharge() && openAmount.cents() <= 0; }
-    bool isOpenCharge() const { return isCharge() && openAmount.cents() > 0; }
+    bool isClosed() const { return isCharge() && !openAmount.isPositive(); }
+    bool isOpenCharge() const { return isCharge() && openAmount.isPositive(); }
     // Calendar days from the document date to now, both on the local clock, so the hour of the day and
     // daylight-saving changes play no part; negative for a date ahead.
     int ageInDays(const QDateTime& now) const;

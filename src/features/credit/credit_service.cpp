@@ -36,7 +36,7 @@ QCoro::Task<CompanyLedger> CreditService::ledger(qint64 companyId) {
 
 QJsonObject CreditService::paymentBody(qint64 paymentMode, const QString& reference, Money amount) {
     return QJsonObject{
-        {QStringLiteral("amount"), amount.toText()},
+        {QStringLiteral("amount"), amount.toFixedText(2)},
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("narration"), QString()},

@@ -40,7 +40,7 @@ QString expensesToCsv(const QList<Expense>& expenses, const QList<PyTupleIntStr>
             CsvCell::quoted(longDateFmt.format(expense.date)),
             CsvCell::quoted(expenseCategoryLabel(categories, expense.category)),
             CsvCell::quoted(oneLine(expense.vendorName.value_or(QString()))),
-            CsvCell(expense.amount.toText()),
+            CsvCell(expense.amount.toFixedText(2)),
             CsvCell::quoted(expensePaymentModeLabel(paymentModes, expense.paymentMode)),
             CsvCell::quoted(oneLine(expense.notes.value_or(QString()))),
             CsvCell(QString::number(expense.id.value_or(0))),

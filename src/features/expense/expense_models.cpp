@@ -27,7 +27,7 @@ QJsonObject Expense::toJson() const {
         {QStringLiteral("id"), json::valueOrNull(id)},
         {QStringLiteral("vendor"), json::valueOrNull(vendor)},
         {QStringLiteral("category"), category},
-        {QStringLiteral("amount"), amount.toJson()},
+        {QStringLiteral("amount"), amount.toFixedText(2)},
         {QStringLiteral("date"), pythonDateFmt.format(date)},
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("notes"), json::valueOrNull(notes)},

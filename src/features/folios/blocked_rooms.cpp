@@ -15,10 +15,10 @@ BlockedRooms BlockedRooms::fromJson(const QJsonObject& json) {
     return blocker;
 }
 
-QJsonObject BlockedRooms::toJson() const {
-    return QJsonObject{{"id", id},
-                       {"start", momentValue(start)},
-                       {"end", momentValue(end)},
-                       {"rooms", json::integerListJson(rooms)},
-                       {"reason", reason}};
+OrderedJsonObject BlockedRooms::toJson() const {
+    return OrderedJsonObject{{"id", id},
+                             {"start", momentValue(start)},
+                             {"end", momentValue(end)},
+                             {"rooms", json::integerListJson(rooms)},
+                             {"reason", reason}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ordered_json.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -14,5 +16,6 @@ struct BlockedRooms {
     QString reason;
 
     static BlockedRooms fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    // The keys in the order the backend documents them: "id", "start", "end", "rooms", "reason".
+    OrderedJsonObject toJson() const;
 };

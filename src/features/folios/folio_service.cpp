@@ -58,23 +58,10 @@ struct FirstFailure {
     std::exception_ptr error;
 };
 
-// An invoice of a folio's balance with its due as the backend wrote it, before rounding to cents.
-struct BalanceInvoice {
-    Invoice invoice;
-    std::optional<ExactDecimal> dueAsWritten;
-};
-
-BalanceInvoice readBalanceInvoice(const HttpResponse& response) {
-    Invoice invoice = readRecord<Invoice>(response);
-    std::optional<ExactDecimal> due =
-        ExactDecimal::fromJson(response.object().value(QStringLiteral("pay_due")));
-    return BalanceInvoice{std::move(invoice), due};
-}
-
-QCoro::Task<std::optional<BalanceInvoice>> fetchInvoice(QString path, std::shared_ptr<FirstFailure> failure) {
+QCoro::Task<std::optional<Invoice>> fetchInvoice(QString path, std::shared_ptr<FirstFailure> failure) {
     try {
         const HttpResponse response = co_await client().get(path);
-        co_return readBalanceInvoice(response);
+        co_return readRecord<Invoice>(response);
     } catch (...) {
         if (!failure->error) {
             failure->error = std::current_exception();
@@ -119,28 +106,22 @@ QCoro::Task<FolioBalance> FolioService::fetchFolioBalance(FolioDetailRead folio)
     const QString roomPath = QStringLiteral("/api/invoice/folio/%1/").arg(folio.id);
     const QString foodPath = QStringLiteral("/api/invoice/kitchen/r/%1/").arg(folio.id);
     if (folio.mergedInvoice) {
-        const BalanceInvoice merged = readBalanceInvoice(co_await client().get(roomPath));
-        const Invoice& room = merged.invoice;
-        co_return FolioBalance{room.valTotInvoiceAmt, Money(),     room.payPaid,       room.settled,
-                               room.id != 0,          room.payDue, merged.dueAsWritten};
+        const Invoice room = readRecord<Invoice>(co_await client().get(roomPath));
+        co_return FolioBalance{room.valTotInvoiceAmt, Money(),      room.payPaid,
+                               room.settled,          room.id != 0, room.payDue};
     }
     auto failure = std::make_shared<FirstFailure>();
     auto roomFetch = fetchInvoice(roomPath, failure);
     auto foodFetch = fetchInvoice(foodPath, failure);
-    const std::optional<BalanceInvoice> roomRead = co_await std::move(roomFetch);
-    const std::optional<BalanceInvoice> foodRead = co_await std::move(foodFetch);
+    const std::optional<Invoice> roomRead = co_await std::move(roomFetch);
+    const std::optional<Invoice> foodRead = co_await std::move(foodFetch);
     if (failure->error) {
         std::rethrow_exception(failure->error);
     }
-    const Invoice& room = roomRead->invoice;
-    const Invoice& food = foodRead->invoice;
-    std::optional<ExactDecimal> dueAsWritten;
-    if (roomRead->dueAsWritten && foodRead->dueAsWritten) {
-        dueAsWritten = *roomRead->dueAsWritten + *foodRead->dueAsWritten;
-    }
+    const Invoice& room = *roomRead;
+    const Invoice& food = *foodRead;
     co_return FolioBalance{room.valTotInvoiceAmt, food.valTotInvoiceAmt, room.payPaid + food.payPaid,
-                           room.settled,          room.id != 0,          room.payDue + food.payDue,
-                           dueAsWritten};
+                           room.settled,          room.id != 0,          room.payDue + food.payDue};
 }
 
 QCoro::Task<FolioDetailRead> FolioService::createFolio(QJsonObject body) {
@@ -201,8 +182,13 @@ QCoro::Task<SecurityDeposit> FolioService::updateSecurityDeposit(SecurityDeposit
 QCoro::Task<SecurityDeposit> FolioService::closeSecurityDeposit(qint64 folioId, qint64 depositId,
                                                                 Money returned, Money forfeited) {
     const QString path = folioPath(folioId) + QStringLiteral("security-deposit/%1/close/").arg(depositId);
-    const QJsonObject body{{"returned", returned.toJson()}, {"forfeited", forfeited.toJson()}};
-    co_return readRecord<SecurityDeposit>(co_await client().post(path, body));
+    co_return readRecord<SecurityDeposit>(
+        co_await client().post(path, depositCloseBody(returned, forfeited)));
+}
+
+QJsonObject FolioService::depositCloseBody(Money returned, Money forfeited) {
+    // Texts with exactly two decimals, rounded half away from zero.
+    return QJsonObject{{"returned", returned.toFixedText(2)}, {"forfeited", forfeited.toFixedText(2)}};
 }
 
 QCoro::Task<FolioDetailRead> FolioService::folioBulkAction(qint64 folioId, BulkUpdateActionType action) {
@@ -218,7 +204,7 @@ QCoro::Task<FolioDetailRead> FolioService::autoAssignRooms(qint64 folioId, QList
     co_return readFolio(co_await client().post(folioPath(folioId) + "auto-assign/", body));
 }
 
-QCoro::Task<FolioDetailRead> FolioService::updateFolio(qint64 folioId, QJsonObject body) {
+QCoro::Task<FolioDetailRead> FolioService::updateFolio(qint64 folioId, OrderedJsonObject body) {
     co_return readFolio(co_await client().put(folioPath(folioId), body));
 }
 

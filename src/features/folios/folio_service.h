@@ -59,12 +59,14 @@ public:
                                                               qint64 id);
     static QCoro::Task<SecurityDeposit> closeSecurityDeposit(qint64 folioId, qint64 depositId, Money returned,
                                                              Money forfeited);
+    // {"returned", "forfeited"}: the body of closeSecurityDeposit.
+    static QJsonObject depositCloseBody(Money returned, Money forfeited);
 
     static QCoro::Task<FolioDetailRead> folioBulkAction(qint64 folioId, BulkUpdateActionType action);
     // The backend picks rooms for those of the given bookings that need one.
     static QCoro::Task<FolioDetailRead> autoAssignRooms(qint64 folioId, QList<qint64> bookingIds);
     // body: the folio header as FolioEssential writes it, with "lead_guest" added.
-    static QCoro::Task<FolioDetailRead> updateFolio(qint64 folioId, QJsonObject body);
+    static QCoro::Task<FolioDetailRead> updateFolio(qint64 folioId, OrderedJsonObject body);
     static QCoro::Task<FolioDetailRead> updateRoomReservation(qint64 folioId, qint64 bookingId,
                                                               ReservationUpdateOut update);
     static QCoro::Task<FolioDetailRead> cancelRoomReservation(qint64 folioId, qint64 bookingId);

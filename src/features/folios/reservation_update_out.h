@@ -13,9 +13,9 @@ struct ReservationUpdateOut {
     qint64 guest = 0;
     QDateTime start;
     QDateTime end;
-    int mealPlan = 0;
-    int adults = 0;
-    int children = 0;
+    qint64 mealPlan = 0;
+    qint64 adults = 0;
+    qint64 children = 0;
     QString notes;
     QString kitchenNotes;
     bool skipDailyService = false;

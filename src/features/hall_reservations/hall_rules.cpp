@@ -45,10 +45,12 @@ QString hallNames(const QList<qint64>& hallIds, const QList<Hall>& halls, const 
 }
 
 QStringList dealSummaryItems(const HallReservation& booking, const AppLocalizations& l10n) {
-    QStringList items{booking.cashTotal.toText() + QLatin1Char(' ') + l10n.hallOfflineLabel().toLower(),
-                      booking.cashPaymentSum.toText() + QLatin1Char(' ') + l10n.hallPaidLabel().toLower()};
+    QStringList items{
+        booking.cashTotal.toFixedText(2) + QLatin1Char(' ') + l10n.hallOfflineLabel().toLower(),
+        booking.cashPaymentSum.toFixedText(2) + QLatin1Char(' ') + l10n.hallPaidLabel().toLower()};
     if (booking.cashPaymentDue > Money()) {
-        items.append(booking.cashPaymentDue.toText() + QLatin1Char(' ') + l10n.hallDueLabel().toLower());
+        items.append(booking.cashPaymentDue.toFixedText(2) + QLatin1Char(' ') +
+                     l10n.hallDueLabel().toLower());
     }
     return items;
 }
@@ -104,9 +106,10 @@ std::optional<int> columnAt(double x, int dayCount) {
 QString barTooltip(const HallReservation& booking, const AppLocalizations& l10n) {
     QStringList parts{booking.guest.party.name};
     if (booking.cashTotal > Money()) {
-        parts.append(l10n.hallOfflineDeal() + QStringLiteral(": ") + booking.cashTotal.toText());
+        parts.append(l10n.hallOfflineDeal() + QStringLiteral(": ") + booking.cashTotal.toFixedText(2));
         if (booking.cashPaymentDue > Money()) {
-            parts.append(l10n.hallOfflineDue() + QStringLiteral(": ") + booking.cashPaymentDue.toText());
+            parts.append(l10n.hallOfflineDue() + QStringLiteral(": ") +
+                         booking.cashPaymentDue.toFixedText(2));
         }
     }
     if (booking.invoice) {

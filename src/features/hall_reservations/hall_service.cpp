@@ -23,10 +23,11 @@ QList<qint64> readAvailableHallIds(const QJsonArray& array) {
     ids.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue value = array.at(i);
+        const QString where = QStringLiteral("answer[%1]").arg(i);
         if (!value.isDouble()) {
-            throw JsonReadError(QStringLiteral("answer[%1]: expected an integer").arg(i));
+            throw JsonReadError(where + QStringLiteral(": expected an integer"));
         }
-        ids.append(qint64(value.toDouble()));
+        ids.append(json::truncatedOf(json::valueOf(value), where));
     }
     return ids;
 }
@@ -160,8 +161,8 @@ QCoro::Task<QJsonObject> HallService::deleteAddon(Product product) {
     co_return mapAnswer(response);
 }
 
-QJsonObject HallService::addonBody(const Product& product) {
-    QJsonObject body = product.toJson();
+OrderedJsonObject HallService::addonBody(const Product& product) {
+    OrderedJsonObject body = product.toJson();
     body.insert(QStringLiteral("tax_id"), product.tax.id);
     body.insert(QStringLiteral("properties"), QJsonObject());
     return body;

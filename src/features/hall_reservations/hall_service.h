@@ -60,5 +60,5 @@ public:
     static QCoro::Task<QJsonObject> deleteAddon(Product product);
 
     // The add-on product as the backend takes it: its JSON with the tax's id and empty properties added.
-    static QJsonObject addonBody(const Product& product);
+    static OrderedJsonObject addonBody(const Product& product);
 };

@@ -62,11 +62,12 @@ QCoro::Task<HousekeepingTask> HousekeepingService::createHousekeepingTask(Housek
 }
 
 QCoro::Task<HousekeepingTask> HousekeepingService::updateHousekeepingTask(HousekeepingTask task) {
-    const QJsonObject body{{"task_type", task.taskType},
-                           {"notes", task.notes},
-                           {"room", idOrNull(task.room)},
-                           {"hall", idOrNull(task.hall)},
-                           {"assigned_staff", idOrNull(task.assignedStaff)}};
+    // Exactly these five keys, in this order.
+    const OrderedJsonObject body{{"task_type", task.taskType},
+                                 {"notes", task.notes},
+                                 {"room", idOrNull(task.room)},
+                                 {"hall", idOrNull(task.hall)},
+                                 {"assigned_staff", idOrNull(task.assignedStaff)}};
     co_return recordAnswer<HousekeepingTask>(
         co_await HttpClient::instance().put(pathWithId(QStringLiteral("/api/housekeeping/"), task.id), body),
         &HousekeepingTask::fromJson);

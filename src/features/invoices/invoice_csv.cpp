@@ -21,7 +21,7 @@ QString oneLine(QString text) {
 }
 
 QString two(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }
 
 QString dateTimeText(const QDateTime& moment) {
@@ -160,10 +160,10 @@ QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleI
                        CsvCell::quoted(advance.recordedByName), QString::number(advance.id)});
     }
     writer.addRow({""});
-    writer.addRow({"Receipts issued in period", (held + adjusted).toText(),
+    writer.addRow({"Receipts issued in period", (held + adjusted).toFixedText(2),
                    QStringLiteral("%1 receipts").arg(advances.size())});
-    writer.addRow({"Already adjusted against a bill", adjusted.toText(), ""});
-    writer.addRow({"Still held at period end", held.toText(), ""});
+    writer.addRow({"Already adjusted against a bill", adjusted.toFixedText(2), ""});
+    writer.addRow({"Still held at period end", held.toFixedText(2), ""});
     writer.addRow({""});
     writer.addRow({CsvCell::quoted(
         QStringLiteral("Note: prepayment receipts are not revenue. Revenue is in the invoice file; the\n"
@@ -208,11 +208,11 @@ QString securityDepositsToCsv(const QList<SecurityDeposit>& deposits,
              QString::number(deposit.id)});
     }
     writer.addRow({""});
-    writer.addRow({"Deposits taken in period", (stillHeld + returned + retained).toText(),
+    writer.addRow({"Deposits taken in period", (stillHeld + returned + retained).toFixedText(2),
                    QStringLiteral("%1 receipts").arg(deposits.size() - cardHolds)});
-    writer.addRow({"Returned to guests", returned.toText(), ""});
-    writer.addRow({"Retained against bills", retained.toText(), ""});
-    writer.addRow({"Still held at period end", stillHeld.toText(), ""});
+    writer.addRow({"Returned to guests", returned.toFixedText(2), ""});
+    writer.addRow({"Retained against bills", retained.toFixedText(2), ""});
+    writer.addRow({"Still held at period end", stillHeld.toFixedText(2), ""});
     writer.addRow({"Card holds recorded", "", QStringLiteral("%1 holds").arg(cardHolds)});
     writer.addRow({""});
     writer.addRow({CsvCell::quoted(

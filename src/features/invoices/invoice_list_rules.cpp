@@ -60,5 +60,5 @@ SecurityDepositTotals securityDepositTotals(const QList<SecurityDeposit>& deposi
 }
 
 QString twoDecimals(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }

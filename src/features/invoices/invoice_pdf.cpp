@@ -16,7 +16,7 @@ constexpr double rollTextSize = 11;
 constexpr double a4TextSize = 12;
 
 QString pdfTwoDecimals(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }
 
 QString dateTimeHeading(const QDateTime& moment) {
@@ -69,7 +69,7 @@ PdfContent invoiceLines(const QList<Line>& lines, const PdfTextStyle& style) {
 PdfContent aboveTaxes(const Invoice& invoice, const PdfTextStyle& style) {
     PdfContent content;
     const Money beforeTaxes = invoice.valTotInvoiceAmt + invoice.valTotDiscount - invoice.valTotTax;
-    content.append(labelValue(QStringLiteral("Total before taxes"), beforeTaxes.toText(), style));
+    content.append(labelValue(QStringLiteral("Total before taxes"), beforeTaxes.toFixedText(2), style));
     if (!invoice.valTotDiscount.isZero()) {
         content.append(
             labelValue(QStringLiteral("Discount %1%").arg(QString::number(invoice.discountRt, 'f', 2)),
@@ -108,8 +108,8 @@ PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, cons
     PdfContent content;
     const Money whole = invoice.valTotInvoiceAmtWhole;
     content.append(
-        labelValue(QStringLiteral("Round off"), (whole - invoice.valTotInvoiceAmt).toText(), style));
-    content.append(labelValue(QStringLiteral("Total"), whole.toText(), style.withBold()));
+        labelValue(QStringLiteral("Round off"), (whole - invoice.valTotInvoiceAmt).toFixedText(2), style));
+    content.append(labelValue(QStringLiteral("Total"), whole.toFixedText(2), style.withBold()));
     for (const AdvanceAdjustment& adjustment : invoice.advanceAdjustments) {
         QString label = QStringLiteral("Prepayment");
         if (!adjustment.docNoString.isEmpty()) {
@@ -127,10 +127,10 @@ PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, cons
     }
     const InvoicePaymentSummary summary = paymentSummary(invoice, config.paymentModes);
     for (const InvoicePaymentRow& row : summary.rows) {
-        content.append(labelValue(paymentRowText(row), row.amount.toText(), style));
+        content.append(labelValue(paymentRowText(row), row.amount.toFixedText(2), style));
     }
     if (!summary.paid.isZero()) {
-        content.append(labelValue(QStringLiteral("Total paid"), summary.paid.toText(), style));
+        content.append(labelValue(QStringLiteral("Total paid"), summary.paid.toFixedText(2), style));
     }
     content.append(labelValue(QStringLiteral("Balance due"),
                               formatCurrency(config.orgCountry, false, 2, summary.due),

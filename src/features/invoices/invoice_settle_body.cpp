@@ -31,8 +31,11 @@ std::optional<QString> settleProblem(bool settled, const QList<SettlePayment>& p
     for (const SettlePayment& payment : payments) {
         sum += payment.amount;
     }
-    if (sum != due) {
-        return l10n.invoicePaymentSumMismatch(sum.toText(), due.toText());
+    // The payments must meet the due at two decimals: a three-decimal due is met by what rounds to it.
+    const QString sumText = sum.toFixedText(2);
+    const QString dueText = due.toFixedText(2);
+    if (sumText != dueText) {
+        return l10n.invoicePaymentSumMismatch(sumText, dueText);
     }
     return std::nullopt;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 QJsonValue nightAuditAmountNumber(Money amount) {
-    return QJsonValue(static_cast<double>(amount.cents()) / 100.0);
+    return amount.toJsonNumber();
 }
 
 QJsonValue nightAuditDateValue(const QDate& day) {

@@ -64,12 +64,8 @@ QCoro::Task<QList<qint64>> NightAuditService::markNoShow(QList<qint64> reservati
     const QJsonArray updated = json::requireArray(response.object(), QStringLiteral("updated"));
     QList<qint64> result;
     for (qsizetype i = 0; i < updated.size(); ++i) {
-        const QJsonValue value = updated.at(i);
-        const double number = value.toDouble();
-        if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number) {
-            throw JsonReadError(QStringLiteral("answer.updated[%1]: expected an integer").arg(i));
-        }
-        result.append(value.toInteger());
+        result.append(
+            json::integerOf(json::valueOf(updated.at(i)), QStringLiteral("answer.updated[%1]").arg(i)));
     }
     co_return result;
 }

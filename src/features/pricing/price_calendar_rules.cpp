@@ -1,5 +1,7 @@
 #include "features/pricing/price_calendar_rules.h"
 
+#include "shared/validators.h"
+
 #include <QStringList>
 
 namespace price_calendar {
@@ -11,16 +13,7 @@ QString editKey(qint64 roomTypeId, std::optional<qint64> ratePlanId, QDate night
 }
 
 QString editText(Money price) {
-    const qint64 cents = price.cents() < 0 ? -price.cents() : price.cents();
-    QString text = QString::number(cents / 100);
-    const qint64 fraction = cents % 100;
-    if (fraction != 0) {
-        text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-        if (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-    }
-    return price.isNegative() ? QLatin1Char('-') + text : text;
+    return price.roundedTo(2).toDecimalText(0);
 }
 
 QString priceText(Money price) {
@@ -38,7 +31,7 @@ QString priceText(Money price) {
 }
 
 std::optional<Money> readPrice(const QString& text) {
-    const std::optional<Money> price = Money::parse(text.trimmed());
+    const std::optional<Money> price = Validators::moneyOf(text);
     if (!price || price->isNegative()) {
         return std::nullopt;
     }

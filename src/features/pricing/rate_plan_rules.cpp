@@ -1,6 +1,8 @@
 #include "features/pricing/rate_plan_rules.h"
 
 #include "app_localizations.h"
+#include "shared/number_text.h"
+#include "shared/validators.h"
 
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace rate_plan_rules {
 
 namespace {
 
-const Money kPreviewBaseRate = Money::fromCents(10000);
+const Money kPreviewBaseRate = 100_money;
 
 QString multiplierWithTwoDecimals(double multiplier) {
     return QString::number(multiplier, 'f', 2);
@@ -17,33 +19,15 @@ QString multiplierWithTwoDecimals(double multiplier) {
 }  // namespace
 
 std::optional<double> readMultiplier(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return Validators::realOf(text);
 }
 
 std::optional<Money> readAmount(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : Money::parse(trimmed);
+    return Validators::moneyOf(text);
 }
 
 bool isBlankOrNumber(const QString& text) {
     return text.trimmed().isEmpty() || readMultiplier(text).has_value();
-}
-
-QString amountWithOneDecimal(Money amount) {
-    QString text = amount.toText();
-    if (text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-    }
-    return text;
 }
 
 QString Preview::plainText() const {
@@ -58,14 +42,14 @@ Preview ratePlanPreview(std::optional<double> multiplier, std::optional<Money> a
     Preview preview;
     if (amount) {
         preview.lead = l10n.settingsRatePlanFixedPrefix();
-        preview.value = amountWithOneDecimal(*amount);
+        preview.value = shortestDecimalText(*amount);
         preview.middle = l10n.settingsRatePlanChangingRateTo();
-        preview.result = (kPreviewBaseRate + *amount).toText();
+        preview.result = (kPreviewBaseRate + *amount).toFixedText(2);
     } else if (multiplier) {
         preview.lead = l10n.settingsRatePlanMultiplierPrefix();
         preview.value = multiplierWithTwoDecimals(*multiplier);
         preview.middle = l10n.settingsRatePlanChangingRateTo();
-        preview.result = kPreviewBaseRate.multipliedBy(*multiplier).toText();
+        preview.result = kPreviewBaseRate.multipliedBy(*multiplier).toFixedText(2);
     } else {
         preview.lead = l10n.settingsRatePlanPreviewEmpty();
     }
@@ -74,7 +58,7 @@ Preview ratePlanPreview(std::optional<double> multiplier, std::optional<Money> a
 
 std::optional<QString> ruleLine(const RatePlan& plan, const AppLocalizations& l10n) {
     if (plan.absoluteAmount) {
-        return l10n.settingsAbsoluteAmountValue(plan.absoluteAmount->toText());
+        return l10n.settingsAbsoluteAmountValue(plan.absoluteAmount->toFixedText(2));
     }
     if (plan.priceMultiplier) {
         return l10n.settingsPriceMultiplierValue(multiplierWithTwoDecimals(*plan.priceMultiplier));

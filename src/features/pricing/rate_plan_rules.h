@@ -16,11 +16,8 @@ namespace rate_plan_rules {
 bool isBlankOrNumber(const QString& text);
 // The typed multiplier; none when blank or unreadable.
 std::optional<double> readMultiplier(const QString& text);
-// The typed fixed amount in cents; none when blank or unreadable.
+// The typed fixed amount; none when blank or unreadable.
 std::optional<Money> readAmount(const QString& text);
-
-// An amount with at least one decimal and no trailing zero beyond it: 20 gives "20.0", -10.5 "-10.5".
-QString amountWithOneDecimal(Money amount);
 
 // The calculation preview: a lead text, a bold value, a middle text and a bold result; or only the lead text
 // when neither a fixed amount nor a multiplier is set. The fixed amount wins over the multiplier.

@@ -54,9 +54,9 @@ std::optional<QString> fallbackLabel(const std::array<FallbackLabel, N>& table, 
 constexpr qint64 cashCode = 1;
 constexpr qsizetype expenseSliceLimit = 6;
 
-// Entries that moved at least a cent, largest first (ties keep the answer's order).
+// Entries that moved more than half a cent either way, largest first (ties keep the answer's order).
 CodeMap<Money> withMoneyLargestFirst(CodeMap<Money> entries) {
-    entries.removeIf([](const QPair<qint64, Money>& entry) { return entry.second.isZero(); });
+    entries.removeIf([](const QPair<qint64, Money>& entry) { return !aboveHalfCent(entry.second.abs()); });
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     return entries;
@@ -124,10 +124,10 @@ QList<FinanceSlice> financeExpenseSlices(const FinanceData& data, const UserConf
 }
 
 int financeSharePercent(Money value, Money total) {
-    if (total.cents() <= 0) {
+    if (!total.isPositive()) {
         return 0;
     }
-    return static_cast<int>(std::lround(static_cast<double>(value.cents()) * 100.0 / total.cents()));
+    return static_cast<int>(std::lround(value.toDouble() * 100.0 / total.toDouble()));
 }
 
 QList<FinanceCashRow> financeCashRows(const FinanceData& data, const UserConfig& config) {
@@ -153,7 +153,7 @@ QList<FinanceCashRow> financeCashRows(const FinanceData& data, const UserConfig&
         const FinanceCashRow row{
             code, financeLabelFor(config.paymentModes, code, FinanceCodeKind::paymentMode),
             amountOf(data.paymentModesSum, code), amountOf(data.expensePaymentModesSum, code)};
-        if (!row.moneyIn.isZero() || !row.moneyOut.isZero()) {
+        if (!belowHalfCent(row.moneyIn.abs()) || !belowHalfCent(row.moneyOut.abs())) {
             rows.append(row);
         }
     }

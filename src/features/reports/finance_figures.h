@@ -10,7 +10,7 @@
 struct UserConfig;
 
 // What the finance overview and its PDF derive from a FinanceData: code labels, donut slices, the cash
-// position by payment mode and the fixed colours. All sums are exact in cents.
+// position by payment mode and the fixed colours. All sums are exact.
 
 namespace finance_colors {
 inline constexpr const char* moneyIn = "#360c65";

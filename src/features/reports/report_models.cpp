@@ -57,7 +57,7 @@ DecimalMap decimalMap(const QJsonObject& json, const QString& key, const JsonKey
 }
 
 QJsonValue number(Money amount) {
-    return QJsonValue(static_cast<double>(amount.cents()) / 100.0);
+    return amount.toJsonNumber();
 }
 
 QJsonValue dateValue(const QDateTime& moment) {
@@ -97,12 +97,8 @@ DecimalMap decimalMapFromJson(const QJsonObject& json, const JsonKeyOrder& order
 }
 
 QString decimalMapValueText(Money amount) {
-    // The two-decimal text less a trailing zero: "100.00" gives "100.0", "12.50" "12.5", "12.05" stays.
-    QString text = amount.toText();
-    if (text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-    }
-    return text;
+    // At least one decimal and as many as the amount has: "100.0", "12.5", "12.05", "12.345".
+    return amount.toDecimalText(1);
 }
 
 OrderedJsonObject decimalMapToJson(const DecimalMap& map) {

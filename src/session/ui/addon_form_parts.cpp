@@ -41,7 +41,7 @@ QWidget* addonFields(FormState* form, QWidget* context, const std::optional<Prod
     auto* price = new FormTextField(
         form, QStringLiteral("price"),
         {.label = l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-         .initialText = addon ? addon->price.toText() : QString(),
+         .initialText = addon ? addon->price.toDecimalText() : QString(),
          .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     price->setObjectName(QStringLiteral("field_") + keyPrefix + QStringLiteral("_price"));
     column->addWidget(withHelp(price, l10n.settingsIncludingTaxHelp()));

@@ -33,15 +33,11 @@ QWidget* withHelp(QWidget* field, const QString& help) {
 }
 
 double numberOr(const QVariant& value, double fallback) {
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    return ok ? number : fallback;
+    return Validators::realOf(value).value_or(fallback);
 }
 
 qint64 wholeOr(const QVariant& value, qint64 fallback) {
-    bool ok = false;
-    const qint64 number = value.toString().trimmed().toLongLong(&ok);
-    return ok ? number : fallback;
+    return Validators::wholeOf(value).value_or(fallback);
 }
 
 QString twoDecimals(double value) {

@@ -19,7 +19,8 @@ namespace settings_form {
 // A field with its help text in small print under it; a form field's message takes the help line's place.
 QWidget* withHelp(QWidget* field, const QString& help);
 
-// A number typed in a field, or the fallback when the text is empty or cannot be read.
+// A number typed in a field (the field rule of Validators::realOf and wholeOf), or the fallback when the
+// text is empty or cannot be held.
 double numberOr(const QVariant& value, double fallback);
 qint64 wholeOr(const QVariant& value, qint64 fallback);
 

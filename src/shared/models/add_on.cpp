@@ -12,8 +12,8 @@ AddOn AddOn::fromJson(const QJsonObject& object) {
     return addOn;
 }
 
-QJsonObject AddOn::toJson() const {
-    return QJsonObject{
+OrderedJsonObject AddOn::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("item"), item},
         {QStringLiteral("price"), price.toJsonNumber()},

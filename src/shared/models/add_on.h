@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -15,5 +16,5 @@ public:
     QDateTime created;
 
     static AddOn fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };

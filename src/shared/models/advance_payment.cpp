@@ -21,8 +21,8 @@ AdvancePayment AdvancePayment::fromJson(const QJsonObject& object) {
     return payment;
 }
 
-QJsonObject AdvancePayment::toJson() const {
-    return QJsonObject{
+OrderedJsonObject AdvancePayment::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("created"), json::dateTimeText(created)},
         {QStringLiteral("amount"), amount.toJsonNumber()},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -26,7 +27,7 @@ public:
     QString recordedByName;
 
     static AdvancePayment fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     // The receipt message for the guest's chat, as plain text with "\n" between lines.
     QString waMessagePaymentReceipt(const Guest& guest, const QString& paymentModeLabel,

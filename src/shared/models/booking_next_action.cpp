@@ -29,11 +29,10 @@ void decideBillingStep(BookingNextAction& result, const std::optional<FolioBilli
     if (!billing->invoiceRoomFolio) {
         result.action = BookingAction::generateRoomInvoice;
         result.blocker = siblingBlocker;
-    } else if (!billing->mergedInvoice && !billing->invoiceFoodFolio &&
-               aboveHalfCent(billing->foodTotal, billing->foodTotalAsWritten)) {
+    } else if (!billing->mergedInvoice && !billing->invoiceFoodFolio && aboveHalfCent(billing->foodTotal)) {
         result.action = BookingAction::generateFoodInvoice;
         result.blocker = siblingBlocker;
-    } else if (!billing->settled && aboveHalfCent(billing->due, billing->dueAsWritten)) {
+    } else if (!billing->settled && aboveHalfCent(billing->due)) {
         result.action = BookingAction::settleInvoice;
     }
 }
@@ -43,16 +42,7 @@ void decideBillingStep(BookingNextAction& result, const std::optional<FolioBilli
 FolioBillingSnapshot FolioBillingSnapshot::of(const FolioDetailRead& folio, const FolioBalance& balance) {
     return FolioBillingSnapshot{
         folio.mergedInvoice, folio.invoiceRoomFolio, folio.invoiceFoodFolio, balance.foodTotal,
-        balance.due,         balance.settled,        std::nullopt,           balance.dueAsWritten};
-}
-
-bool aboveHalfCent(Money amount, const std::optional<ExactDecimal>& asWritten) {
-    if (asWritten) {
-        static const ExactDecimal halfCent = *ExactDecimal::parse(u"0.005");
-        return *asWritten > halfCent;
-    }
-    // A whole number of cents is above half a cent exactly when it is at least one.
-    return amount.cents() > 0;
+        balance.due,         balance.settled};
 }
 
 bool BookingNextAction::isFolioScoped() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/exact_decimal.h"
 #include "core/money.h"
 
 #include <QDateTime>
@@ -41,8 +40,7 @@ struct FolioSibling {
 };
 
 // The folio's billing facts the rule reads once its balance is loaded. The rule weighs the food total and
-// the due against half a cent as the backend wrote them when they are known so (rounded to cents, a due of
-// exactly half a cent would be a cent owed); otherwise their cents decide.
+// the due against half a cent exactly as the backend wrote them (a due of exactly half a cent is no due).
 struct FolioBillingSnapshot {
     bool mergedInvoice = false;
     std::optional<qint64> invoiceRoomFolio;
@@ -50,8 +48,6 @@ struct FolioBillingSnapshot {
     Money foodTotal;
     Money due;
     bool settled = false;
-    std::optional<ExactDecimal> foodTotalAsWritten;
-    std::optional<ExactDecimal> dueAsWritten;
 
     static FolioBillingSnapshot of(const FolioDetailRead& folio, const FolioBalance& balance);
 };
@@ -67,10 +63,6 @@ struct BookingNextAction {
     // Steps that concern the whole folio rather than the one booking.
     bool isFolioScoped() const;
 };
-
-// Whether an amount is money at all rather than a rounding left-over: above half a cent, weighed exactly when
-// the amount as written is known.
-bool aboveHalfCent(Money amount, const std::optional<ExactDecimal>& asWritten = std::nullopt);
 
 // billing: null while the folio's balance is not loaded. claimedAmount: the online deposit the guest claims
 // (the booking-engine session's advance deposit), null without a session. siblings: the folio's other

@@ -12,8 +12,8 @@ CashPayment CashPayment::fromJson(const QJsonObject& object) {
     return payment;
 }
 
-QJsonObject CashPayment::toJson() const {
-    return QJsonObject{
+OrderedJsonObject CashPayment::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("created"), json::dateTimeText(created)},
         {QStringLiteral("date"), json::dateTimeText(date)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -16,5 +17,5 @@ public:
     Money amount;
 
     static CashPayment fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };

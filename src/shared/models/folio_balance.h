@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/exact_decimal.h"
 #include "core/money.h"
 
 #include <optional>
@@ -14,7 +13,4 @@ struct FolioBalance {
     bool settled = false;  // of the room invoice
     bool hasRoomInvoice = false;
     Money due;
-    // The due before it was rounded to cents: the invoices' "pay_due" as the backend wrote them, summed. The
-    // invoice offer after a check-out weighs it against half a cent; none for a balance built otherwise.
-    std::optional<ExactDecimal> dueAsWritten;
 };

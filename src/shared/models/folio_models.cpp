@@ -100,20 +100,20 @@ FolioEssential FolioEssential::fromReader(const json::ObjectReader& json) {
     return folio;
 }
 
-QJsonObject FolioEssential::toJson() const {
-    return QJsonObject{{"id", id},
-                       {"display_id", displayId},
-                       {"invoice_by_hour", invoiceByHour},
-                       {"merged_invoice", mergedInvoice},
-                       {"color_code", colorCode},
-                       {"ota", ota},
-                       {"notes", notes},
-                       {"price_including_tax", priceIncludingTax},
-                       {"invoice_room_folio", json::valueOrNull(invoiceRoomFolio)},
-                       {"invoice_food_folio", json::valueOrNull(invoiceFoodFolio)},
-                       {"discount", discount},
-                       {"discount_food", discountFood},
-                       {"rate_plan", json::valueOrNull(ratePlan)}};
+OrderedJsonObject FolioEssential::toJson() const {
+    return OrderedJsonObject{{"id", id},
+                             {"display_id", displayId},
+                             {"invoice_by_hour", invoiceByHour},
+                             {"merged_invoice", mergedInvoice},
+                             {"color_code", colorCode},
+                             {"ota", ota},
+                             {"notes", notes},
+                             {"price_including_tax", priceIncludingTax},
+                             {"invoice_room_folio", json::valueOrNull(invoiceRoomFolio)},
+                             {"invoice_food_folio", json::valueOrNull(invoiceFoodFolio)},
+                             {"discount", discount},
+                             {"discount_food", discountFood},
+                             {"rate_plan", json::valueOrNull(ratePlan)}};
 }
 
 void RoomReservationCommon::readCommon(const json::ObjectReader& json) {
@@ -177,7 +177,7 @@ RoomReservationRead RoomReservationRead::fromReader(const json::ObjectReader& js
 QJsonObject RoomReservationRead::toJson() const {
     QJsonObject json;
     writeCommon(json);
-    json.insert("folio", folio.toJson());
+    json.insert("folio", folio.toJson().toObject());
     return json;
 }
 
@@ -215,8 +215,8 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 
 QJsonObject NightlyRateRead::toJson() const {
     return QJsonObject{{"date", pythonDateFmt.format(date.date())},
-                       {"calculated_price", calculatedPrice.toJson()},
-                       {"manual_override", manualOverride ? manualOverride->toJson() : QJsonValue()}};
+                       {"calculated_price", calculatedPrice.toFixedText(2)},
+                       {"manual_override", manualOverride ? manualOverride->toJsonNumber() : QJsonValue()}};
 }
 
 RoomReservationInsideFolioDetail RoomReservationInsideFolioDetail::fromJson(const QJsonObject& json) {
@@ -251,7 +251,7 @@ FolioDetailRead FolioDetailRead::fromJson(const QJsonObject& json) {
 }
 
 QJsonObject FolioDetailRead::toJson() const {
-    QJsonObject json = FolioEssential::toJson();
+    QJsonObject json = FolioEssential::toJson().toObject();
     json.insert("reservations", json::recordListJson(reservations));
     json.insert("tags", json::integerListJson(tags));
     json.insert("lead_guest", leadGuest.toJson());

@@ -2,6 +2,7 @@
 
 #include "core/json_reader.h"
 #include "core/money.h"
+#include "core/ordered_json.h"
 #include "shared/models/guest.h"
 #include "shared/models/kitchen_order_ticket.h"
 #include "shared/models/security_deposit.h"
@@ -62,7 +63,9 @@ struct FolioEssential {
 
     static FolioEssential fromJson(const QJsonObject& json);
     static FolioEssential fromReader(const json::ObjectReader& json);
-    QJsonObject toJson() const;
+    // The keys in the writer's order: "id", "display_id", "invoice_by_hour", ..., "discount_food",
+    // "rate_plan".
+    OrderedJsonObject toJson() const;
 };
 
 // The members a booking has whether it is listed for a window or read inside its folio.

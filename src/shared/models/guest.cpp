@@ -26,8 +26,8 @@ Guest Guest::fromReader(const json::ObjectReader& object) {
     return guest;
 }
 
-QJsonObject Guest::toJson() const {
-    return QJsonObject{
+OrderedJsonObject Guest::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("party"), party.toJson()},
         {QStringLiteral("id"), id},
         {QStringLiteral("id_card_type"), json::valueOrNull(idCardType)},

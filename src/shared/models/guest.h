@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_reader.h"
+#include "core/ordered_json.h"
 #include "shared/models/party.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ public:
 
     static Guest fromJson(const QJsonObject& object);
     static Guest fromReader(const json::ObjectReader& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     bool hasProfileNotes() const;
     // "-" without a date of birth, otherwise the long US English date ("May 1, 1990").

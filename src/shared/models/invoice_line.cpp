@@ -21,7 +21,7 @@ Line Line::fromJson(const QJsonObject& object) {
 
 QJsonObject Line::toJson() const {
     return QJsonObject{
-        {QStringLiteral("product"), product.toJson()},
+        {QStringLiteral("product"), product.toJson().toObject()},
         {QStringLiteral("desc"), desc},
         {QStringLiteral("tax"), tax.toJson()},
         {QStringLiteral("sl"), sl},

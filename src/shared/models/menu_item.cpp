@@ -9,8 +9,8 @@ MenuItem MenuItem::fromJson(const QJsonObject& object) {
     return item;
 }
 
-QJsonObject MenuItem::toJson() const {
-    QJsonObject object = Product::toJson();
+OrderedJsonObject MenuItem::toJson() const {
+    OrderedJsonObject object = Product::toJson();
     object.insert(QStringLiteral("properties"), properties.toJson());
     return object;
 }

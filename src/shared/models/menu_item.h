@@ -9,7 +9,7 @@ public:
     MenuProperties properties;
 
     static MenuItem fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     // Unlike a plain product, the disabled flag counts; the levy basis still does not.
     friend bool operator==(const MenuItem& a, const MenuItem& b) {

@@ -45,8 +45,8 @@ Party Party::fromReader(const json::ObjectReader& object) {
     return party;
 }
 
-QJsonObject Party::toJson() const {
-    return QJsonObject{
+OrderedJsonObject Party::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},
         {QStringLiteral("email"), json::valueOrNull(email)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_reader.h"
+#include "core/ordered_json.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -27,7 +28,7 @@ public:
 
     static Party fromJson(const QJsonObject& object);
     static Party fromReader(const json::ObjectReader& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     // The non-empty trimmed parts of address, city, state and postal code, joined with ", ".
     QString fullAddress() const;

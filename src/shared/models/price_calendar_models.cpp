@@ -50,12 +50,13 @@ PriceCalendar PriceCalendar::fromJson(const QJsonObject& json) {
     return calendar;
 }
 
-QJsonObject PriceOverrideChange::toJson() const {
+OrderedJsonObject PriceOverrideChange::toJson() const {
     return {
         {QStringLiteral("room_type_id"), roomTypeId},
         {QStringLiteral("rate_plan_id"), json::valueOrNull(ratePlanId)},
         {QStringLiteral("date_from"), dateFrom.toString(Qt::ISODate)},
         {QStringLiteral("date_to"), dateTo.toString(Qt::ISODate)},
-        {QStringLiteral("price"), price ? price->toJson() : QJsonValue(QJsonValue::Null)},
+        // A text with exactly two decimals, rounded half away from zero.
+        {QStringLiteral("price"), price ? QJsonValue(price->toFixedText(2)) : QJsonValue(QJsonValue::Null)},
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -53,5 +54,6 @@ struct PriceOverrideChange {
     QDate dateTo;
     std::optional<Money> price;  // none returns the nights to the rule price
 
-    QJsonObject toJson() const;
+    // The keys "room_type_id", "rate_plan_id", "date_from", "date_to", "price", in this order.
+    OrderedJsonObject toJson() const;
 };

@@ -18,8 +18,8 @@ Product Product::fromJson(const QJsonObject& object) {
     return product;
 }
 
-QJsonObject Product::toJson() const {
-    return QJsonObject{
+OrderedJsonObject Product::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},
         {QStringLiteral("unit"), unit},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 #include "shared/models/tax.h"
 
 #include <QHash>
@@ -34,7 +35,8 @@ public:
     bool deleted = false;
 
     static Product fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    // The keys in the order the backend documents them.
+    OrderedJsonObject toJson() const;
 
     QString toString() const;
 

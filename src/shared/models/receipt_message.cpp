@@ -21,5 +21,5 @@ QString ReceiptMessage::signedBy(const QString& propertyName) const {
 }
 
 QString receiptAmount(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }

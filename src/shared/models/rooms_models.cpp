@@ -52,8 +52,8 @@ RoomType RoomType::fromJson(const QJsonObject& json) {
     return roomType;
 }
 
-QJsonObject RoomType::toJson() const {
-    QJsonObject json = Product::toJson();
+OrderedJsonObject RoomType::toJson() const {
+    OrderedJsonObject json = Product::toJson();
     json.insert(QStringLiteral("properties"), properties.toJson());
     json.insert(QStringLiteral("sync_channel_manager"), syncChannelManager);
     json.insert(QStringLiteral("online_holdback"), onlineHoldback);
@@ -96,7 +96,7 @@ Room Room::fromJson(const QJsonObject& json) {
     return room;
 }
 
-QJsonObject Room::toJson() const {
+OrderedJsonObject Room::toJson() const {
     return {
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},
@@ -138,7 +138,7 @@ RatePlan RatePlan::fromJson(const QJsonObject& json) {
     return plan;
 }
 
-QJsonObject RatePlan::toJson() const {
+OrderedJsonObject RatePlan::toJson() const {
     return {
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},

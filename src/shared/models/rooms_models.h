@@ -44,7 +44,7 @@ public:
     std::optional<QString> photoUrl;
 
     static RoomType fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     // The stand-in for a booking whose room id matches no known room.
     Room unassignedRoom() const;
@@ -91,7 +91,7 @@ public:
     bool deleted = false;
 
     static Room fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     // "<icon> <name>[ (disabled)] (<room type>)": no icon when clean, a broom when dirty, tools otherwise.
     QString toString() const;
@@ -118,7 +118,7 @@ public:
     bool sellOnline = false;
 
     static RatePlan fromJson(const QJsonObject& json);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };
 
 // The base rate as a plan: offered first wherever a plan is chosen.

@@ -35,8 +35,8 @@ SecurityDeposit SecurityDeposit::fromJson(const QJsonObject& object) {
     return deposit;
 }
 
-QJsonObject SecurityDeposit::toJson() const {
-    return QJsonObject{
+OrderedJsonObject SecurityDeposit::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("created"), json::dateTimeText(created)},
         {QStringLiteral("kind"), kind},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ordered_json.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -35,7 +36,7 @@ public:
     QString closedByName;
 
     static SecurityDeposit fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 
     bool isHeld() const { return status == QStringLiteral("held"); }
     bool isCardHold() const { return kind == cardHoldKind; }

@@ -11,8 +11,8 @@ Tag Tag::fromJson(const QJsonObject& object) {
     return tag;
 }
 
-QJsonObject Tag::toJson() const {
-    return QJsonObject{
+OrderedJsonObject Tag::toJson() const {
+    return OrderedJsonObject{
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},
         {QStringLiteral("category"), category},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ordered_json.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -17,5 +19,5 @@ public:
     qint64 colorCode = 0;  // 1-based position in the tag colour list
 
     static Tag fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
 };

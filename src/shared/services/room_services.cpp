@@ -15,20 +15,20 @@ const QString ratePlansPath = QStringLiteral("/api/price-modifiers/rate-plans/")
 const QString seasonalPath = QStringLiteral("/api/price-modifiers/seasonal-override/");
 
 // The backend takes the room type of a room by its id, in the place of the nested object.
-QJsonObject roomBody(const Room& room) {
-    QJsonObject body = room.toJson();
+OrderedJsonObject roomBody(const Room& room) {
+    OrderedJsonObject body = room.toJson();
     body.insert(QStringLiteral("room_type"), room.roomType.id);
     return body;
 }
 
-QJsonObject roomTypeBody(const RoomType& roomType) {
-    QJsonObject body = roomType.toJson();
+OrderedJsonObject roomTypeBody(const RoomType& roomType) {
+    OrderedJsonObject body = roomType.toJson();
     body.insert(QStringLiteral("tax_id"), roomType.tax.id);
     return body;
 }
 
-QJsonObject addonBody(const Product& product) {
-    QJsonObject body = product.toJson();
+OrderedJsonObject addonBody(const Product& product) {
+    OrderedJsonObject body = product.toJson();
     body.insert(QStringLiteral("tax_id"), product.tax.id);
     body.insert(QStringLiteral("properties"), QJsonObject());
     return body;
@@ -166,7 +166,7 @@ QCoro::Task<PriceCalendar> RoomService::fetchPriceCalendar(QDate from, QDate to)
 }
 
 QCoro::Task<QJsonObject> RoomService::savePriceOverrides(QList<PriceOverrideChange> changes) {
-    const QJsonObject body{{QStringLiteral("changes"), json::recordListJson(changes)}};
+    const OrderedJsonObject body{{QStringLiteral("changes"), orderedRecordList(changes)}};
     const HttpResponse response =
         co_await HttpClient::instance().put(QStringLiteral("/api/price-modifiers/price-overrides/"), body);
     co_return mapAnswer(response);

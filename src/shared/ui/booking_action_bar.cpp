@@ -56,7 +56,7 @@ BookingActionLabel BookingActionLabel::of(const BookingNextAction& next, const A
                                           const std::function<QString(Money)>& formatMoney) {
     const QString folioNumber = QString::number(folioDisplayId);
     const bool severalRooms = next.totalRooms > 1;
-    const bool noDeposit = next.claimedAmount && !aboveHalfCent(*next.claimedAmount);
+    const bool noDeposit = next.claimedAmount && belowHalfCent(*next.claimedAmount);
     const std::optional<QString> reason = blockedReason(next, l10n, formatMoney, noDeposit);
     const auto billingSubtitle = [&]() -> QString {
         if (reason) {

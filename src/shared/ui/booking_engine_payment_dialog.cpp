@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 bool BookingEnginePaymentDialog::withoutDeposit(Money advanceDeposit) {
-    return !aboveHalfCent(advanceDeposit);
+    return belowHalfCent(advanceDeposit);
 }
 
 BookingEnginePaymentDialog::BookingEnginePaymentDialog(QString guestName, Money advanceDeposit,
@@ -24,7 +24,7 @@ BookingEnginePaymentDialog::BookingEnginePaymentDialog(QString guestName, Money 
     useDialogSurface(this);
     const AppLocalizations& l10n = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
     const bool noDeposit = withoutDeposit(advanceDeposit);
-    const QString amount = advanceDeposit.toText();
+    const QString amount = advanceDeposit.toFixedText(2);
     setWindowTitle(noDeposit ? l10n.folioConfirmBookingTitle() : l10n.invoiceReceivedAmount(amount));
 
     auto* column = new QVBoxLayout(this);

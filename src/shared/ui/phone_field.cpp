@@ -8,7 +8,7 @@
 
 namespace {
 
-// Digits only reach the form as a number; anything else is stopped by the numeric validator first.
+// Digits only reach the form as a number; anything else is stopped by the validators first.
 QVariant toWholeNumber(const QVariant& raw) {
     bool ok = false;
     const qint64 number = raw.toString().trimmed().toLongLong(&ok);
@@ -16,7 +16,8 @@ QVariant toWholeNumber(const QVariant& raw) {
 }
 
 Validator requiredNumber() {
-    return Validators::compose({Validators::required(), Validators::numeric()});
+    // A phone number is a whole number: "1.5" is refused rather than sent as nothing.
+    return Validators::compose({Validators::required(), Validators::numeric(), Validators::integer()});
 }
 
 }  // namespace

@@ -43,11 +43,11 @@ QWidget* AdvancePaymentForm::buildFields() {
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(new FormTextField(
-        form_, QStringLiteral("amount"),
-        {QStringLiteral("Amount"), payment_ ? moneyTwoDecimals(payment_->amount) : QString(), QString(),
-         QIcon(), false, moneyAmountValidator(),
-         [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
+    column->addWidget(
+        new FormTextField(form_, QStringLiteral("amount"),
+                          {QStringLiteral("Amount"), payment_ ? payment_->amount.toDecimalText() : QString(),
+                           QString(), QIcon(), false, moneyAmountValidator(),
+                           [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
     column->addWidget(new FormTextField(
         form_, QStringLiteral("reference"),
         {QStringLiteral("Reference"), payment_ ? payment_->reference : QString(), QString(), QIcon(), false,

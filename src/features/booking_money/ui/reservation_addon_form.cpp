@@ -71,13 +71,12 @@ QWidget* ReservationAddonForm::buildFields() {
     auto* row = new QHBoxLayout(numbers);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(
-        new FormTextField(
-            form_, QStringLiteral("price"),
-            {QStringLiteral("Price per unit"), addOn_ ? moneyTwoDecimals(addOn_->price) : QString(),
-             QString(), QIcon(), false, moneyAmountValidator(),
-             [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}),
-        1);
+    row->addWidget(new FormTextField(
+                       form_, QStringLiteral("price"),
+                       {QStringLiteral("Price per unit"), addOn_ ? addOn_->price.toDecimalText() : QString(),
+                        QString(), QIcon(), false, moneyAmountValidator(),
+                        [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}),
+                   1);
     // An extra counts whole items: "1.5" is refused rather than cut to 1.
     row->addWidget(
         new FormTextField(
@@ -102,7 +101,7 @@ void ReservationAddonForm::addOnSelected(const QVariant& productId) {
     }
     for (const Product& product : products_) {
         if (product.id == productId.toLongLong()) {
-            form_->setValue(QStringLiteral("price"), moneyTwoDecimals(product.price));
+            form_->setValue(QStringLiteral("price"), product.price.toDecimalText());
             return;
         }
     }

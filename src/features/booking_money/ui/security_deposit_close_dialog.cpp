@@ -98,12 +98,12 @@ SecurityDepositCloseDialog::SecurityDepositCloseDialog(const SecurityDeposit& de
 
 void SecurityDepositCloseDialog::updatePreview() {
     const Money kept = depositKeptPreview(kept_->text(), amount_);
-    const QString rest = (amount_ - kept).toText();
+    const QString rest = (amount_ - kept).toFixedText(2);
     preview_->setText(cardHold_
                           ? QString(QStringLiteral("Releasing ") + rest)
                           : QString(QStringLiteral("Returning ") + rest + QStringLiteral(" to the guest")));
     note_->setVisible(kept > Money());
-    note_->setText(kept.toText() +
+    note_->setText(kept.toFixedText(2) +
                    QStringLiteral(" will be added to the folio as a prepayment. Add the damage "
                                   "itself as a charge so the invoice taxes it."));
     growToContent();
@@ -125,7 +125,7 @@ void SecurityDepositCloseDialog::submit() {
     }
     result_ = depositCloseResult(kept_->text(), amount_);
     if (!result_) {
-        error_->setText(QStringLiteral("Enter an amount between 0 and ") + amount_.toText());
+        error_->setText(QStringLiteral("Enter an amount between 0 and ") + amount_.toFixedText(2));
         error_->show();
         growToContent();
         return;

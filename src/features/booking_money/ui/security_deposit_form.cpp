@@ -79,11 +79,11 @@ QWidget* SecurityDepositForm::buildFields() {
     explanation_->setObjectName(QStringLiteral("security_deposit_explanation"));
     column->addWidget(explanation_);
 
-    column->addWidget(new FormTextField(
-        form_, QStringLiteral("amount"),
-        {QStringLiteral("Amount"), deposit_ ? moneyTwoDecimals(deposit_->amount) : QString(), QString(),
-         QIcon(), false, moneyAmountValidator(),
-         [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
+    column->addWidget(
+        new FormTextField(form_, QStringLiteral("amount"),
+                          {QStringLiteral("Amount"), deposit_ ? deposit_->amount.toDecimalText() : QString(),
+                           QString(), QIcon(), false, moneyAmountValidator(),
+                           [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
 
     auto* reference = new QWidget;
     auto* referenceColumn = new QVBoxLayout(reference);

@@ -76,9 +76,7 @@ QIcon bookingColorDot(int code) {
 
 // The hours of a day-use stay as typed; an absent text reads as 0.
 double bookingHoursOf(const QVariant& text) {
-    bool ok = false;
-    const double hours = text.toString().trimmed().toDouble(&ok);
-    return ok ? hours : 0;
+    return Validators::realOf(text).value_or(0);
 }
 
 }  // namespace

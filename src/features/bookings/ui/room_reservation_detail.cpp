@@ -4,11 +4,11 @@
 #include "core/currency.h"
 #include "core/json_read.h"
 #include "features/bookings/ui/reservation_detail_block.h"
-#include "session/ui/reservation_mini_view.h"
-#include "shared/models/booking_values.h"
 #include "router/ui/navigator.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
+#include "shared/models/booking_values.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/area_placeholder_page.h"
@@ -106,8 +106,8 @@ QWidget* plainQuickView(RoomReservationDetail::QuickViewInput input) {
     } else if (!input.balance) {
         column->addWidget(new BaseProgressIndicator(20), 0, Qt::AlignLeft);
     } else {
-        QLabel* due =
-            plainLabel(QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), input.balance->due.toText()));
+        QLabel* due = plainLabel(
+            QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), input.balance->due.toFixedText(2)));
         due->setObjectName(QStringLiteral("quick_view_due"));
         column->addWidget(due);
     }
@@ -382,7 +382,7 @@ QCoro::Task<> RoomReservationDetail::checkInOut(qint64 bookingId, CheckInOutKind
                 for (const SecurityDeposit& deposit : held) {
                     total += deposit.amount;
                 }
-                showSnack(l10n.folioSecurityDepositStillHeld(int(held.size()), total.toText()),
+                showSnack(l10n.folioSecurityDepositStillHeld(int(held.size()), total.toFixedText(2)),
                           int(MessageType::warning));
             }
         }
@@ -406,10 +406,9 @@ QCoro::Task<> RoomReservationDetail::offerInvoiceAfterCheckOut() {
         co_return;
     }
     const BookingNextAction next = nextAction();
-    // The rule's due is the balance's; it is weighed as the backend wrote it, since rounded to cents a due of
-    // exactly half a cent would be one cent owed.
+    // The rule's due is the balance's, weighed as the backend wrote it: a due of exactly half a cent is none.
     if (next.action != BookingAction::generateRoomInvoice || next.blocker != BookingActionBlocker::none ||
-        !aboveHalfCent(balance_->due, balance_->dueAsWritten)) {
+        !aboveHalfCent(balance_->due)) {
         co_return;
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);

@@ -228,10 +228,7 @@ QWidget* RoomReservationForm::buildFields() {
     countRow->setSpacing(16);
     // Whole numbers only: a "1.5" is refused rather than cut to 1.
     const Validator wholeNumber = Validators::compose({Validators::required(), Validators::integer()});
-    const auto toWhole = [](const QVariant& raw) -> QVariant {
-        const QString text = raw.toString().trimmed();
-        return text.isEmpty() ? 0 : text.toInt();
-    };
+    const auto toWhole = [](const QVariant& raw) -> QVariant { return Validators::wholeOf(raw).value_or(0); };
     for (const auto& [name, label, value] :
          {std::tuple{QStringLiteral("adults"), l10n.folioAdults(), reservation_.adults},
           std::tuple{QStringLiteral("children"), l10n.folioChildren(), reservation_.children}}) {
@@ -423,9 +420,9 @@ QCoro::Task<> RoomReservationForm::save(QVariantMap values) {
     update.guest = values.value(QStringLiteral("guest")).value<Guest>().id;
     update.start = *start_;
     update.end = *end_;
-    update.mealPlan = values.value(QStringLiteral("meal_plan")).toInt();
-    update.adults = values.value(QStringLiteral("adults")).toInt();
-    update.children = values.value(QStringLiteral("children")).toInt();
+    update.mealPlan = values.value(QStringLiteral("meal_plan")).toLongLong();
+    update.adults = values.value(QStringLiteral("adults")).toLongLong();
+    update.children = values.value(QStringLiteral("children")).toLongLong();
     update.notes = values.value(QStringLiteral("notes")).toString();
     update.kitchenNotes = values.value(QStringLiteral("kitchen_notes")).toString();
     update.skipDailyService = values.value(QStringLiteral("skip_daily_service")).toBool();

@@ -23,7 +23,7 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_StyledBackground);
     if (initialRate.price) {
-        computedPrice_ = initialRate.price->toText();
+        computedPrice_ = initialRate.price->toDecimalText();
     } else {
         locked_ = false;
     }
@@ -34,7 +34,7 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
                                 pythonDateFmt.format(initialRate.date),
                                 {},
                                 false,
-                                Validators::compose({Validators::required(), Validators::numeric()}),
+                                Validators::compose({Validators::required(), Validators::money()}),
                                 &UnLockablePriceField::readPrice});
     // The cell is too small for a message: a failed check shows only in the field's look.
     if (auto* message = price_->findChild<QLabel*>(price_->name() + QStringLiteral("_error"))) {
@@ -60,7 +60,7 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
 }
 
 QVariant UnLockablePriceField::readPrice(const QVariant& text) {
-    const std::optional<Money> money = Money::parse(text.toString());
+    const std::optional<Money> money = Validators::moneyOf(text);
     return money ? QVariant::fromValue(*money) : QVariant();
 }
 

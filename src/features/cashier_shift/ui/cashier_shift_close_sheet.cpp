@@ -160,7 +160,7 @@ private:
 
         closingFloat_ = amountField(QStringLiteral("shift_closing_float"), l10n().shiftClosingFloat(),
                                     l10n().shiftClosingFloatHelp(), column);
-        closingFloat_->setText(totals_.openingFloat.toText());
+        closingFloat_->setText(totals_.openingFloat.toDecimalText());
         column->addSpacing(8);
 
         notesLabel_ = shiftText(QString(), TextRole::labelLarge);

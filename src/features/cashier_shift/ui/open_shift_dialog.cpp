@@ -123,7 +123,7 @@ private:
         float_ = new QLineEdit;
         float_->setObjectName(QStringLiteral("shift_opening_float"));
         makeAmountField(float_);
-        float_->setText(current.suggestedOpeningFloat.toText());
+        float_->setText(current.suggestedOpeningFloat.toDecimalText());
         connect(float_, &QLineEdit::returnPressed, this, [this] { submit(); });
         fieldRow->addWidget(float_, 1);
         column->addLayout(fieldRow);

@@ -47,16 +47,16 @@ QCoro::Task<> ArAgingReport::load(bool showLoading) {
 void ArAgingReport::showReport() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QString country = creditMoneyCountry(this);
-    // Whole currency units: this page is an overview, the ledger has the cents.
+    // Whole currency units: this page is an overview, the ledger has the decimals.
     auto money = [country](Money amount) -> QString { return formatCurrency(country, true, 0, amount); };
-    auto owed = [money](Money amount) -> QString { return amount.cents() > 0 ? money(amount) : QString(); };
+    auto owed = [money](Money amount) -> QString { return amount.isPositive() ? money(amount) : QString(); };
     auto bucket = [owed](const QString& label, Money ReceivablesRow::*part) {
         return DvColumn<ReceivablesRow>{
             .label = label,
             .value = [owed, part](const ReceivablesRow& row) { return owed(row.*part); },
             .flex = 1,
             .numeric = true,
-            .sortKey = [part](const ReceivablesRow& row) -> QVariant { return (row.*part).cents(); },
+            .sortKey = [part](const ReceivablesRow& row) -> QVariant { return (row.*part).millionths(); },
             .priority = DvColumnPriority::wideOnly};
     };
 
@@ -68,7 +68,7 @@ void ArAgingReport::showReport() {
     overdue.cell = [owed, errorColor](const ReceivablesRow& row) {
         DvCell cell;
         cell.text = owed(row.d60Plus);
-        if (row.d60Plus.cents() > 0) {
+        if (row.d60Plus.isPositive()) {
             cell.color = errorColor;
             cell.bold = true;
         }
@@ -88,7 +88,7 @@ void ArAgingReport::showReport() {
          .value = [money](const ReceivablesRow& row) { return money(row.total); },
          .flex = 1,
          .numeric = true,
-         .sortKey = [](const ReceivablesRow& row) -> QVariant { return row.total.cents(); },
+         .sortKey = [](const ReceivablesRow& row) -> QVariant { return row.total.millionths(); },
          .priority = DvColumnPriority::amount},
     };
     inputs.rowKey = [](const ReceivablesRow& row) {

@@ -83,7 +83,7 @@ void CompaniesList::showCompanies() {
          .value = [money](const CreditCompany& c) { return money(c.balance); },
          .flex = 2,
          .numeric = true,
-         .sortKey = [](const CreditCompany& c) -> QVariant { return c.balance.cents(); },
+         .sortKey = [](const CreditCompany& c) -> QVariant { return c.balance.millionths(); },
          .priority = DvColumnPriority::amount},
     };
     inputs.rowKey = [](const CreditCompany& c) { return QStringLiteral("credit_company_%1").arg(c.id()); };
@@ -97,7 +97,7 @@ void CompaniesList::showCompanies() {
     };
     Money outstanding;
     for (const CreditCompany& company : companies_) {
-        if (company.balance.cents() > 0) {
+        if (company.balance.isPositive()) {
             outstanding += company.balance;
         }
     }

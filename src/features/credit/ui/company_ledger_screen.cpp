@@ -153,7 +153,7 @@ void CompanyLedgerScreen::showLedger() {
         {.label = l10n.creditOutstanding(),
          .value =
              [money](const LedgerEntry& e) {
-                 return e.openAmount.cents() > 0 ? money(e.openAmount) : QString();
+                 return e.openAmount.isPositive() ? money(e.openAmount) : QString();
              },
          .flex = 2,
          .numeric = true,
@@ -162,7 +162,7 @@ void CompanyLedgerScreen::showLedger() {
          .value = [money](const LedgerEntry& e) { return money(e.amount); },
          .flex = 2,
          .numeric = true,
-         .sortKey = [](const LedgerEntry& e) -> QVariant { return e.amount.cents(); },
+         .sortKey = [](const LedgerEntry& e) -> QVariant { return e.amount.millionths(); },
          .priority = DvColumnPriority::amount},
     };
     inputs.rowKey = [](const LedgerEntry& e) { return QStringLiteral("ledger_entry_%1").arg(e.id); };

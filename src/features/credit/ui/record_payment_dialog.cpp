@@ -79,7 +79,7 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
     auto* amount = new FormTextField(
         form_, QStringLiteral("amount"),
         {.label = l10n.creditAmountReceived(),
-         .initialText = openTotal.cents() > 0 ? openTotal.toText() : QString(),
+         .initialText = openTotal.isPositive() ? openTotal.toDecimalText() : QString(),
          .validator =
              Validators::compose({Validators::required(), Validators::money(), Validators::min(0.01)})});
     amount->setObjectName(QStringLiteral("credit_payment_amount"));
@@ -179,7 +179,7 @@ QCoro::Task<> RecordPaymentDialog::submit() {
         co_return;
     }
     const QVariantMap values = form_->values();
-    const std::optional<Money> amount = Money::parse(values.value(QStringLiteral("amount")).toString());
+    const std::optional<Money> amount = Validators::moneyOf(values.value(QStringLiteral("amount")));
     const QVariant mode = values.value(QStringLiteral("paymentMode"));
     if (!amount || mode.isNull()) {
         co_return;

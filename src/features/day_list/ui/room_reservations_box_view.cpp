@@ -1349,10 +1349,10 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
                         for (const SecurityDeposit& deposit : held) {
                             sum += deposit.amount;
                         }
-                        showSnack(
-                            this,
-                            l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()), sum.toText()),
-                            MessageType::warning);
+                        showSnack(this,
+                                  l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()),
+                                                                     sum.toFixedText(2)),
+                                  MessageType::warning);
                     }
                 }
                 showSnack(this, l10n.folioCheckedOutSuccess(), MessageType::success);

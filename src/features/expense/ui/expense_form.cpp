@@ -91,7 +91,7 @@ QWidget* ExpenseForm::buildFields() {
         new FormTextField(
             form_, QStringLiteral("amount"),
             {.label = QStringLiteral("Amount"),
-             .initialText = expense_ ? expense_->amount.toText() : QString(),
+             .initialText = expense_ ? expense_->amount.toDecimalText() : QString(),
              .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})}),
         1);
     amountRow->addWidget(

@@ -47,12 +47,12 @@ void styleOnCardButton(QPushButton* button, AppIcon icon) {
         return;
     }
     button->setIcon(appIcon(icon, Qt::white, 18));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid rgba(255,255,255,"
-                       "160); border-radius: 20px; padding: 0 24px; min-height: 38px; }"
-                       "QPushButton:hover { background: rgba(255,255,255,20); }"
-                       "QPushButton:pressed { background: rgba(255,255,255,31); }"
-                       "QPushButton:focus { border: 2px solid white; padding: 0 23px; }"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; color: white; border: 1px solid rgba(255,255,255,"
+        "160); border-radius: 20px; padding: 0 24px; min-height: 38px; }"
+        "QPushButton:hover { background: rgba(255,255,255,20); }"
+        "QPushButton:pressed { background: rgba(255,255,255,31); }"
+        "QPushButton:focus { border: 2px solid white; padding: 0 23px; }"));
 }
 
 QWidget* fixedHeightBox(QWidget* content) {
@@ -95,7 +95,7 @@ FolioBalanceRow::FolioBalanceRow(const QString& label, Money amount, QWidget* le
     if (leading) {
         layout->addWidget(leading);
     }
-    QLabel* value = plainLabel(amount.toText());
+    QLabel* value = plainLabel(amount.toFixedText(2));
     value->setObjectName(QStringLiteral("folio_balance_amount"));
     value->setFont(condensedFont(14, true));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -268,7 +268,8 @@ FolioQuickView::FolioQuickView(FolioDetailRead folio, std::optional<FolioBalance
     manage->setLayoutDirection(Qt::RightToLeft);
     styleOutlinedButton(manage);
     styleOnCardButton(manage, AppIcon::arrowForward);
-    styleOnCardButton(table->findChild<QPushButton*>(QStringLiteral("folio_balance_refresh")), AppIcon::refresh);
+    styleOnCardButton(table->findChild<QPushButton*>(QStringLiteral("folio_balance_refresh")),
+                      AppIcon::refresh);
     connect(manage, &QPushButton::clicked, this, [this] { auto running = manageFolio(); });
     layout->addWidget(manage);
 }

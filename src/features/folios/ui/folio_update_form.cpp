@@ -6,6 +6,7 @@
 #include "features/folios/folio_service.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/number_text.h"
 #include "shared/ui/booking_form_fields.h"
 #include "shared/ui/form_dropdown_field.h"
 #include "shared/ui/form_filter_chips_field.h"
@@ -119,8 +120,7 @@ QWidget* FolioUpdateForm::buildFields() {
     discountRow->setContentsMargins(0, 0, 0, 0);
     discountRow->setSpacing(16);
     const auto toNumber = [](const QVariant& raw) -> QVariant {
-        const QString text = raw.toString().trimmed();
-        return text.isEmpty() ? 0.0 : text.toDouble();
+        return Validators::realOf(raw).value_or(0.0);
     };
     const Validator discountCheck = Validators::compose({Validators::required(), Validators::numeric()});
     for (const auto& [name, label, value] :
@@ -128,7 +128,7 @@ QWidget* FolioUpdateForm::buildFields() {
           std::tuple{QStringLiteral("discount_food"), l10n.folioFoodDiscount(), folio_.discountFood}}) {
         auto* field = new FormTextField(form_, name,
                                         {.label = label,
-                                         .initialText = QString::number(value, 'f', 2),
+                                         .initialText = fieldDecimalText(value),
                                          .validator = discountCheck,
                                          .converter = toNumber});
         field->lineEdit()->addAction(folioPercentIcon(), QLineEdit::TrailingPosition);
@@ -166,7 +166,7 @@ QWidget* FolioUpdateForm::buildFields() {
     return fields;
 }
 
-QJsonObject FolioUpdateForm::folioUpdateBody(const FolioDetailRead& folio, const QVariantMap& values) {
+OrderedJsonObject FolioUpdateForm::folioUpdateBody(const FolioDetailRead& folio, const QVariantMap& values) {
     FolioEssential header = folio;
     header.mergedInvoice = values.value(QStringLiteral("merged_invoice")).toBool();
     header.colorCode = values.value(QStringLiteral("color_code")).toInt();
@@ -178,7 +178,7 @@ QJsonObject FolioUpdateForm::folioUpdateBody(const FolioDetailRead& folio, const
     // The backend links the invoices itself; the form never sends them.
     header.invoiceRoomFolio.reset();
     header.invoiceFoodFolio.reset();
-    QJsonObject body = header.toJson();
+    OrderedJsonObject body = header.toJson();
     body.insert(QStringLiteral("lead_guest"), values.value(QStringLiteral("guest")).value<Guest>().id);
     return body;
 }

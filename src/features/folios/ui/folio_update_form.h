@@ -30,7 +30,7 @@ public:
     FormState* form() const { return form_; }
     FullPageForm* page() const { return page_; }
     // The folio header as FolioEssential writes it with the form's values, then "lead_guest".
-    static QJsonObject folioUpdateBody(const FolioDetailRead& folio, const QVariantMap& values);
+    static OrderedJsonObject folioUpdateBody(const FolioDetailRead& folio, const QVariantMap& values);
     void _submit();
 
 Q_SIGNALS:

@@ -7,6 +7,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/plain_label.h"
+#include "shared/validators.h"
 
 #include <QBrush>
 #include <QColor>
@@ -16,12 +17,14 @@ namespace {
 
 constexpr int statusCancelled = 3;
 
+// Two decimals, or all of them for a price with more (12.345 of a three-decimal currency), so that saving
+// the grid unchanged sends every night's price as it is stored.
 QString ratePriceText(const Money& amount) {
-    return QString::number(amount.toDouble(), 'f', 2);
+    return amount.toDecimalText();
 }
 
 std::optional<Money> ratePriceOf(const QString& text) {
-    return Money::parse(QStringView(text).trimmed());
+    return Validators::moneyOf(text);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ QWidget* CashPaymentForm::buildFields() {
     auto* amount =
         new FormTextField(form_, QStringLiteral("amount"),
                           {.label = l10n.commonAmount(),
-                           .initialText = payment_ ? payment_->amount.toText() : QString(),
+                           .initialText = payment_ ? payment_->amount.toDecimalText() : QString(),
                            .validator = Validators::compose({Validators::required(), Validators::money()})});
     amount->setObjectName(QStringLiteral("field_cash_payment_amount"));
     column->addWidget(amount);

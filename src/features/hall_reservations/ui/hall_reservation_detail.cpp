@@ -101,7 +101,7 @@ HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& bookin
                                                  {l10n.hallOfflineDue(), booking.cashPaymentDue}};
     const char* keys[] = {"hall_detail_deal", "hall_detail_paid", "hall_detail_due"};
     for (int i = 0; i < 3; ++i) {
-        auto* cell = new KeyValueCol(figures[i].first, figures[i].second.toText());
+        auto* cell = new KeyValueCol(figures[i].first, figures[i].second.toFixedText(2));
         cell->setObjectName(QString::fromLatin1(keys[i]));
         figureCells_.append(cell);
     }
@@ -179,7 +179,7 @@ OfflinePayments::OfflinePayments(const HallReservation& booking, HallReload relo
     inputs.titleAndBody = [this](const CashPayment& payment) { return _titleAndBody(payment); };
     // The confirmation names the payment by its amount and date, as its card shows them.
     inputs.itemText = [](const CashPayment& payment) -> QString {
-        return payment.amount.toText() + QStringLiteral(" · ") + hallDateTime(payment.date);
+        return payment.amount.toFixedText(2) + QStringLiteral(" · ") + hallDateTime(payment.date);
     };
     inputs.itemForm = [this](std::optional<CashPayment> payment) { return openForm(std::move(payment)); };
     const qint64 reservationId = reservationId_;
@@ -202,7 +202,7 @@ std::pair<QWidget*, QWidget*> OfflinePayments::_titleAndBody(const CashPayment& 
     auto* title = new QWidget;
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* amount = plainLabel(payment.amount.toText());
+    QLabel* amount = plainLabel(payment.amount.toFixedText(2));
     amount->setObjectName(QStringLiteral("cash_payment_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     row->addWidget(amount, 1);

@@ -137,7 +137,7 @@ QWidget* HallReservationForm::buildFields() {
     auto* cash = new FormTextField(
         form_, QStringLiteral("cash_total"),
         {.label = l10n.hallFormCashTotal(),
-         .initialText = inputs_.formData ? inputs_.formData->cashTotal.toText() : QString(),
+         .initialText = inputs_.formData ? inputs_.formData->cashTotal.toDecimalText() : QString(),
          .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     cash->setObjectName(QStringLiteral("field_hall_cash_total"));
     column->addWidget(hallFieldWithHelp(cash, l10n.hallFormCashTotalHelp()));

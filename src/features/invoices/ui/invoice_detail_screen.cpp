@@ -453,7 +453,7 @@ QWidget* InvoiceDetailScreen::buildSettledUsing() {
                 break;
             }
         }
-        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toText()));
+        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toFixedText(2)));
         box->setContentsMargins(16, 8, 16, 8);
         box->setStyleSheet(QStringLiteral("background: rgba(103, 80, 164, 0.12); border-radius: 6px;"));
         layout->addWidget(box);

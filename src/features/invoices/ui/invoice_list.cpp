@@ -43,7 +43,7 @@ QString dateTimeText(const QDateTime& moment) {
 }
 
 QString amountOrEmpty(Money amount) {
-    return amount.isZero() ? QString() : amount.toText();
+    return amount.isZero() ? QString() : amount.toFixedText(2);
 }
 
 QWidget* emptyNotice(const QString& title, const QString& body, const QString& name) {
@@ -72,11 +72,11 @@ DvColumn<T> amountColumn(const QString& label, std::function<Money(const T&)> am
                          double flex, DvColumnPriority priority) {
     return {.label = label,
             .value = [amount, emptyWhenZero](const T& row) -> QString {
-                return emptyWhenZero ? amountOrEmpty(amount(row)) : amount(row).toText();
+                return emptyWhenZero ? amountOrEmpty(amount(row)) : amount(row).toFixedText(2);
             },
             .flex = flex,
             .numeric = true,
-            .sortKey = [amount](const T& row) -> QVariant { return amount(row).cents(); },
+            .sortKey = [amount](const T& row) -> QVariant { return amount(row).millionths(); },
             .priority = priority};
 }
 
@@ -371,11 +371,11 @@ void InvoiceList::showInvoices() {
     inputs.rowKey = [](const Invoice& invoice) { return QStringLiteral("invoice_card_%1").arg(invoice.id); };
     inputs.onTap = [this](const Invoice& invoice) { auto running = openInvoice(invoice); };
     const InvoiceListTotals totals = invoiceListTotals(shownInvoices_);
-    inputs.summary.append({l10n.invoiceSummaryTax(), totals.tax.toText()});
+    inputs.summary.append({l10n.invoiceSummaryTax(), totals.tax.toFixedText(2)});
     if (!totals.unsettled.isZero()) {
-        inputs.summary.append({l10n.invoiceSummaryUnsettled(), totals.unsettled.toText()});
+        inputs.summary.append({l10n.invoiceSummaryUnsettled(), totals.unsettled.toFixedText(2)});
     }
-    inputs.summary.append({l10n.invoiceSummaryTotal(), totals.total.toText(), true});
+    inputs.summary.append({l10n.invoiceSummaryTotal(), totals.total.toFixedText(2), true});
     inputs.emptyNotice = emptyNotice(l10n.invoiceEmptyTitle(), l10n.invoiceEmptyBody(),
                                      QStringLiteral("invoice_empty_notice"));
     invoicesTable_->setInputs(std::move(inputs));
@@ -430,8 +430,8 @@ void InvoiceList::showPrepayments() {
     };
     inputs.rowKey = [](const AdvancePayment& row) { return QStringLiteral("prepayment_row_%1").arg(row.id); };
     const PrepaymentTotals totals = prepaymentTotals(prepayments_);
-    inputs.summary = {{l10n.invoiceSummaryAdjusted(), totals.adjusted.toText()},
-                      {l10n.invoiceSummaryHeld(), totals.held.toText(), true}};
+    inputs.summary = {{l10n.invoiceSummaryAdjusted(), totals.adjusted.toFixedText(2)},
+                      {l10n.invoiceSummaryHeld(), totals.held.toFixedText(2), true}};
     inputs.emptyNotice = emptyNotice(l10n.invoiceNoPrepaymentsTitle(), l10n.invoiceNoPrepaymentsBody(),
                                      QStringLiteral("invoice_no_prepayments"));
     prepaymentsTable_->setInputs(std::move(inputs));
@@ -487,9 +487,9 @@ void InvoiceList::showSecurityDeposits() {
         return QStringLiteral("security_deposit_row_%1").arg(row.id);
     };
     const SecurityDepositTotals totals = securityDepositTotals(securityDeposits_);
-    inputs.summary = {{returned, totals.returned.toText()},
-                      {retained, totals.retained.toText()},
-                      {held, totals.held.toText(), true}};
+    inputs.summary = {{returned, totals.returned.toFixedText(2)},
+                      {retained, totals.retained.toFixedText(2)},
+                      {held, totals.held.toFixedText(2), true}};
     inputs.emptyNotice =
         emptyNotice(l10n.invoiceNoSecurityDepositsTitle(), l10n.invoiceNoSecurityDepositsBody(),
                     QStringLiteral("invoice_no_security_deposits"));

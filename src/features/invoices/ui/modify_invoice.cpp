@@ -28,12 +28,11 @@
 namespace {
 
 FormTextField* numberField(FormState* form, const QString& name, const QString& label,
-                           const QString& initialText) {
-    auto* field = new FormTextField(
-        form, name,
-        {.label = label,
-         .initialText = initialText,
-         .validator = Validators::compose({Validators::required(), Validators::numeric()})});
+                           const QString& initialText, const Validator& rule = Validators::numeric()) {
+    auto* field = new FormTextField(form, name,
+                                    {.label = label,
+                                     .initialText = initialText,
+                                     .validator = Validators::compose({Validators::required(), rule})});
     field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return field;
 }
@@ -93,7 +92,7 @@ QWidget* ModifyInvoice::buildFields() {
                                    shortestDecimalText(line.qt)),
                        1);
         row->addWidget(numberField(form_, QStringLiteral("unit_price_%1").arg(i), l10n.invoiceUnitPrice(),
-                                   shortestDecimalText(line.unitPrice)),
+                                   shortestDecimalText(line.unitPrice), Validators::money()),
                        1);
         cardLayout->addLayout(row);
         column->addWidget(card);
@@ -105,17 +104,17 @@ QWidget* ModifyInvoice::buildFields() {
 }
 
 QCoro::Task<> ModifyInvoice::submitForm(QVariantMap values) {
-    // The fields were checked as numbers; a price beyond what an amount can hold keeps the line's own.
+    // The fields were checked by the field rule, so every number reads as typed.
     QList<LineChange> changes;
     for (qsizetype i = 0; i < invoice_.lines.size(); ++i) {
-        const QString unitPrice = values.value(QStringLiteral("unit_price_%1").arg(i)).toString();
-        changes.append({values.value(QStringLiteral("qt_%1").arg(i)).toString().trimmed().toDouble(),
-                        Money::parse(unitPrice).value_or(invoice_.lines[i].unitPrice)});
+        const QVariant unitPrice = values.value(QStringLiteral("unit_price_%1").arg(i));
+        changes.append({Validators::realOf(values.value(QStringLiteral("qt_%1").arg(i))).value_or(0),
+                        Validators::moneyOf(unitPrice).value_or(invoice_.lines[i].unitPrice)});
     }
     const QJsonObject body = invoiceUpdateBody(
         values.value(QStringLiteral("title")).toString(),
         values.value(QStringLiteral("docDate")).toDateTime(),
-        values.value(QStringLiteral("discount_rt")).toString().trimmed().toDouble(), invoice_.lines, changes);
+        Validators::realOf(values.value(QStringLiteral("discount_rt"))).value_or(0), invoice_.lines, changes);
     QPointer<ModifyInvoice> self(this);
     auto task = awaitSavedWrite(this, InvoiceService::updateInvoice(invoice_.id, body));
     const std::optional<Invoice> updated = co_await task;

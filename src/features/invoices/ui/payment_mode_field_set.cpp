@@ -40,7 +40,7 @@ PaymentModeFieldSet::PaymentModeFieldSet(FormState* form, Options options, QWidg
     amount_ =
         new FormTextField(form, QStringLiteral("amount_%1").arg(index_),
                           {.label = l10n.commonAmount(),
-                           .initialText = options.amount ? options.amount->toText() : QString(),
+                           .initialText = options.amount ? options.amount->toDecimalText() : QString(),
                            .validator = Validators::compose({Validators::required(), Validators::money()})});
     amount_->setObjectName(QStringLiteral("invoice_payment_amount"));
     amount_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -80,7 +80,8 @@ void PaymentModeFieldSet::setRowCount(int rowCount) {
 
 std::optional<std::pair<qint64, Money>> PaymentModeFieldSet::payment() const {
     const QString text = amount_->text().trimmed();
-    const std::optional<Money> amount = text.isEmpty() ? std::optional<Money>(Money()) : Money::parse(text);
+    const std::optional<Money> amount =
+        text.isEmpty() ? std::optional<Money>(Money()) : Validators::moneyOf(text);
     if (!mode_ || !amount) {
         return std::nullopt;
     }

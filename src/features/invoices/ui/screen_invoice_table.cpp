@@ -28,7 +28,7 @@
 namespace {
 
 QString amountText(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }
 
 QString dateText(const QDateTime& moment) {
@@ -101,7 +101,7 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
     }
     rows.append(spacer());
     const Money beforeTaxes = invoice.valTotInvoiceAmt + invoice.valTotDiscount - invoice.valTotTax;
-    rows.append(summaryRow(l10n.invoiceTotalBeforeTaxes(), beforeTaxes.toText()));
+    rows.append(summaryRow(l10n.invoiceTotalBeforeTaxes(), beforeTaxes.toFixedText(2)));
     rows.append(spacer());
     if (!invoice.valTotDiscount.isZero()) {
         rows.append(summaryRow(l10n.invoiceDiscountLine(QString::number(invoice.discountRt, 'f', 2)),
@@ -133,10 +133,10 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
     rows.append(spacer());
     const InvoicePaymentSummary payments = paymentSummary(invoice, paymentModes);
     for (const InvoicePaymentRow& row : payments.rows) {
-        rows.append(summaryRow(paymentRowLabel(row), row.amount.toText()));
+        rows.append(summaryRow(paymentRowLabel(row), row.amount.toFixedText(2)));
     }
     if (!payments.paid.isZero()) {
-        rows.append(summaryRow(l10n.invoiceTotalPaid(), payments.paid.toText()));
+        rows.append(summaryRow(l10n.invoiceTotalPaid(), payments.paid.toFixedText(2)));
     }
     InvoiceTableRow due =
         summaryRow(l10n.invoiceBalanceDue(), formatCurrency(country, false, 2, payments.due));
@@ -268,7 +268,9 @@ QWidget* settledIcon(const Invoice& invoice) {
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("settled_icon"));
     // The client's own line icon, in the invoice's state colour.
-    const AppIcon kind = invoice.deleted ? AppIcon::error : invoice.settled ? AppIcon::checkCircle : AppIcon::info;
+    const AppIcon kind = invoice.deleted   ? AppIcon::error
+                         : invoice.settled ? AppIcon::checkCircle
+                                           : AppIcon::info;
     icon->setPixmap(appIcon(kind, settledIconColor(invoice), 20).pixmap(20, 20));
     return icon;
 }

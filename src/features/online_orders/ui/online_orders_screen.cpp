@@ -43,7 +43,7 @@ const AppLocalizations& ordersTexts() {
 }
 
 QString orderAmountText(Money amount) {
-    return amount.toText();
+    return amount.toFixedText(2);
 }
 
 }  // namespace
@@ -517,16 +517,18 @@ void OnlineOrdersScreen::renderTable() {
     DvColumn<OnlineRoomOrder> prepaid;
     prepaid.label = l10n.invoiceColPrepaid();
     prepaid.value = [](const OnlineRoomOrder& order) {
-        return order.advanceDeposit.cents() <= 0 ? QString() : orderAmountText(order.advanceDeposit);
+        return belowHalfCent(order.advanceDeposit) ? QString() : orderAmountText(order.advanceDeposit);
     };
-    prepaid.sortKey = [](const OnlineRoomOrder& order) { return QVariant(order.advanceDeposit.cents()); };
+    prepaid.sortKey = [](const OnlineRoomOrder& order) {
+        return QVariant(order.advanceDeposit.millionths());
+    };
     prepaid.numeric = true;
     prepaid.priority = DvColumnPriority::wideOnly;
 
     DvColumn<OnlineRoomOrder> total;
     total.label = l10n.commonTotalColumn();
     total.value = [](const OnlineRoomOrder& order) { return orderAmountText(order.total); };
-    total.sortKey = [](const OnlineRoomOrder& order) { return QVariant(order.total.cents()); };
+    total.sortKey = [](const OnlineRoomOrder& order) { return QVariant(order.total.millionths()); };
     total.flex = 1.2;
     total.numeric = true;
     total.priority = DvColumnPriority::amount;

@@ -6,6 +6,7 @@
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/number_text.h"
 #include "shared/services/room_services.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/form_filter_chips_field.h"
@@ -65,7 +66,7 @@ Validator ratePlanBlankOrNumber() {
 }
 
 QString ratePlanDecimals(std::optional<double> value) {
-    return value ? QString::number(*value, 'f', 2) : QString();
+    return value ? fieldDecimalText(*value) : QString();
 }
 
 // The room types as chips: the enabled ones first, then the disabled ones struck through.
@@ -246,7 +247,7 @@ QWidget* RatePlanForm::buildFields() {
     });
     column->addWidget(withHelp(multiplier, l10n.settingsPriceMultiplierHelp()));
 
-    amountText_ = plan_ && plan_->absoluteAmount ? plan_->absoluteAmount->toText() : QString();
+    amountText_ = plan_ && plan_->absoluteAmount ? plan_->absoluteAmount->toDecimalText() : QString();
     auto* amount = new FormTextField(
         form_, QStringLiteral("absolute_amount"),
         {.label = l10n.settingsFixedAmount(),

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "router/ui/navigator.h"
 #include "session/ui/settings_form_parts.h"
+#include "shared/number_text.h"
 #include "shared/services/room_services.h"
 #include "shared/ui/form_dropdown_field.h"
 #include "shared/ui/form_state.h"
@@ -137,7 +138,7 @@ QWidget* SeasonalOverrideForm::buildFields() {
     auto* multiplier = new FormTextField(
         form_, QStringLiteral("price_multiplier"),
         {.label = l10n.settingsPriceMultiplier(),
-         .initialText = season_ ? twoDecimals(season_->priceMultiplier) : QString(),
+         .initialText = season_ ? fieldDecimalText(season_->priceMultiplier) : QString(),
          .validator = Validators::compose({Validators::required(), Validators::nonNegativeNumber()})});
     multiplier->setObjectName(QStringLiteral("field_seasonal_multiplier"));
     column->addWidget(withHelp(multiplier, l10n.settingsPriceMultiplierHelp()));

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/number_text.h"
 #include "shared/services/room_services.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_state.h"
@@ -68,7 +69,7 @@ WeekdayPriceModifierForm::WeekdayPriceModifierForm(QWidget* parent)
         auto* field = new FormTextField(
             form_, QString::fromLatin1(day.key),
             {.label = day.label,
-             .initialText = twoDecimals(config ? (*config).*(day.multiplier) : 1.0),
+             .initialText = fieldDecimalText(config ? (*config).*(day.multiplier) : 1.0),
              .validator = Validators::compose({Validators::required(), Validators::nonNegativeNumber()})});
         field->setObjectName(QStringLiteral("field_weekday_") + QString::fromLatin1(day.key));
         rows->addWidget(field, at / perRow, at % perRow);

@@ -160,7 +160,7 @@ QWidget* donut(const QList<FinanceSlice>& slices, Money total, const QString& co
 }
 
 QString amountOrDash(const QString& country, Money amount) {
-    return amount.isZero() ? QStringLiteral("\u2014") : wholeMoney(country, amount);
+    return belowHalfCent(amount.abs()) ? QStringLiteral("\u2014") : wholeMoney(country, amount);
 }
 
 // A stat chip's content: the icon tile beside the texts, or above them when the chip is too narrow for the
@@ -286,7 +286,7 @@ FinanceHeroCard::FinanceHeroCard(const FinanceData& data, const QString& country
     words->setWordWrap(true);
     words->setStyleSheet(QStringLiteral("color: %1;").arg(color));
     column->addWidget(words);
-    if (data.aggregate.tax.cents() > 0) {
+    if (data.aggregate.tax.isPositive()) {
         QLabel* tax = plainLabel(
             QStringLiteral("%1 of this is tax you'll remit - about %2 is truly yours")
                 .arg(wholeMoney(country, data.aggregate.tax), wholeMoney(country, net - data.aggregate.tax)));
@@ -398,8 +398,8 @@ FinanceCashPositionCard::FinanceCashPositionCard(const FinanceData& data, const 
             QLabel* cell = plainLabel(amountOrDash(country, value));
             cell->setFont(cell->font());
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            cell->setStyleSheet(
-                QStringLiteral("color: %1;").arg(value.isZero() ? dash : QString::fromLatin1(color)));
+            cell->setStyleSheet(QStringLiteral("color: %1;")
+                                    .arg(belowHalfCent(value.abs()) ? dash : QString::fromLatin1(color)));
             return cell;
         };
         grid->addWidget(amount(row.moneyIn, finance_colors::moneyIn), line, 1);

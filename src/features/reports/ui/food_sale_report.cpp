@@ -206,31 +206,32 @@ QWidget* FoodSaleReport::buildTable() {
     }
     DvTableInputs<FoodRow> inputs;
     inputs.rows = rows;
-    inputs.columns = {{.label = QStringLiteral("Dish"),
-                       .value = [](const FoodRow& row) { return row.name; },
-                       .flex = 2,
-                       .sortKey = [](const FoodRow& row) { return QVariant(row.name); },
-                       .priority = DvColumnPriority::primary},
-                      {.label = QStringLiteral("Quantity Sold"),
-                       .value = [](const FoodRow& row) { return QString::number(row.sale.totalQuantity); },
-                       .cell = [](const FoodRow& row) { return quantityCell(row.sale); },
-                       .flex = 1.6,
-                       .numeric = true,
-                       .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalQuantity); }},
-                      {.label = QStringLiteral("Unit Price"),
-                       .value = [](const FoodRow& row) { return row.sale.unitPrice.toText(); },
-                       .numeric = true,
-                       .sortKey = [](const FoodRow& row) { return QVariant(row.sale.unitPrice.cents()); }},
-                      {.label = QStringLiteral("Total Sell"),
-                       .value = [](const FoodRow& row) { return row.sale.totalSell.toText(); },
-                       .flex = 1.2,
-                       .numeric = true,
-                       .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalSell.cents()); },
-                       .priority = DvColumnPriority::amount}};
+    inputs.columns = {
+        {.label = QStringLiteral("Dish"),
+         .value = [](const FoodRow& row) { return row.name; },
+         .flex = 2,
+         .sortKey = [](const FoodRow& row) { return QVariant(row.name); },
+         .priority = DvColumnPriority::primary},
+        {.label = QStringLiteral("Quantity Sold"),
+         .value = [](const FoodRow& row) { return QString::number(row.sale.totalQuantity); },
+         .cell = [](const FoodRow& row) { return quantityCell(row.sale); },
+         .flex = 1.6,
+         .numeric = true,
+         .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalQuantity); }},
+        {.label = QStringLiteral("Unit Price"),
+         .value = [](const FoodRow& row) { return row.sale.unitPrice.toFixedText(2); },
+         .numeric = true,
+         .sortKey = [](const FoodRow& row) { return QVariant(row.sale.unitPrice.millionths()); }},
+        {.label = QStringLiteral("Total Sell"),
+         .value = [](const FoodRow& row) { return row.sale.totalSell.toFixedText(2); },
+         .flex = 1.2,
+         .numeric = true,
+         .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalSell.millionths()); },
+         .priority = DvColumnPriority::amount}};
     inputs.rowKey = [](const FoodRow& row) {
         return QStringLiteral("food_sale_row_%1").arg(row.sale.menuItem);
     };
-    inputs.summary = {{QStringLiteral("Total Sell"), foodSaleTotal(rows_).toText(), true}};
+    inputs.summary = {{QStringLiteral("Total Sell"), foodSaleTotal(rows_).toFixedText(2), true}};
     inputs.initialSortColumn = 1;
     inputs.initialAscending = false;
     auto* table = new DvDataTable;

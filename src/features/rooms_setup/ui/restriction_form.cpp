@@ -115,8 +115,11 @@ qint64 RestrictionForm::asInt(const QVariant& value) {
         case QMetaType::ULongLong:
             return value.toLongLong();
         case QMetaType::Double:
-        case QMetaType::Float:
-            return static_cast<qint64>(value.toDouble());
+        case QMetaType::Float: {
+            // Only a number a 64-bit integer holds is cast; anything beyond counts as none.
+            const double number = value.toDouble();
+            return number > -9.2e18 && number < 9.2e18 ? static_cast<qint64>(number) : 0;
+        }
         default: {
             bool ok = false;
             const qint64 parsed = value.toString().trimmed().toLongLong(&ok);

@@ -71,7 +71,8 @@ std::pair<QWidget*, QWidget*> RoomAddonsPage::card(const Product& addon) const {
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* price = plainLabel(AppLocalizations::current().settingsDefaultPriceValue(addon.price.toText()));
+    QLabel* price =
+        plainLabel(AppLocalizations::current().settingsDefaultPriceValue(addon.price.toFixedText(2)));
     price->setObjectName(QStringLiteral("room_addon_card_price"));
     row->addWidget(price, 1);
     QLabel* tax = plainLabel(addon.tax.title);

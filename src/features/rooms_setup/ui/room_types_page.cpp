@@ -197,7 +197,7 @@ QWidget* RoomTypeForm::buildFields() {
     auto* price = textField(form_, QStringLiteral("price"),
                             l10n.settingsNightlyRateLabel(
                                 includingExcludingTax(l10n, config && config->productPricesIncludesTax)),
-                            roomType_ ? roomType_->price.toText() : QString(),
+                            roomType_ ? roomType_->price.toDecimalText() : QString(),
                             Validators::compose({Validators::required(), Validators::nonNegativeMoney()}),
                             QStringLiteral("field_room_type_price"));
     column->addWidget(withHelp(price, l10n.settingsNightlyRateHelp(l10n.settingsIncludingTaxHelp())));
@@ -216,7 +216,7 @@ QWidget* RoomTypeForm::buildFields() {
                            Validators::compose({Validators::required(), Validators::numeric(),
                                                 Validators::nonNegativeInteger()}));
     const auto optionalNumber = [](std::optional<Money> value) -> QString {
-        return value ? value->toText() : QString();
+        return value ? value->toDecimalText() : QString();
     };
     auto* maxOccupancy =
         textField(form_, QStringLiteral("max_occupancy"), l10n.settingsMaxOccupancy(),

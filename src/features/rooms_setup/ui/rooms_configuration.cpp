@@ -62,7 +62,7 @@ RoomListPage::RoomListPage(QWidget* parent) : QWidget(parent) {
 }
 
 QString RoomListPage::defaultRateText(const Room& room) {
-    return AppLocalizations::current().settingsDefaultRateValue(room.roomType.price.toText());
+    return AppLocalizations::current().settingsDefaultRateValue(room.roomType.price.toFixedText(2));
 }
 
 std::pair<QWidget*, QWidget*> RoomListPage::card(const Room& room) const {

@@ -80,7 +80,7 @@ TaxPreview computeTaxPreview(const QVariantMap& values) {
         TaxSummery row;
         row.name = name;
         row.rate = *rate;
-        row.on = compound ? preview.total : Money::fromCents(100'00);
+        row.on = compound ? preview.total : 100_money;
         row.amount = row.on.multipliedBy(*rate / 100);
         preview.total += row.amount;
         preview.rows.append(row);
@@ -356,9 +356,9 @@ void TaxForm::updatePreview() {
     previewRows_->addWidget(taxes, line++, 0, 1, 2);
     for (const TaxSummery& row : preview_.rows) {
         addLine(row.name + QLatin1Char(' ') + twoDecimalText(row.rate) + QLatin1Char('%'),
-                row.amount.toText(), false, QStringLiteral("tax_preview_row"));
+                row.amount.toFixedText(2), false, QStringLiteral("tax_preview_row"));
     }
-    addLine(l10n.commonTotal(), preview_.total.toText(), true, QStringLiteral("tax_preview_total"));
+    addLine(l10n.commonTotal(), preview_.total.toFixedText(2), true, QStringLiteral("tax_preview_total"));
     previewRows_->setColumnStretch(0, 1);
 }
 

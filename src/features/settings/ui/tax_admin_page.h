@@ -22,7 +22,7 @@ class GenericCrudGridPagination;
 // The effect of a tax on a price of 100: one row per counted component and the total.
 struct TaxPreview {
     QList<TaxSummery> rows;
-    Money total = Money::fromCents(100'00);
+    Money total = 100_money;
 };
 
 // Component 1 counts whenever its rate is a number (even unnamed); components 2 to 5 only when named and with
