@@ -30,7 +30,16 @@ void DemoBackend::editNext(RequestMatch matches, JsonEdit edit) {
     edits_.append(Edit{std::move(matches), std::move(edit)});
 }
 
+void DemoBackend::refuseNext(RequestMatch matches, ScriptedReply refusal) {
+    refusals_.append(Refusal{std::move(matches), std::move(refusal)});
+}
+
 std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request) {
+    for (qsizetype i = 0; i < refusals_.size(); ++i) {
+        if (refusals_.at(i).matches(request)) {
+            return refusals_.takeAt(i).reply;
+        }
+    }
     std::optional<ScriptedReply> reply = demoAnswer(request);
     if (!reply) {
         return reply;

@@ -34,7 +34,15 @@ public:
     // Changes the JSON of the answer to the next request the predicate accepts.
     void editNext(RequestMatch matches, JsonEdit edit);
 
+    // Answers the next request the predicate accepts with this reply in place of the demo's, which never
+    // sees that request: a refused write changes nothing.
+    void refuseNext(RequestMatch matches, ScriptedReply refusal);
+
 private:
+    struct Refusal {
+        RequestMatch matches;
+        ScriptedReply reply;
+    };
     struct Edit {
         RequestMatch matches;
         JsonEdit edit;
@@ -43,4 +51,5 @@ private:
 
     QList<RequestMatch> holds_;
     QList<Edit> edits_;
+    QList<Refusal> refusals_;
 };
