@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -414,6 +415,50 @@ TEST_F(MoneyTabsTest, ExtraFormFillsAnEmptyPriceAndRefusesPartQuantities) {
     EXPECT_EQ(body.value("item").toInteger(), 702);
     EXPECT_EQ(body.value("quantity").toInteger(), 3);
     EXPECT_DOUBLE_EQ(body.value("price").toDouble(), 25);
+}
+
+// A saved extra makes the list on screen load again, also when the screen built its tab anew while the form
+// was open (a reload of the booking screen): the tab that opened the form is gone by then.
+TEST_F(MoneyTabsTest, ASavedExtraReloadsTheListOnScreenWhicheverTabOpenedTheForm) {
+    backend.on("GET", "/api/folio/7/reservation/812/addons/", ScriptedReply::json(200, QJsonArray{}));
+    const QList<Product> products{product(701, "Extra bed", 25)};
+    QWidget* holder = open<QWidget>([] {
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        return page;
+    });
+    const auto newTab = [&] {
+        auto* tab = new ReservationAddons({812, false, bookingAddOnOperations(7, 812), products});
+        holder->layout()->addWidget(tab);
+        return tab;
+    };
+    const auto loads = [&] { return backend.count("GET", "/api/folio/7/reservation/812/addons/"); };
+    ReservationAddons* opener = newTab();
+    ASSERT_TRUE(waitUntil([&] { return loads() == 1; }));
+    QPushButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = opener->findChild<QPushButton*>("reservation_addons_add")); }));
+    add->click();
+    ReservationAddonForm* form = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (form = qobject_cast<ReservationAddonForm*>(navigator->top())) != nullptr; }));
+    delete opener;
+    ReservationAddons* shown = newTab();
+    ASSERT_TRUE(waitUntil([&] { return loads() == 2; }));
+
+    QComboBox* combo = qobject_cast<FormDropdownField*>(form->form()->field("item"))->comboBox();
+    combo->setCurrentIndex(0);
+    Q_EMIT combo->activated(0);
+    type(form->form(), "quantity", "2");
+    backend.on("POST", "/api/folio/7/reservation/812/addons/", ScriptedReply::json(201, addOnJson(40, 701)));
+    backend.on("GET", "/api/folio/7/reservation/812/addons/",
+               ScriptedReply::json(200, QJsonArray{addOnJson(40, 701)}));
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return navigator->top() != form; }));
+    ASSERT_TRUE(waitUntil([&] { return shown->findChildren<QLabel*>("addon_title").size() == 1; }))
+        << "the tab on screen shows the saved extra";
+    EXPECT_EQ(shown->findChildren<QLabel*>("addon_title").at(0)->text(), "Extra bed");
+    EXPECT_EQ(loads(), 3);
+    EXPECT_EQ(backend.count("POST", "/api/folio/7/reservation/812/addons/"), 1);
 }
 
 TEST_F(MoneyTabsTest, ExtraOfAMissingProductOpensWithNoItemChosen) {

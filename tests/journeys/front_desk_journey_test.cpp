@@ -47,17 +47,6 @@
 
 namespace {
 
-// Steps that meet a fault being mended on another branch: written as the user works them, switched on once
-// the mend is merged.
-// DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
-// An extra saved on the booking screen is written once, but in some runs its list is not read again after the
-// form closes (no request follows the POST), so the new extra does not show until the booking is reopened.
-constexpr bool kWaitsForFixExtrasListReload = true;
-
-bool skipped(bool waitsForFix) {
-    return waitsForFix && qEnvironmentVariableIntValue("DOVREL_JOURNEY_ALL_STEPS") == 0;
-}
-
 // One working day at the front desk through the real window, against the demo property: each step works the
 // screens with clicks and keys, checks what the user sees, and checks what the backend received.
 class FrontDeskJourney : public ::testing::Test {
@@ -551,9 +540,6 @@ protected:
         EXPECT_EQ(body.value("price"), QJsonValue(25)) << "an extra's price is written as a number";
         EXPECT_EQ(body.value("quantity"), QJsonValue(2));
         EXPECT_TRUE(QDateTime::fromString(body.value("created").toString(), Qt::ISODate).isValid());
-        if (skipped(kWaitsForFixExtrasListReload)) {
-            return;
-        }
         ASSERT_TRUE(app.waitUntil([&] {
             for (QLabel* title : app.findAll<QLabel>(QStringLiteral("addon_title"))) {
                 if (title->text().startsWith(QStringLiteral("Extra bed"))) {

@@ -100,7 +100,7 @@ protected:
             return false;
         }
         app.scrollIntoView(combo);
-        return app.pick(combo, entry);
+        return app.pick(app.waitFor<QComboBox>(field + QStringLiteral("_input")), entry);
     }
     // Opens a form's drop-down and clicks its first entry that names something.
     bool chooseFirst(const QString& field) {
@@ -112,7 +112,7 @@ protected:
         for (int index = 0; index < combo->count(); ++index) {
             if (!combo->itemData(index).isNull() && !combo->itemText(index).isEmpty()) {
                 app.scrollIntoView(combo);
-                return app.pick(combo, index);
+                return app.pick(app.waitFor<QComboBox>(field + QStringLiteral("_input")), index);
             }
         }
         ADD_FAILURE() << "nothing to choose in " << field.toStdString();
@@ -129,9 +129,10 @@ protected:
         const QString prefix = field + QStringLiteral("_chip_");
         for (QAbstractButton* chip : group->findChildren<QAbstractButton*>()) {
             if (chip->isVisible() && chip->objectName().startsWith(prefix)) {
+                const QString name = chip->objectName();
                 app.scrollIntoView(chip);
-                app.click(chip);
-                return chip->objectName().mid(prefix.size());
+                app.click(name);
+                return name.mid(prefix.size());
             }
         }
         ADD_FAILURE() << "no chip to click in " << field.toStdString();
@@ -163,6 +164,11 @@ protected:
             return false;
         }
         app.scrollIntoView(widget->tabBar());
+        widget = app.waitFor<QTabWidget>(tabs);
+        if (!widget) {
+            ADD_FAILURE() << "the tabs " << tabs.toStdString() << " went away";
+            return false;
+        }
         app.click(widget->tabBar(), widget->tabBar()->tabRect(index).center());
         return widget->currentIndex() == index;
     }

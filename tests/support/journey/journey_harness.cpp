@@ -559,14 +559,19 @@ void JourneyHarness::doubleClick(QWidget* widget, QPoint at) {
 
 void JourneyHarness::scrollIntoView(QWidget* widget) {
     Q_ASSERT(widget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(up);
-            area && area->widget() && area->widget()->isAncestorOf(widget)) {
-            area->ensureWidgetVisible(widget, 8, 8);
+    const QPointer<QWidget> target(widget);
+    // Layouts settle in rounds (a part laid out anew moves what lies below it): scrolled until it holds
+    // still.
+    for (int round = 0; round < 3 && target; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up);
+                area && area->widget() && area->widget()->isAncestorOf(target)) {
+                area->ensureWidgetVisible(target, 8, 8);
+            }
         }
+        QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
 }
 
 void JourneyHarness::activateTopWindow() {
@@ -581,13 +586,22 @@ void JourneyHarness::activateTopWindow() {
 }
 
 bool JourneyHarness::scrollToAndClick(const QString& name) {
-    QWidget* widget = waitFor<QWidget>(name);
+    QPointer<QWidget> widget = waitFor<QWidget>(name);
     if (!widget) {
         ADD_FAILURE() << "nothing visible named " << name.toStdString() << " to click";
         return false;
     }
     scrollIntoView(widget);
-    return clickReaching(widget, {});
+    // Built anew while the view scrolled: the one in sight now.
+    if (!widget || !widget->isVisible()) {
+        widget = waitFor<QWidget>(name);
+        if (!widget) {
+            ADD_FAILURE() << name.toStdString() << " went away while the view scrolled to it";
+            return false;
+        }
+        scrollIntoView(widget);
+    }
+    return widget && clickReaching(widget, {});
 }
 
 QWidget* JourneyHarness::focused() const {
@@ -708,7 +722,7 @@ bool JourneyHarness::clickMenuEntry(const QString& location) {
     const QString name = QStringLiteral("menu_entry:") + location;
     // The menu lays itself out again as the session fills it in (and puts back where it was scrolled): the
     // user scrolls to the entry once the menu holds still.
-    QWidget* entry = nullptr;
+    QPointer<QWidget> entry;
     waitUntil(
         [&] {
             entry = find<QWidget>(name);
@@ -716,7 +730,7 @@ bool JourneyHarness::clickMenuEntry(const QString& location) {
                 return false;
             }
             scrollIntoView(entry);
-            return unreachable(entry).isEmpty();
+            return entry && unreachable(entry).isEmpty();
         },
         5000);
     if (!entry) {
