@@ -485,64 +485,60 @@ QJsonObject echoedDeposit(qint64 id) {
     return deposit.toJson();
 }
 
-// Saving a deposit whose answer carries its amounts as numbers closes the form, and the tab lists the
-// deposit.
-TEST_F(MoneyTabsTest, ADepositAnsweredWithNumbersClosesTheFormAndShowsOnTheTab) {
-    backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
-    auto* tab = open<SecurityDepositsWidget>([] {
-        return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
-    });
-    QPushButton* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
-    add->click();
-    SecurityDepositForm* form = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
-    chips(form->form(), "payment_method").at(0)->click();
-    type(form->form(), "amount", "200");
-    type(form->form(), "reference", "Return");
-    backend.on("POST", "/api/folio/1045/security-deposit/", ScriptedReply::json(201, echoedDeposit(9)));
-    backend.on("GET", "/api/folio/1045/security-deposit/",
-               ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
-    form->submit();
-    ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
-    ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
-    EXPECT_EQ(tab->findChildren<QLabel*>("deposit_amount").at(0)->text(), "200.00");
-    EXPECT_EQ(tab->findChildren<QLabel*>("deposit_status").at(0)->text(), "Held");
-    EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
-    const QJsonObject sent =
-        backend.requests("POST", "/api/folio/1045/security-deposit/").first().json().toObject();
-    EXPECT_EQ(sent.value("amount"), QJsonValue(200));
-    EXPECT_EQ(snackText(tab), "");
-}
-
-// A save the backend accepted but whose answer cannot be read closes the form once, warns apart and leaves
-// nothing that could send the deposit a second time.
-TEST_F(MoneyTabsTest, AnUnreadableSavedAnswerClosesTheFormOnceAndWarns) {
-    backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
-    auto* tab = open<SecurityDepositsWidget>([] {
-        return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
-    });
-    QPushButton* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
-    add->click();
-    SecurityDepositForm* form = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
-    chips(form->form(), "payment_method").at(0)->click();
-    type(form->form(), "amount", "200");
-    backend.on("POST", "/api/folio/1045/security-deposit/",
-               ScriptedReply::json(201, QJsonObject{{"id", 9}, {"amount", "two hundred"}}));
-    backend.on("GET", "/api/folio/1045/security-deposit/",
-               ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
-    form->submit();
-    form->submit();
-    ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
-    EXPECT_TRUE(snackText(tab).contains("Saved, but the server's answer could not be read."))
-        << snackText(tab).toStdString();
-    ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<SecurityDepositForm*>().isEmpty(); }));
-    EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
+// A saved deposit closes its form once, however many times Save is pressed, and the tab lists it: whether the
+// answer carries the amounts as numbers, or cannot be read at all (the backend took it, so the form closes as
+// saved and warns apart, leaving nothing that could send the deposit a second time).
+TEST_F(MoneyTabsTest, ASavedDepositClosesTheFormOnceAndShowsOnTheTab) {
+    struct Case {
+        const char* what;
+        QJsonObject answer;
+        QString snackBar;
+    };
+    const Case cases[] = {
+        {"amounts as numbers", echoedDeposit(9), QString()},
+        {"an unreadable answer", QJsonObject{{"id", 9}, {"amount", "two hundred"}},
+         QStringLiteral("Saved, but the server's answer could not be read.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearRequests();
+        backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+        auto* tab = open<SecurityDepositsWidget>([] {
+            return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
+        });
+        QPushButton* add = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
+        add->click();
+        SecurityDepositForm* form = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
+        chips(form->form(), "payment_method").at(0)->click();
+        type(form->form(), "amount", "200");
+        type(form->form(), "reference", "Return");
+        backend.on("POST", "/api/folio/1045/security-deposit/", ScriptedReply::json(201, c.answer));
+        backend.on("GET", "/api/folio/1045/security-deposit/",
+                   ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
+        form->submit();
+        form->submit();
+        ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
+        if (c.snackBar.isEmpty()) {
+            EXPECT_EQ(snackText(tab), "");
+        } else {
+            EXPECT_TRUE(snackText(tab).contains(c.snackBar)) << snackText(tab).toStdString();
+        }
+        ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
+        EXPECT_EQ(tab->findChildren<QLabel*>("deposit_amount").at(0)->text(), "200.00");
+        EXPECT_EQ(tab->findChildren<QLabel*>("deposit_status").at(0)->text(), "Held");
+        ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<SecurityDepositForm*>().isEmpty(); }));
+        EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
+        const QJsonObject sent =
+            backend.requests("POST", "/api/folio/1045/security-deposit/").first().json().toObject();
+        EXPECT_EQ(sent.value("amount"), QJsonValue(200));
+        if (SnackBarMessenger* messenger = SnackBarMessenger::of(tab)) {
+            messenger->hideCurrentSnackBar();
+        }
+        navigator.reset();
+    }
 }
 
 }  // namespace

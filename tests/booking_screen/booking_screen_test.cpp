@@ -525,3 +525,51 @@ TEST_F(BookingScreenTest, AReloadBuildsTheBodyOnceAndLoadsTheExtrasOnce) {
     }
     RoomReservationDetail::setExtrasTabFactory({});
 }
+
+// A check-in or check-out the backend refuses: the screen says why in an error snack bar and stays as it was,
+// with the same next step, no success message, no reload of the folio or the rooms, and no bill offered.
+TEST_F(BookingScreenTest, ARefusedCheckInOrCheckOutLeavesTheScreenAsItWas) {
+    struct Case {
+        const char* what;
+        QJsonObject folio;
+        BookingAction step;
+        const char* path;
+        const char* success;
+    };
+    const Case cases[] = {
+        {"check-in",
+         withBooking(baseFolio(), 42, [](QJsonObject& booking) { booking.insert("checkin", QJsonValue()); }),
+         BookingAction::checkIn, "/api/folio/7/reservation/42/check-in/", "Guest checked-in successfully."},
+        {"check-out", baseFolio(), BookingAction::checkOut, "/api/folio/7/reservation/42/check-out/",
+         "Guest checked-out successfully."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, c.folio));
+        backend.on("PUT", c.path,
+                   ScriptedReply::json(400, QJsonObject{{"detail", "Room 12 is out of order"}}));
+        SheetAnswers sheet;
+        open(42);
+        ASSERT_EQ(screen->nextAction().action, c.step);
+        const QString title = screen->titleText();
+        backend.clearRequests();
+        button(BookingActionBar::keyFor(c.step))->click();
+        ASSERT_TRUE(waitUntil(
+            [&] { return snackTexts().join('|').contains("Room 12 is out of order") && !screen->isBusy(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(backend.count("PUT", c.path), 1);
+        EXPECT_FALSE(snackTexts().join('|').contains(c.success)) << snackTexts().join('|').toStdString();
+        EXPECT_EQ(backend.count("GET", "/api/folio/detail/7/"), 0) << "the folio shown stays as it was";
+        EXPECT_EQ(backend.count("GET", "/api/rooms/"), 0);
+        EXPECT_EQ(sheet.opened, 0);
+        EXPECT_EQ(screen->nextAction().action, c.step);
+        EXPECT_EQ(screen->titleText(), title);
+        QAbstractButton* again = button(BookingActionBar::keyFor(c.step));
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->isEnabled()) << "the step can be tried again";
+        for (SnackBar* bar : screen->window()->findChildren<SnackBar*>()) {
+            bar->dismiss();
+        }
+        screen.reset();
+    }
+}
