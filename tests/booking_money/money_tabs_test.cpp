@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -418,6 +419,50 @@ TEST_F(MoneyTabsTest, ExtraFormFillsAnEmptyPriceAndRefusesPartQuantities) {
     EXPECT_DOUBLE_EQ(body.value("price").toDouble(), 25);
 }
 
+// A saved extra makes the list on screen load again, also when the screen built its tab anew while the form
+// was open (a reload of the booking screen): the tab that opened the form is gone by then.
+TEST_F(MoneyTabsTest, ASavedExtraReloadsTheListOnScreenWhicheverTabOpenedTheForm) {
+    backend.on("GET", "/api/folio/7/reservation/812/addons/", ScriptedReply::json(200, QJsonArray{}));
+    const QList<Product> products{product(701, "Extra bed", 25)};
+    QWidget* holder = open<QWidget>([] {
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        return page;
+    });
+    const auto newTab = [&] {
+        auto* tab = new ReservationAddons({812, false, bookingAddOnOperations(7, 812), products});
+        holder->layout()->addWidget(tab);
+        return tab;
+    };
+    const auto loads = [&] { return backend.count("GET", "/api/folio/7/reservation/812/addons/"); };
+    ReservationAddons* opener = newTab();
+    ASSERT_TRUE(waitUntil([&] { return loads() == 1; }));
+    QPushButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = opener->findChild<QPushButton*>("reservation_addons_add")); }));
+    add->click();
+    ReservationAddonForm* form = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (form = qobject_cast<ReservationAddonForm*>(navigator->top())) != nullptr; }));
+    delete opener;
+    ReservationAddons* shown = newTab();
+    ASSERT_TRUE(waitUntil([&] { return loads() == 2; }));
+
+    QComboBox* combo = qobject_cast<FormDropdownField*>(form->form()->field("item"))->comboBox();
+    combo->setCurrentIndex(0);
+    Q_EMIT combo->activated(0);
+    type(form->form(), "quantity", "2");
+    backend.on("POST", "/api/folio/7/reservation/812/addons/", ScriptedReply::json(201, addOnJson(40, 701)));
+    backend.on("GET", "/api/folio/7/reservation/812/addons/",
+               ScriptedReply::json(200, QJsonArray{addOnJson(40, 701)}));
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return navigator->top() != form; }));
+    ASSERT_TRUE(waitUntil([&] { return shown->findChildren<QLabel*>("addon_title").size() == 1; }))
+        << "the tab on screen shows the saved extra";
+    EXPECT_EQ(shown->findChildren<QLabel*>("addon_title").at(0)->text(), "Extra bed");
+    EXPECT_EQ(loads(), 3);
+    EXPECT_EQ(backend.count("POST", "/api/folio/7/reservation/812/addons/"), 1);
+}
+
 TEST_F(MoneyTabsTest, ExtraOfAMissingProductOpensWithNoItemChosen) {
     AddOn gone = AddOn::fromJson(addOnJson(32, 999));
     auto* form = open<ReservationAddonForm>([gone] {
@@ -442,64 +487,60 @@ QJsonObject echoedDeposit(qint64 id) {
     return deposit.toJson();
 }
 
-// Saving a deposit whose answer carries its amounts as numbers closes the form, and the tab lists the
-// deposit.
-TEST_F(MoneyTabsTest, ADepositAnsweredWithNumbersClosesTheFormAndShowsOnTheTab) {
-    backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
-    auto* tab = open<SecurityDepositsWidget>([] {
-        return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
-    });
-    QPushButton* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
-    add->click();
-    SecurityDepositForm* form = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
-    chips(form->form(), "payment_method").at(0)->click();
-    type(form->form(), "amount", "200");
-    type(form->form(), "reference", "Return");
-    backend.on("POST", "/api/folio/1045/security-deposit/", ScriptedReply::json(201, echoedDeposit(9)));
-    backend.on("GET", "/api/folio/1045/security-deposit/",
-               ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
-    form->submit();
-    ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
-    ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
-    EXPECT_EQ(tab->findChildren<QLabel*>("deposit_amount").at(0)->text(), "200.00");
-    EXPECT_EQ(tab->findChildren<QLabel*>("deposit_status").at(0)->text(), "Held");
-    EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
-    const QJsonObject sent =
-        backend.requests("POST", "/api/folio/1045/security-deposit/").first().json().toObject();
-    EXPECT_EQ(sent.value("amount"), QJsonValue(200));
-    EXPECT_EQ(snackText(tab), "");
-}
-
-// A save the backend accepted but whose answer cannot be read closes the form once, warns apart and leaves
-// nothing that could send the deposit a second time.
-TEST_F(MoneyTabsTest, AnUnreadableSavedAnswerClosesTheFormOnceAndWarns) {
-    backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
-    auto* tab = open<SecurityDepositsWidget>([] {
-        return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
-    });
-    QPushButton* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
-    add->click();
-    SecurityDepositForm* form = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
-    chips(form->form(), "payment_method").at(0)->click();
-    type(form->form(), "amount", "200");
-    backend.on("POST", "/api/folio/1045/security-deposit/",
-               ScriptedReply::json(201, QJsonObject{{"id", 9}, {"amount", "two hundred"}}));
-    backend.on("GET", "/api/folio/1045/security-deposit/",
-               ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
-    form->submit();
-    form->submit();
-    ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
-    EXPECT_TRUE(snackText(tab).contains("Saved, but the server's answer could not be read."))
-        << snackText(tab).toStdString();
-    ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<SecurityDepositForm*>().isEmpty(); }));
-    EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
+// A saved deposit closes its form once, however many times Save is pressed, and the tab lists it: whether the
+// answer carries the amounts as numbers, or cannot be read at all (the backend took it, so the form closes as
+// saved and warns apart, leaving nothing that could send the deposit a second time).
+TEST_F(MoneyTabsTest, ASavedDepositClosesTheFormOnceAndShowsOnTheTab) {
+    struct Case {
+        const char* what;
+        QJsonObject answer;
+        QString snackBar;
+    };
+    const Case cases[] = {
+        {"amounts as numbers", echoedDeposit(9), QString()},
+        {"an unreadable answer", QJsonObject{{"id", 9}, {"amount", "two hundred"}},
+         QStringLiteral("Saved, but the server's answer could not be read.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearRequests();
+        backend.on("GET", "/api/folio/1045/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+        auto* tab = open<SecurityDepositsWidget>([] {
+            return new SecurityDepositsWidget({1045, lena(), folioSecurityDepositOperations(1045), {}});
+        });
+        QPushButton* add = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (add = tab->findChild<QPushButton*>("security_deposits_add")); }));
+        add->click();
+        SecurityDepositForm* form = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (form = qobject_cast<SecurityDepositForm*>(navigator->top())) != nullptr; }));
+        chips(form->form(), "payment_method").at(0)->click();
+        type(form->form(), "amount", "200");
+        type(form->form(), "reference", "Return");
+        backend.on("POST", "/api/folio/1045/security-deposit/", ScriptedReply::json(201, c.answer));
+        backend.on("GET", "/api/folio/1045/security-deposit/",
+                   ScriptedReply::json(200, QJsonArray{echoedDeposit(9)}));
+        form->submit();
+        form->submit();
+        ASSERT_TRUE(waitUntil([&] { return navigator->top() == tab; }));
+        if (c.snackBar.isEmpty()) {
+            EXPECT_EQ(snackText(tab), "");
+        } else {
+            EXPECT_TRUE(snackText(tab).contains(c.snackBar)) << snackText(tab).toStdString();
+        }
+        ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QLabel*>("deposit_amount").size() == 1; }));
+        EXPECT_EQ(tab->findChildren<QLabel*>("deposit_amount").at(0)->text(), "200.00");
+        EXPECT_EQ(tab->findChildren<QLabel*>("deposit_status").at(0)->text(), "Held");
+        ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<SecurityDepositForm*>().isEmpty(); }));
+        EXPECT_EQ(backend.count("POST", "/api/folio/1045/security-deposit/"), 1);
+        const QJsonObject sent =
+            backend.requests("POST", "/api/folio/1045/security-deposit/").first().json().toObject();
+        EXPECT_EQ(sent.value("amount"), QJsonValue(200));
+        if (SnackBarMessenger* messenger = SnackBarMessenger::of(tab)) {
+            messenger->hideCurrentSnackBar();
+        }
+        navigator.reset();
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "features/booking_money/folio_money_bindings.h"
+#include "features/booking_money/ui/reservation_addons.h"
 #include "features/bookings/ui/guest_notify_dialogs.h"
 #include "features/bookings/ui/reservation_detail_block.h"
 #include "features/bookings/ui/room_reservation_detail.h"
+#include "screenshots.h"
 #include "session/ui/ota_widgets.h"
 #include "session/ui/reservation_icons.h"
-#include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/booking_action_bar.h"
 #include "shared/ui/booking_engine_payment_dialog.h"
@@ -471,5 +473,103 @@ TEST_F(BookingScreenTest, PaymentDialogAndNotifyRows) {
         EXPECT_EQ(folioDialog.printButton(1)->isEnabled(), checkedIn);
         EXPECT_FALSE(folioDialog.printButton(3)->isEnabled());
         EXPECT_TRUE(folioDialog.contactLine().endsWith("E-mail: N/A"));
+    }
+}
+
+// A reload of the booking screen (the folio screen closing, Refresh) builds the body once, when the folio is
+// in, and the extras tab it holds loads its list once; the balance that follows changes only the block and
+// the folio card. A check-in answered with the folio does the same.
+TEST_F(BookingScreenTest, AReloadBuildsTheBodyOnceAndLoadsTheExtrasOnce) {
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, baseFolio()));
+    backend.on("GET", "/api/folio/7/reservation/42/addons/", ScriptedReply::json(200, QJsonArray{}));
+    backend.on("PUT", "/api/folio/7/reservation/42/check-in/", ScriptedReply::json(200, baseFolio()));
+    int extrasTabs = 0;
+    RoomReservationDetail::setExtrasTabFactory([&extrasTabs](RoomReservationDetail::TabInput input) {
+        ++extrasTabs;
+        return new ReservationAddons({input.reservation.id,
+                                      input.readOnly,
+                                      bookingAddOnOperations(input.folio.id, input.reservation.id),
+                                      {}});
+    });
+    const auto extrasLoads = [&] { return backend.count("GET", "/api/folio/7/reservation/42/addons/"); };
+    open(42);
+    ASSERT_TRUE(waitUntil([&] { return extrasLoads() >= 1; }));
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a reload", [&] { await(screen->fetchFolioDetail()); }},
+        {"a reload to another booking of the folio",
+         [&] { await(screen->fetchFolioDetail(std::nullopt, qint64(42))); }},
+        {"a check-in answered with the folio",
+         [&] { await(screen->checkInOut(42, CheckInOutKind::in, false)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int builds = screen->bodyBuilds();
+        const int tabs = extrasTabs;
+        const qsizetype loads = extrasLoads();
+        step.run();
+        ASSERT_TRUE(waitUntil([&] { return screen->isReady() && !screen->isBusy() && screen->balance(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(screen->bodyBuilds() - builds, 1);
+        EXPECT_EQ(extrasTabs - tabs, 1);
+        EXPECT_EQ(extrasLoads() - loads, 1);
+        // The folio card shows the balance that came after the body.
+        bool due = false;
+        for (QLabel* label : screen->findChildren<QLabel*>("quick_view_due")) {
+            due = due || label->isVisible();
+        }
+        EXPECT_TRUE(due);
+    }
+    RoomReservationDetail::setExtrasTabFactory({});
+}
+
+// A check-in or check-out the backend refuses: the screen says why in an error snack bar and stays as it was,
+// with the same next step, no success message, no reload of the folio or the rooms, and no bill offered.
+TEST_F(BookingScreenTest, ARefusedCheckInOrCheckOutLeavesTheScreenAsItWas) {
+    struct Case {
+        const char* what;
+        QJsonObject folio;
+        BookingAction step;
+        const char* path;
+        const char* success;
+    };
+    const Case cases[] = {
+        {"check-in",
+         withBooking(baseFolio(), 42, [](QJsonObject& booking) { booking.insert("checkin", QJsonValue()); }),
+         BookingAction::checkIn, "/api/folio/7/reservation/42/check-in/", "Guest checked-in successfully."},
+        {"check-out", baseFolio(), BookingAction::checkOut, "/api/folio/7/reservation/42/check-out/",
+         "Guest checked-out successfully."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, c.folio));
+        backend.on("PUT", c.path,
+                   ScriptedReply::json(400, QJsonObject{{"detail", "Room 12 is out of order"}}));
+        SheetAnswers sheet;
+        open(42);
+        ASSERT_EQ(screen->nextAction().action, c.step);
+        const QString title = screen->titleText();
+        backend.clearRequests();
+        button(BookingActionBar::keyFor(c.step))->click();
+        ASSERT_TRUE(waitUntil(
+            [&] { return snackTexts().join('|').contains("Room 12 is out of order") && !screen->isBusy(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(backend.count("PUT", c.path), 1);
+        EXPECT_FALSE(snackTexts().join('|').contains(c.success)) << snackTexts().join('|').toStdString();
+        EXPECT_EQ(backend.count("GET", "/api/folio/detail/7/"), 0) << "the folio shown stays as it was";
+        EXPECT_EQ(backend.count("GET", "/api/rooms/"), 0);
+        EXPECT_EQ(sheet.opened, 0);
+        EXPECT_EQ(screen->nextAction().action, c.step);
+        EXPECT_EQ(screen->titleText(), title);
+        QAbstractButton* again = button(BookingActionBar::keyFor(c.step));
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->isEnabled()) << "the step can be tried again";
+        for (SnackBar* bar : screen->window()->findChildren<SnackBar*>()) {
+            bar->dismiss();
+        }
+        screen.reset();
     }
 }

@@ -291,6 +291,8 @@ TEST(DvDataTable, NearEndIsSignalledWithin300PixelsOfTheEnd) {
     EXPECT_EQ(calls, 2);
 }
 
+// The screen that owns the table is already being destroyed when the table goes: the scrolling the teardown
+// causes must not call back into it.
 TEST(DvDataTable, ATableTornDownWhileScrolledCallsNoHookOfItsScreen) {
     QList<Expense> many;
     for (int i = 0; i < 200; ++i) {
@@ -307,34 +309,7 @@ TEST(DvDataTable, ATableTornDownWhileScrolledCallsNoHookOfItsScreen) {
     QScrollBar* bar = table->findChild<QTableView*>("dv_table_wide")->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     ASSERT_EQ(calls, 0);
-    // By now the screen that gave the hook is being destroyed around the table.
     table.reset();
-    EXPECT_EQ(calls, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// The screen that owns the table is already being destroyed when the table goes: the scrolling the teardown
-// causes must not call back into it.
-TEST(DvDataTable, TeardownCallsNothingBack) {
-    QList<Expense> many;
-    for (int i = 0; i < 200; ++i) {
-        many.append({i, QString("Item %1").arg(i), QDate(2025, 1, 1).addDays(i), "Cash", "", double(i)});
-    }
-    int calls = 0;
-    DvTableInputs<Expense> in = inputs(many);
-    in.onNearEnd = [&] { ++calls; };
-    auto* table = new DvDataTable;
-    table->setInputs(in);
-    table->resize(900, 400);
-    table->show();
-    QApplication::processEvents();
-    QScrollBar* bar = table->findChild<QTableView*>("dv_table_wide")->verticalScrollBar();
-    bar->setValue(bar->maximum() / 2);
-    ASSERT_EQ(calls, 0);
-    delete table;
     EXPECT_EQ(calls, 0);
 }
 

@@ -2,13 +2,16 @@
 #include "csv_reader.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/room_reservations_home_container.h"
+#include "features/bookings/ui/room_reservation_detail.h"
 #include "features/credit/ui/company_ledger_screen.h"
 #include "features/guests/ui/guest_list.h"
 #include "features/online_orders/ui/online_orders_screen.h"
+#include "features/search/ui/search_results_view.h"
 #include "features/search/ui/search_screen.h"
 #include "journey_harness.h"
 #include "pdf_tools.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_filter_chips_field.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,17 +46,6 @@
 #include <QToolTip>
 
 namespace {
-
-// Steps that meet a fault being mended on another branch: written as the user works them, switched on once
-// the mend is merged.
-// DOVREL_JOURNEY_ALL_STEPS=1 runs them all the same, to see where the mends stand.
-// An extra saved on the booking screen is written once, but in some runs its list is not read again after the
-// form closes (no request follows the POST), so the new extra does not show until the booking is reopened.
-constexpr bool kWaitsForFixExtrasListReload = true;
-
-bool skipped(bool waitsForFix) {
-    return waitsForFix && qEnvironmentVariableIntValue("DOVREL_JOURNEY_ALL_STEPS") == 0;
-}
 
 // One working day at the front desk through the real window, against the demo property: each step works the
 // screens with clicks and keys, checks what the user sees, and checks what the backend received.
@@ -198,9 +191,32 @@ protected:
         ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("guest_form")); }));
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST /api/guests/")})
-            << "the second click of the double click lands on the booking form and books nothing";
+            << "the second click of the double click lands on the booking form and books nothing: "
+            << app.writeLinesSince(mark).join(", ").toStdString();
+        // The new guest as typed: the name and the phone number with the property's country code.
         const QJsonObject guestBody = app.writesSince(mark).first().json().toObject();
-        EXPECT_EQ(guestBody.value("party").toObject().value("name").toString(), newGuestName);
+        EXPECT_EQ(guestBody, (QJsonObject{{"dob", QJsonValue::Null},
+                                          {"food_allergies", ""},
+                                          {"id", 0},
+                                          {"id_card_number", ""},
+                                          {"id_card_type", QJsonValue::Null},
+                                          {"loyalty_tier", 1},
+                                          {"nationality", "DE"},
+                                          {"notes", ""},
+                                          {"party", QJsonObject{{"address", ""},
+                                                                {"city_district_town", ""},
+                                                                {"contact_number", 1761234567},
+                                                                {"contact_number_country_code", 49},
+                                                                {"country", "DE"},
+                                                                {"email", ""},
+                                                                {"id", 0},
+                                                                {"name", newGuestName},
+                                                                {"pincode", ""},
+                                                                {"state", ""},
+                                                                {"tax_number", ""}}},
+                                          {"special_requests", ""},
+                                          {"tags", QJsonArray()}}))
+            << QJsonDocument(guestBody).toJson().toStdString();
         app.shot(QStringLiteral("journey_07_guest_chosen"));
 
         app.waitOutClosingClick();
@@ -238,20 +254,78 @@ protected:
         app.shot(QStringLiteral("journey_09_booking_screen"));
     }
 
-    // Check-in from the booking screen's next step: one PUT, and the next step becomes the check-out.
+    // Check-in from the booking screen's next step. The backend refuses the first try: the screen says why
+    // and stays as it was. The second is one PUT without a body, and the next step becomes the check-out.
     void checkIn() {
-        const qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("booking_check_in")));
+        // The screen finishes loading the balance under its overlay first.
+        ASSERT_TRUE(app.waitForClickable(QStringLiteral("booking_check_in"), 10000));
         const QString path =
             QStringLiteral("/api/folio/%1/reservation/%2/check-in/").arg(folioId).arg(bookingId);
-        ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"), path, mark));
+        ASSERT_NO_FATAL_FAILURE(refusedOnTheBookingScreen(
+            QStringLiteral("booking_check_in"), path, QStringLiteral("Room 201 is still being cleaned."),
+            AppLocalizations::current().folioCheckedInSuccess()));
+        app.shot(QStringLiteral("journey_10a_check_in_refused"));
+
+        const qsizetype mark = app.mark();
+        ASSERT_TRUE(app.click(QStringLiteral("booking_check_in")));
+        const auto sent = app.waitForRequest(QStringLiteral("PUT"), path, mark);
+        ASSERT_TRUE(sent);
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + path});
+        EXPECT_TRUE(sent->body.isEmpty()) << "a check-in carries no body: " << sent->body.toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
             auto* checkOut = app.find<QWidget>(QStringLiteral("booking_check_out"));
             return checkOut && checkOut->isVisible() && checkOut->isEnabled();
         }));
+        ASSERT_TRUE(bookingSettled());
         app.shot(QStringLiteral("journey_10_checked_in"));
+    }
+
+    // The backend refuses the next press of the booking screen's step button: the error shows in a snack
+    // bar with the backend's reason, the step stays on screen, nothing reports success and the folio is not
+    // read again as if it had changed. The user reads the message and lets it go.
+    void refusedOnTheBookingScreen(const QString& button, const QString& path, const QString& reason,
+                                   const QString& success) {
+        replyNext(QStringLiteral("PUT"), path, reason);
+        const qsizetype bars = app.snackBars().size();
+        const qsizetype mark = app.mark();
+        ASSERT_TRUE(app.scrollToAndClick(button));
+        ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"), path, mark));
+        ASSERT_TRUE(app.waitForSnackBarWith(reason, bars)) << app.snackBars().join(" | ").toStdString();
+        ASSERT_TRUE(bookingSettled());
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + path});
+        EXPECT_FALSE(app.snackBars().mid(bars).contains(success))
+            << app.snackBars().join(" | ").toStdString();
+        EXPECT_TRUE(app.requestsSince(mark, QStringLiteral("GET"),
+                                      QStringLiteral("/api/folio/detail/%1/").arg(folioId))
+                        .isEmpty())
+            << "the booking is not loaded again as if it had changed";
+        auto* step = app.find<QWidget>(button);
+        EXPECT_TRUE(step && step->isVisible() && step->isEnabled()) << "the step is still to do";
+        EXPECT_FALSE(app.find<QWidget>(QStringLiteral("checkout_bill_sheet")) &&
+                     app.find<QWidget>(QStringLiteral("checkout_bill_sheet"))->isVisible());
+        app.letTimePass(kDefaultSnackBarTime);
+    }
+
+    // The backend refuses the next request with this method and path, with a 400 and this reason.
+    void replyNext(const QString& method, const QString& path, const QString& reason) {
+        app.backend().replyNext(
+            [method, path](const RecordedRequest& request) {
+                return request.method == method && request.path == path;
+            },
+            ScriptedReply::json(400, QJsonObject{{"detail", reason}}));
+    }
+
+    // The booking screen shows its booking with the balance known and nothing loading.
+    bool bookingSettled() {
+        return app.waitUntil(
+            [&] {
+                auto* detail = app.find<RoomReservationDetail>(QStringLiteral("room_reservation_detail"));
+                return detail && detail->isVisible() && detail->isReady() && !detail->isBusy() &&
+                       detail->balance() && isGone(QStringLiteral("full_screen_transparent_progress"));
+            },
+            10000);
     }
 
     // Picks a tab of the folio screen by clicking its title.
@@ -279,30 +353,46 @@ protected:
     // The folio screen: a prepayment of 50.00 in cash, then a security deposit of 200.00 in cash, returned.
     void folioMoney() {
         app.waitOutClosingClick();
-        ASSERT_TRUE(app.click(QStringLiteral("folio_manage")));
+        // The folio card lies below the fold of the booking screen.
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("folio_manage")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("folio_detail_screen"), 10000));
         // The booking screen closed on that click; a person's next click comes later.
         app.waitOutClosingClick();
         ASSERT_NO_FATAL_FAILURE(folioTab(1));
         qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("advance_payments_add")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("advance_payments_add")));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("advance_payment_form"));
         ASSERT_TRUE(form);
         ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("50")));
         ASSERT_TRUE(app.type(QStringLiteral("reference_input"), QStringLiteral("Paid at the desk")));
         ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
         app.shot(QStringLiteral("journey_11_prepayment_form"));
+        // The check-in's confirmation still shows over the form's Save: the click goes through it.
+        QWidget* save = app.waitFor<QWidget>(QStringLiteral("form_submit"));
+        ASSERT_TRUE(save);
+        app.scrollIntoView(save);
+        EXPECT_TRUE(snackBarOver(save))
+            << "no snack bar lies over Save: " << app.snackBars().join(" | ").toStdString();
         ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
         const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folioId);
         const auto prepayment = app.waitForRequest(QStringLiteral("POST"), advances, mark);
         ASSERT_TRUE(prepayment);
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + advances});
-        const QJsonObject body = prepayment->json().toObject();
-        EXPECT_EQ(body.value("amount"), QJsonValue(50))
-            << "a prepayment is written with its amount as a number";
-        EXPECT_EQ(body.value("payment_mode").toInt(), 1);
-        EXPECT_EQ(body.value("reference").toString(), QStringLiteral("Paid at the desk"));
+        // A new held prepayment, its amount as a number.
+        QJsonObject body = prepayment->json().toObject();
+        EXPECT_TRUE(QDateTime::fromString(body.take("created").toString(), Qt::ISODate).isValid());
+        EXPECT_EQ(body, (QJsonObject{{"amount", 50},
+                                     {"doc_no_string", ""},
+                                     {"folio_display_id", QJsonValue::Null},
+                                     {"folio_id", QJsonValue::Null},
+                                     {"guest_name", ""},
+                                     {"id", 0},
+                                     {"payment_mode", 1},
+                                     {"recorded_by_name", ""},
+                                     {"reference", "Paid at the desk"},
+                                     {"status", "held"}}))
+            << QJsonDocument(body).toJson().toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
             auto* tab = app.find<QWidget>(QStringLiteral("folio_tab_1"));
             return tab && visibleText(tab).contains(QStringLiteral("50.00"));
@@ -312,49 +402,105 @@ protected:
         ASSERT_NO_FATAL_FAILURE(securityDeposit());
     }
 
+    // A deposit of 200.00 in cash: the backend refuses the first save, which keeps the form open with its
+    // reason; the second is saved. At check-out 30.00 of it is kept and 170.00 returned.
     void securityDeposit() {
         ASSERT_NO_FATAL_FAILURE(folioTab(2));
         app.waitOutClosingClick();
-        qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("security_deposits_add")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("security_deposits_add")));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("security_deposit_form"));
         ASSERT_TRUE(form);
         // Taken before the save: the closed form may already be deleted once the request is seen.
         const QPointer<QWidget> depositForm(form);
         ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("200")));
         ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
-        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
         const QString deposits = QStringLiteral("/api/folio/%1/security-deposit/").arg(folioId);
+        const QString refusal = QStringLiteral("The deposit book is closed for the night.");
+        replyNext(QStringLiteral("POST"), deposits, refusal);
+        const qsizetype bars = app.snackBars().size();
+        qsizetype mark = app.mark();
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("form_submit")));
+        ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), deposits, mark));
+        ASSERT_TRUE(app.waitUntil([&] {
+            return (depositForm && visibleText(depositForm).contains(refusal)) ||
+                   !app.snackBars().mid(bars).filter(refusal).isEmpty();
+        })) << "the refusal is shown";
+        JourneyHarness::settle(300);
+        EXPECT_TRUE(depositForm && depositForm->isVisible()) << "a refused deposit keeps its form open";
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + deposits});
+        app.shot(QStringLiteral("journey_12a_deposit_refused"));
+
+        mark = app.mark();
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("form_submit")));
         const auto deposit = app.waitForRequest(QStringLiteral("POST"), deposits, mark);
         ASSERT_TRUE(deposit);
         ASSERT_TRUE(app.waitUntil([&] { return !depositForm || !depositForm->isVisible(); }))
             << "the saved deposit closes its form";
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + deposits});
-        EXPECT_EQ(deposit->json().toObject().value("amount"), QJsonValue(200));
+        QJsonObject sent = deposit->json().toObject();
+        EXPECT_TRUE(QDateTime::fromString(sent.take("created").toString(), Qt::ISODate).isValid());
+        EXPECT_EQ(sent, (QJsonObject{{"amount", 200},
+                                     {"closed_at", QJsonValue::Null},
+                                     {"closed_by_name", ""},
+                                     {"doc_no_string", ""},
+                                     {"expires_on", QJsonValue::Null},
+                                     {"forfeited_amount", 0},
+                                     {"forfeited_doc_no_string", ""},
+                                     {"guest_name", ""},
+                                     {"id", 0},
+                                     {"kind", 1},
+                                     {"notes", ""},
+                                     {"payment_mode", 1},
+                                     {"recorded_by_name", ""},
+                                     {"reference", ""},
+                                     {"returned_amount", 0},
+                                     {"status", "held"}}))
+            << QJsonDocument(sent).toJson().toStdString();
+        ASSERT_TRUE(app.waitUntil([&] {
+            auto* tab = app.find<QWidget>(QStringLiteral("folio_tab_2"));
+            return tab && visibleText(tab).contains(QStringLiteral("200.00"));
+        })) << "the deposit shows in the list";
 
         app.waitOutClosingClick();
         mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("deposit_close")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("deposit_close")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("security_deposit_close_dialog")));
+        ASSERT_TRUE(app.type(QStringLiteral("security_deposit_kept"), QStringLiteral("30")));
         ASSERT_TRUE(app.click(QStringLiteral("security_deposit_close_submit")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
         JourneyHarness::settle(300);
         ASSERT_EQ(app.writesSince(mark).size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
-        EXPECT_TRUE(app.writesSince(mark).first().path.endsWith(QStringLiteral("/close/")));
+        const RecordedRequest close = app.writesSince(mark).first();
+        EXPECT_EQ(close.method, QStringLiteral("POST"));
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^/api/folio/%1/security-deposit/\\d+/close/$").arg(folioId))
+                .match(close.path)
+                .hasMatch())
+            << close.path.toStdString();
+        EXPECT_EQ(close.json().toObject(), (QJsonObject{{"forfeited", "30.00"}, {"returned", "170.00"}}))
+            << close.body.toStdString();
+        ASSERT_TRUE(app.waitUntil([&] {
+            auto* tab = app.find<QWidget>(QStringLiteral("folio_tab_2"));
+            return tab && visibleText(tab).contains(QStringLiteral("Part retained"));
+        })) << "the deposit shows as part retained: "
+            << visibleText(app.find<QWidget>("folio_tab_2")).toStdString();
         app.shot(QStringLiteral("journey_13_deposit_returned"));
     }
 
     // The booking's extras: two extra beds at the item's own price.
     void extra() {
         app.waitOutClosingClick();
+        // Closing the folio screen reloads the booking under its overlay.
+        ASSERT_TRUE(bookingSettled());
         auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("booking_tabs"));
         ASSERT_TRUE(tabs);
+        app.scrollIntoView(tabs->tabBar());
         app.click(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
         ASSERT_TRUE(app.waitUntil([&] { return tabs->currentIndex() == 1; }));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("reservation_addons_add")));
         const qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("reservation_addons_add")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("reservation_addons_add")));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("reservation_addon_form"));
         ASSERT_TRUE(form);
         auto* items = form->findChild<QComboBox*>(QStringLiteral("item_input"));
@@ -362,7 +508,10 @@ protected:
         const int extraBed = items->findText(QStringLiteral("Extra bed"), Qt::MatchStartsWith);
         ASSERT_GE(extraBed, 0) << "the property's extras are offered";
         // Chosen with the arrow keys on the focused list, as a user tabbing through the form does.
-        items->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 20 && app.focused() != items; ++step) {
+            app.key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(app.focused(), items) << "the item list is reached with Tab";
         for (int step = 0; step < items->count() && items->currentIndex() != extraBed; ++step) {
             app.key(items->currentIndex() < extraBed ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier, items);
         }
@@ -391,9 +540,6 @@ protected:
         EXPECT_EQ(body.value("price"), QJsonValue(25)) << "an extra's price is written as a number";
         EXPECT_EQ(body.value("quantity"), QJsonValue(2));
         EXPECT_TRUE(QDateTime::fromString(body.value("created").toString(), Qt::ISODate).isValid());
-        if (skipped(kWaitsForFixExtrasListReload)) {
-            return;
-        }
         ASSERT_TRUE(app.waitUntil([&] {
             for (QLabel* title : app.findAll<QLabel>(QStringLiteral("addon_title"))) {
                 if (title->text().startsWith(QStringLiteral("Extra bed"))) {
@@ -413,19 +559,26 @@ protected:
     // Back on the booking screen: check-out, whose bill offer leads to the room invoice; it is generated,
     // settled in cash, and its payment link from the gateway (here a file: link) is refused.
     void checkOutAndInvoice() {
-        app.key(Qt::Key_Escape, Qt::NoModifier, app.find<QWidget>(QStringLiteral("folio_detail_screen")));
+        app.waitOutClosingClick();
+        ASSERT_TRUE(app.clickBack(app.find<QWidget>(QStringLiteral("folio_detail_screen"))));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("room_reservation_detail")));
         ASSERT_NO_FATAL_FAILURE(extra());
         app.waitOutClosingClick();
-        qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("booking_check_out")));
+        // The backend refuses the first check-out; the second is one PUT without a body.
         const QString checkOut =
             QStringLiteral("/api/folio/%1/reservation/%2/check-out/").arg(folioId).arg(bookingId);
-        ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"), checkOut, mark));
+        ASSERT_NO_FATAL_FAILURE(refusedOnTheBookingScreen(
+            QStringLiteral("booking_check_out"), checkOut, QStringLiteral("The minibar count is still open."),
+            AppLocalizations::current().folioCheckedOutSuccess()));
+        qsizetype mark = app.mark();
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("booking_check_out")));
+        const auto checkedOut = app.waitForRequest(QStringLiteral("PUT"), checkOut, mark);
+        ASSERT_TRUE(checkedOut);
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet")))
             << "check-out offers the bill";
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + checkOut});
+        EXPECT_TRUE(checkedOut->body.isEmpty()) << checkedOut->body.toStdString();
         app.shot(QStringLiteral("journey_14_checked_out"));
 
         // The gateway's answer for the new invoice carries a payment link that is no web address.
@@ -446,19 +599,47 @@ protected:
         ASSERT_TRUE(app.click(QStringLiteral("checkout_generate_invoice")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_generate"), 10000));
         app.waitOutClosingClick();
-        mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_generate")));
+        // The backend refuses the first generation: the draft stays a draft and says why.
         const QString generate = QStringLiteral("/api/invoice/folio/%1/").arg(folioId);
+        const QString refusal = QStringLiteral("The invoice series is locked for the year-end count.");
+        replyNext(QStringLiteral("POST"), generate, refusal);
+        qsizetype bars = app.snackBars().size();
+        mark = app.mark();
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_generate")));
         ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000));
+        ASSERT_TRUE(app.waitUntil([&] {
+            return visibleText(app.topWindow()).contains(refusal) ||
+                   !app.snackBars().mid(bars).filter(refusal).isEmpty();
+        })) << "the refusal is shown";
+        JourneyHarness::settle(300);
+        EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + generate});
+        EXPECT_FALSE(app.find<QWidget>(QStringLiteral("invoice_settle")) &&
+                     app.find<QWidget>(QStringLiteral("invoice_settle"))->isVisible())
+            << "nothing was generated to settle";
+        app.shot(QStringLiteral("journey_15a_invoice_refused"));
+
+        // The notice offers Refresh, which brings the draft back.
+        QWidget* notice = app.waitFor<QWidget>(QStringLiteral("invoice_draft_notice"));
+        ASSERT_TRUE(notice);
+        QWidget* refresh = notice->findChild<QWidget*>(QStringLiteral("full_page_notice_refresh"));
+        ASSERT_TRUE(refresh);
+        app.click(refresh);
+        mark = app.mark();
+        ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_generate"), 10000));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_generate")));
+        const auto generated = app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000);
+        ASSERT_TRUE(generated);
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_settle"), 10000));
         JourneyHarness::settle(300);
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + generate});
+        EXPECT_TRUE(generated->body.isEmpty())
+            << "the generation carries no body: " << generated->body.toStdString();
         app.shot(QStringLiteral("journey_15_invoice"));
 
         // The gateway's payment link is a file: link: the QR dialog says it cannot be opened here, and
         // nothing reaches the desktop's opener.
         app.waitOutClosingClick();
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_pay")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_pay")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("payment_qr_dialog")));
         EXPECT_TRUE(app.waitFor<QWidget>(QStringLiteral("qr_dialog_not_web_address")));
         QWidget* browser = app.find<QWidget>(QStringLiteral("qr_dialog_view_in_browser"));
@@ -474,7 +655,7 @@ protected:
 
         // Settled in cash for the amount due.
         mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_settle")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle")));
         QWidget* settleForm = app.waitFor<QWidget>(QStringLiteral("invoice_settle_form"));
         ASSERT_TRUE(settleForm);
         auto* modes = app.waitFor<FormFilterChipsField>(QStringLiteral("invoice_payment_mode"));
@@ -492,22 +673,19 @@ protected:
             app.click(toggle);
         }
         app.shot(QStringLiteral("journey_17_settle"));
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_settle_save")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle_save")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
         JourneyHarness::settle(300);
         const QList<RecordedRequest> writes = app.writesSince(mark);
         ASSERT_EQ(writes.size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
         EXPECT_EQ(writes.first().method, QStringLiteral("PUT"));
         EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
-        const QJsonObject settleBody = writes.first().json().toObject();
-        EXPECT_EQ(settleBody.value("settled"), QJsonValue(true));
-        const QJsonArray payments = settleBody.value("payment_modes").toArray();
-        ASSERT_EQ(payments.size(), 1);
-        EXPECT_EQ(payments.first().toObject().value("method").toInt(), 1);
-        // The night (140.00) and the two extra beds (50.00) with 7 % tax, rounded to 203.00, less the
-        // 50.00 prepaid.
-        EXPECT_EQ(payments.first().toObject().value("amount"), QJsonValue(153))
-            << "the 153.00 due, as a number";
+        // The night (140.00) and the two extra beds (50.00) with 7 % tax, rounded to 203.00, less the 50.00
+        // prepaid: the 153.00 due, in cash, as a number.
+        EXPECT_EQ(writes.first().json().toObject(),
+                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 153}, {"method", 1}}}},
+                               {"settled", true}}))
+            << writes.first().body.toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
             return app.find<QWidget>(QStringLiteral("invoice_settled_using")) &&
                    app.find<QWidget>(QStringLiteral("invoice_settled_using"))->isVisible();
@@ -521,7 +699,7 @@ protected:
         app.waitOutClosingClick();
         const qsizetype bars = app.snackBars().size();
         const qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_share")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_share")));
         const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
         QStringList files;
         ASSERT_TRUE(app.waitUntil(
@@ -557,11 +735,15 @@ protected:
         ASSERT_TRUE(app.waitUntil([&] { return search->results().has_value() && !search->isLoading(); }));
         EXPECT_TRUE(app.location().startsWith(QStringLiteral("/search?q=")));
         EXPECT_FALSE(search->results()->isEmpty());
+        // The results are painted as tiles; the view names the tile of each hit it shows.
+        auto* shownResults = search->findChild<SearchResultsView*>(QStringLiteral("search_results"));
+        ASSERT_TRUE(shownResults && shownResults->isVisible());
         bool found = false;
-        for (const GuestHit& hit : search->results()->sections.guests.results) {
-            found = found || hit.name == newGuestName;
+        for (const QString& key : shownResults->tileKeys()) {
+            found = found || (key.startsWith(QStringLiteral("search_guest_")) &&
+                              shownResults->tile(key)->title == newGuestName);
         }
-        EXPECT_TRUE(found) << "the new guest is among the results";
+        EXPECT_TRUE(found) << "the new guest is among the results shown";
         app.shot(QStringLiteral("journey_19_search"));
     }
 
@@ -569,7 +751,7 @@ protected:
     // menu.
     void guestList() {
         app.waitOutClosingClick();
-        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/guests")));
+        ASSERT_TRUE(app.clickMenuEntry(QStringLiteral("/guests")));
         auto* list = app.waitFor<GuestList>(QStringLiteral("guest_list"));
         ASSERT_TRUE(list);
         ASSERT_TRUE(app.waitUntil([&] { return !list->isLoading() && !list->guests().isEmpty(); }));
@@ -583,7 +765,7 @@ protected:
             ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("guest_form")));
             app.waitOutClosingClick();
             if (byMenu) {
-                ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/guests")));
+                ASSERT_TRUE(app.clickMenuEntry(QStringLiteral("/guests")));
             } else {
                 app.key(Qt::Key_Escape, Qt::NoModifier, app.find<QWidget>(QStringLiteral("guest_form")));
             }
@@ -627,8 +809,11 @@ protected:
         ASSERT_FALSE(orders->table()->trailingOfRow(rowKey).isEmpty()) << "a waiting order can be confirmed";
         auto* rows = orders->table()->findChild<QTableView*>(QStringLiteral("dv_table_wide"));
         ASSERT_TRUE(rows && rows->isVisible());
-        // The action sits at the right end of the row.
-        const QRect actions = rows->visualRect(rows->model()->index(0, rows->model()->columnCount() - 1));
+        // The action sits at the right end of the row, which the user scrolls back up to.
+        const QModelIndex actionCell = rows->model()->index(0, rows->model()->columnCount() - 1);
+        rows->scrollTo(actionCell);
+        QCoreApplication::processEvents();
+        const QRect actions = rows->visualRect(actionCell);
         const qsizetype bars = app.snackBars().size();
         const qsizetype mark = app.mark();
         app.click(rows->viewport(), QPoint(actions.right() - 30, actions.center().y()));
@@ -668,7 +853,7 @@ protected:
     // the list reached while the reload after a confirmation is still running.
     void onlineOrders() {
         app.waitOutClosingClick();
-        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/online-orders")));
+        ASSERT_TRUE(app.clickMenuEntry(QStringLiteral("/online-orders")));
         auto* orders = app.waitFor<OnlineOrdersScreen>(QStringLiteral("online_orders_screen"));
         ASSERT_TRUE(orders);
         ASSERT_TRUE(app.waitUntil([&] { return !orders->isLoading() && !orders->orders().isEmpty(); }));
@@ -730,7 +915,7 @@ protected:
     // its ledger, and its statement printed to a PDF file.
     void creditAccounts() {
         app.waitOutClosingClick();
-        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:/credit")));
+        ASSERT_TRUE(app.clickMenuEntry(QStringLiteral("/credit")));
         QWidget* list = app.waitFor<QWidget>(QStringLiteral("credit_companies_list"), 10000);
         ASSERT_TRUE(list);
         QTableView* rows = nullptr;
@@ -749,6 +934,7 @@ protected:
             << "the ledger of the company that owes the most: " << visibleText(ledger).toStdString();
         EXPECT_TRUE(summaryText(ledger->table()).contains(QStringLiteral("1,250.00")))
             << summaryText(ledger->table()).toStdString();
+        EXPECT_TRUE(summaryShown(ledger->table())) << "the figures under the ledger show";
         app.shot(QStringLiteral("journey_25_ledger"));
 
         app.waitOutClosingClick();
@@ -778,7 +964,8 @@ protected:
         EXPECT_EQ(body.value("reference"), QJsonValue(QStringLiteral("TRF 88412")));
         EXPECT_EQ(body.value("narration"), QJsonValue(QString()));
         ASSERT_TRUE(app.waitUntil([&] {
-            return summaryText(ledger->table()).contains(QStringLiteral("950.00"));
+            return summaryShown(ledger->table()) &&
+                   summaryText(ledger->table()).contains(QStringLiteral("950.00"));
         })) << "the balance due drops by the payment: "
             << summaryText(ledger->table()).toStdString();
         bool paymentRow = false;
@@ -812,6 +999,23 @@ protected:
         EXPECT_TRUE(text.contains(QStringLiteral("950.00"))) << text.toStdString();
         EXPECT_TRUE(app.writesSince(statementMark).isEmpty())
             << app.writeLinesSince(statementMark).join(", ").toStdString();
+    }
+
+    // Whether a snack bar shows over the middle of the widget.
+    bool snackBarOver(QWidget* widget) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        for (SnackBar* bar : widget->window()->findChildren<SnackBar*>()) {
+            if (bar->isVisible() && QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(middle)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the table shows its figures (painted in a strip under the rows).
+    static bool summaryShown(DvDataTable* table) {
+        QWidget* strip = table->findChild<QWidget*>(QStringLiteral("dv_table_summary"));
+        return strip && strip->isVisible() && strip->height() > 0;
     }
 
     // The figures under a table, "label: value" one per line.
@@ -865,7 +1069,7 @@ TEST_F(FrontDeskJourney, ADayAtTheFrontDesk) {
     ASSERT_NO_FATAL_FAILURE(onlineOrders());
     ASSERT_NO_FATAL_FAILURE(creditAccounts());
     for (const auto& [text, since] : expectedLater) {
-        EXPECT_TRUE(app.waitForSnackBar(text, since, 20000)) << app.snackBars().join(" | ").toStdString();
+        EXPECT_TRUE(app.waitForSnackBarWith(text, since, 20000)) << app.snackBars().join(" | ").toStdString();
     }
 }
 

@@ -24,8 +24,7 @@ TEST_F(BackOfficeJourney, TheNightAuditClosesTheDayWithOneRequest) {
     ASSERT_TRUE(app.waitFor(QStringLiteral("night_audit_close_dialog")));
     auto* notes = app.waitFor<QPlainTextEdit>(QStringLiteral("night_audit_close_notes"));
     ASSERT_NE(notes, nullptr);
-    notes->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(notes, QStringLiteral("Two arrivals moved to tomorrow"));
+    app.type(notes, QStringLiteral("Two arrivals moved to tomorrow"));
     ASSERT_TRUE(app.click(QStringLiteral("night_audit_close_confirm")));
     const QJsonObject body =
         onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/night-audit/close"));
@@ -44,11 +43,12 @@ TEST_F(BackOfficeJourney, TheAuditLogNarrowsToOneStaffMember) {
     auto* staff = app.waitFor<QComboBox>(QStringLiteral("audit_filter_staff"), 10000);
     ASSERT_NE(staff, nullptr);
     ASSERT_GT(staff->count(), 1);
-    const qsizetype since = app.mark();
-    staff->setFocus(Qt::MouseFocusReason);
-    app.key(Qt::Key_Down, Qt::NoModifier, staff);
-    const QString chosen = staff->currentData().toString();
+    // The filters are built again once one is chosen: what the entry names is read before.
+    const QString chosen = staff->itemData(1).toString();
+    const QString member = staff->itemText(1);
     ASSERT_FALSE(chosen.isEmpty());
+    const qsizetype since = app.mark();
+    ASSERT_TRUE(app.pick(staff, 1));
     const std::optional<RecordedRequest> load =
         app.waitForRequest(QStringLiteral("GET"), QStringLiteral("/api/audit/"), since, 10000);
     ASSERT_TRUE(load.has_value());
@@ -63,7 +63,7 @@ TEST_F(BackOfficeJourney, TheAuditLogNarrowsToOneStaffMember) {
             }
             for (QWidget* event : events) {
                 auto* who = event->parentWidget()->findChild<QLabel*>(QStringLiteral("audit_event_who"));
-                if (who && !who->text().contains(staff->currentText())) {
+                if (who && !who->text().contains(member)) {
                     return false;
                 }
             }
@@ -79,12 +79,11 @@ TEST_F(BackOfficeJourney, TheAuditLogExportsTheFilteredEventsAsCsv) {
     auto* staff = app.waitFor<QComboBox>(QStringLiteral("audit_filter_staff"), 10000);
     ASSERT_NE(staff, nullptr);
     ASSERT_GT(staff->count(), 1);
-    qsizetype since = app.mark();
-    staff->setFocus(Qt::MouseFocusReason);
-    app.key(Qt::Key_Down, Qt::NoModifier, staff);
-    const QString chosen = staff->currentData().toString();
-    const QString member = staff->currentText();
+    const QString chosen = staff->itemData(1).toString();
+    const QString member = staff->itemText(1);
     ASSERT_FALSE(chosen.isEmpty());
+    qsizetype since = app.mark();
+    ASSERT_TRUE(app.pick(staff, 1));
     ASSERT_TRUE(app.waitForRequest(QStringLiteral("GET"), QStringLiteral("/api/audit/"), since, 10000));
 
     since = app.mark();

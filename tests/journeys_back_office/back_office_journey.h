@@ -3,6 +3,7 @@
 #include "app/root_view.h"
 #include "demo_property.h"
 #include "journey_harness.h"
+#include "shared/ui/app_snack_bar.h"
 #include "shared/ui/snack_bar_messenger.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QMap>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -25,42 +28,81 @@ class BackOfficeJourney : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app.signIn());
-        // The greeting is read and put away, so the messages a step causes show at once.
+        // The greeting is read and left to run out, so the messages a step causes show at once.
         ASSERT_TRUE(app.waitUntil([this] { return SnackBarMessenger::of(&app.window())->current(); }));
-        SnackBarMessenger::of(&app.window())->hideCurrentSnackBar();
+        app.letTimePass(kDefaultSnackBarTime);
+        ASSERT_TRUE(app.waitUntil([this] { return !SnackBarMessenger::of(&app.window())->current(); }));
     }
 
-    // Goes to a location and waits for the screen named there to show.
+    // Goes to a location as a user does, by the side menu and the buttons and tabs of the pages on the way,
+    // and waits for the screen named there to show.
     QWidget* open(const QString& location, const QString& screen) {
         // A page that just closed on a click keeps the next click from the pages beneath for a moment.
         JourneyHarness::waitOutClosingClick();
-        app.go(location);
+        EXPECT_TRUE(reach(location)) << "no way to " << location.toStdString();
         QWidget* shown = app.waitFor(screen, 10000);
         EXPECT_NE(shown, nullptr) << "no " << screen.toStdString() << " at " << location.toStdString();
         return shown;
     }
 
-    // Types into a form field as a user does (the kit names a field's editor "<field>_input").
+    // The clicks that lead to a location: its side-menu entry, or the entry of the area and the page's own
+    // button or the settings tile; then the tab the location names.
+    bool reach(const QString& location) {
+        const QUrl url(location);
+        const QString path = url.path();
+        bool reached = false;
+        if (path.startsWith(QLatin1String("/settings/"))) {
+            reached = app.clickMenuEntry(QStringLiteral("/settings")) &&
+                      app.waitFor(QStringLiteral("settings_home"), 10000) &&
+                      app.scrollToAndClick(QStringLiteral("settings_tile") +
+                                           QString(path).replace(QLatin1Char('/'), QLatin1Char('_')));
+        } else if (path == QLatin1String("/cashier-shift")) {
+            reached = app.click(QStringLiteral("staff_open_drawer"));
+        } else if (path == QLatin1String("/housekeeping/tasks")) {
+            reached = app.clickMenuEntry(QStringLiteral("/housekeeping")) &&
+                      app.click(QStringLiteral("housekeeping_go_tasks"));
+        } else if (path == QLatin1String("/inventory/stock-items")) {
+            reached = app.clickMenuEntry(QStringLiteral("/inventory/home")) &&
+                      app.click(QStringLiteral("nav_rail_1"));
+        } else {
+            reached = app.clickMenuEntry(path);
+        }
+        if (!reached || !app.waitUntil([&] { return app.location().startsWith(path); }, 10000)) {
+            return false;
+        }
+        const QString tab = QUrlQuery(url).queryItemValue(QStringLiteral("tab"));
+        if (tab.isEmpty()) {
+            return true;
+        }
+        const QString tabs = path == QLatin1String("/settings/pricing")
+                                 ? QStringLiteral("pricing_settings_tabs")
+                                 : QStringLiteral("rooms_settings_tabs");
+        return clickTab(tabs, tab.toInt());
+    }
+
+    // Types into a form field as a user does, scrolling the form to it first (the kit names a field's editor
+    // "<field>_input").
     bool fill(const QString& field, const QString& text) {
+        QWidget* editor = app.waitFor(field + QStringLiteral("_input"));
+        if (!editor) {
+            ADD_FAILURE() << "no field " << field.toStdString();
+            return false;
+        }
+        app.scrollIntoView(editor);
         return app.type(field + QStringLiteral("_input"), text);
     }
 
-    // Picks the entry with this text in a form's drop-down.
+    // Opens a form's drop-down and clicks the entry with this text.
     bool choose(const QString& field, const QString& entry) {
         auto* combo = app.waitFor<QComboBox>(field + QStringLiteral("_input"));
         if (!combo) {
             ADD_FAILURE() << "no drop-down " << field.toStdString();
             return false;
         }
-        const int index = combo->findText(entry);
-        if (index < 0) {
-            ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << field.toStdString();
-            return false;
-        }
-        combo->setFocus(Qt::MouseFocusReason);
-        combo->setCurrentIndex(index);
-        return true;
+        app.scrollIntoView(combo);
+        return app.pick(app.waitFor<QComboBox>(field + QStringLiteral("_input")), entry);
     }
+    // Opens a form's drop-down and clicks its first entry that names something.
     bool chooseFirst(const QString& field) {
         auto* combo = app.waitFor<QComboBox>(field + QStringLiteral("_input"));
         if (!combo) {
@@ -69,8 +111,8 @@ protected:
         }
         for (int index = 0; index < combo->count(); ++index) {
             if (!combo->itemData(index).isNull() && !combo->itemText(index).isEmpty()) {
-                combo->setCurrentIndex(index);
-                return true;
+                app.scrollIntoView(combo);
+                return app.pick(app.waitFor<QComboBox>(field + QStringLiteral("_input")), index);
             }
         }
         ADD_FAILURE() << "nothing to choose in " << field.toStdString();
@@ -87,8 +129,10 @@ protected:
         const QString prefix = field + QStringLiteral("_chip_");
         for (QAbstractButton* chip : group->findChildren<QAbstractButton*>()) {
             if (chip->isVisible() && chip->objectName().startsWith(prefix)) {
-                app.click(chip);
-                return chip->objectName().mid(prefix.size());
+                const QString name = chip->objectName();
+                app.scrollIntoView(chip);
+                app.click(name);
+                return name.mid(prefix.size());
             }
         }
         ADD_FAILURE() << "no chip to click in " << field.toStdString();
@@ -117,6 +161,12 @@ protected:
         auto* widget = app.waitFor<QTabWidget>(tabs, 10000);
         if (!widget) {
             ADD_FAILURE() << "no tabs " << tabs.toStdString();
+            return false;
+        }
+        app.scrollIntoView(widget->tabBar());
+        widget = app.waitFor<QTabWidget>(tabs);
+        if (!widget) {
+            ADD_FAILURE() << "the tabs " << tabs.toStdString() << " went away";
             return false;
         }
         app.click(widget->tabBar(), widget->tabBar()->tabRect(index).center());
@@ -161,7 +211,7 @@ protected:
             SCOPED_TRACE(field.toStdString() + " = " + text.toStdString());
             const qsizetype before = app.mark();
             ASSERT_TRUE(fill(field, text));
-            ASSERT_TRUE(app.click(submit));
+            ASSERT_TRUE(app.scrollToAndClick(submit));
             EXPECT_TRUE(app.waitUntil([&] { return !fieldError(field).isEmpty(); }, 2000))
                 << "the field shows no error";
             JourneyHarness::settle(150);
@@ -180,16 +230,12 @@ protected:
 
     // The backend refuses the next request with this method and path with a 400 and this body; every other
     // request gets the demo property's answer.
-    void refuseNext(const QString& method, const QString& path, const QJsonObject& refusal) {
-        auto pending = std::make_shared<bool>(true);
-        app.backend().setHandler(
-            [method, path, refusal, pending](const RecordedRequest& request) -> std::optional<ScriptedReply> {
-                if (*pending && request.method == method && request.path == path) {
-                    *pending = false;
-                    return ScriptedReply::json(400, refusal);
-                }
-                return demoAnswer(request);
-            });
+    void replyNext(const QString& method, const QString& path, const QJsonObject& refusal) {
+        app.backend().replyNext(
+            [method, path](const RecordedRequest& request) {
+                return request.method == method && request.path == path;
+            },
+            ScriptedReply::json(400, refusal));
     }
 
     JourneyHarness app;

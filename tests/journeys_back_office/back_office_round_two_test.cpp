@@ -364,7 +364,7 @@ TEST_F(BackOfficeRoundTwo, TheResetPinDialogKeepsItsButtonsWhole) {
         "This staff member cannot be given a new PIN right now, because another administrator is changing "
         "their record. Try again in a minute.");
     const QString path = QStringLiteral("/api/staff/manage/%1/reset-pin/").arg(member);
-    refuseNext(QStringLiteral("POST"), path, QJsonObject{{"detail", busy}});
+    replyNext(QStringLiteral("POST"), path, QJsonObject{{"detail", busy}});
     ASSERT_TRUE(app.type(QStringLiteral("staff_reset_pin_input"), QStringLiteral("582931")));
     ASSERT_TRUE(app.click(QStringLiteral("staff_reset_pin_submit")));
     onlyWrite(since, QStringLiteral("POST"), path);

@@ -32,8 +32,7 @@ TEST_F(BackOfficeJourney, ACashierShiftIsOpenedCountedShortAndClosedWithOneReque
     EXPECT_EQ(app.writeLinesSince(since), QStringList());
     auto* notes = app.waitFor<QPlainTextEdit>(QStringLiteral("shift_close_notes"));
     ASSERT_NE(notes, nullptr);
-    notes->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(notes, QStringLiteral("A refund paid from the drawer"));
+    app.type(notes, QStringLiteral("A refund paid from the drawer"));
     ASSERT_TRUE(app.click(QStringLiteral("shift_close_submit")));
     const QJsonObject closed = onlyWrite(since, QStringLiteral("POST"), QStringLiteral("/api/shift/close"));
     EXPECT_EQ(closed.value("declared_cash"), QJsonValue(QStringLiteral("480.00")));

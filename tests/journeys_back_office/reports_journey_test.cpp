@@ -26,9 +26,8 @@ protected:
             },
             20000);
         EXPECT_TRUE(confirmed) << app.snackBars().mid(barsBefore).join(" | ").toStdString();
-        if (SnackBarMessenger* messenger = SnackBarMessenger::of(&app.window())) {
-            messenger->hideCurrentSnackBar();
-        }
+        // The reader lets the confirmation run out before the next export.
+        app.letTimePass(kDefaultSnackBarTime);
         QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(name));
         EXPECT_TRUE(confirmed && file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
@@ -38,6 +37,7 @@ protected:
     QByteArray exportWith(QWidget* button) {
         const qsizetype since = app.mark();
         const qsizetype barsBefore = app.snackBars().size();
+        app.scrollIntoView(button);
         app.click(button);
         const QByteArray bytes = savedFile(barsBefore);
         EXPECT_EQ(app.writeLinesSince(since), QStringList());
@@ -47,6 +47,7 @@ protected:
     void showTab(int index) {
         auto* tabs = app.waitFor<QTabBar>(QStringLiteral("reports_tabs"), 10000);
         ASSERT_NE(tabs, nullptr);
+        app.scrollIntoView(tabs);
         app.click(tabs, tabs->tabRect(index).center());
         ASSERT_EQ(tabs->currentIndex(), index);
     }

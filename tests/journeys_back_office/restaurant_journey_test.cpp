@@ -60,7 +60,7 @@ TEST_F(BackOfficeJourney, ATableOrderTakesTwoTicketsOneRefusedAndPrintsOne) {
         app.waitUntil([&] { return page->ticketsGrid()->tickets().size() == ticketsBefore + 1; }, 10000));
 
     // The second: the kitchen refuses it, the waiter reads why and keeps the ticket open.
-    refuseNext(QStringLiteral("POST"), ticketsPath, QJsonObject{{"detail", kKitchenClosed}});
+    replyNext(QStringLiteral("POST"), ticketsPath, QJsonObject{{"detail", kKitchenClosed}});
     JourneyHarness::waitOutClosingClick();
     since = app.mark();
     const qsizetype barsBefore = app.snackBars().size();

@@ -126,9 +126,9 @@ TEST_F(BackOfficeJourney, AUsersRoleChangesWithOneRequest) {
         << "no member whose role can change";
     const QVariant before = role->currentData(Qt::UserRole);
     const qsizetype since = app.mark();
-    role->setFocus(Qt::MouseFocusReason);
-    app.key(before.isValid() && role->currentIndex() + 1 < role->count() ? Qt::Key_Down : Qt::Key_Up,
-            Qt::NoModifier, role);
+    app.scrollIntoView(role);
+    ASSERT_TRUE(app.pick(role, role->currentIndex() + 1 < role->count() ? role->currentIndex() + 1
+                                                                        : role->currentIndex() - 1));
     const QVariant chosen = role->currentData(Qt::UserRole);
     ASSERT_NE(chosen, before);
     onlyWrite(since, QStringLiteral("PUT"),

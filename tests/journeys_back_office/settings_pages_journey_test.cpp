@@ -134,8 +134,8 @@ TEST_F(BackOfficeJourney, ASeasonalOverrideIsSavedOnceAndANegativeOrUnreadableFa
         ASSERT_NE(combo, nullptr) << field.toStdString();
         const int index = combo->findData(QVariant::fromValue(month));
         ASSERT_GE(index, 0) << field.toStdString();
-        combo->setFocus(Qt::MouseFocusReason);
-        combo->setCurrentIndex(index);
+        app.scrollIntoView(combo);
+        ASSERT_TRUE(app.pick(combo, index));
     }
     ASSERT_NO_FATAL_FAILURE(expectRefused(QStringLiteral("price_multiplier"),
                                           {QStringLiteral("-0.5"), QStringLiteral("1,2x"), QString()}));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QListWidget>
 
 namespace {
 
@@ -54,7 +55,15 @@ TEST_F(BackOfficeJourney, AStockItemAndAPurchaseAreSavedOnceAndNegativeQuantitie
     ASSERT_TRUE(app.click(QStringLiteral("fab_new_inventory_transaction")));
     auto* stockItem = app.waitFor<SearchableDropdownField>(QStringLiteral("stockItem"), 10000);
     ASSERT_NE(stockItem, nullptr);
-    stockItem->setCurrentKey(QStringLiteral("3"));
+    // The item is picked from the searchable list the field opens.
+    ASSERT_TRUE(app.click(QStringLiteral("stockItem_input")));
+    auto* items = app.waitFor<QListWidget>(QStringLiteral("stockItem_list"));
+    ASSERT_NE(items, nullptr);
+    const QList<QListWidgetItem*> shampoo = items->findItems(QStringLiteral("Shampoo"), Qt::MatchStartsWith);
+    ASSERT_EQ(shampoo.size(), 1);
+    items->scrollToItem(shampoo.first());
+    app.click(items->viewport(), items->visualItemRect(shampoo.first()).center());
+    ASSERT_EQ(stockItem->currentKey(), QStringLiteral("3"));
     ASSERT_NO_FATAL_FAILURE(expectRefused(QStringLiteral("quantity"), {QStringLiteral("-3")}));
     since = app.mark();
     ASSERT_TRUE(fill(QStringLiteral("quantity"), QStringLiteral("3")));

@@ -105,18 +105,18 @@ QList<std::pair<FormTextField*, QString>> refusingAWord(QWidget* page) {
 }
 
 TEST_F(NumberFieldsTest, NumbersNoFieldCanHoldAreRefusedUnderTheFieldAndNothingIsSent) {
-    const AdvancePaymentOperations prepayments{{},
+    const AdvancePaymentOperations prepayments{{}, {},
                                                [](AdvancePayment payment, qint64 folio) {
                                                    return FolioService::createAdvancePayment(payment, folio);
                                                },
                                                {}};
-    const SecurityDepositOperations deposits{{},
+    const SecurityDepositOperations deposits{{}, {},
                                              [](SecurityDeposit deposit, qint64 folio) {
                                                  return FolioService::createSecurityDeposit(deposit, folio);
                                              },
                                              {},
                                              {}};
-    const AddOnOperations extras{{},
+    const AddOnOperations extras{{}, {},
                                  [](AddOn addOn, qint64 booking) {
                                      return FolioService::createRoomReservationAddon(1, addOn, booking);
                                  },

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,18 +46,28 @@ TEST_F(RestaurantWidgetsTest, AFailedTableLoadOffersRefreshAndF5LoadsTheTablesAg
     window.resize(900, 700);
     window.show();
     QApplication::setActiveWindow(&window);
+    // The notice on screen: a notice replaced by the next failure lingers hidden until it is deleted.
     const auto shownNotice = [&]() -> QWidget* {
-        auto* notice = holder->findChild<QWidget*>("restaurant_tables_error");
-        return notice && notice->isVisible() ? notice : nullptr;
+        for (QWidget* notice : holder->findChildren<QWidget*>("restaurant_tables_error")) {
+            if (notice->isVisible()) {
+                return notice;
+            }
+        }
+        return nullptr;
     };
     ASSERT_TRUE(waitUntil([&] { return shownNotice() != nullptr; }));
     auto* refresh = shownNotice()->findChild<QPushButton*>("full_page_notice_refresh");
     ASSERT_NE(refresh, nullptr);
     EXPECT_TRUE(refresh->isVisible());
 
+    // Event by event until the second failure is in: the spinner or the notice shows at every moment.
     QTest::mouseClick(refresh, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil(
-        [&] { return backend.count("GET", "/api/restaurant/tables/") == 2 && !holder->loading(); }));
+    QDeadlineTimer deadline(5000 * testWaitScale());
+    while (backend.count("GET", "/api/restaurant/tables/") < 2 || holder->loading()) {
+        ASSERT_TRUE(holder->loading() || shownNotice()) << "neither the spinner nor the notice shows";
+        ASSERT_FALSE(deadline.hasExpired());
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     ASSERT_NE(shownNotice(), nullptr);
 
     backend.on("GET", "/api/restaurant/tables/",

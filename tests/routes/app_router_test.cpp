@@ -2,7 +2,10 @@
 #include "app/routes.h"
 #include "test_helpers.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -161,3 +164,39 @@ TEST(AppRouteTable, MatchesTheApplicationsLocations) {
     EXPECT_EQ(key("/settings/organization"), QStringLiteral("org-settings-default"));
     EXPECT_EQ(key("/settings/organization?section=invoices"), QStringLiteral("org-settings-invoices"));
 }
+
+namespace {
+
+// A page pushed while nothing in the window had the keyboard (the dialog that opened it has closed) takes it,
+// so Escape goes back at once; one pushed while a field of the page beneath was focused takes it over too.
+TEST(NavigatorKeyboard, APushedPageTakesTheKeyboardSoEscapeGoesBack) {
+    QWidget window;
+    auto* navigator = new Navigator(QStringLiteral("stack"), &window);
+    navigator->resize(400, 300);
+    navigator->setBase([] {
+        auto* base = new QWidget;
+        new QLineEdit(base);
+        return base;
+    });
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    for (bool fieldFocused : {false, true}) {
+        SCOPED_TRACE(fieldFocused ? "a field beneath had the focus" : "nothing had the focus");
+        if (fieldFocused) {
+            navigator->basePage()->findChild<QLineEdit*>()->setFocus();
+        } else if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
+        auto closed = navigator->push([] { return new QWidget; });
+        ASSERT_TRUE(navigator->canPop());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == navigator->top() || navigator->top()->isAncestorOf(focus)))
+            << "the keyboard is on the pushed page";
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(navigator->canPop()) << "Escape went back";
+    }
+}
+
+}  // namespace

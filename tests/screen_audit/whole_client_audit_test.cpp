@@ -369,12 +369,15 @@ protected:
 
     // Clicks the visible widget of this name; false when there is none.
     bool clickShown(const QString& name) {
+        // A page or dialog that closed just before keeps the rest of its click from what lay beneath; the
+        // audit's next click comes later, as a person's would.
+        JourneyHarness::waitOutClosingClick();
         QWidget* widget = app.waitFor<QWidget>(name, 3000);
         if (!widget || !widget->isEnabled()) {
             return false;
         }
-        app.click(widget);
-        return true;
+        app.scrollIntoView(widget);
+        return app.click(name);
     }
 
     // Triggers an entry of the board's "more" menu, opened from its button.
@@ -443,6 +446,7 @@ protected:
         if (!tabs || index >= tabs->count()) {
             return false;
         }
+        app.scrollIntoView(tabs->tabBar());
         app.click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
         return JourneyHarness::waitUntil([&] { return tabs->currentIndex() == index; });
     }
@@ -466,6 +470,8 @@ protected:
             return false;
         }
         const int shownColumn = std::min(column, rows->model()->columnCount() - 1);
+        app.scrollIntoView(rows);
+        rows->scrollTo(rows->model()->index(0, shownColumn));
         const QRect cell = rows->visualRect(rows->model()->index(0, shownColumn));
         app.click(rows->viewport(), cell.center());
         return true;
@@ -580,6 +586,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              // A narrow board offers it in its "more" menu.
              auto* button = app.find<QWidget>(QStringLiteral("bookings_check_rates"));
              if (button && button->isVisible()) {
+                 app.scrollIntoView(button);
                  app.click(button);
              } else if (!boardMenu(QStringLiteral("bookings_check_rates_menu"))) {
                  return nullptr;

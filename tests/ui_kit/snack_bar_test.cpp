@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -46,10 +47,19 @@ TEST_F(SnackBarTest, ClosesAfterSevenSecondsByDefaultAndFourWhenAsked) {
 }
 
 TEST_F(SnackBarTest, KindsHaveTheirColoursAndBarsWaitForTheirTurn) {
-    EXPECT_EQ(SnackBar::backgroundColor(MessageType::info), QColor(0xFF0D47A1));
-    EXPECT_EQ(SnackBar::backgroundColor(MessageType::success), QColor(0xFF1B5E20));
-    EXPECT_EQ(SnackBar::backgroundColor(MessageType::warning), QColor(0xFFF57F17));
-    EXPECT_EQ(SnackBar::backgroundColor(MessageType::error), QColor(0xFFB71C1C));
+    // The colour a shown bar is painted in, read beside its icon.
+    const std::pair<MessageType, QColor> kinds[] = {{MessageType::info, QColor(0x0D, 0x47, 0xA1)},
+                                                    {MessageType::success, QColor(0x1B, 0x5E, 0x20)},
+                                                    {MessageType::warning, QColor(0xF5, 0x7F, 0x17)},
+                                                    {MessageType::error, QColor(0xB7, 0x1C, 0x1C)}};
+    for (const auto& [type, colour] : kinds) {
+        QPointer<SnackBar> bar = showSnackBar(&window, QStringLiteral("Booking saved"), type);
+        ASSERT_TRUE(bar && bar->isVisible());
+        const QImage painted = bar->grab().toImage();
+        EXPECT_EQ(painted.pixelColor(6, painted.height() / 2), colour) << int(type);
+        bar->dismiss();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     auto* messenger = SnackBarMessenger::of(&window);
     QPointer<SnackBar> first = messenger->showSnackBar(QStringLiteral("Saved"), MessageType::success, 4);

@@ -4,6 +4,7 @@
 
 AdvancePaymentOperations folioAdvancePaymentOperations(qint64 folioId) {
     AdvancePaymentOperations operations;
+    operations.list = QStringLiteral("folio/%1/prepayments").arg(folioId);
     operations.fetch = [folioId] { return FolioService::fetchAdvancePayments(folioId); };
     operations.create = [](AdvancePayment payment, qint64 ownerId) {
         return FolioService::createAdvancePayment(std::move(payment), ownerId);
@@ -16,6 +17,7 @@ AdvancePaymentOperations folioAdvancePaymentOperations(qint64 folioId) {
 
 SecurityDepositOperations folioSecurityDepositOperations(qint64 folioId) {
     SecurityDepositOperations operations;
+    operations.list = QStringLiteral("folio/%1/deposits").arg(folioId);
     operations.fetch = [folioId] { return FolioService::fetchSecurityDeposits(folioId); };
     operations.create = [](SecurityDeposit deposit, qint64 folio) {
         return FolioService::createSecurityDeposit(std::move(deposit), folio);
@@ -31,6 +33,7 @@ SecurityDepositOperations folioSecurityDepositOperations(qint64 folioId) {
 
 AddOnOperations bookingAddOnOperations(qint64 folioId, qint64 bookingId) {
     AddOnOperations operations;
+    operations.list = QStringLiteral("folio/%1/booking/%2/extras").arg(folioId).arg(bookingId);
     operations.fetch = [folioId, bookingId] { return FolioService::fetchAddOns(folioId, bookingId); };
     operations.create = [folioId](AddOn addOn, qint64 reservationId) {
         return FolioService::createRoomReservationAddon(folioId, std::move(addOn), reservationId);

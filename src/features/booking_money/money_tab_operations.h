@@ -12,14 +12,17 @@
 #include <functional>
 
 // The requests a host hands the money tabs; the tabs call no service themselves, so the same tab serves a
-// folio and a hall booking.
+// folio and a hall booking. `list` names the list the tab shows: a form saved from any tab of that list makes
+// every tab showing it load it again, even when the tab that opened the form has been rebuilt meanwhile.
 struct AdvancePaymentOperations {
+    QString list;
     std::function<QCoro::Task<CrudPage<AdvancePayment>>()> fetch;
     std::function<QCoro::Task<AdvancePayment>(AdvancePayment payment, qint64 ownerId)> create;
     std::function<QCoro::Task<AdvancePayment>(AdvancePayment payment, qint64 ownerId, qint64 id)> update;
 };
 
 struct SecurityDepositOperations {
+    QString list;
     std::function<QCoro::Task<CrudPage<SecurityDeposit>>()> fetch;
     std::function<QCoro::Task<SecurityDeposit>(SecurityDeposit deposit, qint64 folioId)> create;
     std::function<QCoro::Task<SecurityDeposit>(SecurityDeposit deposit, qint64 folioId, qint64 id)> update;
@@ -28,6 +31,7 @@ struct SecurityDepositOperations {
 };
 
 struct AddOnOperations {
+    QString list;
     std::function<QCoro::Task<CrudPage<AddOn>>()> fetch;
     std::function<QCoro::Task<AddOn>(AddOn addOn, qint64 reservationId)> create;
     std::function<QCoro::Task<AddOn>(AddOn addOn, qint64 reservationId, qint64 id)> update;

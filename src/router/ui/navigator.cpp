@@ -72,6 +72,12 @@ void Navigator::push(PageFactory factory, QString location, Completer<QVariant> 
     pushed_.append(Pushed{std::move(factory), std::move(location), result, nullptr});
     QWidget* page = build(pushed_.last().factory);
     pushed_.last().page = page;
+    // The keyboard follows to the page the user now sees, so that its keys (Escape to go back) work at once,
+    // even when the page was opened from a dialog that has closed or the focus was nowhere.
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !page->isAncestorOf(focus)) {
+        page->setFocus(Qt::OtherFocusReason);
+    }
     Q_EMIT pagePushed(page);
 }
 

@@ -101,6 +101,11 @@ private:
 
 }  // namespace
 
+CrudListChanges& CrudListChanges::instance() {
+    static CrudListChanges changes;
+    return changes;
+}
+
 CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), chrome_(std::move(chrome)) {
     setObjectName(QStringLiteral("crud_grid"));
     auto* layout = new QVBoxLayout(this);

@@ -127,6 +127,18 @@ private:
     bool emptyWithRefresh_ = false;
 };
 
+// Tells the card grids that a list has changed: every grid showing that list loads it again. A form saved
+// from one grid reaches in this way the grid now on screen, also when the one that opened the form is gone.
+class CrudListChanges : public QObject {
+    Q_OBJECT
+public:
+    static CrudListChanges& instance();
+    void notify(const QString& list) { Q_EMIT changed(list); }
+
+Q_SIGNALS:
+    void changed(const QString& list);
+};
+
 // A whole page for keeping one kind of record as cards, a page at a time. The screen supplies the fetch, the
 // card content, the forms and the delete; forms are awaited and their result decides the reload.
 template <typename T>
@@ -142,6 +154,8 @@ public:
         std::function<QCoro::Task<QVariant>(std::optional<T>)> itemForm;  // a null result is "none"
         std::function<QCoro::Task<QVariant>(QList<T>)> addForm;
         bool reloadAfterForm = false;
+        // Names the list the grid shows; a form saved from it reloads every grid of this name.
+        QString listKey;
         std::function<QCoro::Task<>(T)> remove;  // the delete request
         QString deleteNotice;
         std::function<std::optional<QColor>(const T&)> itemColor;
@@ -153,6 +167,14 @@ public:
           paging_(std::make_unique<CrudGridPaging<T>>(typename CrudGridPaging<T>::Options{
               inputs_.fetch, inputs_.items, inputs_.fetchArgs, inputs_.limit})) {
         paging_->onChanged = [this] { refreshView(); };
+        if (!inputs_.listKey.isEmpty()) {
+            connect(&CrudListChanges::instance(), &CrudListChanges::changed, this,
+                    [this](const QString& list) {
+                        if (list == inputs_.listKey) {
+                            startTask(paging_->reload(true));
+                        }
+                    });
+        }
         refreshView();
         if (!paging_->isStatic()) {
             startTask(paging_->reload(true));
@@ -220,21 +242,32 @@ private:
         setCards(cards);
     }
 
+    // The grid may be gone by the time the form closes (its screen built it again): what the reload needs is
+    // read before.
     QCoro::Task<> openItemForm(std::optional<T> item) {
         QPointer<CrudGridView> self(this);
+        const QString listKey = inputs_.listKey;
+        const bool reloadAfterForm = inputs_.reloadAfterForm;
         QCoro::Task<QVariant> form = inputs_.itemForm(std::move(item));
         const QVariant result = co_await form;
-        if (self && (!result.isNull() || inputs_.reloadAfterForm)) {
+        // A named list reloads in every grid that shows it; an unnamed one in this grid, while it lives.
+        if (!listKey.isEmpty() && (!result.isNull() || reloadAfterForm)) {
+            CrudListChanges::instance().notify(listKey);
+        } else if (self && (!result.isNull() || reloadAfterForm)) {
             co_await paging_->reload(true);
         }
     }
 
     QCoro::Task<> openAddForm() {
         QPointer<CrudGridView> self(this);
+        const QString listKey = inputs_.listKey;
+        const bool reloadAfterForm = inputs_.reloadAfterForm;
         QCoro::Task<QVariant> form = inputs_.addForm(paging_->records);
         const QVariant result = co_await form;
         const bool accepted = result.typeId() == QMetaType::Bool && result.toBool();
-        if (self && (accepted || inputs_.reloadAfterForm)) {
+        if (!listKey.isEmpty() && (accepted || reloadAfterForm)) {
+            CrudListChanges::instance().notify(listKey);
+        } else if (self && (accepted || reloadAfterForm)) {
             co_await paging_->reload(true);
         }
     }

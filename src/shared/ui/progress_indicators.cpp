@@ -3,7 +3,9 @@
 
 #include "shared/ui/theme_roles.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -72,9 +74,70 @@ void FullScreenTransparentProgress::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(255, 255, 255, 204));
 }
 
+bool FullScreenTransparentProgress::covers(const QObject* object) const {
+    const QWidget* content = parentWidget();
+    for (const QObject* at = object; at && content; at = at->parent()) {
+        if (at->isWidgetType()) {
+            const auto* widget = static_cast<const QWidget*>(at);
+            return widget == content || content->isAncestorOf(widget);
+        }
+    }
+    return false;
+}
+
+void FullScreenTransparentProgress::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        focus = window()->focusWidget();
+    }
+    if (focus && focus != this && covers(focus)) {
+        focusBefore_ = focus;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FullScreenTransparentProgress::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
+    if (focusBefore_ && window()->focusWidget() == this && focusBefore_->isVisible()) {
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+    }
+    focusBefore_.clear();
+}
+
 bool FullScreenTransparentProgress::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+    if (!isVisible()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            if (!covers(watched)) {
+                break;
+            }
+            // Tab would lead into the covered content; every other key goes past it to what holds it.
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            QWidget* holder = parentWidget()->parentWidget();
+            if (holder && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+                QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                 key->count());
+                QCoreApplication::sendEvent(holder, &passed);
+            }
+            return true;
+        }
+        case QEvent::Shortcut:
+            if (covers(watched)) {
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

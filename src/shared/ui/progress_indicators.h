@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -35,7 +36,9 @@ public:
 };
 
 // A reload: laid over the content being reloaded, it whitens it and shows a large indicator. It follows the
-// size of its parent.
+// size of its parent. While it shows, nothing beneath it can be worked, by the mouse or by the keyboard: it
+// takes the focus from the content it covers (and gives it back when it goes), drops the keys and shortcuts
+// meant for that content, and hands the other keys (Escape to leave the page) to what holds it.
 class FullScreenTransparentProgress : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +47,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Whether the object is the content under the overlay, or belongs to it (a shortcut of a covered widget).
+    bool covers(const QObject* object) const;
+
+    QPointer<QWidget> focusBefore_;
 };
 
 // A whole page with the title "Loading..." while a feature shell loads what its pages need.

@@ -4,24 +4,36 @@
 #include "app/root_view.h"
 #include "app/routes.h"
 #include "app_localizations.h"
+#include "core/clock.h"
 #include "core/http_client.h"
 #include "form_typing.h"
 #include "router/ui/app_router.h"
 #include "session/session_token_store.h"
 #include "shared/services/app_update.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
 #include "shared/url_launcher.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,7 +54,149 @@ QString withoutMnemonic(QString text) {
     return text;
 }
 
+// A widget as a failed step names it: its class, its object name (or that of the nearest named parent) and
+// the text it shows, if any.
+QString describe(const QWidget* widget) {
+    if (!widget) {
+        return QStringLiteral("nothing");
+    }
+    // A scrolled area's viewport is named by its area.
+    if (widget->objectName() == QLatin1String("qt_scrollarea_viewport") && widget->parentWidget()) {
+        return QStringLiteral("the view of ") + describe(widget->parentWidget());
+    }
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty()) {
+        text += QStringLiteral(" \"") + widget->objectName() + QLatin1Char('"');
+    } else {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (!up->objectName().isEmpty()) {
+                text += QStringLiteral(" in \"") + up->objectName() + QLatin1Char('"');
+                break;
+            }
+        }
+    }
+    QString shown;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        shown = label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        shown = withoutMnemonic(button->text());
+    }
+    if (!shown.isEmpty()) {
+        text += QStringLiteral(" (") + shown.left(60) + QLatin1Char(')');
+    }
+    return text;
+}
+
+QRect screenRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Whether the window was opened from the other one (directly or through windows between).
+bool opensFrom(const QWidget* window, const QWidget* other) {
+    for (const QWidget* up = window->parentWidget(); up; up = up->parentWidget()) {
+        if (up->window() == other) {
+            return true;
+        }
+        up = up->window();
+    }
+    return false;
+}
+
+bool takesMouse(const QWidget* window) {
+    return window->isVisible() && window->windowType() != Qt::ToolTip &&
+           !window->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+           !window->windowFlags().testFlag(Qt::WindowTransparentForInput);
+}
+
 }  // namespace
+
+// The system clock, moved on by the steps where a user waits: timers fire when their time comes on either
+// account, the real time passing or a step letting time pass.
+class JourneyHarness::JourneyClock : public Clock {
+public:
+    JourneyClock() { Clock::setInstance(this); }
+    ~JourneyClock() override {
+        Clock::setInstance(nullptr);
+        for (const std::shared_ptr<Entry>& entry : entries_) {
+            entry->active = false;
+            delete entry->timer;
+        }
+    }
+
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offset_); }
+
+    std::shared_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay,
+                                           std::function<void()> callback) override {
+        auto entry = std::make_shared<Entry>();
+        entry->due = now().addMSecs(delay.count());
+        entry->callback = std::move(callback);
+        entry->timer = new QTimer;
+        entry->timer->setSingleShot(true);
+        entry->timer->setTimerType(Qt::PreciseTimer);
+        const std::weak_ptr<Entry> weak = entry;
+        QObject::connect(entry->timer, &QTimer::timeout, entry->timer, [this, weak] {
+            if (const std::shared_ptr<Entry> due = weak.lock()) {
+                fire(due);
+            }
+        });
+        // Under the sanitizers everything runs slower, the client's timers with the rest.
+        entry->timer->start(delay * waitScale());
+        entries_.push_back(entry);
+        return entry;
+    }
+
+    void advance(std::chrono::milliseconds step) {
+        offset_ += step.count();
+        for (;;) {
+            const QDateTime current = now();
+            std::shared_ptr<Entry> next;
+            for (const std::shared_ptr<Entry>& entry : entries_) {
+                if (entry->active && entry->due <= current && (!next || entry->due < next->due)) {
+                    next = entry;
+                }
+            }
+            if (!next) {
+                break;
+            }
+            fire(next);
+        }
+    }
+
+    static JourneyClock* active;
+
+private:
+    struct Entry : ClockTimer {
+        QDateTime due;
+        std::function<void()> callback;
+        QTimer* timer = nullptr;
+        bool active = true;
+        void cancel() override {
+            active = false;
+            if (timer) {
+                timer->stop();
+            }
+        }
+        bool isActive() const override { return active; }
+    };
+
+    void fire(const std::shared_ptr<Entry>& entry) {
+        std::erase(entries_, entry);
+        if (entry->timer) {
+            entry->timer->deleteLater();
+            entry->timer = nullptr;
+        }
+        if (!entry->active) {
+            return;
+        }
+        entry->active = false;
+        entry->callback();
+    }
+
+    qint64 offset_ = 0;
+    std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+JourneyHarness::JourneyClock* JourneyHarness::JourneyClock::active = nullptr;
 
 // Notes the text of every snack bar as it shows, so a step can check a bar that has closed again since.
 class JourneyHarness::SnackBarWatcher : public QObject {
@@ -70,6 +224,8 @@ JourneyHarness::JourneyHarness(Options options)
     : backend_(std::make_unique<DemoBackend>()),
       store_(std::make_unique<MemorySessionTokenStore>()),
       keepPreferences_(options.keepPreferences) {
+    clock_ = std::make_unique<JourneyClock>();
+    JourneyClock::active = clock_.get();
     if (!backend_->listen()) {
         qFatal("the demo backend cannot listen on loopback");
     }
@@ -112,6 +268,8 @@ JourneyHarness::~JourneyHarness() {
         QSettings().clear();
     }
     AppLocalizations::setCurrentLocale(QString());
+    JourneyClock::active = nullptr;
+    clock_.reset();
 }
 
 bool JourneyHarness::signIn(const QString& email) {
@@ -122,7 +280,18 @@ bool JourneyHarness::signIn(const QString& email) {
         !click(QStringLiteral("login_otp_submit"))) {
         return false;
     }
-    return waitUntil([this] { return location() == QLatin1String("/room/bookings"); }, 10000);
+    if (!waitUntil([this] { return location() == QLatin1String("/room/bookings"); }, 10000)) {
+        return false;
+    }
+    // The staff banner comes with the staff sign-in the demo property keeps, and moves the page down once it
+    // shows: a person waits for the screen to settle before aiming.
+    waitUntil(
+        [this] {
+            auto* banner = find<QWidget>(QStringLiteral("staff_shift_banner"));
+            return banner && banner->isVisible() && banner->parentWidget()->height() >= banner->height();
+        },
+        5000);
+    return true;
 }
 
 QString JourneyHarness::location() const {
@@ -219,49 +388,259 @@ void JourneyHarness::settle(int milliseconds) {
     }
 }
 
-void JourneyHarness::click(QWidget* widget, QPoint at) {
-    Q_ASSERT(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+QWidget* JourneyHarness::windowAt(QPoint global) const {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        // A click anywhere goes to the open popup first (outside it, only to close it).
+        return popup;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    QList<QWidget*> under;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (takesMouse(top) && screenRect(top).contains(global) &&
+            (!modal || top == modal || opensFrom(top, modal))) {
+            under.append(top);
+        }
+    }
+    // A window opened from another lies over it.
+    QList<QWidget*> uppermost;
+    for (QWidget* window : under) {
+        const bool covered = std::any_of(under.cbegin(), under.cend(), [window](QWidget* other) {
+            return other != window && opensFrom(other, window);
+        });
+        if (!covered) {
+            uppermost.append(window);
+        }
+    }
+    if (uppermost.isEmpty()) {
+        return modal;
+    }
+    if (uppermost.contains(QApplication::activeWindow())) {
+        return QApplication::activeWindow();
+    }
+    return uppermost.constLast();
+}
+
+QString JourneyHarness::unreachable(QWidget* widget, QPoint at) const {
+    if (!widget) {
+        return QStringLiteral("there is no widget");
+    }
+    const QPoint point = at.isNull() ? widget->rect().center() : at;
+    if (!widget->isVisible()) {
+        return describe(widget) + QStringLiteral(" is hidden");
+    }
+    if (!widget->rect().contains(point)) {
+        return QStringLiteral("the point (%1, %2) lies outside %3 (%4 x %5)")
+            .arg(point.x())
+            .arg(point.y())
+            .arg(describe(widget))
+            .arg(widget->width())
+            .arg(widget->height());
+    }
+    QWidget* window = widget->window();
+    for (QWidget* inner = widget; !inner->isWindow() && inner->parentWidget();
+         inner = inner->parentWidget()) {
+        QWidget* up = inner->parentWidget();
+        if (!up->rect().contains(widget->mapTo(up, point))) {
+            return describe(widget) + QStringLiteral(" lies outside the visible part of ") + describe(up) +
+                   QStringLiteral(" (scroll it into view)");
+        }
+    }
+    const QPoint global = widget->mapToGlobal(point);
+    QWidget* top = windowAt(global);
+    if (top != window) {
+        return describe(widget) + QStringLiteral(" lies under the window ") + describe(top);
+    }
+    QWidget* hit = window->childAt(window->mapFromGlobal(global));
+    if (!hit) {
+        hit = window;
+    }
+    if (hit == widget || widget->isAncestorOf(hit)) {
+        return {};
+    }
+    // A widget that lets clicks through hands them to what lies beneath it.
+    if (hit->isAncestorOf(widget)) {
+        bool through = true;
+        for (QWidget* up = widget; up != hit; up = up->parentWidget()) {
+            through = through && up->testAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        if (through) {
+            return {};
+        }
+    }
+    return describe(widget) + QStringLiteral(" is covered by ") + describe(hit);
+}
+
+void JourneyHarness::clickAtScreen(QPoint global) {
+    QWidget* window = windowAt(global);
+    if (!window || !window->windowHandle()) {
+        return;
+    }
+    // The window system makes the window a click lands on the active one.
+    if (window->windowType() != Qt::Popup && !window->isActiveWindow()) {
+        window->activateWindow();
+        waitUntil([window] { return window->isActiveWindow(); }, 200);
+    }
+    // Press and release at one spot with no events between them, so that a page moving meanwhile (a banner
+    // showing above it) cannot split the click into a press on one thing and a release on another.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
     QCoreApplication::processEvents();
 }
 
+bool JourneyHarness::clickReaching(QWidget* widget, QPoint at) {
+    Q_ASSERT(widget);
+    const QPointer<QWidget> target(widget);
+    activateTopWindow();
+    if (!target) {
+        ADD_FAILURE() << "the widget to click went away while its window came to the front";
+        return false;
+    }
+    // What the user sees is laid out: pending layouts run before the aim is taken.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint point = at.isNull() ? widget->rect().center() : at;
+    const QString why = unreachable(widget, point);
+    if (!why.isEmpty()) {
+        ADD_FAILURE() << "a click cannot reach " << describe(widget).toStdString() << ": "
+                      << why.toStdString();
+        return false;
+    }
+    clickAtScreen(widget->mapToGlobal(point));
+    return true;
+}
+
+void JourneyHarness::click(QWidget* widget, QPoint at) {
+    clickReaching(widget, at);
+}
+
 bool JourneyHarness::click(const QString& name) {
+    activateTopWindow();
     QWidget* widget = waitFor<QWidget>(name);
     if (!widget) {
         ADD_FAILURE() << "nothing visible named " << name.toStdString() << " to click";
         return false;
     }
-    click(widget);
-    return true;
+    // A screen that has just built its cards again may still hold the old ones beneath the new: the user
+    // clicks the one in sight.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* candidate : visibleWidgets(name)) {
+        if (unreachable(candidate).isEmpty()) {
+            widget = candidate;
+            break;
+        }
+    }
+    return clickReaching(widget, {});
+}
+
+QWidget* JourneyHarness::waitForClickable(const QString& name, int timeoutMs) {
+    QWidget* widget = nullptr;
+    const bool clickable = waitUntil(
+        [&] {
+            widget = find<QWidget>(name);
+            return widget && widget->isVisible() && unreachable(widget).isEmpty();
+        },
+        timeoutMs);
+    if (!clickable) {
+        ADD_FAILURE() << "cannot click " << name.toStdString() << ": "
+                      << (widget ? unreachable(widget) : QStringLiteral("nothing is named so")).toStdString();
+        return nullptr;
+    }
+    return widget;
 }
 
 void JourneyHarness::doubleClick(QWidget* widget, QPoint at) {
     Q_ASSERT(widget);
     const QPoint point = at.isNull() ? widget->rect().center() : at;
-    // A press, release, press, release as the platform delivers a double click (the second press arrives as
-    // a double-click event); QTest::mouseDClick alone sends no first click.
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, point);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point);
-    QCoreApplication::processEvents();
-    QPointer<QWidget> guard(widget);
-    if (guard) {
-        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, point);
+    const QString why = unreachable(widget, point);
+    if (!why.isEmpty()) {
+        ADD_FAILURE() << "a double click cannot reach " << describe(widget).toStdString() << ": "
+                      << why.toStdString();
+        return;
     }
-    QCoreApplication::processEvents();
+    const QPoint global = widget->mapToGlobal(point);
+    clickAtScreen(global);
+    // A hand's second click follows about a tenth of a second later at the same spot, on whatever lies there
+    // by then (a quick answer may have closed the page meanwhile); the platform makes it a double click.
+    constexpr int gapMs = 120;
+    settle(gapMs);
+    QTest::lastMouseTimestamp += gapMs - QTest::mouseDoubleClickInterval - 1;
+    clickAtScreen(global);
+}
+
+void JourneyHarness::scrollIntoView(QWidget* widget) {
+    Q_ASSERT(widget);
+    const QPointer<QWidget> target(widget);
+    // Layouts settle in rounds (a part laid out anew moves what lies below it): scrolled until it holds
+    // still.
+    for (int round = 0; round < 3 && target; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up);
+                area && area->widget() && area->widget()->isAncestorOf(target)) {
+                area->ensureWidgetVisible(target, 8, 8);
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+void JourneyHarness::activateTopWindow() {
+    // A window system hands the activation back to the window beneath once a dialog closes; the offscreen
+    // platform leaves no window active.
+    if (QApplication::activeWindow() || QApplication::activePopupWidget()) {
+        return;
+    }
+    QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window_.get();
+    top->activateWindow();
+    waitUntil([top] { return top->isActiveWindow(); }, 200);
+}
+
+bool JourneyHarness::scrollToAndClick(const QString& name) {
+    QPointer<QWidget> widget = waitFor<QWidget>(name);
+    if (!widget) {
+        ADD_FAILURE() << "nothing visible named " << name.toStdString() << " to click";
+        return false;
+    }
+    scrollIntoView(widget);
+    // Built anew while the view scrolled: the one in sight now.
+    if (!widget || !widget->isVisible()) {
+        widget = waitFor<QWidget>(name);
+        if (!widget) {
+            ADD_FAILURE() << name.toStdString() << " went away while the view scrolled to it";
+            return false;
+        }
+        scrollIntoView(widget);
+    }
+    return widget && clickReaching(widget, {});
+}
+
+QWidget* JourneyHarness::focused() const {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    }
+    if (QWidget* focus = QApplication::focusWidget()) {
+        return focus;
+    }
+    return topWindow();
+}
+
+bool JourneyHarness::typeOver(QWidget* field, const QString& text) {
+    Q_ASSERT(field);
+    if (!clickReaching(field, {})) {
+        return false;
+    }
+    QWidget* focus = focused();
+    if (focus != field && !field->isAncestorOf(focus)) {
+        ADD_FAILURE() << "clicking " << describe(field).toStdString() << " leaves the keyboard focus on "
+                      << describe(focus).toStdString();
+        return false;
+    }
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Backspace);
+    typeKeys(text);
+    return true;
 }
 
 void JourneyHarness::type(QWidget* lineEdit, const QString& text) {
-    Q_ASSERT(lineEdit);
-    lineEdit->setFocus(Qt::MouseFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(lineEdit)) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    } else {
-        QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(lineEdit, Qt::Key_Backspace);
-    }
-    QTest::keyClicks(lineEdit, text);
-    QCoreApplication::processEvents();
+    typeOver(lineEdit, text);
 }
 
 bool JourneyHarness::type(const QString& name, const QString& text) {
@@ -270,23 +649,118 @@ bool JourneyHarness::type(const QString& name, const QString& text) {
         ADD_FAILURE() << "nothing visible named " << name.toStdString() << " to type into";
         return false;
     }
-    type(widget, text);
-    return true;
+    return typeOver(widget, text);
 }
 
-void JourneyHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget* target) {
-    if (!target) {
-        target = QApplication::focusWidget();
-    }
-    if (!target) {
-        target = topWindow();
-    }
-    QTest::keyClick(target, key, modifiers);
+void JourneyHarness::typeKeys(const QString& text) {
+    activateTopWindow();
+    QTest::keyClicks(focused(), text);
     QCoreApplication::processEvents();
 }
 
+void JourneyHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget* target) {
+    activateTopWindow();
+    QWidget* receiver = focused();
+    if (target && receiver != target && !target->isAncestorOf(receiver)) {
+        ADD_FAILURE() << "a key meant for " << describe(target).toStdString()
+                      << " goes to the focused widget " << describe(receiver).toStdString();
+    }
+    QTest::keyClick(receiver, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+bool JourneyHarness::pick(QComboBox* dropDown, int index) {
+    if (!dropDown || index < 0 || index >= dropDown->count()) {
+        ADD_FAILURE() << "no entry " << index << " in " << describe(dropDown).toStdString();
+        return false;
+    }
+    const QPointer<QComboBox> combo(dropDown);
+    if (!clickReaching(dropDown, {})) {
+        return false;
+    }
+    const QPointer<QAbstractItemView> list(combo ? combo->view() : nullptr);
+    if (!waitUntil([list] { return list && list->isVisible(); })) {
+        ADD_FAILURE() << "clicking the drop-down opens no list";
+        return false;
+    }
+    // The list ignores the release of the click that opened it for a double-click interval; a person's next
+    // click comes later.
+    QElapsedTimer opened;
+    opened.start();
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20;
+    waitUntil([&] { return opened.elapsed() > interval; }, interval * 4);
+    if (!combo || !list) {
+        ADD_FAILURE() << "the drop-down went away while its list was open";
+        return false;
+    }
+    const QModelIndex entry = list->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+    list->scrollTo(entry);
+    QCoreApplication::processEvents();
+    const QString text = combo->itemText(index);
+    if (!clickReaching(list->viewport(), list->visualRect(entry).center())) {
+        return false;
+    }
+    waitUntil([list] { return !list || !list->isVisible(); }, 2000);
+    // A screen may build its filters again once one is chosen; the choice then shows in the new drop-down.
+    return !combo || combo->currentText() == text;
+}
+
+bool JourneyHarness::pick(QComboBox* dropDown, const QString& entry) {
+    const int index = dropDown ? dropDown->findText(entry) : -1;
+    if (index < 0) {
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << describe(dropDown).toStdString();
+        return false;
+    }
+    return pick(dropDown, index);
+}
+
+bool JourneyHarness::clickBack(QWidget* page) {
+    if (page) {
+        for (QWidget* back : page->findChildren<QWidget*>(QStringLiteral("app_bar_leading"))) {
+            if (back->isVisible()) {
+                return clickReaching(back, {});
+            }
+        }
+    }
+    ADD_FAILURE() << describe(page).toStdString() << " shows no back button";
+    return false;
+}
+
+bool JourneyHarness::clickMenuEntry(const QString& location) {
+    const QString name = QStringLiteral("menu_entry:") + location;
+    // The menu lays itself out again as the session fills it in (and puts back where it was scrolled): the
+    // user scrolls to the entry once the menu holds still.
+    QPointer<QWidget> entry;
+    waitUntil(
+        [&] {
+            entry = find<QWidget>(name);
+            if (!entry || !entry->isVisible()) {
+                return false;
+            }
+            scrollIntoView(entry);
+            return entry && unreachable(entry).isEmpty();
+        },
+        5000);
+    if (!entry) {
+        ADD_FAILURE() << "the side menu has no entry for " << location.toStdString();
+        return false;
+    }
+    return clickReaching(entry, {});
+}
+
 void JourneyHarness::waitOutClosingClick() {
+    if (JourneyClock::active) {
+        JourneyClock::active->advance(
+            std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1));
+        QCoreApplication::processEvents();
+        return;
+    }
     form_typing::waitOutClosingClick();
+}
+
+void JourneyHarness::letTimePass(std::chrono::milliseconds time) {
+    clock_->advance(time);
+    QCoreApplication::processEvents();
 }
 
 qsizetype JourneyHarness::mark() const {
@@ -338,6 +812,35 @@ std::optional<RecordedRequest> JourneyHarness::waitForRequest(const QString& met
 bool JourneyHarness::waitForSnackBar(const QString& text, qsizetype since, int timeoutMs) const {
     return waitUntil([&] { return snackBars_.mid(qMin(since, snackBars_.size())).contains(text); },
                      timeoutMs);
+}
+
+bool JourneyHarness::waitForSnackBarWith(const QString& part, qsizetype since, int timeoutMs) {
+    const auto shown = [&] {
+        for (const QString& text : snackBars_.mid(qMin(since, snackBars_.size()))) {
+            if (text.contains(part)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QDeadlineTimer deadline(qint64(timeoutMs) * waitScale());
+    while (!shown()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        waitUntil(shown, 300);
+        SnackBar* other = nullptr;
+        for (QWidget* top : {topWindow(), static_cast<QWidget*>(window_.get())}) {
+            if (SnackBar* current = SnackBarMessenger::of(top)->current();
+                current && !current->text().contains(part)) {
+                other = current;
+            }
+        }
+        if (other && !shown()) {
+            letTimePass(other->displayTime());
+        }
+    }
+    return true;
 }
 
 void JourneyHarness::shot(const QString& name) {

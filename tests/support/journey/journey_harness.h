@@ -12,10 +12,12 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class AppRouter;
+class QComboBox;
 class Dovrel;
 class HttpClient;
 class MemorySessionTokenStore;
@@ -30,12 +32,15 @@ class SessionTokenStore;
 //  - links the client opens are recorded instead of reaching the desktop (`openedLinks()`).
 //
 // Widgets are found by object name in every top-level window (the main window, dialogs, menus and pickers),
-// and worked with mouse and keys as a user works them. Every request the client sends stays in the backend's
-// log; `mark()` and `writesSince()` tell which writes (POST, PUT, PATCH, DELETE) one user action caused.
+// and worked with mouse and keys as a user works them: a click goes to the point of the screen where the
+// widget is drawn and reaches whatever lies on top there (a covered, hidden or scrolled-away widget fails the
+// test, naming what is in the way), and keys go to the widget that has the keyboard focus. Every request the
+// client sends stays in the backend's log; `mark()` and `writesSince()` tell which writes (POST, PUT, PATCH,
+// DELETE) one user action caused.
 //
-// Time is the system clock's: waits poll the event loop and stretch under the sanitizers
-// (DOVREL_TEST_WAIT_SCALE). One harness at a time per process; the demo's records keep their changes for as
-// long as the process runs.
+// Time is the system clock's, which a step can move on at once (`letTimePass`) where a user waits; waits poll
+// the event loop, and they and the client's timers stretch under the sanitizers (DOVREL_TEST_WAIT_SCALE). One
+// harness at a time per process; the demo's records keep their changes for as long as the process runs.
 class JourneyHarness {
 public:
     struct Options {
@@ -107,21 +112,57 @@ public:
     static void settle(int milliseconds = 100);
 
     // --- Mouse and keys
-    // -------------------------------------------------------------------------------------- A left click at
-    // the point (the widget's centre by default). The widget must be visible.
+    // -------------------------------------------------------------------------------------- A left click on
+    // the screen at this point of the widget (its centre by default): pressed and released on whatever lies
+    // on top there. Fails the test, and clicks nothing, when that is not the widget or one of its children
+    // (the widget is hidden, covered, outside the visible part of a scrolled list, or under another window).
     void click(QWidget* widget, QPoint at = {});
-    // Clicks the visible widget with this name; fails the current test when there is none.
+    // Clicks the visible widget with this name; fails the current test and returns false when there is none
+    // or when it cannot be reached.
     bool click(const QString& name);
+    // Two clicks at one spot within the double-click interval. The second lands on whatever lies there after
+    // the first: a page or dialog the first click closed no longer covers what was beneath it.
     void doubleClick(QWidget* widget, QPoint at = {});
-    // Replaces the text of a line edit key by key, as a user selects it and types over it.
+    // Why a click at this point of the widget would not reach it ("covered by ..."); empty when it would.
+    QString unreachable(QWidget* widget, QPoint at = {}) const;
+    // Waits until a visible widget of this name can be clicked (a loading overlay over it has gone, say), as
+    // a person waits before aiming; null, after a test failure naming what is in the way, when it cannot in
+    // time.
+    QWidget* waitForClickable(const QString& name, int timeoutMs = 5000);
+    // Scrolls every scrolled list holding the widget until it shows whole (or as much of it as fits), as a
+    // user turns the wheel.
+    void scrollIntoView(QWidget* widget);
+    // Scrolls the visible widget with this name into view and clicks it; false (and a test failure) when it
+    // is not there or cannot be reached.
+    bool scrollToAndClick(const QString& name);
+    // Clicks into a text field, selects its text and types over it key by key, as a user does. The field must
+    // take the keyboard focus from that click.
     void type(QWidget* lineEdit, const QString& text);
-    // Types into the visible line edit with this name; false when there is none.
+    // Types into the visible text field with this name; false when there is none.
     bool type(const QString& name, const QString& text);
-    // A key press and release on the widget, or on the focused widget of the window on top.
+    // A key press and release as the keyboard sends it: to the widget that has the focus (else to the window
+    // on top). A target names where the step expects the key to go; the test fails when the focus is neither
+    // the target nor inside it.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* target = nullptr);
+    // Types the text key by key into whatever has the focus.
+    void typeKeys(const QString& text);
+    // The widget the keyboard reaches now.
+    QWidget* focused() const;
+    // Opens a drop-down by clicking it and clicks the entry with this text in its list; false (and a test
+    // failure) when the drop-down or the entry is not there.
+    bool pick(QComboBox* dropDown, const QString& entry);
+    // Opens a drop-down and clicks its entry at this index.
+    bool pick(QComboBox* dropDown, int index);
+    // Clicks the back button of the page's app bar; false (and a test failure) when it shows none.
+    bool clickBack(QWidget* page);
+    // Clicks the side menu's entry for this location, scrolling the menu to it first.
+    bool clickMenuEntry(const QString& location);
     // Lets the platform's double-click interval pass, as a person's next click would after a page or dialog
     // closed on a click (the page beneath ignores clicks until then).
     static void waitOutClosingClick();
+    // Moves the client's clock on at once, firing its timers that fall due meanwhile, as if the user waited
+    // that long (a snack bar runs out, a cool-down ends).
+    void letTimePass(std::chrono::milliseconds time);
 
     // --- What the backend received
     // --------------------------------------------------------------------------- The position in the request
@@ -145,6 +186,9 @@ public:
     // Waits until a snack bar with this text has shown after the first `since` ones. Bars show one after the
     // other for up to 7 seconds each, so a new one may wait for the one on screen.
     bool waitForSnackBar(const QString& text, qsizetype since = 0, int timeoutMs = 10000) const;
+    // Waits until a snack bar holding this text has shown after the first `since` ones, letting the other
+    // bars on screen meanwhile run out one by one, as a user reading them waits for the next.
+    bool waitForSnackBarWith(const QString& part, qsizetype since = 0, int timeoutMs = 10000);
     // The links the client handed to the platform's opener since the harness started (none is opened for
     // real).
     QList<QUrl> openedLinks() const { return openedLinks_; }
@@ -153,6 +197,14 @@ public:
 
 private:
     class SnackBarWatcher;
+    class JourneyClock;
+    // The window a mouse at this point of the screen is over: an open popup, else the modal dialog (and the
+    // windows it opened), else the uppermost visible window there.
+    QWidget* windowAt(QPoint global) const;
+    void clickAtScreen(QPoint global);
+    bool clickReaching(QWidget* widget, QPoint at);
+    bool typeOver(QWidget* field, const QString& text);
+    void activateTopWindow();
     QWidget* findWidget(const QString& name, const std::function<bool(QWidget*)>& accepts) const;
     QList<QWidget*> visibleWidgets(const QString& name) const;
 
@@ -163,6 +215,7 @@ private:
     std::unique_ptr<Dovrel> window_;
     std::unique_ptr<SnackBarWatcher> snackBarWatcher_;
     bool keepPreferences_ = false;
+    std::unique_ptr<JourneyClock> clock_;
     QStringList snackBars_;
     QList<QUrl> openedLinks_;
 };

@@ -38,6 +38,7 @@ AdvancePaymentsWidget::AdvancePaymentsWidget(Inputs inputs, QWidget* parent)
         };
     }
     grid.reloadAfterForm = true;
+    grid.listKey = inputs_.operations.list;
     grid_ = new GenericCrudGridPagination<AdvancePayment>(std::move(grid), std::move(chrome));
 
     auto* layout = new QVBoxLayout(this);

@@ -49,6 +49,7 @@ ReservationAddons::ReservationAddons(Inputs inputs, QWidget* parent)
         };
     }
     grid.reloadAfterForm = true;
+    grid.listKey = inputs_.operations.list;
     grid_ = new GenericCrudGridPagination<AddOn>(std::move(grid), std::move(chrome));
 
     auto* layout = new QVBoxLayout(this);

@@ -38,6 +38,7 @@ SecurityDepositsWidget::SecurityDepositsWidget(Inputs inputs, QWidget* parent)
     grid.titleAndBody = [this](const SecurityDeposit& deposit) { return titleAndBody(deposit); };
     grid.itemForm = [this](std::optional<SecurityDeposit> deposit) { return openPage(std::move(deposit)); };
     grid.reloadAfterForm = true;
+    grid.listKey = inputs_.operations.list;
     grid_ = new GenericCrudGridPagination<SecurityDeposit>(std::move(grid), std::move(chrome));
 
     auto* layout = new QVBoxLayout(this);

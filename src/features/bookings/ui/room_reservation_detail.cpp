@@ -233,9 +233,13 @@ void RoomReservationDetail::showSnack(const QString& text, int type) {
 
 void RoomReservationDetail::setBusy(bool busy) {
     busy_ = std::max(0, busy_ + (busy ? 1 : -1));
+    showOverlay();
+}
+
+void RoomReservationDetail::showOverlay() {
     if (overlay_) {
-        overlay_->setVisible(loading_ || busy_ > 0);
         overlay_->raise();
+        overlay_->setVisible(isReady() && (loading_ || busy_ > 0));
     }
 }
 
@@ -244,6 +248,9 @@ QCoro::Task<> RoomReservationDetail::fetchFolioDetail(std::optional<FolioDetailR
     QPointer<RoomReservationDetail> self(this);
     if (returned) {
         folio_ = std::move(returned);
+        // The balance of the folio shown is unknown until its reload answers.
+        balance_.reset();
+        balanceError_.clear();
         rebuild();
         auto balance = fetchFolioBalance(*folio_);
         co_await balance;
@@ -253,8 +260,9 @@ QCoro::Task<> RoomReservationDetail::fetchFolioDetail(std::optional<FolioDetailR
         currentId_ = *currentRsvId;
     }
     const int generation = ++loadGeneration_;
+    // The body shown stays under the overlay until the new folio is in; it is built once, from the answer.
     loading_ = true;
-    rebuild();
+    showOverlay();
     std::optional<FolioDetailRead> loaded;
     try {
         auto request = FolioService::fetchFolioDetail(folioId_);
@@ -284,6 +292,8 @@ QCoro::Task<> RoomReservationDetail::fetchFolioDetail(std::optional<FolioDetailR
     if (folio_->reservations.isEmpty()) {
         notice_ = std::make_pair(false, AppLocalizations::of(this).folioNoReservationsLeft());
     }
+    balance_.reset();
+    balanceError_.clear();
     rebuild();
     if (!notice_) {
         auto balance = fetchFolioBalance(*folio_);
@@ -291,16 +301,18 @@ QCoro::Task<> RoomReservationDetail::fetchFolioDetail(std::optional<FolioDetailR
     }
     if (self && generation == loadGeneration_) {
         loading_ = false;
-        rebuild();
+        showOverlay();
     }
 }
 
 QCoro::Task<> RoomReservationDetail::fetchFolioBalance(FolioDetailRead folio) {
     QPointer<RoomReservationDetail> self(this);
     const int generation = ++balanceGeneration_;
-    balance_.reset();
-    balanceError_.clear();
-    rebuild();
+    if (balance_ || !balanceError_.isEmpty()) {
+        balance_.reset();
+        balanceError_.clear();
+        refreshTop();
+    }
     try {
         auto request = FolioService::fetchFolioBalance(folio);
         FolioBalance balance = co_await request;
@@ -315,7 +327,7 @@ QCoro::Task<> RoomReservationDetail::fetchFolioBalance(FolioDetailRead folio) {
         }
     }
     if (self && generation == balanceGeneration_) {
-        rebuild();
+        refreshTop();
     }
 }
 
@@ -627,13 +639,31 @@ void RoomReservationDetail::rebuild() {
         (void)l10n;
     }
     root_->addWidget(body_);
+    ++bodyBuilds_;
     if (auto* scroll = body_->findChild<QScrollArea*>(QStringLiteral("booking_scroll"))) {
         scroll->verticalScrollBar()->setValue(scrollValue);
     }
-    if (overlay_) {
-        overlay_->raise();
-        overlay_->setVisible(isReady() && (loading_ || busy_ > 0));
+    showOverlay();
+}
+
+// The booking block and the column beside it follow the balance; the title bar and the tabs below, with the
+// lists they load, stay as they are.
+void RoomReservationDetail::refreshTop() {
+    if (!top_ || !body_ || !isReady()) {
+        rebuild();
+        return;
     }
+    auto* column = qobject_cast<QBoxLayout*>(top_->parentWidget()->layout());
+    if (!column) {
+        rebuild();
+        return;
+    }
+    QWidget* fresh = buildTop(body_->property("wide").toBool());
+    column->replaceWidget(top_, fresh);
+    top_->hide();
+    top_->deleteLater();
+    top_ = fresh;
+    showOverlay();
 }
 
 QWidget* RoomReservationDetail::buildReady() {
@@ -707,6 +737,53 @@ QWidget* RoomReservationDetail::buildReady() {
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(16, 16, 16, 16);
     contentColumn->setSpacing(24);
+    top_ = buildTop(wide);
+    contentColumn->addWidget(top_);
+
+    // Tabs: room service, extras, stock.
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("booking_tabs"));
+    TabInput tabInput;
+    tabInput.folio = *folio_;
+    tabInput.reservation = reservation;
+    tabInput.readOnly = !ReservationDetailBlock::isEditable(reservation.statusRoom);
+    tabInput.slipLabel =
+        QStringLiteral("Room #") + roomName + QLatin1Char('\n') + reservation.guest.party.name;
+    tabInput.onRefresh = [self]() -> QCoro::Task<> {
+        if (self) {
+            auto run = self->fetchFolioDetail();
+            co_await run;
+        }
+    };
+    tabs->addTab(roomServiceTabFactory() ? roomServiceTabFactory()(tabInput)
+                                         : emptyTabSlot(QStringLiteral("booking_room_service_slot")),
+                 l10n.folioTabRoomService());
+    tabs->addTab(extrasTabFactory() ? extrasTabFactory()(tabInput)
+                                    : emptyTabSlot(QStringLiteral("booking_extras_slot")),
+                 l10n.folioTabAddOns());
+    if (!inventory_) {
+        inventory_ = inventoryTabFactory() ? inventoryTabFactory()(tabInput)
+                                           : emptyTabSlot(QStringLiteral("booking_inventory_slot"));
+        inventoryFor_ = currentId_;
+    }
+    tabs->addTab(inventory_, l10n.folioTabInventory());
+    tabs->setCurrentIndex(std::clamp(tabIndex_, 0, 2));
+    tabs_ = tabs;
+    contentColumn->addWidget(tabs, 1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    if (!overlay_) {
+        overlay_ = new FullScreenTransparentProgress(this);
+    }
+    tabs->setMinimumHeight(std::max(320, height() - 80));
+    return page;
+}
+
+QWidget* RoomReservationDetail::buildTop(bool wide) {
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const RoomReservationRead reservation = *folio_->toRoomReservationRead(currentId_);
+    QPointer<RoomReservationDetail> self(this);
 
     ReservationDetailBlock::Callbacks callbacks;
     const qint64 shownId = currentId_;
@@ -799,53 +876,20 @@ QWidget* RoomReservationDetail::buildReady() {
     sideColumn->addWidget(quickViewFactory() ? quickViewFactory()(quick) : plainQuickView(quick));
     sideColumn->addStretch();
 
+    auto* top = new QWidget;
+    top->setObjectName(QStringLiteral("booking_top"));
     if (wide) {
-        auto* row = new QHBoxLayout;
+        auto* row = new QHBoxLayout(top);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(24);
         row->addWidget(blockFrame, 8, Qt::AlignTop);
         row->addWidget(side, 4);
-        contentColumn->addLayout(row);
     } else {
-        contentColumn->addWidget(blockFrame);
-        contentColumn->addWidget(side);
+        auto* column = new QVBoxLayout(top);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(24);
+        column->addWidget(blockFrame);
+        column->addWidget(side);
     }
-
-    // Tabs: room service, extras, stock.
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("booking_tabs"));
-    TabInput tabInput;
-    tabInput.folio = *folio_;
-    tabInput.reservation = reservation;
-    tabInput.readOnly = !ReservationDetailBlock::isEditable(reservation.statusRoom);
-    tabInput.slipLabel =
-        QStringLiteral("Room #") + roomName + QLatin1Char('\n') + reservation.guest.party.name;
-    tabInput.onRefresh = [self]() -> QCoro::Task<> {
-        if (self) {
-            auto run = self->fetchFolioDetail();
-            co_await run;
-        }
-    };
-    tabs->addTab(roomServiceTabFactory() ? roomServiceTabFactory()(tabInput)
-                                         : emptyTabSlot(QStringLiteral("booking_room_service_slot")),
-                 l10n.folioTabRoomService());
-    tabs->addTab(extrasTabFactory() ? extrasTabFactory()(tabInput)
-                                    : emptyTabSlot(QStringLiteral("booking_extras_slot")),
-                 l10n.folioTabAddOns());
-    if (!inventory_) {
-        inventory_ = inventoryTabFactory() ? inventoryTabFactory()(tabInput)
-                                           : emptyTabSlot(QStringLiteral("booking_inventory_slot"));
-        inventoryFor_ = currentId_;
-    }
-    tabs->addTab(inventory_, l10n.folioTabInventory());
-    tabs->setCurrentIndex(std::clamp(tabIndex_, 0, 2));
-    tabs_ = tabs;
-    contentColumn->addWidget(tabs, 1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
-
-    if (!overlay_) {
-        overlay_ = new FullScreenTransparentProgress(this);
-    }
-    tabs->setMinimumHeight(std::max(320, height() - 80));
-    return page;
+    return top;
 }

@@ -77,6 +77,8 @@ public:
     const std::optional<FolioDetailRead>& folio() const { return folio_; }
     const std::optional<FolioBalance>& balance() const { return balance_; }
     bool isBusy() const { return busy_ > 0; }
+    // How many times the screen has built its body (a reload builds it once, when the folio is in).
+    int bodyBuilds() const { return bodyBuilds_; }
     bool isReady() const;
     QString titleText() const;
     BookingNextAction nextAction() const;
@@ -106,8 +108,11 @@ private:
     QCoro::Task<> runFolioWrite(std::function<QCoro::Task<FolioDetailRead>()> send, QString success,
                                 std::function<QString(QString)> failure, QPointer<QDialog> dialog);
     void setBusy(bool busy);
+    void showOverlay();
     void rebuild();
+    void refreshTop();
     QWidget* buildReady();
+    QWidget* buildTop(bool wide);
     void showSnack(const QString& text, int type);
 
     qint64 folioId_;
@@ -123,6 +128,8 @@ private:
     int tabIndex_ = 0;
     QVBoxLayout* root_;
     QPointer<QWidget> body_;
+    QPointer<QWidget> top_;
+    int bodyBuilds_ = 0;
     QPointer<QTabWidget> tabs_;
     QPointer<FullScreenTransparentProgress> overlay_;
     // The stock tab loads by itself; it is kept across rebuilds while the same booking is shown.

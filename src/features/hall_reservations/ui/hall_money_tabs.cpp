@@ -54,6 +54,7 @@ void setBuilders(Builders given) {
 QWidget* makeAddonsTab(const HallReservation& booking, const QList<Product>& products, Reload reload) {
     const qint64 id = booking.id;
     AddOnOperations operations;
+    operations.list = QStringLiteral("hall/%1/extras").arg(id);
     operations.fetch = [id] { return freshHallAddons(id); };
     operations.create = [](AddOn addOn, qint64 reservationId) {
         return HallService::createHallReservationAddon(std::move(addOn), reservationId);
@@ -72,6 +73,7 @@ QWidget* makeAddonsTab(const HallReservation& booking, const QList<Product>& pro
 QWidget* makePrepaymentsTab(const HallReservation& booking, Reload) {
     const qint64 id = booking.id;
     AdvancePaymentOperations operations;
+    operations.list = QStringLiteral("hall/%1/prepayments").arg(id);
     operations.fetch = [id] { return freshHallAdvances(id); };
     operations.create = [](AdvancePayment payment, qint64 reservationId) {
         return HallService::createAdvancePayment(std::move(payment), reservationId);
