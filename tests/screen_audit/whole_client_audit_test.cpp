@@ -1,12 +1,12 @@
 #include "app/routes.h"
+#include "demo_app_test.h"
 #include "features/app_menu/ui/menu_dialogs.h"
+#include "features/board/ui/room_reservations_grid.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_service.h"
-#include "features/board/ui/room_reservations_grid.h"
-#include "features/board/ui/room_reservations_home_container.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "demo_app_test.h"
 #include "journey_harness.h"
 #include "l10n/language_choice.h"
 #include "screen_audit.h"
@@ -24,10 +24,10 @@
 #include <QTabBar>
 #include <QTableView>
 
-#include <algorithm>
-#include <iostream>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -138,6 +138,34 @@ bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {
     });
 }
 
+// The window as the user sized it: a page or tab that widens it, or raises its minimum above that size, is
+// named by the shown pages it holds (the deepest shown widget whose name ends in "_screen", "_page" or
+// "_view", or the window's own).
+std::optional<ScreenAuditFinding> windowChange(QWidget* window, const QSize& given) {
+    const QSize minimum = window->minimumSize();
+    if (window->size() == given && minimum.width() <= given.width() && minimum.height() <= given.height()) {
+        return std::nullopt;
+    }
+    QStringList pages;
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        const QString name = child->objectName();
+        if (child->isVisible() && !name.isEmpty() &&
+            (name.endsWith(QLatin1String("_screen")) || name.endsWith(QLatin1String("_page")) ||
+             name.endsWith(QLatin1String("_view")) || name.endsWith(QLatin1String("_tab")))) {
+            pages.append(name);
+        }
+    }
+    return ScreenAuditFinding{ScreenAuditCheck::windowSize,
+                              QStringLiteral("window [%1]").arg(pages.join(QStringLiteral("]["))),
+                              QStringLiteral("the window given %1x%2 became %3x%4 with a minimum of %5x%6")
+                                  .arg(given.width())
+                                  .arg(given.height())
+                                  .arg(window->width())
+                                  .arg(window->height())
+                                  .arg(minimum.width())
+                                  .arg(minimum.height())};
+}
+
 class WholeClientAuditTest : public DemoAppTest {
 protected:
     bool busy() const {
@@ -172,6 +200,23 @@ protected:
         }
     }
 
+    // Opening a page or tab leaves the window at the size the user gave it; a window that grew is put back
+    // for the next screen.
+    void expectWindowKept(const QString& route, const QString& screen, const QSize& size,
+                          QMap<QString, QList<ScreenAuditFinding>>& faults) {
+        const std::optional<ScreenAuditFinding> change = windowChange(window.get(), size);
+        if (!change) {
+            return;
+        }
+        if (isOpenFault(route, *change)) {
+            ++openFaultsSeen;
+        } else {
+            faults[screen].append(*change);
+        }
+        window->resize(size);
+        settle();
+    }
+
     int openFaultsSeen = 0;
 };
 
@@ -188,24 +233,25 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
             window->resize(size);
             for (const QString& route : routes) {
                 router->go(route);
-                // A page whose minimum is wider than the window widens it: each page starts at the size.
-                window->resize(size);
                 settle();
                 const QString screen = QStringLiteral("%1 %2x%3 %4")
                                            .arg(route)
                                            .arg(size.width())
                                            .arg(size.height())
                                            .arg(language);
+                expectWindowKept(route, screen, size, faults);
                 QString shot = QStringLiteral("audit_%1_%2_%3").arg(language).arg(size.width()).arg(route);
                 shot.replace(QLatin1Char('/'), QLatin1Char('_'));
                 auditPage(route, screen, shot, size, faults);
                 // The bookings page's other view: the day list.
-                if (auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
+                if (auto* toggle =
+                        window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
                     toggle && toggle->isVisible()) {
                     toggle->click();
                     settle();
-                    auditPage(route, screen + QStringLiteral(" [day list]"), shot + QStringLiteral("_day_list"), size,
-                              faults);
+                    expectWindowKept(route, screen + QStringLiteral(" [day list]"), size, faults);
+                    auditPage(route, screen + QStringLiteral(" [day list]"),
+                              shot + QStringLiteral("_day_list"), size, faults);
                     toggle->click();
                     settle();
                 }
@@ -222,14 +268,16 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                         settle();
                     }
                 }
-                // The page's other tabs (rate plans, overrides, a settings page's sections).
-                for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+                // The page's other tabs (rate plans, overrides, a settings page's sections, the reports).
+                for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
                     if (!tabs->isVisible() || tabs->count() < 2 || tabs->currentIndex() != 0) {
                         continue;
                     }
                     for (int index = 1; index < tabs->count(); ++index) {
                         tabs->setCurrentIndex(index);
                         settle();
+                        expectWindowKept(route, QStringLiteral("%1 [%2]").arg(screen, tabs->tabText(index)),
+                                         size, faults);
                         auditPage(route, QStringLiteral("%1 [%2]").arg(screen, tabs->tabText(index)),
                                   QStringLiteral("%1_tab%2").arg(shot).arg(index), size, faults);
                     }
@@ -293,11 +341,16 @@ TEST_F(WholeClientAuditTest, EveryMenuDialogFitsAtEachSizeInEachLanguage) {
                     continue;
                 }
                 settle();
-                const QString screen =
-                    QStringLiteral("%1 %2x%3 %4").arg(QString::fromLatin1(c.name)).arg(size.width()).arg(size.height()).arg(language);
+                const QString screen = QStringLiteral("%1 %2x%3 %4")
+                                           .arg(QString::fromLatin1(c.name))
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(language);
                 const QList<ScreenAuditFinding> findings = auditScreen(
-                    dialog, {.shotName = QStringLiteral("dialog_%1_%2_%3").arg(language).arg(size.width()).arg(c.name),
-                             .screenArea = size});
+                    dialog,
+                    {.shotName =
+                         QStringLiteral("dialog_%1_%2_%3").arg(language).arg(size.width()).arg(c.name),
+                     .screenArea = size});
                 if (!findings.isEmpty()) {
                     faults.insert(screen, findings);
                 }
@@ -397,7 +450,8 @@ protected:
         return JourneyHarness::waitUntil(
             [&] {
                 QWidget* overlay = app.find<QWidget>(QStringLiteral("bookings_loading_overlay"));
-                return grid() && grid()->isVisible() && grid()->hasLayout() && (!overlay || !overlay->isVisible());
+                return grid() && grid()->isVisible() && grid()->hasLayout() &&
+                       (!overlay || !overlay->isVisible());
             },
             10000);
     }
@@ -617,7 +671,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                  return nullptr;
              }
              QWidget* shownDialog = nullptr;
-             if (clickShown(QStringLiteral("day_button_") + QDate::currentDate().addDays(1).toString(Qt::ISODate)) &&
+             if (clickShown(QStringLiteral("day_button_") +
+                            QDate::currentDate().addDays(1).toString(Qt::ISODate)) &&
                  clickShown(QStringLiteral("ota_hold_1"))) {
                  shownDialog = shown(QStringLiteral("ota_block_dialog"));
              }
@@ -682,7 +737,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              app.click(grid()->viewport(), cell.center());
              return shown(QStringLiteral("folio_and_bulk_reservation_form"), 8000) ? main : nullptr;
          }},
-        {"booking", [&]() -> QWidget* {
+        {"booking",
+         [&]() -> QWidget* {
              go(inHouseBooking);
              return bookingShown() ? main : nullptr;
          }},
@@ -707,8 +763,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              QTest::qWait(50);
              return sheet ? sheet->window() : nullptr;
          },
-         false,
-         [&] { takeBackInHouse(); }},
+         false, [&] { takeBackInHouse(); }},
         {"booking_checked_out",
          [&]() -> QWidget* {
              go(inHouseBooking);
@@ -720,8 +775,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              // The next step offered: the bill, with the amount due.
              return shown(QStringLiteral("booking_bill"), 8000) ? main : nullptr;
          },
-         false,
-         [&] { takeBackInHouse(); }},
+         false, [&] { takeBackInHouse(); }},
         {"folio",
          [&]() -> QWidget* {
              go(inHouseBooking);
@@ -738,7 +792,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                  return nullptr;
              }
              JourneyHarness::waitOutClosingClick();
-             if (!folioTab(QStringLiteral("folio_tabs"), 1) || !clickShown(QStringLiteral("advance_payments_add"))) {
+             if (!folioTab(QStringLiteral("folio_tabs"), 1) ||
+                 !clickShown(QStringLiteral("advance_payments_add"))) {
                  return nullptr;
              }
              return shown(QStringLiteral("advance_payment_form")) ? main : nullptr;
@@ -759,24 +814,28 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              return shown(QStringLiteral("security_deposit_form")) ? main : nullptr;
          },
          true},
-        {"invoice", [&]() -> QWidget* {
+        {"invoice",
+         [&]() -> QWidget* {
              go(QStringLiteral("/invoices/103"));
              return shown(QStringLiteral("invoice_settle"), 10000) ? main : nullptr;
          }},
         {"settle",
          [&]() -> QWidget* {
              go(QStringLiteral("/invoices/103"));
-             if (!shown(QStringLiteral("invoice_settle"), 10000) || !clickShown(QStringLiteral("invoice_settle"))) {
+             if (!shown(QStringLiteral("invoice_settle"), 10000) ||
+                 !clickShown(QStringLiteral("invoice_settle"))) {
                  return nullptr;
              }
              return shown(QStringLiteral("invoice_settle_form"));
          },
          true},
-        {"hall_booking", [&]() -> QWidget* {
+        {"hall_booking",
+         [&]() -> QWidget* {
              go(QStringLiteral("/hall/bookings/1"));
              return main;
          }},
-        {"restaurant_order", [&]() -> QWidget* {
+        {"restaurant_order",
+         [&]() -> QWidget* {
              go(QStringLiteral("/restaurant/reservation/120"));
              return main;
          }},
@@ -814,7 +873,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                            const QSize& size) {
         hideSnackBars();
         QList<ScreenAuditFinding> findings;
-        for (const ScreenAuditFinding& finding : auditScreen(target, {.shotName = shot, .screenArea = size})) {
+        for (const ScreenAuditFinding& finding :
+             auditScreen(target, {.shotName = shot, .screenArea = size})) {
             if (isOpenFault(route, finding)) {
                 ++openFaultsSeen;
             } else {
@@ -834,14 +894,25 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                     continue;
                 }
                 main->resize(size);
-                const QString screen =
-                    QStringLiteral("%1 %2x%3 %4").arg(name).arg(size.width()).arg(size.height()).arg(language);
+                const QString screen = QStringLiteral("%1 %2x%3 %4")
+                                           .arg(name)
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(language);
                 QWidget* target = view.open();
                 if (!target) {
                     unopened.append(screen);
                 } else {
                     const QString route = app.location();
-                    const QString shot = QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
+                    const QString shot =
+                        QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
+                    if (const std::optional<ScreenAuditFinding> change = windowChange(main, size)) {
+                        if (isOpenFault(route, *change)) {
+                            ++openFaultsSeen;
+                        } else {
+                            faults[screen].append(*change);
+                        }
+                    }
                     // Each drop-down is opened first, as a user meets it: looking at the page lays out and
                     // styles widgets that a user's first click finds untouched.
                     if (view.dropDowns) {
@@ -851,7 +922,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                             }
                             combo->showPopup();
                             QApplication::processEvents();
-                            audit(target, route, screen + QStringLiteral(" [") + combo->objectName() + QLatin1Char(']'),
+                            audit(target, route,
+                                  screen + QStringLiteral(" [") + combo->objectName() + QLatin1Char(']'),
                                   shot + QLatin1Char('_') + combo->objectName(), size);
                             combo->hidePopup();
                             QApplication::processEvents();

@@ -1,6 +1,8 @@
 #include "screen_audit.h"
 
+#include "drawn_texts.h"
 #include "screenshots.h"
+#include "text_rules.h"
 #include "tool_tip_text.h"
 
 #include <QAbstractButton>
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -26,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +40,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -59,6 +64,12 @@ QString checkName(ScreenAuditCheck check) {
             return QStringLiteral("contrast");
         case ScreenAuditCheck::mnemonic:
             return QStringLiteral("mnemonic");
+        case ScreenAuditCheck::shortened:
+            return QStringLiteral("shortened");
+        case ScreenAuditCheck::overlap:
+            return QStringLiteral("overlap");
+        case ScreenAuditCheck::wordBreak:
+            return QStringLiteral("word break");
     }
     return {};
 }
@@ -97,22 +108,11 @@ QString describeWidget(const QWidget* widget, const QString& text = {}) {
 // Whether the widget is shown: visible, with some area, and not clipped away by its parents.
 bool isShown(const QWidget* widget) {
     // A scroll area is wholly covered by its own viewport and bars: it shows when its viewport does.
-    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget); area && area->viewport() &&
-                                                                        area->viewport()->isVisible()) {
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+        area && area->viewport() && area->viewport()->isVisible()) {
         widget = area->viewport();
     }
     return widget->isVisible() && !widget->size().isEmpty() && !widget->visibleRegion().isEmpty();
-}
-
-bool hasScrollingAncestor(const QWidget* widget) {
-    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget())) {
-            if (area->viewport() == up) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Qt's own parts of a compound widget: they are laid out by their owner, not by us.
@@ -141,7 +141,8 @@ const std::array<double, 256>& linearChannels() {
         std::array<double, 256> values{};
         for (int i = 0; i < 256; ++i) {
             const double value = i / 255.0;
-            values[std::size_t(i)] = value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            values[std::size_t(i)] =
+                value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
         }
         return values;
     }();
@@ -236,8 +237,12 @@ public:
             checkOutside(widget);
         }
         checkCovered(widgets);
+        checkDrawn();
         return findings_;
     }
+
+    // The window as it was looked at.
+    const QImage& image() const { return image_; }
 
     // Popups (menus, drop-down lists) are windows of their own; only their size and texts are looked at.
     QList<ScreenAuditFinding> runPopup() {
@@ -266,9 +271,10 @@ public:
 
 private:
     bool exempt(ScreenAuditCheck check, const QWidget* widget) const {
-        return std::any_of(exemptions_.cbegin(), exemptions_.cend(), [&](const ScreenAuditExemption& exemption) {
-            return exemption.check == check && exemption.matches(widget);
-        });
+        return std::any_of(exemptions_.cbegin(), exemptions_.cend(),
+                           [&](const ScreenAuditExemption& exemption) {
+                               return exemption.check == check && exemption.matches(widget);
+                           });
     }
 
     void add(ScreenAuditCheck check, const QWidget* widget, const QString& detail, const QString& text = {}) {
@@ -296,7 +302,8 @@ private:
         }
         QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         const QSize available = screenArea_.isEmpty() ? screen->availableGeometry().size() : screenArea_;
-        // A dialog whose content scrolls, or is cut, while the screen has room for all of it opened too small.
+        // A dialog whose content scrolls, or is cut, while the screen has room for all of it opened too
+        // small.
         if (qobject_cast<QDialog*>(window)) {
             for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
                 if (!isShown(area) || !area->widget() || area->window() != window) {
@@ -381,9 +388,8 @@ private:
         }
         QString plain = text;
         plain.remove(QLatin1Char('&'));
-        return tip == text || tip == plain || tip.contains(plain) ||
-               plain.endsWith(QChar(0x2026)) || widget->findChild<QObject*>(QStringLiteral("label_elider"),
-                                                                          Qt::FindDirectChildrenOnly);
+        return tip == text || tip == plain || tip.contains(plain) || plain.endsWith(QChar(0x2026)) ||
+               widget->findChild<QObject*>(QStringLiteral("label_elider"), Qt::FindDirectChildrenOnly);
     }
 
     void checkLabel(QLabel* label) {
@@ -404,7 +410,9 @@ private:
             const int needed = label->heightForWidth(label->width());
             if (needed > label->height() + kSlack) {
                 cut = true;
-                detail = QStringLiteral("wrapped text needs %1 px height, has %2").arg(needed).arg(label->height());
+                detail = QStringLiteral("wrapped text needs %1 px height, has %2")
+                             .arg(needed)
+                             .arg(label->height());
             }
         } else if (rich) {
             QTextDocument document;
@@ -474,14 +482,16 @@ private:
             button->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, text);
         int neededWidth = text.contains(QLatin1Char('\n'))
                               ? textSize.width()
-                              : button->fontMetrics().horizontalAdvance(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
-        const bool iconBeside = !button->icon().isNull() &&
-                                (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
+                              : button->fontMetrics().horizontalAdvance(
+                                    QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        const bool iconBeside =
+            !button->icon().isNull() && (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
         if (iconBeside && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
             neededWidth += button->iconSize().width() + 2;
         }
-        int neededHeight = text.contains(QLatin1Char('\n')) ? textSize.height() - 2
-                                                             : button->fontMetrics().tightBoundingRect(text).height();
+        int neededHeight = text.contains(QLatin1Char('\n'))
+                               ? textSize.height() - 2
+                               : button->fontMetrics().tightBoundingRect(text).height();
         if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !tool->icon().isNull()) {
             neededHeight += tool->iconSize().height();
         }
@@ -548,7 +558,8 @@ private:
                     continue;
                 }
                 int needed = 0;
-                if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid() && hint.toSize().width() > 0) {
+                if (const QVariant hint = index.data(Qt::SizeHintRole);
+                    hint.isValid() && hint.toSize().width() > 0) {
                     needed = hint.toSize().width();
                 } else {
                     QFont font = view->font();
@@ -592,12 +603,14 @@ private:
     }
 
     void checkMnemonic(QWidget* widget, const QString& text) {
-        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0;
+             at = text.indexOf(QLatin1Char('&'), at + 1)) {
             if (at + 1 < text.size() && text.at(at + 1) == QLatin1Char('&')) {
                 ++at;
                 continue;
             }
-            add(ScreenAuditCheck::mnemonic, widget, QStringLiteral("a lone \"&\" is read as a mnemonic"), text);
+            add(ScreenAuditCheck::mnemonic, widget, QStringLiteral("a lone \"&\" is read as a mnemonic"),
+                text);
             return;
         }
     }
@@ -613,8 +626,8 @@ private:
         if (area.width() < 2 || area.height() < 2) {
             return;
         }
-        // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of it
-        // that show (the top of its glyphs, or none of them) are no measure of its colour.
+        // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of
+        // it that show (the top of its glyphs, or none of them) are no measure of its colour.
         if (area.height() < widget->height() && area.height() < QFontMetrics(font).height()) {
             return;
         }
@@ -631,13 +644,16 @@ private:
         }
     }
 
+    // A child partly outside its parent is cut, in a scrolled list too; a scroll area's content may lie
+    // beyond its viewport only where the area scrolls to it.
     void checkOutside(QWidget* widget) {
         QWidget* parent = widget->parentWidget();
-        if (!parent || isQtInternal(widget) || hasScrollingAncestor(widget)) {
+        if (!parent || isQtInternal(widget)) {
             return;
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) {
             if (area->viewport() == parent) {
+                checkScrollReach(area, widget);
                 return;
             }
         }
@@ -654,6 +670,34 @@ private:
                     .arg(geometry.height())
                     .arg(parent->width())
                     .arg(parent->height()));
+        }
+    }
+
+    void checkScrollReach(QAbstractScrollArea* area, QWidget* content) {
+        auto* scroll = qobject_cast<QScrollArea*>(area);
+        if (!scroll || scroll->widget() != content) {
+            return;
+        }
+        const QRect geometry = content->geometry();
+        const QSize viewport = area->viewport()->size();
+        const auto reach = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy, int beyondStart,
+                              int beyondEnd) {
+            if (policy == Qt::ScrollBarAlwaysOff) {
+                return beyondStart <= 1 && beyondEnd <= 1;
+            }
+            return bar->value() >= beyondStart - 1 && bar->maximum() - bar->value() >= beyondEnd - 1;
+        };
+        const bool across = reach(area->horizontalScrollBar(), area->horizontalScrollBarPolicy(),
+                                  -geometry.left(), geometry.right() + 1 - viewport.width());
+        const bool down = reach(area->verticalScrollBar(), area->verticalScrollBarPolicy(), -geometry.top(),
+                                geometry.bottom() + 1 - viewport.height());
+        if (!across || !down) {
+            add(ScreenAuditCheck::outside, content,
+                QStringLiteral("%1x%2 lies beyond its scroll area's %3x%4 where it does not scroll")
+                    .arg(geometry.width())
+                    .arg(geometry.height())
+                    .arg(viewport.width())
+                    .arg(viewport.height()));
         }
     }
 
@@ -749,6 +793,368 @@ private:
         return clear;
     }
 
+    // The texts as drawn: shortened, cut, drawn over each other or broken inside a word.
+    void checkDrawn() {
+        const DrawnContent drawn = recordDrawnContent(window_);
+        QList<const DrawnText*> texts;
+        for (const DrawnText& text : drawn.texts) {
+            if (text.widget && !text.visible.isEmpty() && !isEditedText(text.widget)) {
+                texts.append(&text);
+            }
+        }
+        // What each shortened text stands for, to find two values that read alike.
+        QHash<QString, QStringList> wholesByShown;
+        QHash<QString, const DrawnText*> firstShown;
+        for (const DrawnText* text : texts) {
+            checkShortened(*text, wholesByShown, firstShown);
+            checkCutText(*text);
+        }
+        for (auto it = wholesByShown.cbegin(); it != wholesByShown.cend(); ++it) {
+            if (it.value().size() > 1) {
+                const DrawnText* text = firstShown.value(it.key());
+                add(ScreenAuditCheck::shortened, text->widget,
+                    QStringLiteral("reads alike for \"%1\"").arg(it.value().join(QStringLiteral("\", \""))),
+                    text->text);
+            }
+        }
+        checkOverlaps(texts);
+        checkWordBreaks(texts);
+        for (const DrawnShape& shape : drawn.shapes) {
+            checkShape(shape);
+        }
+    }
+
+    // Text typed into a field scrolls inside it as the user moves through it.
+    static bool isEditedText(const QWidget* widget) {
+        for (const QWidget* up = widget; up && !up->isWindow(); up = up->parentWidget()) {
+            if (qobject_cast<const QLineEdit*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+                qobject_cast<const QTextEdit*>(up) || qobject_cast<const QPlainTextEdit*>(up)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QPoint onWidget(const QWidget* widget, const QPointF& onWindow) const {
+        return widget->mapFrom(window_, onWindow.toPoint());
+    }
+
+    // The texts the widget stands for at the place a text was drawn: its own text, the cell's, its tooltip.
+    QStringList wholeCandidates(const DrawnText& text) const {
+        QWidget* widget = text.widget;
+        QStringList candidates;
+        if (auto* label = qobject_cast<const QLabel*>(widget)) {
+            candidates << label->text();
+        } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            candidates << QString(button->text())
+                              .replace(QStringLiteral("&&"), QStringLiteral("\1"))
+                              .remove(QLatin1Char('&'))
+                              .replace(QLatin1Char('\1'), QLatin1Char('&'));
+        } else if (auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            const int index = tabs->tabAt(onWidget(widget, text.box.center()));
+            if (index >= 0) {
+                candidates << tabs->tabText(index).remove(QLatin1Char('&'))
+                           << shownToolTip(tabs->tabToolTip(index));
+            }
+        } else if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            candidates << combo->currentText();
+        } else if (auto* header = qobject_cast<const QHeaderView*>(widget->parentWidget());
+                   header && header->viewport() == widget && header->model()) {
+            const int section = header->logicalIndexAt(onWidget(widget, text.box.center()));
+            if (section >= 0) {
+                for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                    candidates
+                        << header->model()->headerData(section, header->orientation(), role).toString();
+                }
+            }
+        } else if (auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+                   view && view->viewport() == widget && view->model()) {
+            const QModelIndex index = view->indexAt(onWidget(widget, text.box.center()));
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                candidates << shownToolTip(index.data(role).toString());
+            }
+        }
+        candidates << shownToolTip(widget->toolTip());
+        candidates.removeAll(QString());
+        return candidates;
+    }
+
+    // The tooltip a widget shows where the text was drawn, as a user hovering it sees it: for the texts a
+    // widget paints itself (a diary's boxes, a chart).
+    QString hoveredToolTip(const DrawnText& text) const {
+        QWidget* widget = text.widget;
+        const QPoint at = onWidget(widget, text.box.center());
+        QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        const QString tip = QToolTip::isVisible() ? shownToolTip(QToolTip::text()) : QString();
+        QToolTip::hideText();
+        return tip;
+    }
+
+    void checkShortened(const DrawnText& text, QHash<QString, QStringList>& wholesByShown,
+                        QHash<QString, const DrawnText*>& firstShown) {
+        const std::optional<ShortenedText> shown = shortenedText(text.text);
+        if (!shown) {
+            return;
+        }
+        std::optional<QString> whole;
+        QStringList candidates = wholeCandidates(text);
+        if (std::none_of(candidates.cbegin(), candidates.cend(),
+                         [&](const QString& candidate) { return shortens(*shown, candidate); })) {
+            candidates << hoveredToolTip(text);
+        }
+        // A tooltip of several lines tells more than the text: each line may be what was shortened.
+        for (const QString& candidate : QStringList(candidates)) {
+            if (candidate.contains(QLatin1Char('\n'))) {
+                candidates += candidate.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            }
+        }
+        for (const QString& candidate : candidates) {
+            // A text that ends in its own ellipsis ("Loading...") is whole.
+            if (candidate == text.text) {
+                return;
+            }
+            if (shortens(*shown, candidate) && (!whole || candidate.size() < whole->size())) {
+                whole = candidate;
+            }
+        }
+        const QString fault = shortenedFault(*shown, whole);
+        if (!fault.isEmpty()) {
+            add(ScreenAuditCheck::shortened, text.widget, fault, text.text);
+        }
+        if (whole) {
+            QStringList& wholes = wholesByShown[text.text];
+            if (!wholes.contains(*whole)) {
+                wholes.append(*whole);
+            }
+            if (!firstShown.contains(text.text)) {
+                firstShown.insert(text.text, &text);
+            }
+        }
+    }
+
+    // A text its own widget cuts without an ellipsis, or draws in less than one line of its font. Where the
+    // widget is the viewport of a scroll area, its edges are no cut: the area scrolls to what lies beyond.
+    void checkCutText(const DrawnText& text) {
+        QWidget* widget = text.widget;
+        const QFontMetricsF metrics(text.font);
+        auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+        const bool viewport = area && area->viewport() == widget;
+        // A header scrolls with its view.
+        if (auto* header = qobject_cast<QHeaderView*>(area); header && viewport) {
+            if (auto* view = qobject_cast<QAbstractScrollArea*>(header->parentWidget())) {
+                area = view;
+            }
+        }
+        if (!viewport && qobject_cast<const QTabBar*>(widget)) {
+            // A tab bar scrolls its tabs with its own arrows.
+            return;
+        }
+        if (!viewport && widget->height() + kSlack < metrics.height() && !qobject_cast<QTabBar*>(widget)) {
+            add(ScreenAuditCheck::overlap, widget,
+                QStringLiteral("drawn in %1 px, less than one line of its font (%2 px)")
+                    .arg(widget->height())
+                    .arg(metrics.height(), 0, 'f', 0),
+                text.text);
+            return;
+        }
+        QRectF allowed = text.allowed;
+        if (viewport) {
+            // Only the painter's own clip (a cell's) cuts; the viewport's edge scrolls.
+            const QRectF own(widget->mapTo(window_, QPoint(0, 0)), widget->size());
+            if (area->horizontalScrollBar()->maximum() > 0 && allowed.left() <= own.left() + 0.5) {
+                allowed.setLeft(-1e6);
+            }
+            if (area->horizontalScrollBar()->maximum() > 0 && allowed.right() >= own.right() - 0.5) {
+                allowed.setRight(1e6);
+            }
+            if (area->verticalScrollBar()->maximum() > 0 && allowed.top() <= own.top() + 0.5) {
+                allowed.setTop(-1e6);
+            }
+            if (area->verticalScrollBar()->maximum() > 0 && allowed.bottom() >= own.bottom() - 0.5) {
+                allowed.setBottom(1e6);
+            }
+        }
+        // A glyph's overhang past its advance (the hook of a "J") is no cut of the text.
+        const QRectF ink = text.ink.adjusted(2 * kSlack, kSlack, -2 * kSlack, -kSlack);
+        if (ink.isEmpty() || allowed.contains(ink)) {
+            return;
+        }
+        add(ScreenAuditCheck::textFit, widget,
+            QStringLiteral("drawn %1x%2 at %3,%4, cut to %5x%6 at %7,%8 without an ellipsis")
+                .arg(text.ink.width(), 0, 'f', 0)
+                .arg(text.ink.height(), 0, 'f', 0)
+                .arg(text.ink.x(), 0, 'f', 0)
+                .arg(text.ink.y(), 0, 'f', 0)
+                .arg((allowed & text.ink).width(), 0, 'f', 0)
+                .arg((allowed & text.ink).height(), 0, 'f', 0)
+                .arg((allowed & text.ink).x(), 0, 'f', 0)
+                .arg((allowed & text.ink).y(), 0, 'f', 0),
+            text.text);
+    }
+
+    static bool inSnackBar(const QWidget* widget) {
+        for (const QWidget* up = widget; up; up = up->parentWidget()) {
+            if (up->inherits("SnackBar")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The floating widget (a button over a list) a text is drawn in, if any.
+    static const QWidget* floatingAncestor(const QWidget* widget) {
+        for (const QWidget* up = widget; up && !up->isWindow(); up = up->parentWidget()) {
+            if (isFloating(up)) {
+                return up;
+            }
+        }
+        return nullptr;
+    }
+
+    void checkOverlaps(QList<const DrawnText*> texts) {
+        std::sort(texts.begin(), texts.end(), [](const DrawnText* one, const DrawnText* two) {
+            return one->visible.top() < two->visible.top();
+        });
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const DrawnText* one = texts.at(i);
+            if (inSnackBar(one->widget)) {
+                continue;
+            }
+            const QRectF oneArea = one->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const DrawnText* two = texts.at(j);
+                if (two->visible.top() + kSlack >= oneArea.bottom()) {
+                    break;
+                }
+                // The runs of one line (another script, another font) follow each other.
+                if (one->widget == two->widget && std::abs(one->baseline - two->baseline) < 1) {
+                    continue;
+                }
+                const QRectF both = oneArea & two->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+                if (both.isEmpty() || inSnackBar(two->widget)) {
+                    continue;
+                }
+                const QWidget* floatingOne = floatingAncestor(one->widget);
+                const QWidget* floatingTwo = floatingAncestor(two->widget);
+                if (floatingOne != floatingTwo) {
+                    const QWidget* top = floatingOne ? floatingOne : floatingTwo;
+                    const QWidget* under = floatingOne ? two->widget.data() : one->widget.data();
+                    if (scrollsClear(top, under)) {
+                        continue;
+                    }
+                }
+                add(ScreenAuditCheck::overlap, two->widget,
+                    QStringLiteral("drawn over \"%1\" of %2")
+                        .arg(one->text, describeWidget(one->widget, one->text)),
+                    two->text);
+            }
+        }
+    }
+
+    // One drawn line: the runs of a widget on one baseline, left to right.
+    struct DrawnLine {
+        const DrawnText* first;
+        QString text;
+        QFont font;
+        QRectF box;
+        qreal baseline;
+    };
+
+    void checkWordBreaks(const QList<const DrawnText*>& texts) {
+        QHash<const QWidget*, QList<const DrawnText*>> byWidget;
+        for (const DrawnText* text : texts) {
+            byWidget[text->widget].append(text);
+        }
+        for (auto it = byWidget.begin(); it != byWidget.end(); ++it) {
+            QList<const DrawnText*> runs = it.value();
+            if (runs.size() < 2) {
+                continue;
+            }
+            std::sort(runs.begin(), runs.end(), [](const DrawnText* one, const DrawnText* two) {
+                return std::abs(one->baseline - two->baseline) >= 1 ? one->baseline < two->baseline
+                                                                    : one->box.left() < two->box.left();
+            });
+            QList<DrawnLine> lines;
+            for (const DrawnText* run : runs) {
+                if (!lines.isEmpty() && std::abs(lines.last().baseline - run->baseline) < 1) {
+                    lines.last().text += run->text;
+                    lines.last().box |= run->box;
+                } else {
+                    lines.append({run, run->text, run->font, run->box, run->baseline});
+                }
+            }
+            for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
+                checkLineBreak(lines.at(index), lines.at(index + 1));
+            }
+        }
+    }
+
+    // Two lines of one wrapped text follow each other a line apart, in one font, on one alignment.
+    void checkLineBreak(const DrawnLine& line, const DrawnLine& next) {
+        if (line.font != next.font) {
+            return;
+        }
+        const qreal step = next.baseline - line.baseline;
+        const qreal height = QFontMetricsF(line.font).height();
+        if (step < height * 0.8 || step > height * 1.6) {
+            return;
+        }
+        const bool aligned = std::abs(line.box.left() - next.box.left()) <= 2 ||
+                             std::abs(line.box.center().x() - next.box.center().x()) <= 2 ||
+                             std::abs(line.box.right() - next.box.right()) <= 2;
+        if (!aligned) {
+            return;
+        }
+        // The widget's own text says whether the two lines are one text and what lay between them: a line
+        // drawn without the space it was broken at.
+        const QStringList wholes = wholeCandidates(*line.first);
+        const bool joined = std::any_of(wholes.cbegin(), wholes.cend(), [&](const QString& whole) {
+            return joinedWithoutSpace(whole, line.text, next.text);
+        });
+        if (!joined) {
+            return;
+        }
+        const QString broken = brokenWord(line.text, next.text);
+        if (!broken.isEmpty()) {
+            add(ScreenAuditCheck::wordBreak, line.first->widget, broken,
+                line.text + QLatin1Char('/') + next.text);
+        }
+    }
+
+    static bool joinedWithoutSpace(const QString& whole, const QString& line, const QString& next) {
+        const QString end = QString(line).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        const QString start = QString(next).remove(QRegularExpression(QStringLiteral("^\\s+")));
+        if (end.isEmpty() || start.isEmpty()) {
+            return false;
+        }
+        for (qsizetype at = whole.indexOf(end); at >= 0; at = whole.indexOf(end, at + 1)) {
+            const qsizetype after = at + end.size();
+            if (whole.mid(after).startsWith(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A button's frame drawn past the button: a frame taller (or wider) than its widget shows cut.
+    void checkShape(const DrawnShape& shape) {
+        if (!shape.widget || isQtInternal(shape.widget) ||
+            !qobject_cast<const QAbstractButton*>(shape.widget)) {
+            return;
+        }
+        const QRectF own(shape.widget->mapTo(window_, QPoint(0, 0)), shape.widget->size());
+        const QRectF box = shape.box.adjusted(2, 2, -2, -2);
+        if (!box.isEmpty() && !own.contains(box) && own.intersects(box)) {
+            add(ScreenAuditCheck::outside, shape.widget,
+                QStringLiteral("draws a frame of %1x%2 in its %3x%4")
+                    .arg(shape.box.width(), 0, 'f', 0)
+                    .arg(shape.box.height(), 0, 'f', 0)
+                    .arg(shape.widget->width())
+                    .arg(shape.widget->height()));
+        }
+    }
+
     void checkCovered(const QList<QWidget*>& widgets) {
         QList<QWidget*> floating;
         QList<QWidget*> inputs;
@@ -799,7 +1205,8 @@ std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool 
 
 namespace {
 
-// Matches a widget inside (or being) one whose object name starts with the prefix and that also passes the test.
+// Matches a widget inside (or being) one whose object name starts with the prefix and that also passes the
+// test.
 std::function<bool(const QWidget*)> insidePrefixed(const QString& prefix,
                                                    std::function<bool(const QWidget*)> also = {}) {
     return [prefix, also](const QWidget* widget) {
@@ -828,7 +1235,8 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("folio_status_label"), true)},
         {QStringLiteral("kitchen tickets: the ticket number in its status's fixed colour"), C::contrast,
          insidePrefixed(QStringLiteral("kot_badge_"))},
-        {QStringLiteral("new-booking form: a room type none of which is chosen yet, in its fixed light green"),
+        {QStringLiteral(
+             "new-booking form: a room type none of which is chosen yet, in its fixed light green"),
          C::contrast,
          insidePrefixed(QStringLiteral("room_type_"),
                         [](const QWidget* area) { return area->objectName().mid(10).toLongLong() > 0; })},
@@ -847,8 +1255,8 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("order_card_age"))},
         {QStringLiteral("channel manager: the status pills and tiles in their fixed colours"), C::contrast,
          namedWidget(QStringLiteral("channel_manager_home"), true)},
-        {QStringLiteral("finance overview: the money pills and chart legend in the fixed chart colours"), C::contrast,
-         namedWidget(QStringLiteral("finance_money_pill"), true)},
+        {QStringLiteral("finance overview: the money pills and chart legend in the fixed chart colours"),
+         C::contrast, namedWidget(QStringLiteral("finance_money_pill"), true)},
         {QStringLiteral("finance overview: the chart legend in the fixed chart colours"), C::contrast,
          namedWidget(QStringLiteral("finance_legend_row"), true)},
     };
@@ -856,10 +1264,11 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
 
 QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options) {
     QApplication::processEvents();
+    Auditor auditor(window, options);
+    QList<ScreenAuditFinding> findings = auditor.run();
     if (!options.shotName.isEmpty()) {
-        saveShot(*window, options.shotName);
+        saveShotImage(auditor.image(), options.shotName);
     }
-    QList<ScreenAuditFinding> findings = Auditor(window, options).run();
     for (QWidget* popup : QApplication::topLevelWidgets()) {
         if (popup == window || !popup->isVisible() || !(popup->windowFlags() & Qt::Popup)) {
             continue;
@@ -880,7 +1289,8 @@ QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, 
 QString describeFindings(const QList<ScreenAuditFinding>& findings) {
     QStringList lines;
     for (const ScreenAuditFinding& finding : findings) {
-        lines.append(QStringLiteral("%1: %2: %3").arg(checkName(finding.check), finding.widget, finding.detail));
+        lines.append(
+            QStringLiteral("%1: %2: %3").arg(checkName(finding.check), finding.widget, finding.detail));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -17,8 +17,22 @@ class QWidget;
 //  - outside: a child partly outside its parent's visible area with no scroll area around it, or a widget
 //    lying over another widget's input;
 //  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
-//  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none).
-enum class ScreenAuditCheck { windowSize, textFit, outside, contrast, mnemonic };
+//  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none);
+//  - shortened: a text cut to an ellipsis that loses a figure (a digit), keeps less than its first word or
+//    about eight characters, or reads like another value of the same screen;
+//  - overlap: two texts drawn over each other, or a text in a widget lower than one line of its font;
+//  - wordBreak: a wrapped text that breaks a word, a katakana run, a Thai word or a number from its counter.
+// Texts are looked at as they are drawn (recordDrawnContent), whichever widget draws them.
+enum class ScreenAuditCheck {
+    windowSize,
+    textFit,
+    outside,
+    contrast,
+    mnemonic,
+    shortened,
+    overlap,
+    wordBreak
+};
 
 struct ScreenAuditFinding {
     ScreenAuditCheck check;

@@ -374,8 +374,23 @@ void CrudGridView::setCards(const QList<QWidget*>& cards) {
     placeCards();
 }
 
+// The grid's count of cards a row by the window's width, or fewer where a card would get less than it needs
+// to read: its least width with its names and figures readable.
+int CrudGridView::columnsToPlace() const {
+    int cardMinimum = 0;
+    for (const QPointer<QWidget>& card : cards_) {
+        if (card) {
+            cardMinimum = std::max(cardMinimum, card->minimumSizeHint().width());
+        }
+    }
+    const QMargins margins = contentLayout_->contentsMargins();
+    const int available = scroll_->viewport()->width() - margins.left() - margins.right();
+    return columnsThatFit(chrome_.grid.columnsFor(window()->width()), available,
+                          cardGrid_->horizontalSpacing(), cardMinimum);
+}
+
 void CrudGridView::placeCards() {
-    const int columns = chrome_.grid.columnsFor(window()->width());
+    const int columns = columnsToPlace();
     if (columns == placedColumns_ && cardGrid_->count() == cards_.size()) {
         return;
     }
@@ -386,7 +401,7 @@ void CrudGridView::placeCards() {
     for (int c = 0; c < cardGrid_->columnCount(); ++c) {
         cardGrid_->setColumnStretch(c, 0);
     }
-    const QList<QList<int>> rows = responsiveRowSlots(int(cards_.size()), window()->width(), chrome_.grid);
+    const QList<QList<int>> rows = rowSlots(int(cards_.size()), columns);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const int index = rows.at(r).at(c);

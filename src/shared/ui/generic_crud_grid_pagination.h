@@ -89,6 +89,7 @@ protected:
 private:
     QWidget* buildAppBar();
     void placeCards();
+    int columnsToPlace() const;
     void placeFloatingButtons();
     void updateWidthDependent();
     QWidget* errorNotice(const QString& text);
