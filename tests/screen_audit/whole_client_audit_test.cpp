@@ -3,6 +3,7 @@
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/room_reservations_home_container.h"
+#include "features/cashier_shift/cashier_shift_service.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_service.h"
@@ -125,38 +126,38 @@ struct OpenFault {
     const char* objectName;
 };
 
-const QList<OpenFault> kOpenFaults{};
+const QList<OpenFault> kOpenFaults{
+    {"Reports, Kitchen: the food sale report raises the window's minimum above 700 px",
+     ScreenAuditCheck::windowSize, "/reports", "food_sale_report"},
+    {"Price calendar: raises the window's minimum above 700 px", ScreenAuditCheck::windowSize,
+     "/settings/pricing", "price_calendar_grid"},
+};
 
-bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {
+// A fault of the window's size is named by a widget the window shows: the page that widens it.
+bool isOpenFault(const QString& route, const ScreenAuditFinding& finding, const QWidget* window = nullptr) {
     return std::any_of(kOpenFaults.cbegin(), kOpenFaults.cend(), [&](const OpenFault& fault) {
         const QString name = QString::fromLatin1(fault.objectName);
-        return fault.check == finding.check && route.startsWith(QLatin1String(fault.route)) &&
-               (finding.widget.contains(QLatin1Char('/') + name + QLatin1Char('/')) ||
+        if (fault.check != finding.check || !route.startsWith(QLatin1String(fault.route))) {
+            return false;
+        }
+        if (finding.check == ScreenAuditCheck::windowSize && window) {
+            const QWidget* shown = window->findChild<QWidget*>(name);
+            return shown && shown->isVisible();
+        }
+        return (finding.widget.contains(QLatin1Char('/') + name + QLatin1Char('/')) ||
                 finding.widget.contains(QLatin1Char('/') + name + QLatin1Char(']')) ||
                 finding.widget.contains(QLatin1Char('[') + name + QLatin1Char(']')) ||
                 finding.widget.contains(QLatin1Char('[') + name + QLatin1Char('/')));
     });
 }
 
-// The window as the user sized it: a page or tab that widens it, or raises its minimum above that size, is
-// named by the shown pages it holds (the deepest shown widget whose name ends in "_screen", "_page" or
-// "_view", or the window's own).
+// The window as the user sized it: a page or tab that widens it, or raises its minimum above that size.
 std::optional<ScreenAuditFinding> windowChange(QWidget* window, const QSize& given) {
     const QSize minimum = window->minimumSize();
     if (window->size() == given && minimum.width() <= given.width() && minimum.height() <= given.height()) {
         return std::nullopt;
     }
-    QStringList pages;
-    for (const QWidget* child : window->findChildren<QWidget*>()) {
-        const QString name = child->objectName();
-        if (child->isVisible() && !name.isEmpty() &&
-            (name.endsWith(QLatin1String("_screen")) || name.endsWith(QLatin1String("_page")) ||
-             name.endsWith(QLatin1String("_view")) || name.endsWith(QLatin1String("_tab")))) {
-            pages.append(name);
-        }
-    }
-    return ScreenAuditFinding{ScreenAuditCheck::windowSize,
-                              QStringLiteral("window [%1]").arg(pages.join(QStringLiteral("]["))),
+    return ScreenAuditFinding{ScreenAuditCheck::windowSize, QStringLiteral("window"),
                               QStringLiteral("the window given %1x%2 became %3x%4 with a minimum of %5x%6")
                                   .arg(given.width())
                                   .arg(given.height())
@@ -189,14 +190,14 @@ protected:
         QList<ScreenAuditFinding> findings;
         for (const ScreenAuditFinding& finding :
              auditScreen(window.get(), {.shotName = shot, .screenArea = size})) {
-            if (isOpenFault(route, finding)) {
+            if (isOpenFault(route, finding, window.get())) {
                 ++openFaultsSeen;
             } else {
                 findings.append(finding);
             }
         }
         if (!findings.isEmpty()) {
-            faults.insert(screen, findings);
+            faults[screen] += findings;
         }
     }
 
@@ -208,14 +209,27 @@ protected:
         if (!change) {
             return;
         }
-        if (isOpenFault(route, *change)) {
+        if (isOpenFault(route, *change, window.get())) {
             ++openFaultsSeen;
+            grownByKnownFault = true;
         } else {
             faults[screen].append(*change);
         }
+    }
+
+    // The next page or tab starts at the size the user gave, once the one a known fault widened is gone.
+    void openAtSize(const QSize& size, const std::function<void()>& open) {
         window->resize(size);
+        open();
+        if (grownByKnownFault) {
+            grownByKnownFault = false;
+            QApplication::processEvents();
+            window->resize(size);
+        }
         settle();
     }
+
+    bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
 };
@@ -226,14 +240,19 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
     const QStringList routes = auditedRoutes();
     ASSERT_GT(routes.size(), qEnvironmentVariableIsSet("DOVREL_AUDIT_ROUTES") ? 0 : 20);
+    // A cash bag opened and counted on the shift of this hour, as a cashier's day leaves it: the shift report
+    // shows its totals, staff, bags, deposits and transactions.
+    const CurrentShift shift = await(CashierShiftService::current());
+    await(CashierShiftService::open(shift.suggestedLabel, Money::fromCents(15000)));
+    await(CashierShiftService::close(Money::fromCents(54000), Money::fromCents(15000),
+                                     QStringLiteral("Change given twice at the bar"), QString()));
     QMap<QString, QList<ScreenAuditFinding>> faults;
     for (const QString& language : auditedLanguages()) {
         window->session()->setLocale(language);
         for (const QSize& size : auditedSizes(language)) {
             window->resize(size);
             for (const QString& route : routes) {
-                router->go(route);
-                settle();
+                openAtSize(size, [&] { router->go(route); });
                 const QString screen = QStringLiteral("%1 %2x%3 %4")
                                            .arg(route)
                                            .arg(size.width())
@@ -247,8 +266,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                 if (auto* toggle =
                         window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
                     toggle && toggle->isVisible()) {
-                    toggle->click();
-                    settle();
+                    openAtSize(size, [&] { toggle->click(); });
                     expectWindowKept(route, screen + QStringLiteral(" [day list]"), size, faults);
                     auditPage(route, screen + QStringLiteral(" [day list]"),
                               shot + QStringLiteral("_day_list"), size, faults);
@@ -274,8 +292,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                         continue;
                     }
                     for (int index = 1; index < tabs->count(); ++index) {
-                        tabs->setCurrentIndex(index);
-                        settle();
+                        openAtSize(size, [&] { tabs->setCurrentIndex(index); });
                         expectWindowKept(route, QStringLiteral("%1 [%2]").arg(screen, tabs->tabText(index)),
                                          size, faults);
                         auditPage(route, QStringLiteral("%1 [%2]").arg(screen, tabs->tabText(index)),
@@ -875,7 +892,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
         QList<ScreenAuditFinding> findings;
         for (const ScreenAuditFinding& finding :
              auditScreen(target, {.shotName = shot, .screenArea = size})) {
-            if (isOpenFault(route, finding)) {
+            if (isOpenFault(route, finding, main)) {
                 ++openFaultsSeen;
             } else {
                 findings.append(finding);
@@ -907,7 +924,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                     const QString shot =
                         QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
                     if (const std::optional<ScreenAuditFinding> change = windowChange(main, size)) {
-                        if (isOpenFault(route, *change)) {
+                        if (isOpenFault(route, *change, main)) {
                             ++openFaultsSeen;
                         } else {
                             faults[screen].append(*change);

@@ -693,12 +693,43 @@ private:
                                 geometry.bottom() + 1 - viewport.height());
         if (!across || !down) {
             add(ScreenAuditCheck::outside, content,
-                QStringLiteral("%1x%2 lies beyond its scroll area's %3x%4 where it does not scroll")
+                QStringLiteral("%1x%2 lies beyond its scroll area's %3x%4 where it does not scroll%5")
                     .arg(geometry.width())
                     .arg(geometry.height())
                     .arg(viewport.width())
-                    .arg(viewport.height()));
+                    .arg(viewport.height())
+                    .arg(across ? QString() : widestInside(content, viewport.width())));
         }
+    }
+
+    // What makes a content wider than its room: from the content down, the widest child at each level, with
+    // the least width it asks for.
+    static QString widestInside(QWidget* content, int room) {
+        QStringList path;
+        const QWidget* level = content;
+        for (int depth = 0; level && depth < 12; ++depth) {
+            const QWidget* widest = nullptr;
+            int widestLeast = 0;
+            for (const QWidget* child : level->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible() || child->isWindow()) {
+                    continue;
+                }
+                const int least = std::max(child->minimumSizeHint().width(), child->minimumWidth());
+                if (!widest || least > widestLeast) {
+                    widest = child;
+                    widestLeast = least;
+                }
+            }
+            if (!widest) {
+                break;
+            }
+            const QString name = widest->objectName().isEmpty()
+                                     ? QString::fromLatin1(widest->metaObject()->className())
+                                     : widest->objectName();
+            path.append(QStringLiteral("%1 %2").arg(name).arg(widestLeast));
+            level = widest;
+        }
+        return QStringLiteral(", room %1 px: %2").arg(room).arg(path.join(QStringLiteral(" > ")));
     }
 
     static bool isInput(const QWidget* widget) {
@@ -796,8 +827,9 @@ private:
     // The texts as drawn: shortened, cut, drawn over each other or broken inside a word.
     void checkDrawn() {
         const DrawnContent drawn = recordDrawnContent(window_);
+        const QList<DrawnText> joined = joinedRuns(drawn.texts);
         QList<const DrawnText*> texts;
-        for (const DrawnText& text : drawn.texts) {
+        for (const DrawnText& text : joined) {
             if (text.widget && !text.visible.isEmpty() && !isEditedText(text.widget)) {
                 texts.append(&text);
             }
@@ -822,6 +854,28 @@ private:
         for (const DrawnShape& shape : drawn.shapes) {
             checkShape(shape);
         }
+    }
+
+    // One text drawn in several runs (a Thai word and its ellipsis, Latin digits in Japanese) is one text:
+    // runs of a widget that follow each other on one baseline are joined.
+    static QList<DrawnText> joinedRuns(const QList<DrawnText>& runs) {
+        QList<DrawnText> joined;
+        for (const DrawnText& run : runs) {
+            if (!joined.isEmpty()) {
+                DrawnText& last = joined.last();
+                if (last.widget == run.widget && std::abs(last.baseline - run.baseline) < 1 &&
+                    std::abs(run.box.left() - last.box.right()) < 1.5) {
+                    last.text += run.text;
+                    last.box |= run.box;
+                    last.ink |= run.ink;
+                    last.allowed |= run.allowed;
+                    last.visible = last.visible.isEmpty() ? run.visible : last.visible | run.visible;
+                    continue;
+                }
+            }
+            joined.append(run);
+        }
+        return joined;
     }
 
     // Text typed into a field scrolls inside it as the user moves through it.
@@ -903,12 +957,15 @@ private:
                          [&](const QString& candidate) { return shortens(*shown, candidate); })) {
             candidates << hoveredToolTip(text);
         }
-        // A tooltip of several lines tells more than the text: each line may be what was shortened.
+        // A tooltip of several lines or parts tells more than the text: each line or part may be what was
+        // shortened.
         for (const QString& candidate : QStringList(candidates)) {
-            if (candidate.contains(QLatin1Char('\n'))) {
-                candidates += candidate.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& line : candidate.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                candidates += line;
+                candidates += line.split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts);
             }
         }
+        candidates.removeDuplicates();
         for (const QString& candidate : candidates) {
             // A text that ends in its own ellipsis ("Loading...") is whole.
             if (candidate == text.text) {

@@ -127,6 +127,7 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
+    content_->installEventFilter(this);
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(16, 16, 16, 16);
     contentLayout_->setSpacing(16);
@@ -146,6 +147,7 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     contentLayout_->addSpacing(48);
     contentLayout_->addStretch(1);
     scroll_->setWidget(content_);
+    scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (totalKnown_ && value == scroll_->verticalScrollBar()->maximum() && value > 0) {
             qCDebug(lcCrudGrid) << "scrollHandler called - bottom";
@@ -466,6 +468,12 @@ bool CrudGridView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::Resize) {
         placeCards();
         updateWidthDependent();
+    }
+    // A card that asks for more room than before (its texts came in) may leave fewer cards a row, and the
+    // list's own width may change with its scroll bar.
+    if ((watched == content_ && event->type() == QEvent::LayoutRequest) ||
+        (watched == scroll_->viewport() && event->type() == QEvent::Resize)) {
+        placeCards();
     }
     return QWidget::eventFilter(watched, event);
 }
