@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -35,10 +36,9 @@ namespace {
 // The window sizes every screen is looked at in: a small laptop, a usual desktop, and a narrow window.
 const QList<QSize> kSizes{QSize(1280, 720), QSize(1400, 900), QSize(700, 900)};
 
-// The sizes a language is looked at in. The whole matrix is long under a sanitizer on a small CI machine, so
-// by default the 1400-px desktop, the least likely to cut anything, is looked at in English only; set
-// DOVREL_AUDIT_FULL (or name languages in DOVREL_AUDIT_LANGUAGES) for every size in every language.
-// DOVREL_AUDIT_SIZES names the sizes instead ("1280x720,700x900"), for a cheaper run over many languages.
+// The sizes a language is looked at in: all three in English, German (the longest texts) and Japanese; the
+// small laptop and the narrow window in the other languages of the catalogue. DOVREL_AUDIT_FULL looks at
+// every size in every language; DOVREL_AUDIT_SIZES names the sizes instead ("1280x720,700x900").
 QList<QSize> auditedSizes(const QString& language) {
     const QString named = qEnvironmentVariable("DOVREL_AUDIT_SIZES");
     if (!named.isEmpty()) {
@@ -56,21 +56,15 @@ QList<QSize> auditedSizes(const QString& language) {
             return sizes;
         }
     }
-    if (language == QLatin1String("en") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL") ||
-        qEnvironmentVariableIsSet("DOVREL_AUDIT_LANGUAGES")) {
+    const QStringList everySize{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja")};
+    if (everySize.contains(language) || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL")) {
         return kSizes;
     }
-    QList<QSize> sizes;
-    for (const QSize& size : kSizes) {
-        if (size != QSize(1400, 900)) {
-            sizes.append(size);
-        }
-    }
-    return sizes;
+    return {QSize(1280, 720), QSize(700, 900)};
 }
 
-// English, German (the longest texts) and Japanese in CI; DOVREL_AUDIT_LANGUAGES names others ("all" for
-// every language of the catalogue), comma-separated.
+// English, German and Japanese by default; DOVREL_AUDIT_LANGUAGES names others ("all" for every language of
+// the catalogue), comma-separated. CI runs each language, or group of them, as a test entry of its own.
 QStringList auditedLanguages() {
     const QString wanted = qEnvironmentVariable("DOVREL_AUDIT_LANGUAGES");
     if (wanted.isEmpty()) {
@@ -82,15 +76,9 @@ QStringList auditedLanguages() {
     return wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-// The sizes the dialogs and record pages are looked at in: those of the language but the 1400-px desktop,
-// which the pages' audit covers, unless the run names its sizes or asks for the whole matrix.
+// The dialogs and record pages are looked at in the same sizes as the pages.
 QList<QSize> dialogSizes(const QString& language) {
-    QList<QSize> sizes = auditedSizes(language);
-    if (qEnvironmentVariableIsSet("DOVREL_AUDIT_SIZES") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL")) {
-        return sizes;
-    }
-    sizes.removeAll(QSize(1400, 900));
-    return sizes;
+    return auditedSizes(language);
 }
 
 // Every page of the route table a signed-in user reaches without choosing a record: those with parameters,
@@ -124,6 +112,8 @@ struct OpenFault {
     ScreenAuditCheck check;
     const char* route;
     const char* objectName;
+    // When set, only findings whose detail holds this text.
+    const char* detail = nullptr;
 };
 
 const QList<OpenFault> kOpenFaults{
@@ -131,40 +121,35 @@ const QList<OpenFault> kOpenFaults{
      ScreenAuditCheck::windowSize, "/reports", "food_sale_report"},
     {"Price calendar: raises the window's minimum above 700 px", ScreenAuditCheck::windowSize,
      "/settings/pricing", "price_calendar_grid"},
+    {"Day list: a card with a quick action cuts its departure", ScreenAuditCheck::shortened, "/room/bookings",
+     "reservation_mini_view_*"},
+    {"Data tables: a cell or title cut with an ellipsis shows no tooltip with its whole text",
+     ScreenAuditCheck::shortened, "/", "dv_table_wide", "as tooltip"},
 };
 
 // A fault of the window's size is named by a widget the window shows: the page that widens it.
 bool isOpenFault(const QString& route, const ScreenAuditFinding& finding, const QWidget* window = nullptr) {
     return std::any_of(kOpenFaults.cbegin(), kOpenFaults.cend(), [&](const OpenFault& fault) {
         const QString name = QString::fromLatin1(fault.objectName);
-        if (fault.check != finding.check || !route.startsWith(QLatin1String(fault.route))) {
+        if (fault.check != finding.check || !route.startsWith(QLatin1String(fault.route)) ||
+            (fault.detail && !finding.detail.contains(QString::fromUtf8(fault.detail)))) {
             return false;
         }
         if (finding.check == ScreenAuditCheck::windowSize && window) {
             const QWidget* shown = window->findChild<QWidget*>(name);
             return shown && shown->isVisible();
         }
+        // A name ending in "*" names every widget whose name starts so.
+        if (name.endsWith(QLatin1Char('*'))) {
+            const QRegularExpression named(
+                QStringLiteral("[/\\[]%1[^/\\]]*[/\\]]").arg(QRegularExpression::escape(name.chopped(1))));
+            return named.match(finding.widget).hasMatch();
+        }
         return (finding.widget.contains(QLatin1Char('/') + name + QLatin1Char('/')) ||
                 finding.widget.contains(QLatin1Char('/') + name + QLatin1Char(']')) ||
                 finding.widget.contains(QLatin1Char('[') + name + QLatin1Char(']')) ||
                 finding.widget.contains(QLatin1Char('[') + name + QLatin1Char('/')));
     });
-}
-
-// The window as the user sized it: a page or tab that widens it, or raises its minimum above that size.
-std::optional<ScreenAuditFinding> windowChange(QWidget* window, const QSize& given) {
-    const QSize minimum = window->minimumSize();
-    if (window->size() == given && minimum.width() <= given.width() && minimum.height() <= given.height()) {
-        return std::nullopt;
-    }
-    return ScreenAuditFinding{ScreenAuditCheck::windowSize, QStringLiteral("window"),
-                              QStringLiteral("the window given %1x%2 became %3x%4 with a minimum of %5x%6")
-                                  .arg(given.width())
-                                  .arg(given.height())
-                                  .arg(window->width())
-                                  .arg(window->height())
-                                  .arg(minimum.width())
-                                  .arg(minimum.height())};
 }
 
 class WholeClientAuditTest : public DemoAppTest {
@@ -205,7 +190,7 @@ protected:
     // for the next screen.
     void expectWindowKept(const QString& route, const QString& screen, const QSize& size,
                           QMap<QString, QList<ScreenAuditFinding>>& faults) {
-        const std::optional<ScreenAuditFinding> change = windowChange(window.get(), size);
+        const std::optional<ScreenAuditFinding> change = windowSizeChange(window.get(), size);
         if (!change) {
             return;
         }
@@ -923,7 +908,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                     const QString route = app.location();
                     const QString shot =
                         QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
-                    if (const std::optional<ScreenAuditFinding> change = windowChange(main, size)) {
+                    if (const std::optional<ScreenAuditFinding> change = windowSizeChange(main, size)) {
                         if (isOpenFault(route, *change, main)) {
                             ++openFaultsSeen;
                         } else {

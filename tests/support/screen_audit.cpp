@@ -945,6 +945,22 @@ private:
         return tip;
     }
 
+    // Whether hovering the text shows its whole in a tooltip: the widget's own, a tab's, a cell's, or what
+    // the widget shows when asked at that point.
+    bool showsAsToolTip(const DrawnText& text, const QString& whole) const {
+        QWidget* widget = text.widget;
+        QStringList tips{shownToolTip(widget->toolTip())};
+        if (auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            tips << shownToolTip(tabs->tabToolTip(tabs->tabAt(onWidget(widget, text.box.center()))));
+        } else if (auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+                   view && view->viewport() == widget && view->model()) {
+            tips << shownToolTip(
+                view->indexAt(onWidget(widget, text.box.center())).data(Qt::ToolTipRole).toString());
+        }
+        const auto holds = [&](const QString& tip) { return tip.contains(whole); };
+        return std::any_of(tips.cbegin(), tips.cend(), holds) || holds(hoveredToolTip(text));
+    }
+
     void checkShortened(const DrawnText& text, QHash<QString, QStringList>& wholesByShown,
                         QHash<QString, const DrawnText*>& firstShown) {
         const std::optional<ShortenedText> shown = shortenedText(text.text);
@@ -978,6 +994,9 @@ private:
         const QString fault = shortenedFault(*shown, whole);
         if (!fault.isEmpty()) {
             add(ScreenAuditCheck::shortened, text.widget, fault, text.text);
+        } else if (whole && !showsAsToolTip(text, *whole)) {
+            add(ScreenAuditCheck::shortened, text.widget,
+                QStringLiteral("is cut without its whole text \"%1\" as tooltip").arg(*whole), text.text);
         }
         if (whole) {
             QStringList& wholes = wholesByShown[text.text];
@@ -1100,6 +1119,9 @@ private:
                     if (scrollsClear(top, under)) {
                         continue;
                     }
+                }
+                if (exempt(ScreenAuditCheck::overlap, one->widget)) {
+                    continue;
                 }
                 add(ScreenAuditCheck::overlap, two->widget,
                     QStringLiteral("drawn over \"%1\" of %2")
@@ -1316,6 +1338,13 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          C::contrast, namedWidget(QStringLiteral("finance_money_pill"), true)},
         {QStringLiteral("finance overview: the chart legend in the fixed chart colours"), C::contrast,
          namedWidget(QStringLiteral("finance_legend_row"), true)},
+        {QStringLiteral(
+             "reservation board: its painted boxes and room names end in the ellipsis their design "
+             "gives them"),
+         C::shortened, namedWidget(QStringLiteral("reservation_grid"), true)},
+        {QStringLiteral("reservation board: the floating buttons lie over the board, which scrolls both ways "
+                        "under them"),
+         C::overlap, namedWidget(QStringLiteral("reservation_grid"), true)},
     };
 }
 
@@ -1334,6 +1363,21 @@ QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions&
         findings += popupAuditor.runPopup();
     }
     return findings;
+}
+
+std::optional<ScreenAuditFinding> windowSizeChange(const QWidget* window, const QSize& given) {
+    const QSize minimum = window->minimumSize();
+    if (window->size() == given && minimum.width() <= given.width() && minimum.height() <= given.height()) {
+        return std::nullopt;
+    }
+    return ScreenAuditFinding{ScreenAuditCheck::windowSize, describeWidget(window),
+                              QStringLiteral("the window given %1x%2 became %3x%4 with a minimum of %5x%6")
+                                  .arg(given.width())
+                                  .arg(given.height())
+                                  .arg(window->width())
+                                  .arg(window->height())
+                                  .arg(minimum.width())
+                                  .arg(minimum.height())};
 }
 
 QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, ScreenAuditCheck check) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -63,6 +64,9 @@ struct ScreenAuditOptions {
 
 // Audits the window and every popup or drop-down list shown over it.
 QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options = {});
+
+// A window the user sized that a page or tab has widened, or whose minimum it has raised past that size.
+std::optional<ScreenAuditFinding> windowSizeChange(const QWidget* window, const QSize& given);
 
 // Only the findings of one kind.
 QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, ScreenAuditCheck check);

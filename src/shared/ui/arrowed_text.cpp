@@ -42,7 +42,33 @@ QSize ArrowedText::sizeHint() const {
 }
 
 QSize ArrowedText::minimumSizeHint() const {
+    if (wrapping_) {
+        const QFontMetrics metrics(font());
+        const int least =
+            std::max(metrics.horizontalAdvance(from_) + arrowSpan(), metrics.horizontalAdvance(to_)) + 2;
+        return {least, heightForWidth(least)};
+    }
     return {arrowSpan(), sizeHint().height()};
+}
+
+void ArrowedText::setWrapping(bool wrapping) {
+    wrapping_ = wrapping;
+    QSizePolicy policy(QSizePolicy::Preferred, wrapping ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wrapping);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+bool ArrowedText::fitsOneLine(int width) const {
+    const QFontMetrics metrics(font());
+    return metrics.horizontalAdvance(from_) + metrics.horizontalAdvance(to_) <=
+           std::max(0, width - arrowSpan());
+}
+
+int ArrowedText::heightForWidth(int width) const {
+    const int line = std::max(QFontMetrics(font()).height(), kArrowSize);
+    return wrapping_ && !fitsOneLine(width) ? 2 * line : line;
 }
 
 void ArrowedText::paintEvent(QPaintEvent*) {
@@ -57,6 +83,17 @@ void ArrowedText::paintEvent(QPaintEvent*) {
         const int fromWidth = std::min(metrics.horizontalAdvance(from_) + 1, room);
         from = metrics.elidedText(from_, Qt::ElideRight, fromWidth);
         to = metrics.elidedText(to_, Qt::ElideRight, std::max(0, room - fromWidth));
+    }
+    if (wrapping_ && !fitsOneLine(width())) {
+        // The start value and the arrow on the first line, the end value under them.
+        const int line = std::max(metrics.height(), kArrowSize);
+        const int first = (line - metrics.height()) / 2 + metrics.ascent();
+        const QString start = metrics.elidedText(from_, Qt::ElideRight, std::max(0, width() - arrowSpan()));
+        painter.drawText(0, first, start);
+        painter.drawPixmap(metrics.horizontalAdvance(start) + kArrowGap, (line - kArrowSize) / 2,
+                           appIconPixmap(AppIcon::arrowForward, arrowColor_, kArrowSize));
+        painter.drawText(0, line + first, metrics.elidedText(to_, Qt::ElideRight, width()));
+        return;
     }
     const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(0, baseline, from);

@@ -181,7 +181,9 @@ QSize LineLimitedLabel::minimumSizeHint() const {
         start = end;
     }
     const int least = widest + margins.left() + margins.right() + 2 * margin();
-    return {least, heightForWidth(least)};
+    // Its height follows its width (heightForWidth): at least one line.
+    return {least, int(std::ceil(QFontMetricsF(font()).lineSpacing())) + margins.top() + margins.bottom() +
+                       2 * margin()};
 }
 
 bool LineLimitedLabel::event(QEvent* event) {

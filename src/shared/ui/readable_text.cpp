@@ -1,5 +1,6 @@
 #include "shared/ui/readable_text.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -75,6 +76,13 @@ int readableWidth(const QString& text, const QFont& font, const QStringList& nei
     if (kept >= text.size()) {
         return whole;
     }
-    return std::min(whole,
-                    int(std::ceil(exact.horizontalAdvance(text.left(kept).trimmed() + QChar(0x2026)))) + 1);
+    // The toolkit's own elision decides what shows: the least width at which it keeps the readable start.
+    const QFontMetrics metrics(font);
+    const QString start = text.left(kept).trimmed();
+    for (int width = int(std::ceil(exact.horizontalAdvance(start + QChar(0x2026)))); width < whole; ++width) {
+        if (metrics.elidedText(text, Qt::ElideRight, width).startsWith(start)) {
+            return width;
+        }
+    }
+    return whole;
 }
