@@ -2,6 +2,7 @@
 
 #include "drawn_texts.h"
 #include "screenshots.h"
+#include "shared/ui/progress_indicators.h"
 #include "text_rules.h"
 #include "tool_tip_text.h"
 
@@ -817,8 +818,20 @@ private:
         const int before = bar->value();
         bar->setValue(bar->maximum());
         QApplication::processEvents();
-        // At the end an input is either clear of the button or scrolled past it, above.
-        const bool clear = !covers(top, input);
+        // At the end an input is either clear of the button or scrolled past it, above. The rows of a view
+        // scroll clear when its last row does.
+        bool clear = false;
+        auto* view = qobject_cast<QAbstractItemView*>(area);
+        if (view && view->viewport() == input && view->model() &&
+            view->model()->rowCount(view->rootIndex()) > 0) {
+            const QRect last = view->visualRect(
+                view->model()->index(view->model()->rowCount(view->rootIndex()) - 1, 0, view->rootIndex()));
+            const QRect row(0, last.top(), input->width(), last.height());
+            const QRect over(input->mapFrom(window_, top->mapTo(window_, QPoint(0, 0))), top->size());
+            clear = !row.intersects(over);
+        } else {
+            clear = !covers(top, input);
+        }
         bar->setValue(before);
         QApplication::processEvents();
         return clear;
@@ -850,6 +863,7 @@ private:
             }
         }
         checkOverlaps(texts);
+        checkTextsUnderFloating(texts);
         checkWordBreaks(texts);
         for (const DrawnShape& shape : drawn.shapes) {
             checkShape(shape);
@@ -1088,6 +1102,49 @@ private:
         return nullptr;
     }
 
+    // A text a floating widget (a button over a list or a strip) lies over, unless its list scrolls it clear.
+    void checkTextsUnderFloating(const QList<const DrawnText*>& texts) {
+        QList<const QWidget*> floating;
+        for (const QWidget* widget : window_->findChildren<QWidget*>()) {
+            if (!widget->isWindow() && isShown(widget) && isFloating(widget) && !inSnackBar(widget) &&
+                !qobject_cast<const QAbstractScrollArea*>(widget) &&
+                !qobject_cast<const BaseProgressIndicator*>(widget) &&
+                !qobject_cast<const FullScreenTransparentProgress*>(widget)) {
+                floating.append(widget);
+            }
+        }
+        // A holder that paints nothing covers only with what it holds.
+        QList<const QWidget*> covering;
+        const std::function<void(const QWidget*)> collect = [&](const QWidget* widget) {
+            if (qobject_cast<const QAbstractButton*>(widget) || widget->autoFillBackground() ||
+                widget->testAttribute(Qt::WA_StyledBackground) || widget->inherits("QFrame")) {
+                covering.append(widget);
+                return;
+            }
+            for (const QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (isShown(child)) {
+                    collect(child);
+                }
+            }
+        };
+        for (const QWidget* top : floating) {
+            collect(top);
+        }
+        for (const QWidget* top : covering) {
+            const QRectF area(top->mapTo(window_, QPoint(0, 0)), top->size());
+            for (const DrawnText* text : texts) {
+                const QWidget* under = text->widget;
+                if (under == top || top->isAncestorOf(under) || under->isAncestorOf(top) ||
+                    !area.intersects(text->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack)) ||
+                    !paintedOver(top, under) || scrollsClear(top, under)) {
+                    continue;
+                }
+                add(ScreenAuditCheck::overlap, under,
+                    QStringLiteral("lies under the floating %1").arg(describeWidget(top)), text->text);
+            }
+        }
+    }
+
     void checkOverlaps(QList<const DrawnText*> texts) {
         std::sort(texts.begin(), texts.end(), [](const DrawnText* one, const DrawnText* two) {
             return one->visible.top() < two->visible.top();
@@ -1222,9 +1279,8 @@ private:
             !qobject_cast<const QAbstractButton*>(shape.widget)) {
             return;
         }
-        const QRectF own(shape.widget->mapTo(window_, QPoint(0, 0)), shape.widget->size());
-        const QRectF box = shape.box.adjusted(2, 2, -2, -2);
-        if (!box.isEmpty() && !own.contains(box) && own.intersects(box)) {
+        const QSizeF own = shape.widget->size();
+        if (shape.box.width() > own.width() + 2 || shape.box.height() > own.height() + 2) {
             add(ScreenAuditCheck::outside, shape.widget,
                 QStringLiteral("draws a frame of %1x%2 in its %3x%4")
                     .arg(shape.box.width(), 0, 'f', 0)
@@ -1342,6 +1398,10 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
              "reservation board: its painted boxes and room names end in the ellipsis their design "
              "gives them"),
          C::shortened, namedWidget(QStringLiteral("reservation_grid"), true)},
+        {QStringLiteral(
+             "hall diary: a booking's bar is as long as its days and cuts its guest's name with an "
+             "ellipsis, whole in its hover text"),
+         C::shortened, namedWidget(QStringLiteral("hall_diary_view"), true)},
         {QStringLiteral("reservation board: the floating buttons lie over the board, which scrolls both ways "
                         "under them"),
          C::overlap, namedWidget(QStringLiteral("reservation_grid"), true)},

@@ -918,6 +918,10 @@ void DvDataTable::applySort() {
     header_->viewport()->update();
 }
 
+void DvDataTable::setFloatingButtonRoom(int room) {
+    layout()->setContentsMargins(0, 0, 0, room);
+}
+
 void DvDataTable::tapColumnTitle(int column) {
     if (column < 0 || column >= int(spec_.columns.size()) || !spec_.columns.at(std::size_t(column)).sortKey) {
         return;

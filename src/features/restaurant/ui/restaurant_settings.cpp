@@ -2,16 +2,16 @@
 
 #include "app_localizations.h"
 #include "core/currency.h"
-#include "session/auth_utils.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_service.h"
 #include "router/ui/navigator.h"
+#include "session/auth_utils.h"
+#include "session/settings_services.h"
 #include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/including_excluding_tax.h"
-#include "session/settings_services.h"
 #include "shared/tab_query.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/confirm_dialog.h"
@@ -124,6 +124,8 @@ KitchenMenuSettingsPage::KitchenMenuSettingsPage(QWidget* parent)
     searchError_->setPalette(palette);
     searchError_->hide();
     table_->setObjectName(QStringLiteral("menu_items_table"));
+    // The last dish sits clear of the floating add button.
+    table_->setFloatingButtonRoom(DvDataTable::floatingButtonRoom);
     auto* add = new QPushButton(l10n.settingsNewDishButton());
     add->setObjectName(QStringLiteral("fab_new_menu_item"));
 
