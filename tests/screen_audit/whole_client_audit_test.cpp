@@ -123,6 +123,14 @@ const QList<OpenFault> kOpenFaults{
      "/settings/pricing", "price_calendar_grid"},
     {"Day list: a card with a quick action cuts its departure", ScreenAuditCheck::shortened, "/room/bookings",
      "reservation_mini_view_*"},
+    {"Day list: a card's quick action button is taller than its row", ScreenAuditCheck::outside,
+     "/room/bookings", "reservation_mini_view_*"},
+    {"Day list: a card's texts are faint on its fill", ScreenAuditCheck::contrast, "/room/bookings",
+     "reservation_mini_view_*"},
+    {"Day list: the travel agency's hold card draws its room, agency and dates over each other",
+     ScreenAuditCheck::overlap, "/room/bookings", "ota_hold_*"},
+    {"Day list: the travel agency's hold card cuts its lines", ScreenAuditCheck::textFit, "/room/bookings",
+     "ota_hold_*"},
     {"Data tables: a cell or title cut with an ellipsis shows no tooltip with its whole text",
      ScreenAuditCheck::shortened, "/", "dv_table_wide", "as tooltip"},
 };
@@ -482,6 +490,28 @@ protected:
         return grid()->viewport()->rect().contains(box.center());
     }
 
+    // The board's day list on the day `offset` days from today, as a user picks it in the day strip; the
+    // main window, or null when it could not be shown.
+    QWidget* dayListOn(int offset) {
+        go(QStringLiteral("/room/bookings"));
+        if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle")) ||
+            !clickShown(QStringLiteral("day_button_") +
+                        QDate::currentDate().addDays(offset).toString(Qt::ISODate))) {
+            return nullptr;
+        }
+        settle();
+        return &app.window();
+    }
+
+    // Back to the board from its day list, for the next view.
+    void backToBoard() {
+        go(QStringLiteral("/room/bookings"));
+        if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
+            toggle && toggle->isVisible() && !grid()->isVisible()) {
+            toggle->click();
+        }
+    }
+
     // The booking of an in-house guest, with a balance due: its check-out offers the bill.
     static inline const QString inHouseBooking = QStringLiteral("/room/bookings/701/1");
 
@@ -666,6 +696,11 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              return shown(QStringLiteral("action_needed_dialog"));
          }},
+        // The day list of other days: tomorrow's arrivals with the travel agency's hold, yesterday's no-show
+        // and the cancelled booking of the day before.
+        {"day_list_tomorrow", [&]() -> QWidget* { return dayListOn(1); }, false, [&] { backToBoard(); }},
+        {"day_list_yesterday", [&]() -> QWidget* { return dayListOn(-1); }, false, [&] { backToBoard(); }},
+        {"day_list_two_days_ago", [&]() -> QWidget* { return dayListOn(-2); }, false, [&] { backToBoard(); }},
         {"hold",
          [&]() -> QWidget* {
              go(QStringLiteral("/room/bookings"));
@@ -680,15 +715,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              return shownDialog;
          },
-         false,
-         [&] {
-             // Back to the board for the next view.
-             go(QStringLiteral("/room/bookings"));
-             if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
-                 toggle && toggle->isVisible() && !grid()->isVisible()) {
-                 toggle->click();
-             }
-         }},
+         false, [&] { backToBoard(); }},
         {"blocker",
          [&]() -> QWidget* {
              go(QStringLiteral("/room/bookings"));

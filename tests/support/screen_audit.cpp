@@ -231,6 +231,11 @@ public:
         checkWindow(window_);
         const QList<QWidget*> widgets = window_->findChildren<QWidget*>();
         for (QWidget* widget : widgets) {
+            if (!widget->isWindow() && isShown(widget) && isFloating(widget)) {
+                floating_.append(widget);
+            }
+        }
+        for (QWidget* widget : widgets) {
             if (widget->isWindow() || !isShown(widget)) {
                 continue;
             }
@@ -244,6 +249,12 @@ public:
 
     // The window as it was looked at.
     const QImage& image() const { return image_; }
+
+    // The texts of a scrolled list's whole content, those scrolled out of sight included.
+    QList<ScreenAuditFinding> runDrawn() {
+        checkDrawn();
+        return findings_;
+    }
 
     // Popups (menus, drop-down lists) are windows of their own; only their size and texts are looked at.
     QList<ScreenAuditFinding> runPopup() {
@@ -616,6 +627,17 @@ private:
         }
     }
 
+    // Whether a floating widget (a button over a list) lies over the widget: its colours are no measure
+    // there, and the list scrolls the widget out from under it.
+    bool underFloating(const QWidget* widget) const {
+        const QRect area(widget->mapTo(window_, QPoint(0, 0)), widget->size());
+        return std::any_of(floating_.cbegin(), floating_.cend(), [&](const QWidget* other) {
+            return other != widget && !other->isAncestorOf(widget) &&
+                   QRect(other->mapTo(window_, QPoint(0, 0)), other->size()).intersects(area) &&
+                   paintedOver(other, widget);
+        });
+    }
+
     void checkContrast(QWidget* widget, const QColor& painted, const QFont& font) {
         // Texts drawn in the theme's disabled colour say on purpose that they do not apply now.
         const QColor disabled = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
@@ -624,7 +646,7 @@ private:
             return;
         }
         const QRect area = imageRect(widget, widget->rect());
-        if (area.width() < 2 || area.height() < 2) {
+        if (area.width() < 2 || area.height() < 2 || underFloating(widget)) {
             return;
         }
         // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of
@@ -1323,6 +1345,8 @@ private:
     QSize screenArea_;
     QImage image_;
     QList<ScreenAuditFinding> findings_;
+    // The shown widgets that float over their siblings.
+    QList<const QWidget*> floating_;
 };
 
 }  // namespace
@@ -1414,6 +1438,25 @@ QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions&
     QList<ScreenAuditFinding> findings = auditor.run();
     if (!options.shotName.isEmpty()) {
         saveShotImage(auditor.image(), options.shotName);
+    }
+    // What a scrolled list holds out of sight is drawn too, once the user scrolls to it.
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        QWidget* content = area->widget();
+        if (!content || !isShown(area) || area->window() != window ||
+            (content->height() <= area->viewport()->height() &&
+             content->width() <= area->viewport()->width())) {
+            continue;
+        }
+        Auditor contentAuditor(content, options);
+        for (const ScreenAuditFinding& finding : contentAuditor.runDrawn()) {
+            const bool seen =
+                std::any_of(findings.cbegin(), findings.cend(), [&](const ScreenAuditFinding& known) {
+                    return known.check == finding.check && known.widget == finding.widget;
+                });
+            if (!seen) {
+                findings.append(finding);
+            }
+        }
     }
     for (QWidget* popup : QApplication::topLevelWidgets()) {
         if (popup == window || !popup->isVisible() || !(popup->windowFlags() & Qt::Popup)) {

@@ -9,12 +9,11 @@
 #include "features/day_list/ui/booking_card_grid.h"
 #include "features/day_list/ui/booking_list_parts.h"
 #include "features/day_list/ui/booking_list_rows.h"
-#include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
-#include "session/ota_brand.h"
-#include "session/ui/reservation_mini_view.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/ota_brand.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/docs_page.h"
@@ -29,6 +28,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -264,7 +264,10 @@ RoomReservationsBoxView::RoomReservationsBoxView(Reload reload, SelectDate selec
     listScroll_->setWidgetResizable(true);
     auto* content = new QWidget;
     auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(16, 8, 16, 80);
+    // Room at the end for the board's floating buttons (the unassigned alert, the zoom and view toggles and
+    // the new-booking button, one above the other, 16 px from the edge), so the last card scrolls clear of
+    // them.
+    contentColumn->setContentsMargins(16, 8, 16, 40 + 8 + 40 + 8 + 48 + 2 * 16);
     contentColumn->setSpacing(12);
     summaryHolder_ = new QWidget;
     summaryHolder_->setLayout(new QVBoxLayout);
