@@ -1439,13 +1439,19 @@ QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions&
     if (!options.shotName.isEmpty()) {
         saveShotImage(auditor.image(), options.shotName);
     }
-    // What a scrolled list holds out of sight is drawn too, once the user scrolls to it.
+    // What a scrolled list holds out of sight is drawn too, once the user scrolls to it; with
+    // DOVREL_SCREENSHOTS_WHOLE set its whole content is saved beside the screen.
+    int contents = 0;
+    const bool wholeShots = qEnvironmentVariableIsSet("DOVREL_SCREENSHOTS_WHOLE");
     for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
         QWidget* content = area->widget();
         if (!content || !isShown(area) || area->window() != window ||
             (content->height() <= area->viewport()->height() &&
              content->width() <= area->viewport()->width())) {
             continue;
+        }
+        if (wholeShots && !options.shotName.isEmpty()) {
+            saveShot(*content, QStringLiteral("%1_whole%2").arg(options.shotName).arg(++contents));
         }
         Auditor contentAuditor(content, options);
         for (const ScreenAuditFinding& finding : contentAuditor.runDrawn()) {

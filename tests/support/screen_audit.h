@@ -55,7 +55,8 @@ std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool 
 QList<ScreenAuditExemption> screenAuditExemptions();
 
 struct ScreenAuditOptions {
-    // Saved as <shotName>.png under DOVREL_SCREENSHOTS when both are set.
+    // Saved as <shotName>.png under DOVREL_SCREENSHOTS when both are set; with DOVREL_SCREENSHOTS_WHOLE also
+    // the whole content of each scrolled list, as <shotName>_whole<n>.png.
     QString shotName;
     // The screen's available area the window must fit; the window's screen's when empty.
     QSize screenArea;
