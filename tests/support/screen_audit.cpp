@@ -1009,12 +1009,13 @@ private:
                          [&](const QString& candidate) { return shortens(*shown, candidate); })) {
             candidates << hoveredToolTip(text);
         }
-        // A tooltip of several lines or parts tells more than the text: each line or part may be what was
-        // shortened.
+        // A tooltip of several lines or parts ("a · b", "from → to") tells more than the text: each line or
+        // part may be what was shortened.
         for (const QString& candidate : QStringList(candidates)) {
             for (const QString& line : candidate.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 candidates += line;
                 candidates += line.split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts);
+                candidates += line.split(QStringLiteral(" \u2192 "), Qt::SkipEmptyParts);
             }
         }
         candidates.removeDuplicates();
@@ -1445,7 +1446,10 @@ QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions&
     const bool wholeShots = qEnvironmentVariableIsSet("DOVREL_SCREENSHOTS_WHOLE");
     for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
         QWidget* content = area->widget();
-        if (!content || !isShown(area) || area->window() != window ||
+        // A content that covers its viewport leaves the viewport no region of its own: what counts is that
+        // the area is shown.
+        if (!content || !area->isVisible() || !area->viewport()->isVisible() || area->size().isEmpty() ||
+            area->window() != window ||
             (content->height() <= area->viewport()->height() &&
              content->width() <= area->viewport()->width())) {
             continue;

@@ -33,10 +33,12 @@ protected:
 private:
     int arrowSpan() const;
     bool fitsOneLine(int width) const;
+    void followToolTip(bool cut);
 
     QString from_;
     QString to_;
     QColor textColor_;
     QColor arrowColor_;
     bool wrapping_ = false;
+    QString shownToolTip_;
 };
