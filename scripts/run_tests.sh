@@ -13,6 +13,20 @@ else
     BUILD_DIR="${DOVREL_BUILD_DIR:-build}"
     DOVREL_BUILD_DIR="$BUILD_DIR" scripts/build.sh -DDOVREL_SANITIZE=OFF
 fi
+# The screens the tests build (every page, dialog and record page of the screen audit among them) are saved
+# to one folder of the build tree and kept there after the run, to be looked at.
+case "$BUILD_DIR" in
+    /*) SCREENSHOTS_DIR="$BUILD_DIR/screenshots" ;;
+    *) SCREENSHOTS_DIR="$PWD/$BUILD_DIR/screenshots" ;;
+esac
+rm -rf "$SCREENSHOTS_DIR"
+mkdir -p "$SCREENSHOTS_DIR"
+export DOVREL_SCREENSHOTS="$SCREENSHOTS_DIR"
 # The tests' own environment (offscreen, sanitizer options) is set by CTest.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${DOVREL_JOBS:-$(nproc)}"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${DOVREL_JOBS:-$(nproc)}" || status=$?
+echo "Screens the tests built: $SCREENSHOTS_DIR"
+if [ "$status" -ne 0 ]; then
+    exit "$status"
+fi
 DOVREL_BUILD_DIR="${DOVREL_RELEASE_BUILD_DIR:-build-release}" scripts/build_client.sh

@@ -184,7 +184,19 @@ int GridConfiguration::columnsFor(double width) const {
 }
 
 QList<QList<int>> responsiveRowSlots(int componentCount, double width, const GridConfiguration& grid) {
-    const int columns = grid.columnsFor(width);
+    return rowSlots(componentCount, grid.columnsFor(width));
+}
+
+int columnsThatFit(int columns, int available, int spacing, int cardMinimum) {
+    int count = std::max(columns, 1);
+    while (count > 1 && count * cardMinimum + (count - 1) * spacing > available) {
+        --count;
+    }
+    return count;
+}
+
+QList<QList<int>> rowSlots(int componentCount, int columns) {
+    columns = std::max(columns, 1);
     QList<QList<int>> rows;
     for (int first = 0; first < componentCount; first += columns) {
         QList<int> row;

@@ -139,5 +139,12 @@ struct GridConfiguration {
 // the last row filled up with -1 for empty cells of the same share. No components give no rows.
 QList<QList<int>> responsiveRowSlots(int componentCount, double width, const GridConfiguration& grid = {});
 
+// The same rows for a count of cells chosen by the caller.
+QList<QList<int>> rowSlots(int componentCount, int columns);
+
+// How many cards of a row each still get `cardMinimum` of the `available` width, `spacing` apart: `columns`,
+// or fewer where that many would leave a card less than it needs to read; never fewer than one.
+int columnsThatFit(int columns, int available, int spacing, int cardMinimum);
+
 // Small icon buttons are exactly this size.
 inline constexpr QSize smallIconButtonConstraints{32, 32};

@@ -1,19 +1,27 @@
 #include "screen_audit.h"
 #include "shared/ui/elided_line.h"
+#include "shared/ui/line_limited_label.h"
+#include "text_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -66,6 +74,93 @@ void sceneWithText(QWidget* window, const QString& text) {
     auto* scene = new QGraphicsScene(0, 0, 280, 130, view);
     scene->addSimpleText(text)->setPos(20, 100);
     view->setScene(scene);
+}
+
+// A widget that paints its own texts and frames, as the boards, cards and charts do.
+class PaintedTexts : public QWidget {
+public:
+    struct Text {
+        QString text;
+        QRect rect;
+    };
+    PaintedTexts(QWidget* parent, const QRect& geometry, QList<Text> texts, QList<QRect> frames = {})
+        : QWidget(parent), texts_(std::move(texts)), frames_(std::move(frames)) {
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (const QRect& frame : frames_) {
+            painter.drawRect(frame);
+        }
+        for (const Text& text : texts_) {
+            painter.drawText(text.rect, Qt::AlignLeft | Qt::AlignVCenter, text.text);
+        }
+    }
+
+private:
+    QList<Text> texts_;
+    QList<QRect> frames_;
+};
+
+// A button that paints its frame taller than itself.
+class TallFramedButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawRoundedRect(QRect(0, 0, width() - 1, height() + 8), 6, 6);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// Eliding labels kept `width` px wide, one under the other.
+void labelsOf(QWidget* window, const QStringList& texts, int width) {
+    for (int index = 0; index < texts.size(); ++index) {
+        QLabel* label = labelIn(window, texts.at(index), width);
+        label->setMinimumWidth(1);
+        elideLabel(label);
+        label->move(10, 10 + 30 * int(index));
+    }
+}
+
+// The width that shows a text's start and an ellipsis.
+int widthShowing(const QString& start) {
+    return QFontMetrics(QApplication::font()).horizontalAdvance(start + QChar(0x2026)) + 2;
+}
+
+// A list 100 px high in the window, its content 300 px wide; the content is `wide` px wide itself.
+QScrollArea* listOfWidth(QWidget* window, int wide, Qt::ScrollBarPolicy sideways) {
+    auto* area = new QScrollArea(window);
+    area->setGeometry(10, 10, 300, 100);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(sideways);
+    auto* content = new QWidget;
+    content->setMinimumSize(wide, 200);
+    new QLabel(QStringLiteral("Opening float"), content);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+// A list whose last text a floating button lies over, with `room` px under the text to scroll it clear.
+void floatingOverList(QWidget* window, int room) {
+    auto* area = new QScrollArea(window);
+    area->setGeometry(0, 0, 400, 200);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->resize(380, 400 + room);
+    labelIn(content, QStringLiteral("Leak under the sink"), 300)->move(10, 376);
+    area->setWidget(content);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(area);
+    auto* floating = new QPushButton(QStringLiteral("Create Task"), window);
+    floating->setGeometry(40, 150, 180, 40);
+    // Scrolled once shown, when the list knows its range.
+    QTimer::singleShot(0, area, [area] { area->verticalScrollBar()->setValue(236); });
 }
 
 TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
@@ -146,12 +241,140 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
         {"text scrolled nearly out of its list", [](QWidget* w) { scrolledLabel(w, 21); }, {}},
         {"chart label cut to an ellipsis",
          [](QWidget* w) { sceneWithText(w, QStringLiteral("1\u2026")); },
-         {ScreenAuditCheck::textFit}},
+         {ScreenAuditCheck::textFit, ScreenAuditCheck::shortened}},
         {"chart label whole", [](QWidget* w) { sceneWithText(w, QStringLiteral("12/16")); }, {}},
         {"ampersand read as a mnemonic",
          [](QWidget* w) { new QPushButton(QStringLiteral("Bed & Breakfast"), w); },
          {ScreenAuditCheck::mnemonic}},
         {"ampersand escaped", [](QWidget* w) { new QPushButton(QStringLiteral("Bed && Breakfast"), w); }, {}},
+        {"amount cut to an ellipsis",
+         [](QWidget* w) {
+             labelsOf(w, {QStringLiteral("\u20AC1,532.00")}, widthShowing(QStringLiteral("\u20AC1")));
+         },
+         {ScreenAuditCheck::shortened}},
+        {"amount whole", [](QWidget* w) { labelsOf(w, {QStringLiteral("\u20AC1,532.00")}, 200); }, {}},
+        {"status cut inside its first word",
+         [](QWidget* w) {
+             labelsOf(w, {QStringLiteral("VACANT CLEAN")}, widthShowing(QStringLiteral("VAC")));
+         },
+         {ScreenAuditCheck::shortened}},
+        {"two statuses that read alike",
+         [](QWidget* w) {
+             labelsOf(w, {QStringLiteral("Occupied clean"), QStringLiteral("Occupied dirty")},
+                      widthShowing(QStringLiteral("Occupied ")));
+         },
+         {ScreenAuditCheck::shortened}},
+        {"two statuses told apart",
+         [](QWidget* w) {
+             labelsOf(w, {QStringLiteral("Occupied clean"), QStringLiteral("Occupied dirty")},
+                      widthShowing(QStringLiteral("Occupied cl")));
+         },
+         {}},
+        {"texts drawn over each other",
+         [](QWidget* w) {
+             new PaintedTexts(w, QRect(10, 10, 200, 60),
+                              {{QStringLiteral("Booking.com"), QRect(0, 0, 200, 20)},
+                               {QStringLiteral("Dec 17 \u2192 Dec 19"), QRect(0, 6, 200, 20)}});
+         },
+         {ScreenAuditCheck::overlap}},
+        {"texts one under the other",
+         [](QWidget* w) {
+             new PaintedTexts(w, QRect(10, 10, 200, 60),
+                              {{QStringLiteral("Booking.com"), QRect(0, 0, 200, 20)},
+                               {QStringLiteral("Dec 17 \u2192 Dec 19"), QRect(0, 24, 200, 20)}});
+         },
+         {}},
+        {"text in a widget lower than its line",
+         [](QWidget* w) {
+             new PaintedTexts(w, QRect(10, 10, 200, 7), {{QStringLiteral("Hold"), QRect(0, 0, 200, 7)}});
+         },
+         {ScreenAuditCheck::overlap}},
+        {"painted text cut without an ellipsis",
+         [](QWidget* w) {
+             new PaintedTexts(w, QRect(10, 10, 200, 30),
+                              {{QStringLiteral("Kitchen / Restaurant supplies"), QRect(0, 0, 60, 30)}});
+         },
+         {ScreenAuditCheck::textFit}},
+        {"painted text cut with an ellipsis after its first word, whole in its tooltip",
+         [](QWidget* w) {
+             auto* painted = new PaintedTexts(w, QRect(10, 10, 200, 30),
+                                              {{QStringLiteral("Kitchen\u2026"), QRect(0, 0, 100, 30)}});
+             painted->setToolTip(QStringLiteral("Kitchen / Restaurant supplies"));
+         },
+         {}},
+        {"painted text cut with an ellipsis after its first word, with no tooltip",
+         [](QWidget* w) {
+             new PaintedTexts(w, QRect(10, 10, 200, 30),
+                              {{QStringLiteral("Kitchen \u2026"), QRect(0, 0, 100, 30)}});
+         },
+         {}},
+        {"a cell cut with an ellipsis and no tooltip",
+         [](QWidget* w) {
+             auto* view = new QTableWidget(1, 1, w);
+             view->setGeometry(10, 10, 160, 100);
+             view->horizontalHeader()->setStretchLastSection(true);
+             view->setItem(0, 0,
+                           new QTableWidgetItem(QStringLiteral("Standard Double Room with Garden View")));
+         },
+         {ScreenAuditCheck::shortened}},
+        {"wrapped text broken inside a katakana run",
+         [](QWidget* w) {
+             QLabel* label =
+                 labelIn(w, QStringLiteral("\u30C1\u30A7\u30C3\u30AF\u30A4\u30F3\u306E\u6642\u523B"),
+                         QFontMetrics(QApplication::font())
+                                 .horizontalAdvance(QStringLiteral("\u30C1\u30A7\u30C3\u30AF")) +
+                             2);
+             label->setWordWrap(true);
+             label->resize(label->width(), 120);
+         },
+         {ScreenAuditCheck::wordBreak}},
+        {"wrapped text broken between words only",
+         [](QWidget* w) {
+             auto* label = new LineLimitedLabel(
+                 QStringLiteral("\u30C1\u30A7\u30C3\u30AF\u30A4\u30F3\u306E\u6642\u523B"), 0, w);
+             label->setGeometry(
+                 10, 10,
+                 QFontMetrics(QApplication::font())
+                         .horizontalAdvance(QStringLiteral("\u30C1\u30A7\u30C3\u30AF\u30A4\u30F3")) +
+                     2,
+                 120);
+         },
+         {}},
+        {"a Latin word broken over two lines",
+         [](QWidget* w) {
+             auto* painted = new PaintedTexts(w, QRect(10, 10, 200, 60),
+                                              {{QStringLiteral("Air condi"), QRect(0, 0, 200, 17)},
+                                               {QStringLiteral("tioning noisy"), QRect(0, 17, 200, 17)}});
+             painted->setToolTip(QStringLiteral("Air conditioning noisy"));
+         },
+         {ScreenAuditCheck::wordBreak}},
+        {"content wider than a list that does not scroll sideways",
+         [](QWidget* w) { listOfWidth(w, 420, Qt::ScrollBarAlwaysOff); },
+         {ScreenAuditCheck::outside}},
+        {"content wider than a list that scrolls sideways",
+         [](QWidget* w) { listOfWidth(w, 420, Qt::ScrollBarAsNeeded); },
+         {}},
+        {"child partly outside its parent in a scrolled list",
+         [](QWidget* w) {
+             QLabel* label = scrolledLabel(w, 0);
+             auto* row = new QWidget(label->parentWidget());
+             row->setGeometry(10, 110, 100, 30);
+             labelIn(row, QStringLiteral("Still held"), 150);
+         },
+         {ScreenAuditCheck::outside}},
+        {"button frame taller than the button",
+         [](QWidget* w) {
+             auto* button = new TallFramedButton(w);
+             button->setText(QStringLiteral("Check in"));
+             button->setGeometry(10, 10, 120, 30);
+         },
+         {ScreenAuditCheck::outside}},
+        {"floating button over a list's last text, with room to scroll it clear",
+         [](QWidget* w) { floatingOverList(w, 64); },
+         {}},
+        {"floating button over a list's last text, with no room to scroll it clear",
+         [](QWidget* w) { floatingOverList(w, 0); },
+         {ScreenAuditCheck::overlap}},
     };
     for (const AuditCase& c : cases) {
         auto window = std::make_unique<QWidget>();
@@ -161,7 +384,8 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const QList<ScreenAuditFinding> findings = auditScreen(window.get(), {.exemptions = {}});
-        EXPECT_EQ(checksOf(findings), c.expected) << c.name << "\n" << describeFindings(findings).toStdString();
+        EXPECT_EQ(checksOf(findings), c.expected) << c.name << "\n"
+                                                  << describeFindings(findings).toStdString();
     }
 }
 
@@ -193,6 +417,74 @@ TEST(ScreenAuditChecks, AWindowBelowItsLayoutsMinimumAndAShortDropDownListAreFou
     EXPECT_EQ(checksOf(findings), QList<ScreenAuditCheck>{ScreenAuditCheck::textFit})
         << describeFindings(findings).toStdString();
     combo->hidePopup();
+}
+
+// A page that asks for more than the width the user gave the window widens it.
+TEST(ScreenAuditChecks, APageThatWidensTheWindowIsFound) {
+    for (const int least : {300, 800}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new QWidget;
+        page->setMinimumWidth(least);
+        layout->addWidget(page);
+        window.resize(700, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(windowSizeChange(&window, QSize(700, 400)).has_value(), least > 700) << least;
+    }
+}
+
+// What a reader still reads of a shortened text, and where a wrapped line may end.
+TEST(ScreenAuditChecks, ShortenedAndWrappedTextsAreJudgedAsAReaderReadsThem) {
+    struct Shortened {
+        const char* shown;
+        std::optional<const char*> whole;
+        bool fine;
+    };
+    for (const Shortened& c : QList<Shortened>{
+             {"\u20AC3\u2026", "\u20AC32.00", false},
+             {"De\u2026", "December 17, 2026", false},
+             {"Nov 29, 2\u2026", "Nov 29, 2026 08:00", false},
+             {"1\u2026", "101", false},
+             {"VAC\u2026", "VACANT CLEAN", false},
+             {"Acme Tr\u2026", "Acme Travel GmbH", true},
+             {"Buchungs\u2026", "Buchungsmaschine", true},
+             {"Occupied \u2026", "Occupied dirty", true},
+             {"\u2026", "Hannah Berg", false},
+             {"\u30C1\u30A7\u30C3\u30AF\u2026", "\u30C1\u30A7\u30C3\u30AF\u30A4\u30F3", true},
+             {"\u4E88\u2026", "\u4E88\u7D04\u78BA\u8A8D", false},
+             {"Lukas\u2026", std::nullopt, false},
+             {"Lukas \u2026", std::nullopt, true},
+             {"Room 1\u2026", std::nullopt, false},
+         }) {
+        const QString shown = QString::fromUtf8(c.shown);
+        const std::optional<ShortenedText> parts = shortenedText(shown);
+        ASSERT_TRUE(parts.has_value()) << c.shown;
+        const std::optional<QString> whole =
+            c.whole ? std::optional<QString>(QString::fromUtf8(*c.whole)) : std::nullopt;
+        EXPECT_EQ(shortenedFault(*parts, whole).isEmpty(), c.fine) << c.shown;
+    }
+    EXPECT_FALSE(shortenedText(QStringLiteral("Loading")).has_value());
+
+    struct Break {
+        const char* line;
+        const char* next;
+        bool broken;
+    };
+    for (const Break& c : QList<Break>{
+             {"Air condi", "tioning", true},
+             {"Air", "conditioning", true},
+             {"Air ", "conditioning", false},
+             {"\u30C1\u30A7\u30C3\u30AF", "\u30A4\u30F3", true},
+             {"\u30C1\u30A7\u30C3\u30AF\u30A4\u30F3\u306E", "\u6642\u523B", false},
+             {"3", "\u6CCA", true},
+             {"\u6599\u91D1", "\u30D7\u30E9\u30F3", false},
+             {"\u0E17\u0E33\u0E04\u0E27\u0E32\u0E21\u0E2A\u0E30", "\u0E2D\u0E32\u0E14", true},
+             {"\u0E17\u0E33\u0E04\u0E27\u0E32\u0E21", "\u0E2A\u0E30\u0E2D\u0E32\u0E14", false},
+         }) {
+        EXPECT_EQ(!brokenWord(QString::fromUtf8(c.line), QString::fromUtf8(c.next)).isEmpty(), c.broken)
+            << c.line << "|" << c.next;
+    }
 }
 
 TEST(ScreenAuditChecks, ContrastRatiosFollowTheWcagFormula) {

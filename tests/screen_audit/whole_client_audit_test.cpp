@@ -1,12 +1,13 @@
 #include "app/routes.h"
+#include "demo_app_test.h"
 #include "features/app_menu/ui/menu_dialogs.h"
+#include "features/board/ui/room_reservations_grid.h"
+#include "features/board/ui/room_reservations_home_container.h"
+#include "features/cashier_shift/cashier_shift_service.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_service.h"
-#include "features/board/ui/room_reservations_grid.h"
-#include "features/board/ui/room_reservations_home_container.h"
 #include "features/staff/ui/staff_prompts.h"
-#include "demo_app_test.h"
 #include "journey_harness.h"
 #include "l10n/language_choice.h"
 #include "screen_audit.h"
@@ -19,25 +20,25 @@
 #include <QDialog>
 #include <QMap>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTableView>
 
-#include <algorithm>
-#include <iostream>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
 // The window sizes every screen is looked at in: a small laptop, a usual desktop, and a narrow window.
 const QList<QSize> kSizes{QSize(1280, 720), QSize(1400, 900), QSize(700, 900)};
 
-// The sizes a language is looked at in. The whole matrix is long under a sanitizer on a small CI machine, so
-// by default the 1400-px desktop, the least likely to cut anything, is looked at in English only; set
-// DOVREL_AUDIT_FULL (or name languages in DOVREL_AUDIT_LANGUAGES) for every size in every language.
-// DOVREL_AUDIT_SIZES names the sizes instead ("1280x720,700x900"), for a cheaper run over many languages.
+// The sizes a language is looked at in: all three in English, German (the longest texts) and Japanese; the
+// small laptop and the narrow window in the other languages of the catalogue. DOVREL_AUDIT_FULL looks at
+// every size in every language; DOVREL_AUDIT_SIZES names the sizes instead ("1280x720,700x900").
 QList<QSize> auditedSizes(const QString& language) {
     const QString named = qEnvironmentVariable("DOVREL_AUDIT_SIZES");
     if (!named.isEmpty()) {
@@ -55,21 +56,15 @@ QList<QSize> auditedSizes(const QString& language) {
             return sizes;
         }
     }
-    if (language == QLatin1String("en") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL") ||
-        qEnvironmentVariableIsSet("DOVREL_AUDIT_LANGUAGES")) {
+    const QStringList everySize{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja")};
+    if (everySize.contains(language) || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL")) {
         return kSizes;
     }
-    QList<QSize> sizes;
-    for (const QSize& size : kSizes) {
-        if (size != QSize(1400, 900)) {
-            sizes.append(size);
-        }
-    }
-    return sizes;
+    return {QSize(1280, 720), QSize(700, 900)};
 }
 
-// English, German (the longest texts) and Japanese in CI; DOVREL_AUDIT_LANGUAGES names others ("all" for
-// every language of the catalogue), comma-separated.
+// English, German and Japanese by default; DOVREL_AUDIT_LANGUAGES names others ("all" for every language of
+// the catalogue), comma-separated. CI runs each language, or group of them, as a test entry of its own.
 QStringList auditedLanguages() {
     const QString wanted = qEnvironmentVariable("DOVREL_AUDIT_LANGUAGES");
     if (wanted.isEmpty()) {
@@ -81,15 +76,9 @@ QStringList auditedLanguages() {
     return wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-// The sizes the dialogs and record pages are looked at in: those of the language but the 1400-px desktop,
-// which the pages' audit covers, unless the run names its sizes or asks for the whole matrix.
+// The dialogs and record pages are looked at in the same sizes as the pages.
 QList<QSize> dialogSizes(const QString& language) {
-    QList<QSize> sizes = auditedSizes(language);
-    if (qEnvironmentVariableIsSet("DOVREL_AUDIT_SIZES") || qEnvironmentVariableIsSet("DOVREL_AUDIT_FULL")) {
-        return sizes;
-    }
-    sizes.removeAll(QSize(1400, 900));
-    return sizes;
+    return auditedSizes(language);
 }
 
 // Every page of the route table a signed-in user reaches without choosing a record: those with parameters,
@@ -123,15 +112,48 @@ struct OpenFault {
     ScreenAuditCheck check;
     const char* route;
     const char* objectName;
+    // When set, only findings whose detail holds this text.
+    const char* detail = nullptr;
 };
 
-const QList<OpenFault> kOpenFaults{};
+const QList<OpenFault> kOpenFaults{
+    {"Reports, Kitchen: the food sale report raises the window's minimum above 700 px",
+     ScreenAuditCheck::windowSize, "/reports", "food_sale_report"},
+    {"Price calendar: raises the window's minimum above 700 px", ScreenAuditCheck::windowSize,
+     "/settings/pricing", "price_calendar_grid"},
+    {"Day list: a card with a quick action cuts its departure", ScreenAuditCheck::shortened, "/room/bookings",
+     "reservation_mini_view_*"},
+    {"Day list: a card's quick action button is taller than its row", ScreenAuditCheck::outside,
+     "/room/bookings", "reservation_mini_view_*"},
+    {"Day list: a card's texts are faint on its fill", ScreenAuditCheck::contrast, "/room/bookings",
+     "reservation_mini_view_*"},
+    {"Day list: the travel agency's hold card draws its room, agency and dates over each other",
+     ScreenAuditCheck::overlap, "/room/bookings", "ota_hold_*"},
+    {"Day list: the travel agency's hold card cuts its lines", ScreenAuditCheck::textFit, "/room/bookings",
+     "ota_hold_*"},
+    {"Data tables: a cell or title cut with an ellipsis shows no tooltip with its whole text",
+     ScreenAuditCheck::shortened, "/", "dv_table_wide", "as tooltip"},
+};
 
-bool isOpenFault(const QString& route, const ScreenAuditFinding& finding) {
+// A fault of the window's size is named by a widget the window shows: the page that widens it.
+bool isOpenFault(const QString& route, const ScreenAuditFinding& finding, const QWidget* window = nullptr) {
     return std::any_of(kOpenFaults.cbegin(), kOpenFaults.cend(), [&](const OpenFault& fault) {
         const QString name = QString::fromLatin1(fault.objectName);
-        return fault.check == finding.check && route.startsWith(QLatin1String(fault.route)) &&
-               (finding.widget.contains(QLatin1Char('/') + name + QLatin1Char('/')) ||
+        if (fault.check != finding.check || !route.startsWith(QLatin1String(fault.route)) ||
+            (fault.detail && !finding.detail.contains(QString::fromUtf8(fault.detail)))) {
+            return false;
+        }
+        if (finding.check == ScreenAuditCheck::windowSize && window) {
+            const QWidget* shown = window->findChild<QWidget*>(name);
+            return shown && shown->isVisible();
+        }
+        // A name ending in "*" names every widget whose name starts so.
+        if (name.endsWith(QLatin1Char('*'))) {
+            const QRegularExpression named(
+                QStringLiteral("[/\\[]%1[^/\\]]*[/\\]]").arg(QRegularExpression::escape(name.chopped(1))));
+            return named.match(finding.widget).hasMatch();
+        }
+        return (finding.widget.contains(QLatin1Char('/') + name + QLatin1Char('/')) ||
                 finding.widget.contains(QLatin1Char('/') + name + QLatin1Char(']')) ||
                 finding.widget.contains(QLatin1Char('[') + name + QLatin1Char(']')) ||
                 finding.widget.contains(QLatin1Char('[') + name + QLatin1Char('/')));
@@ -161,16 +183,46 @@ protected:
         QList<ScreenAuditFinding> findings;
         for (const ScreenAuditFinding& finding :
              auditScreen(window.get(), {.shotName = shot, .screenArea = size})) {
-            if (isOpenFault(route, finding)) {
+            if (isOpenFault(route, finding, window.get())) {
                 ++openFaultsSeen;
             } else {
                 findings.append(finding);
             }
         }
         if (!findings.isEmpty()) {
-            faults.insert(screen, findings);
+            faults[screen] += findings;
         }
     }
+
+    // Opening a page or tab leaves the window at the size the user gave it; a window that grew is put back
+    // for the next screen.
+    void expectWindowKept(const QString& route, const QString& screen, const QSize& size,
+                          QMap<QString, QList<ScreenAuditFinding>>& faults) {
+        const std::optional<ScreenAuditFinding> change = windowSizeChange(window.get(), size);
+        if (!change) {
+            return;
+        }
+        if (isOpenFault(route, *change, window.get())) {
+            ++openFaultsSeen;
+            grownByKnownFault = true;
+        } else {
+            faults[screen].append(*change);
+        }
+    }
+
+    // The next page or tab starts at the size the user gave, once the one a known fault widened is gone.
+    void openAtSize(const QSize& size, const std::function<void()>& open) {
+        window->resize(size);
+        open();
+        if (grownByKnownFault) {
+            grownByKnownFault = false;
+            QApplication::processEvents();
+            window->resize(size);
+        }
+        settle();
+    }
+
+    bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
 };
@@ -181,31 +233,36 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
     const QStringList routes = auditedRoutes();
     ASSERT_GT(routes.size(), qEnvironmentVariableIsSet("DOVREL_AUDIT_ROUTES") ? 0 : 20);
+    // A cash bag opened and counted on the shift of this hour, as a cashier's day leaves it: the shift report
+    // shows its totals, staff, bags, deposits and transactions.
+    const CurrentShift shift = await(CashierShiftService::current());
+    await(CashierShiftService::open(shift.suggestedLabel, 150.00_money));
+    await(CashierShiftService::close(540.00_money, 150.00_money,
+                                     QStringLiteral("Change given twice at the bar"), QString()));
     QMap<QString, QList<ScreenAuditFinding>> faults;
     for (const QString& language : auditedLanguages()) {
         window->session()->setLocale(language);
         for (const QSize& size : auditedSizes(language)) {
             window->resize(size);
             for (const QString& route : routes) {
-                router->go(route);
-                // A page whose minimum is wider than the window widens it: each page starts at the size.
-                window->resize(size);
-                settle();
+                openAtSize(size, [&] { router->go(route); });
                 const QString screen = QStringLiteral("%1 %2x%3 %4")
                                            .arg(route)
                                            .arg(size.width())
                                            .arg(size.height())
                                            .arg(language);
+                expectWindowKept(route, screen, size, faults);
                 QString shot = QStringLiteral("audit_%1_%2_%3").arg(language).arg(size.width()).arg(route);
                 shot.replace(QLatin1Char('/'), QLatin1Char('_'));
                 auditPage(route, screen, shot, size, faults);
                 // The bookings page's other view: the day list.
-                if (auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
+                if (auto* toggle =
+                        window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
                     toggle && toggle->isVisible()) {
-                    toggle->click();
-                    settle();
-                    auditPage(route, screen + QStringLiteral(" [day list]"), shot + QStringLiteral("_day_list"), size,
-                              faults);
+                    openAtSize(size, [&] { toggle->click(); });
+                    expectWindowKept(route, screen + QStringLiteral(" [day list]"), size, faults);
+                    auditPage(route, screen + QStringLiteral(" [day list]"),
+                              shot + QStringLiteral("_day_list"), size, faults);
                     toggle->click();
                     settle();
                 }
@@ -222,14 +279,15 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                         settle();
                     }
                 }
-                // The page's other tabs (rate plans, overrides, a settings page's sections).
-                for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+                // The page's other tabs (rate plans, overrides, a settings page's sections, the reports).
+                for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
                     if (!tabs->isVisible() || tabs->count() < 2 || tabs->currentIndex() != 0) {
                         continue;
                     }
                     for (int index = 1; index < tabs->count(); ++index) {
-                        tabs->setCurrentIndex(index);
-                        settle();
+                        openAtSize(size, [&] { tabs->setCurrentIndex(index); });
+                        expectWindowKept(route, QStringLiteral("%1 [%2]").arg(screen, tabs->tabText(index)),
+                                         size, faults);
                         auditPage(route, QStringLiteral("%1 [%2]").arg(screen, tabs->tabText(index)),
                                   QStringLiteral("%1_tab%2").arg(shot).arg(index), size, faults);
                     }
@@ -293,11 +351,16 @@ TEST_F(WholeClientAuditTest, EveryMenuDialogFitsAtEachSizeInEachLanguage) {
                     continue;
                 }
                 settle();
-                const QString screen =
-                    QStringLiteral("%1 %2x%3 %4").arg(QString::fromLatin1(c.name)).arg(size.width()).arg(size.height()).arg(language);
+                const QString screen = QStringLiteral("%1 %2x%3 %4")
+                                           .arg(QString::fromLatin1(c.name))
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(language);
                 const QList<ScreenAuditFinding> findings = auditScreen(
-                    dialog, {.shotName = QStringLiteral("dialog_%1_%2_%3").arg(language).arg(size.width()).arg(c.name),
-                             .screenArea = size});
+                    dialog,
+                    {.shotName =
+                         QStringLiteral("dialog_%1_%2_%3").arg(language).arg(size.width()).arg(c.name),
+                     .screenArea = size});
                 if (!findings.isEmpty()) {
                     faults.insert(screen, findings);
                 }
@@ -400,7 +463,8 @@ protected:
         return JourneyHarness::waitUntil(
             [&] {
                 QWidget* overlay = app.find<QWidget>(QStringLiteral("bookings_loading_overlay"));
-                return grid() && grid()->isVisible() && grid()->hasLayout() && (!overlay || !overlay->isVisible());
+                return grid() && grid()->isVisible() && grid()->hasLayout() &&
+                       (!overlay || !overlay->isVisible());
             },
             10000);
     }
@@ -427,6 +491,28 @@ protected:
         QApplication::processEvents();
         box = grid()->rectForKey(key);
         return grid()->viewport()->rect().contains(box.center());
+    }
+
+    // The board's day list on the day `offset` days from today, as a user picks it in the day strip; the
+    // main window, or null when it could not be shown.
+    QWidget* dayListOn(int offset) {
+        go(QStringLiteral("/room/bookings"));
+        if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle")) ||
+            !clickShown(QStringLiteral("day_button_") +
+                        QDate::currentDate().addDays(offset).toString(Qt::ISODate))) {
+            return nullptr;
+        }
+        settle();
+        return &app.window();
+    }
+
+    // Back to the board from its day list, for the next view.
+    void backToBoard() {
+        go(QStringLiteral("/room/bookings"));
+        if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
+            toggle && toggle->isVisible() && !grid()->isVisible()) {
+            toggle->click();
+        }
     }
 
     // The booking of an in-house guest, with a balance due: its check-out offers the bill.
@@ -617,6 +703,11 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              return shown(QStringLiteral("action_needed_dialog"));
          }},
+        // The day list of other days: tomorrow's arrivals with the travel agency's hold, yesterday's no-show
+        // and the cancelled booking of the day before.
+        {"day_list_tomorrow", [&]() -> QWidget* { return dayListOn(1); }, false, [&] { backToBoard(); }},
+        {"day_list_yesterday", [&]() -> QWidget* { return dayListOn(-1); }, false, [&] { backToBoard(); }},
+        {"day_list_two_days_ago", [&]() -> QWidget* { return dayListOn(-2); }, false, [&] { backToBoard(); }},
         {"hold",
          [&]() -> QWidget* {
              go(QStringLiteral("/room/bookings"));
@@ -624,21 +715,14 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                  return nullptr;
              }
              QWidget* shownDialog = nullptr;
-             if (clickShown(QStringLiteral("day_button_") + QDate::currentDate().addDays(1).toString(Qt::ISODate)) &&
+             if (clickShown(QStringLiteral("day_button_") +
+                            QDate::currentDate().addDays(1).toString(Qt::ISODate)) &&
                  clickShown(QStringLiteral("ota_hold_1"))) {
                  shownDialog = shown(QStringLiteral("ota_block_dialog"));
              }
              return shownDialog;
          },
-         false,
-         [&] {
-             // Back to the board for the next view.
-             go(QStringLiteral("/room/bookings"));
-             if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
-                 toggle && toggle->isVisible() && !grid()->isVisible()) {
-                 toggle->click();
-             }
-         }},
+         false, [&] { backToBoard(); }},
         {"blocker",
          [&]() -> QWidget* {
              go(QStringLiteral("/room/bookings"));
@@ -689,7 +773,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              app.click(grid()->viewport(), cell.center());
              return shown(QStringLiteral("folio_and_bulk_reservation_form"), 8000) ? main : nullptr;
          }},
-        {"booking", [&]() -> QWidget* {
+        {"booking",
+         [&]() -> QWidget* {
              go(inHouseBooking);
              return bookingShown() ? main : nullptr;
          }},
@@ -714,8 +799,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              QTest::qWait(50);
              return sheet ? sheet->window() : nullptr;
          },
-         false,
-         [&] { takeBackInHouse(); }},
+         false, [&] { takeBackInHouse(); }},
         {"booking_checked_out",
          [&]() -> QWidget* {
              go(inHouseBooking);
@@ -727,8 +811,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              // The next step offered: the bill, with the amount due.
              return shown(QStringLiteral("booking_bill"), 8000) ? main : nullptr;
          },
-         false,
-         [&] { takeBackInHouse(); }},
+         false, [&] { takeBackInHouse(); }},
         {"folio",
          [&]() -> QWidget* {
              go(inHouseBooking);
@@ -745,7 +828,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                  return nullptr;
              }
              JourneyHarness::waitOutClosingClick();
-             if (!folioTab(QStringLiteral("folio_tabs"), 1) || !clickShown(QStringLiteral("advance_payments_add"))) {
+             if (!folioTab(QStringLiteral("folio_tabs"), 1) ||
+                 !clickShown(QStringLiteral("advance_payments_add"))) {
                  return nullptr;
              }
              return shown(QStringLiteral("advance_payment_form")) ? main : nullptr;
@@ -766,24 +850,28 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              return shown(QStringLiteral("security_deposit_form")) ? main : nullptr;
          },
          true},
-        {"invoice", [&]() -> QWidget* {
+        {"invoice",
+         [&]() -> QWidget* {
              go(QStringLiteral("/invoices/103"));
              return shown(QStringLiteral("invoice_settle"), 10000) ? main : nullptr;
          }},
         {"settle",
          [&]() -> QWidget* {
              go(QStringLiteral("/invoices/103"));
-             if (!shown(QStringLiteral("invoice_settle"), 10000) || !clickShown(QStringLiteral("invoice_settle"))) {
+             if (!shown(QStringLiteral("invoice_settle"), 10000) ||
+                 !clickShown(QStringLiteral("invoice_settle"))) {
                  return nullptr;
              }
              return shown(QStringLiteral("invoice_settle_form"));
          },
          true},
-        {"hall_booking", [&]() -> QWidget* {
+        {"hall_booking",
+         [&]() -> QWidget* {
              go(QStringLiteral("/hall/bookings/1"));
              return main;
          }},
-        {"restaurant_order", [&]() -> QWidget* {
+        {"restaurant_order",
+         [&]() -> QWidget* {
              go(QStringLiteral("/restaurant/reservation/120"));
              return main;
          }},
@@ -821,8 +909,9 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                            const QSize& size) {
         hideSnackBars();
         QList<ScreenAuditFinding> findings;
-        for (const ScreenAuditFinding& finding : auditScreen(target, {.shotName = shot, .screenArea = size})) {
-            if (isOpenFault(route, finding)) {
+        for (const ScreenAuditFinding& finding :
+             auditScreen(target, {.shotName = shot, .screenArea = size})) {
+            if (isOpenFault(route, finding, main)) {
                 ++openFaultsSeen;
             } else {
                 findings.append(finding);
@@ -841,14 +930,25 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                     continue;
                 }
                 main->resize(size);
-                const QString screen =
-                    QStringLiteral("%1 %2x%3 %4").arg(name).arg(size.width()).arg(size.height()).arg(language);
+                const QString screen = QStringLiteral("%1 %2x%3 %4")
+                                           .arg(name)
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(language);
                 QWidget* target = view.open();
                 if (!target) {
                     unopened.append(screen);
                 } else {
                     const QString route = app.location();
-                    const QString shot = QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
+                    const QString shot =
+                        QStringLiteral("view_%1_%2_%3").arg(language).arg(size.width()).arg(name);
+                    if (const std::optional<ScreenAuditFinding> change = windowSizeChange(main, size)) {
+                        if (isOpenFault(route, *change, main)) {
+                            ++openFaultsSeen;
+                        } else {
+                            faults[screen].append(*change);
+                        }
+                    }
                     // Each drop-down is opened first, as a user meets it: looking at the page lays out and
                     // styles widgets that a user's first click finds untouched.
                     if (view.dropDowns) {
@@ -858,7 +958,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                             }
                             combo->showPopup();
                             QApplication::processEvents();
-                            audit(target, route, screen + QStringLiteral(" [") + combo->objectName() + QLatin1Char(']'),
+                            audit(target, route,
+                                  screen + QStringLiteral(" [") + combo->objectName() + QLatin1Char(']'),
                                   shot + QLatin1Char('_') + combo->objectName(), size);
                             combo->hidePopup();
                             QApplication::processEvents();

@@ -1,6 +1,9 @@
 #include "screen_audit.h"
 
+#include "drawn_texts.h"
 #include "screenshots.h"
+#include "shared/ui/progress_indicators.h"
+#include "text_rules.h"
 #include "tool_tip_text.h"
 
 #include <QAbstractButton>
@@ -18,6 +21,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -26,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +41,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -59,6 +65,12 @@ QString checkName(ScreenAuditCheck check) {
             return QStringLiteral("contrast");
         case ScreenAuditCheck::mnemonic:
             return QStringLiteral("mnemonic");
+        case ScreenAuditCheck::shortened:
+            return QStringLiteral("shortened");
+        case ScreenAuditCheck::overlap:
+            return QStringLiteral("overlap");
+        case ScreenAuditCheck::wordBreak:
+            return QStringLiteral("word break");
     }
     return {};
 }
@@ -102,17 +114,6 @@ bool isShown(const QWidget* widget) {
         widget = area->viewport();
     }
     return widget->isVisible() && !widget->size().isEmpty() && !widget->visibleRegion().isEmpty();
-}
-
-bool hasScrollingAncestor(const QWidget* widget) {
-    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget())) {
-            if (area->viewport() == up) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Qt's own parts of a compound widget: they are laid out by their owner, not by us.
@@ -230,6 +231,11 @@ public:
         checkWindow(window_);
         const QList<QWidget*> widgets = window_->findChildren<QWidget*>();
         for (QWidget* widget : widgets) {
+            if (!widget->isWindow() && isShown(widget) && isFloating(widget)) {
+                floating_.append(widget);
+            }
+        }
+        for (QWidget* widget : widgets) {
             if (widget->isWindow() || !isShown(widget)) {
                 continue;
             }
@@ -237,6 +243,16 @@ public:
             checkOutside(widget);
         }
         checkCovered(widgets);
+        checkDrawn();
+        return findings_;
+    }
+
+    // The window as it was looked at.
+    const QImage& image() const { return image_; }
+
+    // The texts of a scrolled list's whole content, those scrolled out of sight included.
+    QList<ScreenAuditFinding> runDrawn() {
+        checkDrawn();
         return findings_;
     }
 
@@ -611,6 +627,17 @@ private:
         }
     }
 
+    // Whether a floating widget (a button over a list) lies over the widget: its colours are no measure
+    // there, and the list scrolls the widget out from under it.
+    bool underFloating(const QWidget* widget) const {
+        const QRect area(widget->mapTo(window_, QPoint(0, 0)), widget->size());
+        return std::any_of(floating_.cbegin(), floating_.cend(), [&](const QWidget* other) {
+            return other != widget && !other->isAncestorOf(widget) &&
+                   QRect(other->mapTo(window_, QPoint(0, 0)), other->size()).intersects(area) &&
+                   paintedOver(other, widget);
+        });
+    }
+
     void checkContrast(QWidget* widget, const QColor& painted, const QFont& font) {
         // Texts drawn in the theme's disabled colour say on purpose that they do not apply now.
         const QColor disabled = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
@@ -619,7 +646,7 @@ private:
             return;
         }
         const QRect area = imageRect(widget, widget->rect());
-        if (area.width() < 2 || area.height() < 2) {
+        if (area.width() < 2 || area.height() < 2 || underFloating(widget)) {
             return;
         }
         // A text that a scroll area's edge cuts to a sliver is read once scrolled into view: the few rows of
@@ -645,13 +672,16 @@ private:
         }
     }
 
+    // A child partly outside its parent is cut, in a scrolled list too; a scroll area's content may lie
+    // beyond its viewport only where the area scrolls to it.
     void checkOutside(QWidget* widget) {
         QWidget* parent = widget->parentWidget();
-        if (!parent || isQtInternal(widget) || hasScrollingAncestor(widget)) {
+        if (!parent || isQtInternal(widget)) {
             return;
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) {
             if (area->viewport() == parent) {
+                checkScrollReach(area, widget);
                 return;
             }
         }
@@ -669,6 +699,65 @@ private:
                     .arg(parent->width())
                     .arg(parent->height()));
         }
+    }
+
+    void checkScrollReach(QAbstractScrollArea* area, QWidget* content) {
+        auto* scroll = qobject_cast<QScrollArea*>(area);
+        if (!scroll || scroll->widget() != content) {
+            return;
+        }
+        const QRect geometry = content->geometry();
+        const QSize viewport = area->viewport()->size();
+        const auto reach = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy, int beyondStart,
+                              int beyondEnd) {
+            if (policy == Qt::ScrollBarAlwaysOff) {
+                return beyondStart <= 1 && beyondEnd <= 1;
+            }
+            return bar->value() >= beyondStart - 1 && bar->maximum() - bar->value() >= beyondEnd - 1;
+        };
+        const bool across = reach(area->horizontalScrollBar(), area->horizontalScrollBarPolicy(),
+                                  -geometry.left(), geometry.right() + 1 - viewport.width());
+        const bool down = reach(area->verticalScrollBar(), area->verticalScrollBarPolicy(), -geometry.top(),
+                                geometry.bottom() + 1 - viewport.height());
+        if (!across || !down) {
+            add(ScreenAuditCheck::outside, content,
+                QStringLiteral("%1x%2 lies beyond its scroll area's %3x%4 where it does not scroll%5")
+                    .arg(geometry.width())
+                    .arg(geometry.height())
+                    .arg(viewport.width())
+                    .arg(viewport.height())
+                    .arg(across ? QString() : widestInside(content, viewport.width())));
+        }
+    }
+
+    // What makes a content wider than its room: from the content down, the widest child at each level, with
+    // the least width it asks for.
+    static QString widestInside(QWidget* content, int room) {
+        QStringList path;
+        const QWidget* level = content;
+        for (int depth = 0; level && depth < 12; ++depth) {
+            const QWidget* widest = nullptr;
+            int widestLeast = 0;
+            for (const QWidget* child : level->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible() || child->isWindow()) {
+                    continue;
+                }
+                const int least = std::max(child->minimumSizeHint().width(), child->minimumWidth());
+                if (!widest || least > widestLeast) {
+                    widest = child;
+                    widestLeast = least;
+                }
+            }
+            if (!widest) {
+                break;
+            }
+            const QString name = widest->objectName().isEmpty()
+                                     ? QString::fromLatin1(widest->metaObject()->className())
+                                     : widest->objectName();
+            path.append(QStringLiteral("%1 %2").arg(name).arg(widestLeast));
+            level = widest;
+        }
+        return QStringLiteral(", room %1 px: %2").arg(room).arg(path.join(QStringLiteral(" > ")));
     }
 
     static bool isInput(const QWidget* widget) {
@@ -756,11 +845,477 @@ private:
         const int before = bar->value();
         bar->setValue(bar->maximum());
         QApplication::processEvents();
-        // At the end an input is either clear of the button or scrolled past it, above.
-        const bool clear = !covers(top, input);
+        // At the end an input is either clear of the button or scrolled past it, above. The rows of a view
+        // scroll clear when its last row does.
+        bool clear = false;
+        auto* view = qobject_cast<QAbstractItemView*>(area);
+        if (view && view->viewport() == input && view->model() &&
+            view->model()->rowCount(view->rootIndex()) > 0) {
+            const QRect last = view->visualRect(
+                view->model()->index(view->model()->rowCount(view->rootIndex()) - 1, 0, view->rootIndex()));
+            const QRect row(0, last.top(), input->width(), last.height());
+            const QRect over(input->mapFrom(window_, top->mapTo(window_, QPoint(0, 0))), top->size());
+            clear = !row.intersects(over);
+        } else {
+            clear = !covers(top, input);
+        }
         bar->setValue(before);
         QApplication::processEvents();
         return clear;
+    }
+
+    // The texts as drawn: shortened, cut, drawn over each other or broken inside a word.
+    void checkDrawn() {
+        const DrawnContent drawn = recordDrawnContent(window_);
+        const QList<DrawnText> joined = joinedRuns(drawn.texts);
+        QList<const DrawnText*> texts;
+        for (const DrawnText& text : joined) {
+            if (text.widget && !text.visible.isEmpty() && !isEditedText(text.widget)) {
+                texts.append(&text);
+            }
+        }
+        // What each shortened text stands for, to find two values that read alike.
+        QHash<QString, QStringList> wholesByShown;
+        QHash<QString, const DrawnText*> firstShown;
+        for (const DrawnText* text : texts) {
+            checkShortened(*text, wholesByShown, firstShown);
+            checkCutText(*text);
+        }
+        for (auto it = wholesByShown.cbegin(); it != wholesByShown.cend(); ++it) {
+            if (it.value().size() > 1) {
+                const DrawnText* text = firstShown.value(it.key());
+                add(ScreenAuditCheck::shortened, text->widget,
+                    QStringLiteral("reads alike for \"%1\"").arg(it.value().join(QStringLiteral("\", \""))),
+                    text->text);
+            }
+        }
+        checkOverlaps(texts);
+        checkTextsUnderFloating(texts);
+        checkWordBreaks(texts);
+        for (const DrawnShape& shape : drawn.shapes) {
+            checkShape(shape);
+        }
+    }
+
+    // One text drawn in several runs (a Thai word and its ellipsis, Latin digits in Japanese) is one text:
+    // runs of a widget that follow each other on one baseline are joined.
+    static QList<DrawnText> joinedRuns(const QList<DrawnText>& runs) {
+        QList<DrawnText> joined;
+        for (const DrawnText& run : runs) {
+            if (!joined.isEmpty()) {
+                DrawnText& last = joined.last();
+                if (last.widget == run.widget && std::abs(last.baseline - run.baseline) < 1 &&
+                    std::abs(run.box.left() - last.box.right()) < 1.5) {
+                    last.text += run.text;
+                    last.box |= run.box;
+                    last.ink |= run.ink;
+                    last.allowed |= run.allowed;
+                    last.visible = last.visible.isEmpty() ? run.visible : last.visible | run.visible;
+                    continue;
+                }
+            }
+            joined.append(run);
+        }
+        return joined;
+    }
+
+    // Text typed into a field scrolls inside it as the user moves through it.
+    static bool isEditedText(const QWidget* widget) {
+        for (const QWidget* up = widget; up && !up->isWindow(); up = up->parentWidget()) {
+            if (qobject_cast<const QLineEdit*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+                qobject_cast<const QTextEdit*>(up) || qobject_cast<const QPlainTextEdit*>(up)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QPoint onWidget(const QWidget* widget, const QPointF& onWindow) const {
+        return widget->mapFrom(window_, onWindow.toPoint());
+    }
+
+    // The texts the widget stands for at the place a text was drawn: its own text, the cell's, its tooltip.
+    QStringList wholeCandidates(const DrawnText& text) const {
+        QWidget* widget = text.widget;
+        QStringList candidates;
+        if (auto* label = qobject_cast<const QLabel*>(widget)) {
+            candidates << label->text();
+        } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            candidates << QString(button->text())
+                              .replace(QStringLiteral("&&"), QStringLiteral("\1"))
+                              .remove(QLatin1Char('&'))
+                              .replace(QLatin1Char('\1'), QLatin1Char('&'));
+        } else if (auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            const int index = tabs->tabAt(onWidget(widget, text.box.center()));
+            if (index >= 0) {
+                candidates << tabs->tabText(index).remove(QLatin1Char('&'))
+                           << shownToolTip(tabs->tabToolTip(index));
+            }
+        } else if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            candidates << combo->currentText();
+        } else if (auto* header = qobject_cast<const QHeaderView*>(widget->parentWidget());
+                   header && header->viewport() == widget && header->model()) {
+            const int section = header->logicalIndexAt(onWidget(widget, text.box.center()));
+            if (section >= 0) {
+                for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                    candidates
+                        << header->model()->headerData(section, header->orientation(), role).toString();
+                }
+            }
+        } else if (auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+                   view && view->viewport() == widget && view->model()) {
+            const QModelIndex index = view->indexAt(onWidget(widget, text.box.center()));
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                candidates << shownToolTip(index.data(role).toString());
+            }
+        }
+        candidates << shownToolTip(widget->toolTip());
+        candidates.removeAll(QString());
+        return candidates;
+    }
+
+    // The tooltip a widget shows where the text was drawn, as a user hovering it sees it: for the texts a
+    // widget paints itself (a diary's boxes, a chart).
+    QString hoveredToolTip(const DrawnText& text) const {
+        QWidget* widget = text.widget;
+        const QPoint at = onWidget(widget, text.box.center());
+        QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        const QString tip = QToolTip::isVisible() ? shownToolTip(QToolTip::text()) : QString();
+        QToolTip::hideText();
+        return tip;
+    }
+
+    // Whether hovering the text shows its whole in a tooltip: the widget's own, a tab's, a cell's, or what
+    // the widget shows when asked at that point.
+    bool showsAsToolTip(const DrawnText& text, const QString& whole) const {
+        QWidget* widget = text.widget;
+        QStringList tips{shownToolTip(widget->toolTip())};
+        if (auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            tips << shownToolTip(tabs->tabToolTip(tabs->tabAt(onWidget(widget, text.box.center()))));
+        } else if (auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+                   view && view->viewport() == widget && view->model()) {
+            tips << shownToolTip(
+                view->indexAt(onWidget(widget, text.box.center())).data(Qt::ToolTipRole).toString());
+        }
+        const auto holds = [&](const QString& tip) { return tip.contains(whole); };
+        return std::any_of(tips.cbegin(), tips.cend(), holds) || holds(hoveredToolTip(text));
+    }
+
+    void checkShortened(const DrawnText& text, QHash<QString, QStringList>& wholesByShown,
+                        QHash<QString, const DrawnText*>& firstShown) {
+        const std::optional<ShortenedText> shown = shortenedText(text.text);
+        if (!shown) {
+            return;
+        }
+        std::optional<QString> whole;
+        QStringList candidates = wholeCandidates(text);
+        if (std::none_of(candidates.cbegin(), candidates.cend(),
+                         [&](const QString& candidate) { return shortens(*shown, candidate); })) {
+            candidates << hoveredToolTip(text);
+        }
+        // A tooltip of several lines or parts ("a · b", "from → to") tells more than the text: each line or
+        // part may be what was shortened.
+        for (const QString& candidate : QStringList(candidates)) {
+            for (const QString& line : candidate.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                candidates += line;
+                candidates += line.split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts);
+                candidates += line.split(QStringLiteral(" \u2192 "), Qt::SkipEmptyParts);
+            }
+        }
+        candidates.removeDuplicates();
+        for (const QString& candidate : candidates) {
+            // A text that ends in its own ellipsis ("Loading...") is whole.
+            if (candidate == text.text) {
+                return;
+            }
+            if (shortens(*shown, candidate) && (!whole || candidate.size() < whole->size())) {
+                whole = candidate;
+            }
+        }
+        const QString fault = shortenedFault(*shown, whole);
+        if (!fault.isEmpty()) {
+            add(ScreenAuditCheck::shortened, text.widget, fault, text.text);
+        } else if (whole && !showsAsToolTip(text, *whole)) {
+            add(ScreenAuditCheck::shortened, text.widget,
+                QStringLiteral("is cut without its whole text \"%1\" as tooltip").arg(*whole), text.text);
+        }
+        if (whole) {
+            QStringList& wholes = wholesByShown[text.text];
+            if (!wholes.contains(*whole)) {
+                wholes.append(*whole);
+            }
+            if (!firstShown.contains(text.text)) {
+                firstShown.insert(text.text, &text);
+            }
+        }
+    }
+
+    // A text its own widget cuts without an ellipsis, or draws in less than one line of its font. Where the
+    // widget is the viewport of a scroll area, its edges are no cut: the area scrolls to what lies beyond.
+    void checkCutText(const DrawnText& text) {
+        QWidget* widget = text.widget;
+        const QFontMetricsF metrics(text.font);
+        auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+        const bool viewport = area && area->viewport() == widget;
+        // A header scrolls with its view.
+        if (auto* header = qobject_cast<QHeaderView*>(area); header && viewport) {
+            if (auto* view = qobject_cast<QAbstractScrollArea*>(header->parentWidget())) {
+                area = view;
+            }
+        }
+        if (!viewport && qobject_cast<const QTabBar*>(widget)) {
+            // A tab bar scrolls its tabs with its own arrows.
+            return;
+        }
+        if (!viewport && widget->height() + kSlack < metrics.height() && !qobject_cast<QTabBar*>(widget)) {
+            add(ScreenAuditCheck::overlap, widget,
+                QStringLiteral("drawn in %1 px, less than one line of its font (%2 px)")
+                    .arg(widget->height())
+                    .arg(metrics.height(), 0, 'f', 0),
+                text.text);
+            return;
+        }
+        QRectF allowed = text.allowed;
+        if (viewport) {
+            // Only the painter's own clip (a cell's) cuts; the viewport's edge scrolls.
+            const QRectF own(widget->mapTo(window_, QPoint(0, 0)), widget->size());
+            if (area->horizontalScrollBar()->maximum() > 0 && allowed.left() <= own.left() + 0.5) {
+                allowed.setLeft(-1e6);
+            }
+            if (area->horizontalScrollBar()->maximum() > 0 && allowed.right() >= own.right() - 0.5) {
+                allowed.setRight(1e6);
+            }
+            if (area->verticalScrollBar()->maximum() > 0 && allowed.top() <= own.top() + 0.5) {
+                allowed.setTop(-1e6);
+            }
+            if (area->verticalScrollBar()->maximum() > 0 && allowed.bottom() >= own.bottom() - 0.5) {
+                allowed.setBottom(1e6);
+            }
+        }
+        // A glyph's overhang past its advance (the hook of a "J") is no cut of the text.
+        const QRectF ink = text.ink.adjusted(2 * kSlack, kSlack, -2 * kSlack, -kSlack);
+        if (ink.isEmpty() || allowed.contains(ink)) {
+            return;
+        }
+        add(ScreenAuditCheck::textFit, widget,
+            QStringLiteral("drawn %1x%2 at %3,%4, cut to %5x%6 at %7,%8 without an ellipsis")
+                .arg(text.ink.width(), 0, 'f', 0)
+                .arg(text.ink.height(), 0, 'f', 0)
+                .arg(text.ink.x(), 0, 'f', 0)
+                .arg(text.ink.y(), 0, 'f', 0)
+                .arg((allowed & text.ink).width(), 0, 'f', 0)
+                .arg((allowed & text.ink).height(), 0, 'f', 0)
+                .arg((allowed & text.ink).x(), 0, 'f', 0)
+                .arg((allowed & text.ink).y(), 0, 'f', 0),
+            text.text);
+    }
+
+    static bool inSnackBar(const QWidget* widget) {
+        for (const QWidget* up = widget; up; up = up->parentWidget()) {
+            if (up->inherits("SnackBar")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The floating widget (a button over a list) a text is drawn in, if any.
+    static const QWidget* floatingAncestor(const QWidget* widget) {
+        for (const QWidget* up = widget; up && !up->isWindow(); up = up->parentWidget()) {
+            if (isFloating(up)) {
+                return up;
+            }
+        }
+        return nullptr;
+    }
+
+    // A text a floating widget (a button over a list or a strip) lies over, unless its list scrolls it clear.
+    void checkTextsUnderFloating(const QList<const DrawnText*>& texts) {
+        QList<const QWidget*> floating;
+        for (const QWidget* widget : window_->findChildren<QWidget*>()) {
+            if (!widget->isWindow() && isShown(widget) && isFloating(widget) && !inSnackBar(widget) &&
+                !qobject_cast<const QAbstractScrollArea*>(widget) &&
+                !qobject_cast<const BaseProgressIndicator*>(widget) &&
+                !qobject_cast<const FullScreenTransparentProgress*>(widget)) {
+                floating.append(widget);
+            }
+        }
+        // A holder that paints nothing covers only with what it holds.
+        QList<const QWidget*> covering;
+        const std::function<void(const QWidget*)> collect = [&](const QWidget* widget) {
+            if (qobject_cast<const QAbstractButton*>(widget) || widget->autoFillBackground() ||
+                widget->testAttribute(Qt::WA_StyledBackground) || widget->inherits("QFrame")) {
+                covering.append(widget);
+                return;
+            }
+            for (const QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (isShown(child)) {
+                    collect(child);
+                }
+            }
+        };
+        for (const QWidget* top : floating) {
+            collect(top);
+        }
+        for (const QWidget* top : covering) {
+            const QRectF area(top->mapTo(window_, QPoint(0, 0)), top->size());
+            for (const DrawnText* text : texts) {
+                const QWidget* under = text->widget;
+                if (under == top || top->isAncestorOf(under) || under->isAncestorOf(top) ||
+                    !area.intersects(text->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack)) ||
+                    !paintedOver(top, under) || scrollsClear(top, under)) {
+                    continue;
+                }
+                add(ScreenAuditCheck::overlap, under,
+                    QStringLiteral("lies under the floating %1").arg(describeWidget(top)), text->text);
+            }
+        }
+    }
+
+    void checkOverlaps(QList<const DrawnText*> texts) {
+        std::sort(texts.begin(), texts.end(), [](const DrawnText* one, const DrawnText* two) {
+            return one->visible.top() < two->visible.top();
+        });
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const DrawnText* one = texts.at(i);
+            if (inSnackBar(one->widget)) {
+                continue;
+            }
+            const QRectF oneArea = one->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const DrawnText* two = texts.at(j);
+                if (two->visible.top() + kSlack >= oneArea.bottom()) {
+                    break;
+                }
+                // The runs of one line (another script, another font) follow each other.
+                if (one->widget == two->widget && std::abs(one->baseline - two->baseline) < 1) {
+                    continue;
+                }
+                const QRectF both = oneArea & two->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+                if (both.isEmpty() || inSnackBar(two->widget)) {
+                    continue;
+                }
+                const QWidget* floatingOne = floatingAncestor(one->widget);
+                const QWidget* floatingTwo = floatingAncestor(two->widget);
+                if (floatingOne != floatingTwo) {
+                    const QWidget* top = floatingOne ? floatingOne : floatingTwo;
+                    const QWidget* under = floatingOne ? two->widget.data() : one->widget.data();
+                    if (scrollsClear(top, under)) {
+                        continue;
+                    }
+                }
+                if (exempt(ScreenAuditCheck::overlap, one->widget)) {
+                    continue;
+                }
+                add(ScreenAuditCheck::overlap, two->widget,
+                    QStringLiteral("drawn over \"%1\" of %2")
+                        .arg(one->text, describeWidget(one->widget, one->text)),
+                    two->text);
+            }
+        }
+    }
+
+    // One drawn line: the runs of a widget on one baseline, left to right.
+    struct DrawnLine {
+        const DrawnText* first;
+        QString text;
+        QFont font;
+        QRectF box;
+        qreal baseline;
+    };
+
+    void checkWordBreaks(const QList<const DrawnText*>& texts) {
+        QHash<const QWidget*, QList<const DrawnText*>> byWidget;
+        for (const DrawnText* text : texts) {
+            byWidget[text->widget].append(text);
+        }
+        for (auto it = byWidget.begin(); it != byWidget.end(); ++it) {
+            QList<const DrawnText*> runs = it.value();
+            if (runs.size() < 2) {
+                continue;
+            }
+            std::sort(runs.begin(), runs.end(), [](const DrawnText* one, const DrawnText* two) {
+                return std::abs(one->baseline - two->baseline) >= 1 ? one->baseline < two->baseline
+                                                                    : one->box.left() < two->box.left();
+            });
+            QList<DrawnLine> lines;
+            for (const DrawnText* run : runs) {
+                if (!lines.isEmpty() && std::abs(lines.last().baseline - run->baseline) < 1) {
+                    lines.last().text += run->text;
+                    lines.last().box |= run->box;
+                } else {
+                    lines.append({run, run->text, run->font, run->box, run->baseline});
+                }
+            }
+            for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
+                checkLineBreak(lines.at(index), lines.at(index + 1));
+            }
+        }
+    }
+
+    // Two lines of one wrapped text follow each other a line apart, in one font, on one alignment.
+    void checkLineBreak(const DrawnLine& line, const DrawnLine& next) {
+        if (line.font != next.font) {
+            return;
+        }
+        const qreal step = next.baseline - line.baseline;
+        const qreal height = QFontMetricsF(line.font).height();
+        if (step < height * 0.8 || step > height * 1.6) {
+            return;
+        }
+        const bool aligned = std::abs(line.box.left() - next.box.left()) <= 2 ||
+                             std::abs(line.box.center().x() - next.box.center().x()) <= 2 ||
+                             std::abs(line.box.right() - next.box.right()) <= 2;
+        if (!aligned) {
+            return;
+        }
+        // The widget's own text says whether the two lines are one text and what lay between them: a line
+        // drawn without the space it was broken at.
+        const QStringList wholes = wholeCandidates(*line.first);
+        const bool joined = std::any_of(wholes.cbegin(), wholes.cend(), [&](const QString& whole) {
+            return joinedWithoutSpace(whole, line.text, next.text);
+        });
+        if (!joined) {
+            return;
+        }
+        const QString broken = brokenWord(line.text, next.text);
+        if (!broken.isEmpty()) {
+            add(ScreenAuditCheck::wordBreak, line.first->widget, broken,
+                line.text + QLatin1Char('/') + next.text);
+        }
+    }
+
+    static bool joinedWithoutSpace(const QString& whole, const QString& line, const QString& next) {
+        const QString end = QString(line).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        const QString start = QString(next).remove(QRegularExpression(QStringLiteral("^\\s+")));
+        if (end.isEmpty() || start.isEmpty()) {
+            return false;
+        }
+        for (qsizetype at = whole.indexOf(end); at >= 0; at = whole.indexOf(end, at + 1)) {
+            const qsizetype after = at + end.size();
+            if (whole.mid(after).startsWith(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A button's frame drawn past the button: a frame taller (or wider) than its widget shows cut.
+    void checkShape(const DrawnShape& shape) {
+        if (!shape.widget || isQtInternal(shape.widget) ||
+            !qobject_cast<const QAbstractButton*>(shape.widget)) {
+            return;
+        }
+        const QSizeF own = shape.widget->size();
+        if (shape.box.width() > own.width() + 2 || shape.box.height() > own.height() + 2) {
+            add(ScreenAuditCheck::outside, shape.widget,
+                QStringLiteral("draws a frame of %1x%2 in its %3x%4")
+                    .arg(shape.box.width(), 0, 'f', 0)
+                    .arg(shape.box.height(), 0, 'f', 0)
+                    .arg(shape.widget->width())
+                    .arg(shape.widget->height()));
+        }
     }
 
     bool underFloatingButtonScrollingClear(const QWidget* text) const {
@@ -806,6 +1361,8 @@ private:
     QSize screenArea_;
     QImage image_;
     QList<ScreenAuditFinding> findings_;
+    // The shown widgets that float over their siblings.
+    QList<const QWidget*> floating_;
 };
 
 }  // namespace
@@ -882,15 +1439,55 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          C::contrast, namedWidget(QStringLiteral("finance_money_pill"), true)},
         {QStringLiteral("finance overview: the chart legend in the fixed chart colours"), C::contrast,
          namedWidget(QStringLiteral("finance_legend_row"), true)},
+        {QStringLiteral(
+             "reservation board: its painted boxes and room names end in the ellipsis their design "
+             "gives them"),
+         C::shortened, namedWidget(QStringLiteral("reservation_grid"), true)},
+        {QStringLiteral(
+             "hall diary: a booking's bar is as long as its days and cuts its guest's name with an "
+             "ellipsis, whole in its hover text"),
+         C::shortened, namedWidget(QStringLiteral("hall_diary_view"), true)},
+        {QStringLiteral("reservation board: the floating buttons lie over the board, which scrolls both ways "
+                        "under them"),
+         C::overlap, namedWidget(QStringLiteral("reservation_grid"), true)},
     };
 }
 
 QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options) {
     QApplication::processEvents();
+    Auditor auditor(window, options);
+    QList<ScreenAuditFinding> findings = auditor.run();
     if (!options.shotName.isEmpty()) {
-        saveShot(*window, options.shotName);
+        saveShotImage(auditor.image(), options.shotName);
     }
-    QList<ScreenAuditFinding> findings = Auditor(window, options).run();
+    // What a scrolled list holds out of sight is drawn too, once the user scrolls to it; with
+    // DOVREL_SCREENSHOTS_WHOLE set its whole content is saved beside the screen.
+    int contents = 0;
+    const bool wholeShots = qEnvironmentVariableIsSet("DOVREL_SCREENSHOTS_WHOLE");
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        QWidget* content = area->widget();
+        // A content that covers its viewport leaves the viewport no region of its own: what counts is that
+        // the area is shown.
+        if (!content || !area->isVisible() || !area->viewport()->isVisible() || area->size().isEmpty() ||
+            area->window() != window ||
+            (content->height() <= area->viewport()->height() &&
+             content->width() <= area->viewport()->width())) {
+            continue;
+        }
+        if (wholeShots && !options.shotName.isEmpty()) {
+            saveShot(*content, QStringLiteral("%1_whole%2").arg(options.shotName).arg(++contents));
+        }
+        Auditor contentAuditor(content, options);
+        for (const ScreenAuditFinding& finding : contentAuditor.runDrawn()) {
+            const bool seen =
+                std::any_of(findings.cbegin(), findings.cend(), [&](const ScreenAuditFinding& known) {
+                    return known.check == finding.check && known.widget == finding.widget;
+                });
+            if (!seen) {
+                findings.append(finding);
+            }
+        }
+    }
     for (QWidget* popup : QApplication::topLevelWidgets()) {
         if (popup == window || !popup->isVisible() || !(popup->windowFlags() & Qt::Popup)) {
             continue;
@@ -899,6 +1496,21 @@ QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions&
         findings += popupAuditor.runPopup();
     }
     return findings;
+}
+
+std::optional<ScreenAuditFinding> windowSizeChange(const QWidget* window, const QSize& given) {
+    const QSize minimum = window->minimumSize();
+    if (window->size() == given && minimum.width() <= given.width() && minimum.height() <= given.height()) {
+        return std::nullopt;
+    }
+    return ScreenAuditFinding{ScreenAuditCheck::windowSize, describeWidget(window),
+                              QStringLiteral("the window given %1x%2 became %3x%4 with a minimum of %5x%6")
+                                  .arg(given.width())
+                                  .arg(given.height())
+                                  .arg(window->width())
+                                  .arg(window->height())
+                                  .arg(minimum.width())
+                                  .arg(minimum.height())};
 }
 
 QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, ScreenAuditCheck check) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -17,8 +18,22 @@ class QWidget;
 //  - outside: a child partly outside its parent's visible area with no scroll area around it, or a widget
 //    lying over another widget's input;
 //  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
-//  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none).
-enum class ScreenAuditCheck { windowSize, textFit, outside, contrast, mnemonic };
+//  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none);
+//  - shortened: a text cut to an ellipsis that loses a figure (a digit), keeps less than its first word or
+//    about eight characters, or reads like another value of the same screen;
+//  - overlap: two texts drawn over each other, or a text in a widget lower than one line of its font;
+//  - wordBreak: a wrapped text that breaks a word, a katakana run, a Thai word or a number from its counter.
+// Texts are looked at as they are drawn (recordDrawnContent), whichever widget draws them.
+enum class ScreenAuditCheck {
+    windowSize,
+    textFit,
+    outside,
+    contrast,
+    mnemonic,
+    shortened,
+    overlap,
+    wordBreak
+};
 
 struct ScreenAuditFinding {
     ScreenAuditCheck check;
@@ -40,7 +55,8 @@ std::function<bool(const QWidget*)> namedWidget(const QString& objectName, bool 
 QList<ScreenAuditExemption> screenAuditExemptions();
 
 struct ScreenAuditOptions {
-    // Saved as <shotName>.png under DOVREL_SCREENSHOTS when both are set.
+    // Saved as <shotName>.png under DOVREL_SCREENSHOTS when both are set; with DOVREL_SCREENSHOTS_WHOLE also
+    // the whole content of each scrolled list, as <shotName>_whole<n>.png.
     QString shotName;
     // The screen's available area the window must fit; the window's screen's when empty.
     QSize screenArea;
@@ -49,6 +65,9 @@ struct ScreenAuditOptions {
 
 // Audits the window and every popup or drop-down list shown over it.
 QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options = {});
+
+// A window the user sized that a page or tab has widened, or whose minimum it has raised past that size.
+std::optional<ScreenAuditFinding> windowSizeChange(const QWidget* window, const QSize& given);
 
 // Only the findings of one kind.
 QList<ScreenAuditFinding> findingsOf(const QList<ScreenAuditFinding>& findings, ScreenAuditCheck check);

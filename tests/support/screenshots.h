@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -15,4 +16,14 @@ inline void saveShot(QWidget& widget, const QString& name) {
     QApplication::processEvents();
     QDir().mkpath(dir);
     widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Saves a screen already grabbed, in the same way.
+inline void saveShotImage(const QImage& image, const QString& name) {
+    const QString dir = qEnvironmentVariable("DOVREL_SCREENSHOTS");
+    if (dir.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(dir);
+    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

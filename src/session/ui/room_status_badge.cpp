@@ -1,10 +1,10 @@
 #include "session/ui/room_status_badge.h"
 
-#include "shared/models/room_status.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/models/room_status.h"
 #include "shared/ui/app_icons.h"
-#include "shared/ui/plain_label.h"
 #include "shared/ui/elided_line.h"
+#include "shared/ui/plain_label.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -72,8 +72,9 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     text_->setFont(font);
     text_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
     text_->setVisible(!text_->text().isEmpty());
-    // On a narrow card the status ends in an ellipsis, whole in its tooltip, rather than being clipped.
-    elideLabel(text_);
+    // A status reads whole: two share their first word ("Occupied clean", "Occupied dirty"). Squeezed all
+    // the same, it ends in an ellipsis, whole in its tooltip, rather than being clipped.
+    elideLabel(text_, QWIDGETSIZE_MAX);
     row->addWidget(text_);
     if (compact) {
         // Escaped: the label comes from the property's configuration.

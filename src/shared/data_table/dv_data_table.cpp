@@ -1,9 +1,11 @@
 #include "shared/data_table/dv_data_table.h"
 
 #include "shared/ui/plain_label.h"
+#include "shared/ui/readable_text.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -206,15 +208,18 @@ int cellContentWidth(const DvCell& cell, const QFont& font) {
     int width = cell.avatarText.isEmpty() ? 0 : 32 + 10;
     if (cell.chipColor.isValid()) {
         const int padding = cell.compactChip ? 6 : 8;
-        width += metrics.horizontalAdvance(cell.text) + 2 * padding + 1;
+        width += int(std::ceil(QFontMetricsF(cellTextFont(cell, font)).horizontalAdvance(cell.text))) +
+                 2 * padding + 1;
         if (!cell.pillText.isEmpty()) {
             width += 5 + cellPillSize(cell).width();
         }
         return width;
     }
+    // Whole pixels, rounded up: a text that needs a fraction more than its room is elided.
+    const QFontMetricsF exact(cellTextFont(cell, font));
     int line = 0;
     for (const QString& part : cell.text.split(QLatin1Char('\n'))) {
-        line = std::max(line, metrics.horizontalAdvance(part));
+        line = std::max(line, int(std::ceil(exact.horizontalAdvance(part))));
     }
     if (!cell.markers.isEmpty()) {
         // As paintCellMarkers lays them out: a 12-px icon, a gap, the small count, then the next marker.
@@ -278,8 +283,12 @@ void paintCellText(QPainter* painter, const QRect& cellRect, const DvCell& cell,
         paintCellMarkers(painter, rect, cell, used, cell.color.isValid() ? cell.color : color, alignment);
     } else {
         painter->setPen(cell.color.isValid() ? cell.color : color);
-        painter->drawText(rect, int(alignment | Qt::AlignVCenter),
-                          metrics.elidedText(cell.text, Qt::ElideRight, rect.width()));
+        // Each line of a cell of several is elided on its own.
+        QStringList lines = cell.text.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+        }
+        painter->drawText(rect, int(alignment | Qt::AlignVCenter), lines.join(QLatin1Char('\n')));
     }
     painter->restore();
 }
@@ -433,6 +442,32 @@ public:
         return cellContentWidth(cell, bodyMedium(font_, strong ? 600 : 400)) + edgePadding(column);
     }
 
+    // The least width in which a cell's content still reads (readableWidth): its figures whole, its words to
+    // the first and apart from the column's other texts (`neighbours` of its text), its warning pill whole;
+    // paddings included.
+    int readableCellWidth(int viewRow, int column, const QHash<QString, QStringList>& neighbours) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        const int row = sourceRow(viewRow);
+        const bool strong =
+            spec.priority == DvColumnPriority::primary || spec.priority == DvColumnPriority::amount;
+        const DvCell cell = spec.cell ? spec.cell(row) : DvCell{spec.value ? spec.value(row) : QString()};
+        const QFont font = bodyMedium(font_, strong ? 600 : 400);
+        const QFontMetrics metrics(cellTextFont(cell, font));
+        int text = 0;
+        for (const QString& part : cell.text.split(QLatin1Char('\n'))) {
+            text = std::max(text, readableWidth(part, cellTextFont(cell, font), neighbours.value(part)));
+        }
+        DvCell shortened = cell;
+        shortened.text.clear();
+        int width = cellContentWidth(shortened, font) + text;
+        if (cell.chipColor.isValid()) {
+            // A chip keeps room for at least a letter and its ellipsis.
+            width = std::max(width, cellContentWidth(shortened, font) +
+                                        std::min(metrics.horizontalAdvance(cell.text), 12));
+        }
+        return width + edgePadding(column);
+    }
+
     // The least width of a cell's content that shows its chip and its warning pill whole, the pill wrapped.
     int pillWidth(int viewRow, int column) const {
         const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
@@ -474,7 +509,14 @@ public:
     // The width a column's title takes whole, with room for the sort arrow.
     int titleWidth(int column) const {
         const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
-        return QFontMetrics(labelMedium(headerFont_)).horizontalAdvance(spec.label) + (spec.sortKey ? 16 : 0);
+        return int(std::ceil(QFontMetricsF(labelMedium(headerFont_)).horizontalAdvance(spec.label))) +
+               (spec.sortKey ? 16 : 0);
+    }
+
+    // The least width in which a column's title still reads, with room for the sort arrow.
+    int readableTitleWidth(int column, const QStringList& titles) const {
+        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
+        return readableWidth(spec.label, labelMedium(headerFont_), titles) + (spec.sortKey ? 16 : 0);
     }
 
     void setHeaderFont(const QFont& font) { headerFont_ = font; }
@@ -914,7 +956,9 @@ DvDataTable::DvDataTable(QWidget* parent) : QWidget(parent) {
     tableView_->verticalHeader()->hide();
     tableView_->setShowGrid(false);
     tableView_->setFrameShape(QFrame::NoFrame);
-    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns narrower than what still reads make the rows scroll across, header and all.
+    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableView_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -1029,6 +1073,10 @@ void DvDataTable::applySort() {
     }
     model_->reset(&spec_, std::move(order));
     header_->viewport()->update();
+}
+
+void DvDataTable::setFloatingButtonRoom(int room) {
+    layout()->setContentsMargins(0, 0, 0, room);
 }
 
 void DvDataTable::tapColumnTitle(int column) {
@@ -1209,9 +1257,32 @@ void DvDataTable::updateRowHeights() {
     }
 }
 
-// The flexible columns share the free width so that as few texts as possible are cut: when every column's
-// widest text and its title fit, each gets that and the rest is shared by flex; otherwise a column whose flex
-// share is more than it needs keeps only what it needs, and the others share what is left by flex.
+namespace {
+
+// The texts a column shows, each with the texts next to it in sorted order: the ones it must read apart from.
+QHash<QString, QStringList> neighboursOf(QStringList texts) {
+    texts.sort();
+    texts.removeDuplicates();
+    QHash<QString, QStringList> neighbours;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QStringList& near = neighbours[texts.at(i)];
+        if (i > 0) {
+            near.append(texts.at(i - 1));
+        }
+        if (i + 1 < texts.size()) {
+            near.append(texts.at(i + 1));
+        }
+    }
+    return neighbours;
+}
+
+}  // namespace
+
+// The flexible columns share the free width so that as few texts as possible are cut, and none below what
+// still reads (readableWidth: figures whole, words to the first): when every column's widest text and its
+// title fit, each gets that and the rest is shared by flex; when not even what still reads fits, each column
+// gets that and the table scrolls across; otherwise each column gets at least what still reads, a column
+// whose flex share is more than it needs keeps only what it needs, and the others share what is left by flex.
 std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
     constexpr int measuredRows = 200;
     const int columns = int(spec_.columns.size());
@@ -1221,24 +1292,43 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
     }
     model_->setFont(tableView_->font());
     model_->setHeaderFont(header_->font());
+    const int rows = std::min(model_->rowCount(), measuredRows);
+    QStringList titles;
+    for (const DvTableSpec::Column& column : spec_.columns) {
+        titles.append(column.label);
+    }
+    const QHash<QString, QStringList> titleNeighbours = neighboursOf(titles);
     std::vector<int> needed(std::size_t(columns), 0);
     std::vector<int> least(std::size_t(columns), 0);
     std::vector<int> open;
     int neededTotal = 0;
+    int leastTotal = 0;
     for (int i = 0; i < columns; ++i) {
         const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
         if (column.width || column.flexFactor <= 0) {
             continue;
         }
+        QStringList texts;
+        for (int row = 0; row < rows; ++row) {
+            const DvCell cell = column.cell
+                                    ? column.cell(model_->sourceRow(row))
+                                    : DvCell{column.value ? column.value(model_->sourceRow(row)) : QString()};
+            texts += cell.text.split(QLatin1Char('\n'));
+        }
+        const QHash<QString, QStringList> neighbours = neighboursOf(texts);
         // The row paddings at the table's ends are added by the caller.
         int want = model_->titleWidth(i) + 2 * cellPadding;
-        for (int row = 0; row < std::min(model_->rowCount(), measuredRows); ++row) {
+        int reads = model_->readableTitleWidth(i, titleNeighbours.value(column.label)) + 2 * cellPadding;
+        for (int row = 0; row < rows; ++row) {
             want = std::max(want, model_->neededWidth(row, i) - model_->edgePadding(i) + 2 * cellPadding);
-            least[std::size_t(i)] =
-                std::max(least[std::size_t(i)], model_->pillWidth(row, i) + 2 * cellPadding);
+            reads = std::max(reads, model_->readableCellWidth(row, i, neighbours) - model_->edgePadding(i) +
+                                        2 * cellPadding);
+            reads = std::max(reads, model_->pillWidth(row, i) + 2 * cellPadding);
         }
         needed[std::size_t(i)] = want;
+        least[std::size_t(i)] = std::min(reads, want);
         neededTotal += want;
+        leastTotal += least[std::size_t(i)];
         open.push_back(i);
     }
     if (neededTotal <= free) {
@@ -1249,28 +1339,27 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
         }
         return sizes;
     }
+    if (leastTotal >= free) {
+        for (int i : open) {
+            sizes[std::size_t(i)] = least[std::size_t(i)];
+        }
+        return sizes;
+    }
     int left = free;
     int openFlex = flexTotal;
-    // A warning pill is shown whole before other texts get their flex share.
-    for (auto it = open.begin(); it != open.end();) {
-        const int flex = spec_.columns.at(std::size_t(*it)).flexFactor;
-        if (least[std::size_t(*it)] > free * flex / flexTotal) {
-            sizes[std::size_t(*it)] = least[std::size_t(*it)];
-            left -= least[std::size_t(*it)];
-            openFlex -= flex;
-            it = open.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    left = std::max(0, left);
+    // A column settles at what it needs when its share is more, or at what still reads when its share is
+    // less; the others share what is left, until no more settle.
     for (bool settled = false; !settled && !open.empty();) {
         settled = true;
         for (auto it = open.begin(); it != open.end(); ++it) {
             const int flex = spec_.columns.at(std::size_t(*it)).flexFactor;
-            if (openFlex > 0 && needed[std::size_t(*it)] <= left * flex / openFlex) {
-                sizes[std::size_t(*it)] = needed[std::size_t(*it)];
-                left -= needed[std::size_t(*it)];
+            const int share = openFlex > 0 ? left * flex / openFlex : 0;
+            const int size = needed[std::size_t(*it)] <= share  ? needed[std::size_t(*it)]
+                             : least[std::size_t(*it)] >= share ? least[std::size_t(*it)]
+                                                                : -1;
+            if (size >= 0) {
+                sizes[std::size_t(*it)] = size;
+                left -= size;
                 openFlex -= flex;
                 open.erase(it);
                 settled = false;

@@ -93,6 +93,11 @@ public:
     const QList<DvTableSummary>& summary() const { return spec_.summary; }
     // Taps a sortable column title, as the user does.
     void tapColumnTitle(int column);
+    // Room left under the rows and the summary for a floating button of the page, so that the last row and
+    // the totals scroll or sit clear of it.
+    void setFloatingButtonRoom(int room);
+    // The room a page's extended floating button takes: its height and 16 px above and below it.
+    static constexpr int floatingButtonRoom = 48 + 2 * 16;
 
     static constexpr int wideBreakpoint = 700;
 

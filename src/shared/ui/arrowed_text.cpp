@@ -1,6 +1,7 @@
 #include "shared/ui/arrowed_text.h"
 
 #include "shared/ui/app_icons.h"
+#include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QPainter>
@@ -42,7 +43,44 @@ QSize ArrowedText::sizeHint() const {
 }
 
 QSize ArrowedText::minimumSizeHint() const {
+    if (wrapping_) {
+        const QFontMetrics metrics(font());
+        const int least =
+            std::max(metrics.horizontalAdvance(from_) + arrowSpan(), metrics.horizontalAdvance(to_)) + 2;
+        return {least, heightForWidth(least)};
+    }
     return {arrowSpan(), sizeHint().height()};
+}
+
+void ArrowedText::setWrapping(bool wrapping) {
+    wrapping_ = wrapping;
+    QSizePolicy policy(QSizePolicy::Preferred, wrapping ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wrapping);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+bool ArrowedText::fitsOneLine(int width) const {
+    const QFontMetrics metrics(font());
+    return metrics.horizontalAdvance(from_) + metrics.horizontalAdvance(to_) <=
+           std::max(0, width - arrowSpan());
+}
+
+int ArrowedText::heightForWidth(int width) const {
+    const int line = std::max(QFontMetrics(font()).height(), kArrowSize);
+    return wrapping_ && !fitsOneLine(width) ? 2 * line : line;
+}
+
+// A cut line shows its whole as tooltip; a tooltip of the owner's stays.
+void ArrowedText::followToolTip(bool cut) {
+    if (!toolTip().isEmpty() && toolTip() != shownToolTip_) {
+        return;
+    }
+    shownToolTip_ = cut ? plainToolTip(from_ + QStringLiteral(" \u2192 ") + to_) : QString();
+    if (toolTip() != shownToolTip_) {
+        setToolTip(shownToolTip_);
+    }
 }
 
 void ArrowedText::paintEvent(QPaintEvent*) {
@@ -57,6 +95,20 @@ void ArrowedText::paintEvent(QPaintEvent*) {
         const int fromWidth = std::min(metrics.horizontalAdvance(from_) + 1, room);
         from = metrics.elidedText(from_, Qt::ElideRight, fromWidth);
         to = metrics.elidedText(to_, Qt::ElideRight, std::max(0, room - fromWidth));
+    }
+    followToolTip(from != from_ || to != to_);
+    if (wrapping_ && !fitsOneLine(width())) {
+        // The start value and the arrow on the first line, the end value under them.
+        const int line = std::max(metrics.height(), kArrowSize);
+        const int first = (line - metrics.height()) / 2 + metrics.ascent();
+        const QString start = metrics.elidedText(from_, Qt::ElideRight, std::max(0, width() - arrowSpan()));
+        const QString end = metrics.elidedText(to_, Qt::ElideRight, width());
+        followToolTip(start != from_ || end != to_);
+        painter.drawText(0, first, start);
+        painter.drawPixmap(metrics.horizontalAdvance(start) + kArrowGap, (line - kArrowSize) / 2,
+                           appIconPixmap(AppIcon::arrowForward, arrowColor_, kArrowSize));
+        painter.drawText(0, line + first, end);
+        return;
     }
     const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(0, baseline, from);

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// Two values joined by a forward arrow on one line ("Jan 5 → Jan 9"), cut with an ellipsis when too long.
+// Two values joined by a forward arrow on one line ("Jan 5 → Jan 9"), cut with an ellipsis when too long; or,
+// wrapping, with the end value on a second line when the two do not fit on one, so that both stay whole.
 class ArrowedText : public QWidget {
     Q_OBJECT
 public:
@@ -18,17 +19,26 @@ public:
     QString from() const { return from_; }
     QString to() const { return to_; }
 
+    // Whether the end value moves to a second line rather than being cut.
+    void setWrapping(bool wrapping);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wrapping_; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int arrowSpan() const;
+    bool fitsOneLine(int width) const;
+    void followToolTip(bool cut);
 
     QString from_;
     QString to_;
     QColor textColor_;
     QColor arrowColor_;
+    bool wrapping_ = false;
+    QString shownToolTip_;
 };

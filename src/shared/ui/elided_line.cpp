@@ -1,6 +1,7 @@
 #include "shared/ui/elided_line.h"
 
 #include "shared/ui/plain_label.h"
+#include "shared/ui/readable_text.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -49,6 +50,12 @@ public:
             label_->minimumWidth() == followedMinimum_) {
             followMinimum();
         }
+        // A new text asks for the room it reads in, as the first did.
+        if (watched == label_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize) &&
+            minimumTextWidth_ > 0 && label_->minimumWidth() == followedMinimum_ &&
+            label_->text() != followedText_) {
+            followMinimum();
+        }
         if (watched == label_ && (event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
             // The text may have changed since the last look: the tooltip follows it on every paint.
             followToolTip();
@@ -61,10 +68,15 @@ public:
     }
 
 private:
-    // A short text keeps room for all of itself.
+    // A short text keeps room for all of itself, and any text for what still reads of it: its figures whole,
+    // its first word.
     void followMinimum() {
-        const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text()) + 1;
-        followedMinimum_ = std::max(1, std::min(minimumTextWidth_, textWidth));
+        followedText_ = label_->text();
+        const int textWidth = label_->fontMetrics().horizontalAdvance(followedText_) + 1;
+        const QMargins margins = label_->contentsMargins();
+        followedMinimum_ = std::max({1, std::min(minimumTextWidth_, textWidth),
+                                     readableWidth(followedText_, label_->font()) + margins.left() +
+                                         margins.right() + 2 * label_->margin()});
         label_->setMinimumWidth(followedMinimum_);
     }
 
@@ -106,6 +118,7 @@ private:
     QString shownToolTip_;
     int minimumTextWidth_ = 0;
     int followedMinimum_ = 0;
+    QString followedText_;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "shared/ui/form_expansion_tile.h"
+#include "shared/ui/line_limited_label.h"
 #include "shared/ui/plain_label.h"
 
 #include "shared/ui/app_icons.h"
@@ -27,11 +28,12 @@ FormExpansionTile::FormExpansionTile(const QString& title, const QString& subtit
     headerLayout->setContentsMargins(16, 8, 16, 8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* titleLabel = plainLabel(title);
+    // Title and subtitle wrap between words in a narrow form.
+    auto* titleLabel = new LineLimitedLabel(title, 0);
     titleLabel->setFont(themeFont(TextRole::titleSmall));
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* subtitleLabel = plainLabel(subtitle);
+        auto* subtitleLabel = new LineLimitedLabel(subtitle, 0);
         subtitleLabel->setFont(themeFont(TextRole::bodySmall));
         subtitleLabel->setStyleSheet(
             QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

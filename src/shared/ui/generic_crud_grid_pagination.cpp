@@ -132,6 +132,7 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
+    content_->installEventFilter(this);
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(16, 16, 16, 16);
     contentLayout_->setSpacing(16);
@@ -151,6 +152,7 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     contentLayout_->addSpacing(48);
     contentLayout_->addStretch(1);
     scroll_->setWidget(content_);
+    scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (totalKnown_ && value == scroll_->verticalScrollBar()->maximum() && value > 0) {
             qCDebug(lcCrudGrid) << "scrollHandler called - bottom";
@@ -381,8 +383,23 @@ void CrudGridView::setCards(const QList<QWidget*>& cards) {
     placeCards();
 }
 
+// The grid's count of cards a row by the window's width, or fewer where a card would get less than it needs
+// to read: its least width with its names and figures readable.
+int CrudGridView::columnsToPlace() const {
+    int cardMinimum = 0;
+    for (const QPointer<QWidget>& card : cards_) {
+        if (card) {
+            cardMinimum = std::max(cardMinimum, card->minimumSizeHint().width());
+        }
+    }
+    const QMargins margins = contentLayout_->contentsMargins();
+    const int available = scroll_->viewport()->width() - margins.left() - margins.right();
+    return columnsThatFit(chrome_.grid.columnsFor(window()->width()), available,
+                          cardGrid_->horizontalSpacing(), cardMinimum);
+}
+
 void CrudGridView::placeCards() {
-    const int columns = chrome_.grid.columnsFor(window()->width());
+    const int columns = columnsToPlace();
     if (columns == placedColumns_ && cardGrid_->count() == cards_.size()) {
         return;
     }
@@ -393,7 +410,7 @@ void CrudGridView::placeCards() {
     for (int c = 0; c < cardGrid_->columnCount(); ++c) {
         cardGrid_->setColumnStretch(c, 0);
     }
-    const QList<QList<int>> rows = responsiveRowSlots(int(cards_.size()), window()->width(), chrome_.grid);
+    const QList<QList<int>> rows = rowSlots(int(cards_.size()), columns);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const int index = rows.at(r).at(c);
@@ -464,6 +481,12 @@ bool CrudGridView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::Resize) {
         placeCards();
         updateWidthDependent();
+    }
+    // A card that asks for more room than before (its texts came in) may leave fewer cards a row, and the
+    // list's own width may change with its scroll bar.
+    if ((watched == content_ && event->type() == QEvent::LayoutRequest) ||
+        (watched == scroll_->viewport() && event->type() == QEvent::Resize)) {
+        placeCards();
     }
     return QWidget::eventFilter(watched, event);
 }

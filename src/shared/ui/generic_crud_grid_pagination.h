@@ -96,6 +96,7 @@ protected:
 private:
     QWidget* buildAppBar();
     void placeCards();
+    int columnsToPlace() const;
     void placeFloatingButtons();
     void updateWidthDependent();
     void offerPullRefresh(bool offered);

@@ -1,4 +1,5 @@
 #include "shared/ui/label.h"
+#include "shared/ui/line_limited_label.h"
 #include "shared/ui/plain_label.h"
 
 #include "shared/ui/theme_roles.h"
@@ -79,7 +80,8 @@ QWidget* badgeContent(const QIcon& icon, const QString& text) {
     layout->setSpacing(4);
     auto* iconLabel = plainLabel();
     iconLabel->setPixmap(icon.pixmap(12, 12));
-    auto* textLabel = plainLabel(text);
+    // Wraps between words in a narrow pill; a word too long for it ends in an ellipsis, whole in the tooltip.
+    auto* textLabel = new LineLimitedLabel(text, 0);
     textLabel->setObjectName(QStringLiteral("icon_text_badge_text"));
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("IBMPlexSansCondensedRegular"),
@@ -89,7 +91,6 @@ QWidget* badgeContent(const QIcon& icon, const QString& text) {
     // Transparent: a page's own background rule would otherwise paint over the pill's colour.
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     textLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    textLabel->setWordWrap(true);
     layout->addWidget(iconLabel, 0, Qt::AlignVCenter);
     layout->addWidget(textLabel, 0, Qt::AlignVCenter);
     return content;

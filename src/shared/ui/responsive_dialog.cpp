@@ -102,13 +102,23 @@ void ResponsiveDialog::fitToWindow() {
         }
     }
     if (fullPage_) {
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setGeometry(area);
         return;
     }
-    const int wanted = scroll_->widget()->sizeHint().height() + 2;
+    // As tall as the content at the dialog's width: wrapped texts take more lines than their size hint says.
+    QWidget* content = scroll_->widget();
+    // Measured in the fonts its style sheets give it.
+    content->ensurePolished();
+    const int wanted =
+        (content->hasHeightForWidth() ? content->heightForWidth(kWideWidth) : content->sizeHint().height()) +
+        2;
     const int height = std::min(wanted, std::max(200, area.height() - 48));
+    // Content that fits whole shows no scroll bar, not even for a moment while it settles: a bar would take
+    // its width from the content.
+    scroll_->setVerticalScrollBarPolicy(height >= wanted ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setFixedWidth(kWideWidth);
     setMinimumHeight(0);
     resize(kWideWidth, height);

@@ -1,6 +1,7 @@
 #include "shared/ui/vertical_scroll_area.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 QScrollArea* verticalScrollArea(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -9,4 +10,49 @@ QScrollArea* verticalScrollArea(QWidget* content) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     return scroll;
+}
+
+namespace {
+
+class SidewaysScrollArea : public QScrollArea {
+public:
+    explicit SidewaysScrollArea(QWidget* content) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidget(content);
+    }
+
+    QSize sizeHint() const override {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), heightFor(content.width())};
+    }
+    QSize minimumSizeHint() const override { return {48, heightFor(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        const int wanted = heightFor(width());
+        if (wanted != height()) {
+            setFixedHeight(wanted);
+        }
+    }
+
+private:
+    int heightFor(int width) const {
+        if (!widget()) {
+            return 0;
+        }
+        const QSize content = widget()->minimumSizeHint().expandedTo(widget()->sizeHint());
+        const bool scrolls = width > 0 && content.width() > width;
+        return content.height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+};
+
+}  // namespace
+
+QScrollArea* sidewaysScrollArea(QWidget* content) {
+    return new SidewaysScrollArea(content);
 }

@@ -17,6 +17,7 @@
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/flow_layout.h"
+#include "shared/ui/line_limited_label.h"
 #include "shared/ui/frame_icons.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
@@ -45,23 +46,6 @@ const QColor kTagYellow = QColor::fromRgb(0xFF, 0xF5, 0x9D);
 
 // A text of the card's wrapped line: on one line where the card has room for it, wrapped onto further lines
 // where it is wider than the whole card (a long e-mail address beside the side menu).
-class LineTextLabel : public QLabel {
-public:
-    explicit LineTextLabel(const QString& text) {
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setWordWrap(true);
-    }
-
-    // Its one-line size: a word-wrapped label would otherwise ask for a narrower, taller shape even where the
-    // card has room for the whole line.
-    QSize sizeHint() const override {
-        const QMargins margins = contentsMargins();
-        const int width = fontMetrics().horizontalAdvance(text()) + 2 + margins.left() + margins.right();
-        return {width, heightForWidth(width)};
-    }
-};
-
 // The Material icon names the labels use, drawn with the closest icon the application carries.
 QIcon auditIconFor(const QString& name, const QColor& color) {
     static const QHash<QString, AppIcon> icons{
@@ -425,7 +409,8 @@ QWidget* AuditLogScreen::details(const AuditEvent& event) {
     } else {
         who = l10n.auditByUnknown();
     }
-    QLabel* whoLabel = new LineTextLabel(who);
+    // One line where the card has room; wrapped between words where not.
+    QLabel* whoLabel = new LineLimitedLabel(who, 0);
     whoLabel->setObjectName(QStringLiteral("audit_event_who"));
     flow->addWidget(whoLabel);
     if (event.modelName != QStringLiteral("StaffMember")) {

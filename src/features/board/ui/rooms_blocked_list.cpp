@@ -124,6 +124,8 @@ std::pair<QWidget*, QWidget*> RoomsBlockedList::card(const BlockedRooms& blocker
     auto* title = new ArrowedText(longDateFmt.format(blocker.start.toLocalTime().date()),
                                   longDateFmt.format(blocker.end.toLocalTime().date()),
                                   themeFont(TextRole::titleSmall));
+    // Both dates whole: on a narrow card the end date goes under the start.
+    title->setWrapping(true);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -5,8 +5,8 @@
 #include "features/bookings/ui/guest_notify_dialogs.h"
 #include "session/ui/reservation_icons.h"
 #include "session/ui/room_status_badge.h"
-#include "shared/models/booking_values.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/models/booking_values.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/booking_action_bar.h"
 #include "shared/ui/booking_engine_payment_dialog.h"
@@ -140,7 +140,10 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(4);
 
-    auto* titleLine = new QHBoxLayout;
+    // The stay and its room, then the room's status, which moves under them when the window is narrow.
+    auto* stayAndRoom = new QWidget;
+    auto* titleLine = new QHBoxLayout(stayAndRoom);
+    titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(0);
     QLabel* stay = plainLabel(stayDuration(reservation_, &l10n) + QStringLiteral(" @ "));
     stay->setFont(themeFont(TextRole::headlineLarge));
@@ -152,14 +155,17 @@ ReservationDetailBlock::ReservationDetailBlock(FolioDetailRead folio, RoomReserv
     }
     titleLine->addWidget(stay);
     titleLine->addWidget(room);
+    auto* titleHolder = new QWidget;
+    auto* titleFlow = new FlowLayout(titleHolder, 8, 4);
+    titleFlow->setContentsMargins(0, 0, 0, 0);
+    titleFlow->setItemsOnLineMiddle(true);
+    titleFlow->addWidget(stayAndRoom);
     if (reservation_.boardStatus) {
-        titleLine->addSpacing(8);
         auto* badge = new RoomStatusBadge(*reservation_.boardStatus, false);
         badge->setObjectName(QStringLiteral("detail_room_status"));
-        titleLine->addWidget(badge, 0, Qt::AlignVCenter);
+        titleFlow->addWidget(badge);
     }
-    titleLine->addStretch();
-    column->addLayout(titleLine);
+    column->addWidget(titleHolder);
 
     QLabel* planLine = plainLabel(mealPlan + QStringLiteral(" | ") + roomTypeName);
     planLine->setObjectName(QStringLiteral("detail_meal_plan"));

@@ -9,6 +9,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/line_limited_label.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
@@ -98,8 +99,8 @@ QIcon shiftIcon(ShiftIcon icon, const QColor& color, int size) {
 }
 
 QLabel* shiftText(const QString& text, TextRole role, bool muted) {
-    QLabel* label = plainLabel(text);
-    label->setWordWrap(true);
+    // Wrapped between words only: a katakana run or a number and its unit stays on one line.
+    QLabel* label = new LineLimitedLabel(text, 0);
     label->setFont(themeFont(role));
     if (muted) {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));

@@ -15,6 +15,7 @@
 #include "shared/ui/basic_container.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/label.h"
 #include "shared/ui/max_width_layout.h"
@@ -597,7 +598,8 @@ QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
         row->addWidget(at, 0, Qt::AlignTop);
         auto* middle = new QVBoxLayout;
         middle->setSpacing(0);
-        QLabel* ref = plainLabel(entry.ref.isEmpty() ? entry.modeLabel : entry.ref);
+        // Both lines are cut with an ellipsis, whole in their tooltips, to leave the time and amount whole.
+        QLabel* ref = new ElidedLine(entry.ref.isEmpty() ? entry.modeLabel : entry.ref);
         ref->setFont(themeFont(TextRole::bodyMedium));
         middle->addWidget(ref);
         QStringList parts{entry.modeLabel};
@@ -610,7 +612,7 @@ QWidget* ShiftReportScreen::lines(const ShiftReport& report) {
         if (entry.custodial) {
             parts << AppLocalizations::current().shiftReportCustodialLine();
         }
-        QLabel* second = plainLabel(parts.join(QStringLiteral(" · ")));
+        QLabel* second = new ElidedLine(parts.join(QStringLiteral(" · ")));
         second->setObjectName(QStringLiteral("shift_report_line_detail"));
         second->setFont(themeFont(TextRole::bodySmall));
         second->setStyleSheet(

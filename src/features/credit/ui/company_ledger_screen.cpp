@@ -47,6 +47,9 @@ CompanyLedgerScreen::CompanyLedgerScreen(CreditCompany company, QWidget* parent)
     setObjectName(QStringLiteral("credit_ledger_screen"));
     const AppLocalizations& l10n = AppLocalizations::of(this);
     table_->setObjectName(QStringLiteral("credit_ledger_table"));
+    // The table and its summary end above the floating payment button, which would otherwise lie over the
+    // balance in a narrow window.
+    table_->setFloatingButtonRoom(DvDataTable::floatingButtonRoom);
     body_ = new CreditPageBody(table_, DocsPage::creditAccounts,
                                [this](bool showLoading) { reload(showLoading); });
 

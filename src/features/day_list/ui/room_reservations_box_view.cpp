@@ -300,7 +300,10 @@ RoomReservationsBoxView::RoomReservationsBoxView(Reload reload, SelectDate selec
     listScroll_->setWidgetResizable(true);
     auto* content = new QWidget;
     auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(16, 8, 16, 80);
+    // Room at the end for the board's floating buttons (the unassigned alert, the zoom and view toggles and
+    // the new-booking button, one above the other, 16 px from the edge), so the last card scrolls clear of
+    // them.
+    contentColumn->setContentsMargins(16, 8, 16, 40 + 8 + 40 + 8 + 48 + 2 * 16);
     contentColumn->setSpacing(12);
     summaryHolder_ = new QWidget;
     summaryHolder_->setLayout(new QVBoxLayout);

@@ -7,6 +7,7 @@
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
+#include "shared/ui/card_rows.h"
 #include "shared/ui/form_date_field.h"
 #include "shared/ui/form_dropdown_field.h"
 #include "shared/ui/form_state.h"
@@ -85,23 +86,19 @@ QWidget* ExpenseForm::buildFields() {
         {.label = QStringLiteral("Bill / expense date"),
          .initial = expense_ ? expense_->date : Clock::instance().now().toLocalTime().date(),
          .validator = Validators::required()}));
-    auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(16);
-    amountRow->addWidget(
-        new FormTextField(
-            form_, QStringLiteral("amount"),
-            {.label = QStringLiteral("Amount"),
-             .initialText = expense_ ? expense_->amount.toDecimalText() : QString(),
-             .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})}),
-        1);
-    amountRow->addWidget(
-        new FormDropdownField(form_, QStringLiteral("paymentMode"),
-                              {.label = QStringLiteral("Payment mode"),
-                               .entries = entries(config ? config->paymentModes : QList<PyTupleIntStr>{}),
-                               .initial = expense_ ? expense_->paymentMode : 1,
-                               .validator = Validators::required()}),
-        1);
-    column->addLayout(amountRow);
+    // Amount and payment mode side by side, one under the other where the form is too narrow for both.
+    column->addWidget(new CardRows(
+        {new FormTextField(
+             form_, QStringLiteral("amount"),
+             {.label = QStringLiteral("Amount"),
+              .initialText = expense_ ? expense_->amount.toDecimalText() : QString(),
+              .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})}),
+         new FormDropdownField(form_, QStringLiteral("paymentMode"),
+                               {.label = QStringLiteral("Payment mode"),
+                                .entries = entries(config ? config->paymentModes : QList<PyTupleIntStr>{}),
+                                .initial = expense_ ? expense_->paymentMode : 1,
+                                .validator = Validators::required()})},
+        2, 16, 16));
     vendorRow_ = new QHBoxLayout;
     vendorRow_->setSpacing(8);
     auto* addVendorButton = new QToolButton;

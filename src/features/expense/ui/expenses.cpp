@@ -95,6 +95,8 @@ ExpensesList::ExpensesList(QWidget* parent) : QWidget(parent) {
     filterCard_->hide();
     contentColumn->addWidget(filterCard_);
     table_ = new DvDataTable;
+    // The last row and the totals sit clear of the floating add button.
+    table_->setFloatingButtonRoom(DvDataTable::floatingButtonRoom);
     table_->setObjectName(QStringLiteral("expenses_table"));
     contentColumn->addWidget(table_, 1);
     body_->addWidget(progress_);

@@ -9,6 +9,7 @@
 #include "shared/ui/basic_container.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/card_row.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/guest_notes.h"
 #include "shared/ui/loyalty_tier_badge.h"
 #include "shared/ui/plain_label.h"
@@ -42,6 +43,8 @@ QLabel* boldValue(const QString& text) {
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setToolTip(plainToolTip(text));
+    // A long address is cut with an ellipsis where the box is narrow; a number never is.
+    elideLabel(label);
     return label;
 }
 

@@ -84,6 +84,8 @@ GuestList::GuestList(std::optional<QString> initialQuery, QWidget* parent) : QWi
     progress_ = new FullScreenProgress;
     body_->addWidget(progress_);
     table_ = new DvDataTable;
+    // The last row and the totals sit clear of the floating add button.
+    table_->setFloatingButtonRoom(DvDataTable::floatingButtonRoom);
     table_->setObjectName(QStringLiteral("guest_table"));
     body_->addWidget(table_);
     column->addWidget(body_, 1);

@@ -2,9 +2,11 @@
 
 #include "app_localizations.h"
 #include "shared/backend_error.h"
+#include "shared/ui/card_rows.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/readable_text.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 QFont condensedFont(int pixelSize, QFont::Weight weight) {
     QFont font = QApplication::font();
@@ -42,13 +45,23 @@ SummaryPill::SummaryPill(const QString& value, const QString& label, const QColo
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
+void SummaryPill::setNeighbours(const QStringList& labels) {
+    neighbours_ = labels;
+    updateGeometry();
+}
+
+// The dot, the count and the gap before the label.
+int SummaryPill::leadWidth() const {
+    const QFontMetricsF metrics(condensedFont(15, QFont::Bold));
+    return 8 + (dot_ ? 14 : 0) + int(std::ceil(metrics.horizontalAdvance(value_))) + 6;
+}
+
 QSize SummaryPill::sizeHint() const {
-    const QFontMetrics metrics(condensedFont(15, QFont::Bold));
-    return {metrics.horizontalAdvance(value_) + fontMetrics().horizontalAdvance(text()) + 40, 36};
+    return {leadWidth() + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 6, 36};
 }
 
 QSize SummaryPill::minimumSizeHint() const {
-    return {40, 36};
+    return {leadWidth() + readableWidth(text(), font(), neighbours_) + 6, 36};
 }
 
 void SummaryPill::paintEvent(QPaintEvent*) {
@@ -78,8 +91,9 @@ void SummaryPill::paintEvent(QPaintEvent*) {
     const QFont countFont = condensedFont(15, QFont::Bold);
     painter.setFont(countFont);
     painter.setPen(themeColor(ColorRole::onSurface));
-    const int countWidth = QFontMetrics(countFont).horizontalAdvance(value_);
-    painter.drawText(QRect(x, 0, countWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, value_);
+    const int countWidth = int(std::ceil(QFontMetricsF(countFont).horizontalAdvance(value_)));
+    painter.drawText(QRect(x, 0, countWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip,
+                     value_);
     x += countWidth + 6;
     painter.setFont(font());
     painter.setPen(themeColor(ColorRole::onSurfaceVariant));
@@ -88,23 +102,7 @@ void SummaryPill::paintEvent(QPaintEvent*) {
 }
 
 QWidget* equalCellRows(const QList<QWidget*>& items, int columns, int columnSpacing, int rowSpacing) {
-    auto* holder = new QWidget;
-    auto* grid = new QGridLayout(holder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(columnSpacing);
-    grid->setVerticalSpacing(rowSpacing);
-    columns = std::max(1, columns);
-    for (int column = 0; column < columns; ++column) {
-        grid->setColumnStretch(column, 1);
-        grid->setColumnMinimumWidth(column, 0);
-    }
-    for (int index = 0; index < items.size(); ++index) {
-        // Equal shares: what a cell's text would like must not widen its column.
-        QWidget* item = items[index];
-        item->setSizePolicy(QSizePolicy::Ignored, item->sizePolicy().verticalPolicy());
-        grid->addWidget(item, index / columns, index % columns);
-    }
-    return holder;
+    return new CardRows(items, columns, columnSpacing, rowSpacing);
 }
 
 QWidget* summaryCard(const QList<QWidget*>& pills, int columns) {
@@ -115,6 +113,17 @@ QWidget* summaryCard(const QList<QWidget*>& pills, int columns) {
         QStringLiteral("#housekeeping_summary { background: %1; border: 1px solid %2; "
                        "border-radius: 8px; }")
             .arg(themeColorName(ColorRole::surface), themeColorName(ColorRole::outlineVariant)));
+    QStringList labels;
+    for (QWidget* pill : pills) {
+        if (auto* summary = qobject_cast<SummaryPill*>(pill)) {
+            labels.append(summary->label());
+        }
+    }
+    for (QWidget* pill : pills) {
+        if (auto* summary = qobject_cast<SummaryPill*>(pill)) {
+            summary->setNeighbours(labels);
+        }
+    }
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
     column->addWidget(equalCellRows(pills, columns, 4, 8));

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QList>
+#include <QStringList>
 
 class QPushButton;
 class QScrollArea;
@@ -29,20 +30,27 @@ public:
     QString value() const { return value_; }
     QString label() const { return text(); }
     bool isChosen() const { return chosen_; }
+    // The labels of the other pills of the card: a shortened label keeps what tells it apart from them.
+    void setNeighbours(const QStringList& labels);
     QSize sizeHint() const override;
+    // The room in which the count is whole and the label reads (readableWidth).
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int leadWidth() const;
+
     QString value_;
+    QStringList neighbours_;
     QColor color_;
     bool chosen_;
     bool dot_;
 };
 
-// Widgets in rows of the given number of equal cells, the last row keeping its empty cells.
+// Widgets in rows of the given number of equal cells, or fewer where a cell would get less than it needs to
+// read (CardRows), the last row keeping its empty cells.
 QWidget* equalCellRows(const QList<QWidget*>& items, int columns, int columnSpacing, int rowSpacing);
 
 // The bordered card of a board's summary pills.

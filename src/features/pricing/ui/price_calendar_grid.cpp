@@ -139,6 +139,9 @@ bool PriceCalendarGrid::viewportEvent(QEvent* event) {
             tip = AppLocalizations::current().settingsPriceCalendarRulePrice(
                 price_calendar::priceText(night.rulePrice));
         }
+    } else if (point.x() < nameColumnWidth() && point.y() < kHeaderHeight) {
+        // The column's title, cut in a narrow grid.
+        tip = AppLocalizations::current().settingsPriceCalendarRoomType().toUpper();
     } else if (point.x() < nameColumnWidth() && point.y() >= kHeaderHeight) {
         const int flat = (point.y() - kHeaderHeight + verticalScrollBar()->value()) / rowHeight();
         if (flat >= 0 && flat < rows_.size()) {
@@ -195,8 +198,12 @@ void PriceCalendarGrid::paintHeader(QPainter& painter, int xOffset) {
     painter.fillRect(QRect(0, 0, nameWidth, kHeaderHeight), themeColor(ColorRole::surfaceContainerLow));
     painter.setPen(themeColor(ColorRole::onSurfaceVariant));
     painter.setFont(bold);
-    painter.drawText(QRect(12, 0, nameWidth - 18, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                     AppLocalizations::current().settingsPriceCalendarRoomType().toUpper());
+    // A long title (one German word) ends in an ellipsis in the narrow grid's name column.
+    const QRect titleRect(12, 0, nameWidth - 18, kHeaderHeight);
+    painter.drawText(
+        titleRect, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(bold).elidedText(AppLocalizations::current().settingsPriceCalendarRoomType().toUpper(),
+                                      Qt::ElideRight, titleRect.width()));
     painter.setPen(themeColor(ColorRole::outlineVariant));
     painter.drawLine(nameWidth - 1, 0, nameWidth - 1, kHeaderHeight);
     painter.drawLine(0, kHeaderHeight - 1, viewport()->width(), kHeaderHeight - 1);

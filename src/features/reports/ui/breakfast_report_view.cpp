@@ -9,6 +9,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/button_styles.h"
+#include "shared/ui/card_rows.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
@@ -216,17 +217,8 @@ QWidget* BreakfastReportView::buildData() {
                                 statCard(QStringLiteral("Adults"), report.totalAdults),
                                 statCard(QStringLiteral("Children"), report.totalChildren),
                                 statCard(QStringLiteral("Total Guest Covers"), report.totalGuestCovers)};
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(16);
-    const QList<QList<int>> rows = responsiveRowSlots(4, window()->width(), statGrid);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows.at(r).size(); ++c) {
-            grid->setColumnStretch(c, 1);
-            grid->addWidget(cards.at(rows.at(r).at(c)), r, c);
-        }
-    }
-    column->addLayout(grid);
+    // Fewer cards a row where the grid's count would cut their figures.
+    column->addWidget(new CardRows(cards, statGrid.columnsFor(window()->width()), 16, 16));
 
     auto* title = new QLabel(QStringLiteral("By Day"));
     title->setFont(themeFont(TextRole::titleMedium));

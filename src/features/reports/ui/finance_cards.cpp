@@ -5,6 +5,7 @@
 #include "core/utilities.h"
 #include "session/user_config.h"
 #include "shared/ui/chart_module.h"
+#include "shared/ui/elided_line.h"
 #include "shared/ui/lazy_module.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
@@ -107,8 +108,8 @@ QWidget* legendRow(const FinanceSlice& slice, Money total, const QString& countr
     square->setFixedSize(10, 10);
     square->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(slice.color));
     layout->addWidget(square);
-    QLabel* label = plainLabel(slice.label);
-    label->setToolTip(plainToolTip(slice.label));
+    // One line, cut with an ellipsis (whole in its tooltip) but never below its first word.
+    QLabel* label = new ElidedLine(slice.label);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(label, 1);
     auto* share = new QLabel(QStringLiteral("%1%").arg(financeSharePercent(slice.value, total)));

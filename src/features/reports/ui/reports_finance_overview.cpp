@@ -12,6 +12,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/button_styles.h"
+#include "shared/ui/card_rows.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
@@ -86,6 +87,12 @@ ReportsFinanceOverview::ReportsFinanceOverview(QPair<QDateTime, QDateTime> range
     auto* selectorRow = new QHBoxLayout;
     selectorRow->setSpacing(0);
     selectorRow->addStretch(1);
+    // The segments scroll sideways when the window is too narrow for them.
+    auto* segmentsHolder = new QWidget;
+    segmentsHolder->setObjectName(QStringLiteral("report_range_segments"));
+    auto* segmentsRow = new QHBoxLayout(segmentsHolder);
+    segmentsRow->setContentsMargins(0, 0, 0, 0);
+    segmentsRow->setSpacing(0);
     const QString color = QString::fromLatin1(finance_colors::moneyIn);
     const struct {
         RangePreset preset;
@@ -111,8 +118,9 @@ ReportsFinanceOverview::ReportsFinanceOverview(QPair<QDateTime, QDateTime> range
                 .arg(color, radius, i == 0 ? QStringLiteral("0") : QStringLiteral("-1"),
                      selectedSegmentColor()));
         segments_->addButton(button, static_cast<int>(segments[i].preset));
-        selectorRow->addWidget(button);
+        segmentsRow->addWidget(button);
     }
+    selectorRow->addWidget(sidewaysScrollArea(segmentsHolder));
     selectorRow->addStretch(1);
     QToolButton* refresh = reportRefreshButton(QStringLiteral("finance_refresh"));
     connect(refresh, &QToolButton::clicked, this, [this] { fetchFinanceReport(false); });
@@ -364,12 +372,13 @@ QWidget* ReportsFinanceOverview::buildFigures() {
     column->setSpacing(24);
     column->addWidget(sideBySide({new FinanceHeroCard(data, country), new CashflowCard(data.cashflowTrend)},
                                  wide, wide ? 48 : 24, wide ? Qt::AlignVCenter : Qt::Alignment()));
+    // Side by side from 700 px, one under the other where side by side would cut their legends.
     column->addWidget(
-        sideBySide({new FinanceDonutCard(QStringLiteral("Where it came from"), data.totalRevenue,
-                                         financeInvoiceSlices(data, config), country),
-                    new FinanceDonutCard(QStringLiteral("Where it went"), data.totalExpenses,
-                                         financeExpenseSlices(data, config), country)},
-                   wide, 16));
+        new CardRows({new FinanceDonutCard(QStringLiteral("Where it came from"), data.totalRevenue,
+                                           financeInvoiceSlices(data, config), country),
+                      new FinanceDonutCard(QStringLiteral("Where it went"), data.totalExpenses,
+                                           financeExpenseSlices(data, config), country)},
+                     wide ? 2 : 1, 16, 24));
     column->addWidget(new FinanceCashPositionCard(data, config, country));
     column->addWidget(new FinanceToCollectStrip(data, country, window()->width()));
 

@@ -14,6 +14,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/date_picker_dialog.h"
 #include "shared/ui/file_export.h"
+#include "shared/ui/line_limited_label.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
@@ -278,14 +279,13 @@ ReportsMore::ReportsMore(QWidget* parent)
     column->addLayout(tileGrid_);
     layoutTiles();
 
-    column->addWidget(
-        new MessageBubble({.type = MessageType::info,
-                           .child = plainLabel(QStringLiteral(
-                               "These reports can be tailored to your needs \u2014 reach out if you'd like "
-                               "different data, or notice anything that looks incorrect."))}));
-    if (auto* text = column->itemAt(column->count() - 1)->widget()->findChild<QLabel*>()) {
-        text->setWordWrap(true);
-    }
+    // The note wraps between words in a narrow window.
+    auto* note = new LineLimitedLabel(
+        QStringLiteral("These reports can be tailored to your needs \u2014 reach out if you'd like different "
+                       "data, or notice anything that looks incorrect."),
+        0);
+    note->setObjectName(QStringLiteral("report_daily_note"));
+    column->addWidget(new MessageBubble({.type = MessageType::info, .child = note}));
     column->addStretch();
 
     auto* outer = new QVBoxLayout(this);

@@ -53,7 +53,11 @@ public:
         const int width = name_->sizeHint().width() + kSpacing + badge_->sizeHint().width();
         return {width, heightForWidth(width)};
     }
-    QSize minimumSizeHint() const override { return {kNameRoom, heightForWidth(kNameRoom)}; }
+    // Room for a few characters of the name, and for the badge's status to read.
+    QSize minimumSizeHint() const override {
+        const int least = std::max(kNameRoom, badge_->minimumSizeHint().width());
+        return {least, heightForWidth(least)};
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {

@@ -121,6 +121,8 @@ KitchenMenuSettingsPage::KitchenMenuSettingsPage(QWidget* parent)
     searchError_->setPalette(palette);
     searchError_->hide();
     table_->setObjectName(QStringLiteral("menu_items_table"));
+    // The last dish sits clear of the floating add button.
+    table_->setFloatingButtonRoom(DvDataTable::floatingButtonRoom);
     auto* add = new QPushButton(l10n.settingsNewDishButton());
     add->setObjectName(QStringLiteral("fab_new_menu_item"));
 

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "router/ui/app_router.h"
+#include "shared/ui/line_limited_label.h"
 #include "shared/ui/max_width_layout.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
@@ -47,6 +48,18 @@ QLabel* groupHeading(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kTilePadding = 16;
+constexpr int kIconSize = 44;
+constexpr int kIconGap = 14;
+constexpr int kChevronGap = 8;
+constexpr int kChevronSize = 20;
+// Below this room beside the icon, the texts read better under it.
+constexpr int kLeastTextRoom = 120;
+
+}  // namespace
+
 SettingsTile::SettingsTile(AppIcon icon, const QString& title, const QString& subtitle,
                            std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), onTap_(std::move(onTap)) {
@@ -54,39 +67,83 @@ SettingsTile::SettingsTile(AppIcon icon, const QString& title, const QString& su
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
-    // The grid gives every tile of a row the same width, whatever its texts ask for.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(0);
-    row->addWidget(settingsIconSquare(icon), 0, Qt::AlignTop);
-    row->addSpacing(14);
-    auto* texts = new QVBoxLayout;
+    // The grid gives every tile of a row the same width, whatever its texts ask for; the height follows the
+    // texts' lines.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    icon_ = settingsIconSquare(icon);
+    texts_ = new QWidget;
+    auto* texts = new QVBoxLayout(texts_);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
-    QLabel* titleLabel = plainLabel(title);
-    titleLabel->setObjectName(QStringLiteral("settings_tile_title"));
+    title_ = new LineLimitedLabel(title, 0);
+    title_->setObjectName(QStringLiteral("settings_tile_title"));
     QFont titleFont = themeFont(TextRole::titleMedium);
     titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
-    titleLabel->setWordWrap(true);
-    QLabel* subtitleLabel = plainLabel(subtitle);
+    title_->setFont(titleFont);
+    // At most two lines, the second ending in an ellipsis when the subtitle goes on; always whole lines.
+    auto* subtitleLabel = new LineLimitedLabel(subtitle, 2);
     subtitleLabel->setObjectName(QStringLiteral("settings_tile_subtitle"));
     subtitleLabel->setFont(themeFont(TextRole::bodySmall));
     subtitleLabel->setStyleSheet(
         QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
-    subtitleLabel->setWordWrap(true);
-    // At most two lines: the label never grows past them, a longer text is cut.
-    subtitleLabel->setMaximumHeight(QFontMetrics(subtitleLabel->font()).lineSpacing() * 2 + 2);
-    subtitleLabel->setToolTip(subtitle);
-    texts->addWidget(titleLabel);
+    texts->addWidget(title_);
     texts->addWidget(subtitleLabel);
     texts->addStretch(1);
-    row->addLayout(texts, 1);
-    row->addSpacing(8);
     auto* chevron = new QLabel;
-    chevron->setPixmap(appIconPixmap(AppIcon::chevronRight, themeColor(ColorRole::outline), 20, 2.0));
+    chevron->setPixmap(
+        appIconPixmap(AppIcon::chevronRight, themeColor(ColorRole::outline), kChevronSize, 2.0));
     chevron->setContentsMargins(0, 10, 0, 0);
-    row->addWidget(chevron, 0, Qt::AlignTop);
+    chevron_ = chevron;
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(kTilePadding, kTilePadding, kTilePadding, kTilePadding);
+    grid_->setSpacing(0);
+    arrange(false);
+}
+
+// Beside: the icon, 14 px, the texts, 8 px, the chevron in one row. Stacked: the icon and the chevron on
+// the first row, the texts under them across the whole tile.
+void SettingsTile::arrange(bool stacked) {
+    stacked_ = stacked;
+    for (QWidget* part : {icon_, texts_, chevron_}) {
+        grid_->removeWidget(part);
+    }
+    for (int column = 0; column < 5; ++column) {
+        grid_->setColumnStretch(column, 0);
+        grid_->setColumnMinimumWidth(column, 0);
+    }
+    grid_->setRowMinimumHeight(1, 0);
+    if (stacked) {
+        grid_->addWidget(icon_, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+        grid_->addWidget(chevron_, 0, 4, Qt::AlignTop);
+        grid_->setColumnStretch(2, 1);
+        grid_->setRowMinimumHeight(1, 10);
+        grid_->addWidget(texts_, 2, 0, 1, 5);
+    } else {
+        grid_->addWidget(icon_, 0, 0, Qt::AlignTop);
+        grid_->setColumnMinimumWidth(1, kIconGap);
+        grid_->addWidget(texts_, 0, 2);
+        grid_->setColumnStretch(2, 1);
+        grid_->setColumnMinimumWidth(3, kChevronGap);
+        grid_->addWidget(chevron_, 0, 4, Qt::AlignTop);
+    }
+    grid_->invalidate();
+}
+
+int SettingsTile::heightForWidth(int width) const {
+    return grid_->totalHeightForWidth(width);
+}
+
+void SettingsTile::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int room = width() - 2 * kTilePadding - kIconSize - kIconGap - kChevronGap - kChevronSize;
+    const int titleWidth = QFontMetrics(title_->font()).horizontalAdvance(title_->text());
+    const bool stacked = room < std::max(kLeastTextRoom, titleWidth);
+    if (stacked != stacked_) {
+        arrange(stacked);
+        updateGeometry();
+    }
 }
 
 void SettingsTile::tap() {

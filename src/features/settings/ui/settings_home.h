@@ -21,17 +21,31 @@ public:
                  QWidget* parent = nullptr);
 
     void tap();
+    // Whether the icon sits above the texts: in a tile too narrow for the texts beside it.
+    bool isStacked() const { return stacked_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void arrange(bool stacked);
+
     std::function<void()> onTap_;
     bool hovered_ = false;
+    bool stacked_ = false;
+    QGridLayout* grid_ = nullptr;
+    QWidget* icon_ = nullptr;
+    QWidget* texts_ = nullptr;
+    QWidget* chevron_ = nullptr;
+    QLabel* title_ = nullptr;
 };
 
 // The entry to every settings page: three groups of tiles, each pushing its page over this one so that the
