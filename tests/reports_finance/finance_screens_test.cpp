@@ -482,14 +482,16 @@ TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
               QStringList({"breakfast_day_row_2025-03-01", "breakfast_day_row_2025-03-02"}));
     const QList<QWidget*> cards = view->findChildren<QWidget*>("breakfast_stat_card");
     ASSERT_EQ(cards.size(), 4);
-    EXPECT_LT(cards.at(0)->y(), cards.at(2)->y());
+    // The cards are placed once the layout has run, which a slow build may not have done yet.
+    EXPECT_TRUE(waitUntil([&] { return cards.at(0)->y() < cards.at(2)->y(); }))
+        << "two cards a row at 699 px";
     saveShot(*view, "breakfast_699");
     window.resize(1000, 900);
     view->resize(1000, 900);
     QApplication::processEvents();
     const QList<QWidget*> wideCards = view->findChildren<QWidget*>("breakfast_stat_card");
     ASSERT_EQ(wideCards.size(), 4);
-    EXPECT_EQ(wideCards.at(0)->y(), wideCards.at(3)->y());
+    EXPECT_TRUE(waitUntil([&] { return wideCards.at(0)->y() == wideCards.at(3)->y(); })) << "one row at 1000 px";
     saveShot(*view, "breakfast_1000");
 
     await(view->exportCsv());
