@@ -82,7 +82,7 @@ protected:
     Navigator* navigator = nullptr;
 };
 
-TEST_F(RestaurantMessagesTest, ARefusedTicketSaveStatusChangeOrNewOrderShowsTheBackendsText) {
+TEST_F(RestaurantMessagesTest, ARefusedTicketSaveStatusChangeNewOrderOrReloadShowsTheBackendsText) {
     const QString refusal = QStringLiteral("The kitchen is closed.");
     struct Case {
         const char* name;
@@ -122,6 +122,19 @@ TEST_F(RestaurantMessagesTest, ARefusedTicketSaveStatusChangeOrNewOrderShowsTheB
              await(page->tableOnPress(table));
              EXPECT_FALSE(page->busy()) << "the tables come back";
              EXPECT_EQ(navigator->top(), page);
+         }},
+        {"order reload",
+         [this] {
+             // The order on screen stays: the bar is all that tells the waiter it may be out of date.
+             backend.on("GET", "/api/restaurant/reservations/57/", ScriptedReply::json(400, kRefusal));
+             auto* holder =
+                 new RestaurantReservationInheritedWidget(57, RestaurantReservation::fromJson(orderJson(57)));
+             navigator->push([holder] { return holder; });
+             holder->reload();
+             ASSERT_TRUE(waitUntil([this] { return !backend.requests().isEmpty(); }));
+             shownBar(&window);
+             ASSERT_TRUE(holder->reservation().has_value());
+             EXPECT_EQ(holder->reservation()->id, 57);
          }},
     };
     for (const Case& test : cases) {
