@@ -1458,6 +1458,12 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("night_audit_count"))},
         {QStringLiteral("bookings: the unassigned alert's badge on the fixed orange"), C::contrast,
          namedWidget(QStringLiteral("bookings_unassigned_badge"))},
+        {QStringLiteral(
+             "booking cards and day list: the booking status label in its status's fixed colours (an "
+             "invoiced booking's grey on grey)"),
+         C::contrast, namedWidget(QStringLiteral("booking_status_label"), true)},
+        {QStringLiteral("booking cards: the invoiced badge's white on the fixed green"), C::contrast,
+         namedWidget(QStringLiteral("reservation_icon_invoiced"), true)},
         {QStringLiteral("booking cards: a cancelled or no-show guest, struck through in the fixed grey"),
          C::contrast,
          [](const QWidget* widget) {
