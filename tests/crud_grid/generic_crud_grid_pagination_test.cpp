@@ -165,7 +165,9 @@ TEST_F(CrudGridWidgetTest, APushedListGoesBackFromItsBar) {
         navigator.setBase([&] { return base = new Grid(inputs(std::nullopt), chrome()); });
         navigator.show();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(base->findChild<QToolButton*>("crud_grid_back")->isVisibleTo(&navigator));
+        auto* baseBack = base->findChild<QToolButton*>("crud_grid_back");
+        ASSERT_NE(baseBack, nullptr);
+        EXPECT_FALSE(baseBack->isVisibleTo(&navigator));
 
         Grid* pushed = nullptr;
         navigator.push([&] { return pushed = new Grid(inputs(std::nullopt), chrome()); });
@@ -181,8 +183,9 @@ TEST_F(CrudGridWidgetTest, APushedListGoesBackFromItsBar) {
                 {.title = "Rooms", .body = pushed = new Grid(inputs(std::nullopt), chrome())});
         });
         QCoreApplication::processEvents();
-        EXPECT_FALSE(pushed->findChild<QToolButton*>("crud_grid_back")->isVisibleTo(&navigator))
-            << "one back button: the frame's";
+        auto* framedBack = pushed->findChild<QToolButton*>("crud_grid_back");
+        ASSERT_NE(framedBack, nullptr);
+        EXPECT_FALSE(framedBack->isVisibleTo(&navigator)) << "one back button: the frame's";
     }
 }
 
