@@ -1,7 +1,9 @@
 #include "shared/ui/generic_crud_grid_pagination.h"
+#include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "test_helpers.h"
 
@@ -149,6 +151,42 @@ TEST_F(CrudGridWidgetTest, RefreshButtonRestsForFourSecondsAndHidesAt700) {
     grid.resize(701, 500);
     QCoreApplication::processEvents();
     EXPECT_TRUE(refresh->isVisible());
+}
+
+// A list pushed as a page of its own (the board's blocked rooms) is left by the back button in its bar, at
+// every width; as a base page it has none, and inside a page frame the frame's bar offers it instead.
+TEST_F(CrudGridWidgetTest, APushedListGoesBackFromItsBar) {
+    backend.on("GET", "/api/rooms/", ScriptedReply::json(200, roomsPage(0, 2, 2)));
+    for (const int width : {700, 1280}) {
+        SCOPED_TRACE(width);
+        Navigator navigator(QStringLiteral("lists"));
+        navigator.resize(width, 500);
+        Grid* base = nullptr;
+        navigator.setBase([&] { return base = new Grid(inputs(std::nullopt), chrome()); });
+        navigator.show();
+        QCoreApplication::processEvents();
+        auto* baseBack = base->findChild<QToolButton*>("crud_grid_back");
+        ASSERT_NE(baseBack, nullptr);
+        EXPECT_FALSE(baseBack->isVisibleTo(&navigator));
+
+        Grid* pushed = nullptr;
+        navigator.push([&] { return pushed = new Grid(inputs(std::nullopt), chrome()); });
+        QCoreApplication::processEvents();
+        auto* back = pushed->findChild<QToolButton*>("crud_grid_back");
+        ASSERT_TRUE(back && back->isVisibleTo(&navigator));
+        EXPECT_EQ(back->toolTip(), "Back");
+        QTest::mouseClick(back, Qt::LeftButton);
+        EXPECT_FALSE(navigator.canPop());
+
+        navigator.push([&] {
+            return new AppScaffold(
+                {.title = "Rooms", .body = pushed = new Grid(inputs(std::nullopt), chrome())});
+        });
+        QCoreApplication::processEvents();
+        auto* framedBack = pushed->findChild<QToolButton*>("crud_grid_back");
+        ASSERT_NE(framedBack, nullptr);
+        EXPECT_FALSE(framedBack->isVisibleTo(&navigator)) << "one back button: the frame's";
+    }
 }
 
 TEST_F(CrudGridWidgetTest, AFailedDeleteShowsTheErrorAndBringsTheCardBack) {

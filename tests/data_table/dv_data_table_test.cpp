@@ -170,8 +170,9 @@ QString tableToolTipAt(QWidget* viewport, const QPoint& at) {
     return shown == none ? QString() : shown;
 }
 
-// Columns keep their flex widths on a narrow table: a cut cell or title shows its whole text as tooltip, a
-// whole one none; a status chip followed by a warning pill that do not fit side by side put the pill on a
+// A table too narrow for every text whole gives way inside its columns before it scrolls: a note without a
+// figure is cut after its first words and shows its whole text as tooltip, a whole cell none, dates and
+// amounts stay whole; a status chip followed by a warning pill that do not fit side by side put the pill on a
 // second line, the row growing for it, and neither is shortened.
 TEST(DvDataTable, CutTextsShowWholeAsTooltipsAndAWarningPillWrapsBelowItsChip) {
     DvTableInputs<Expense> in = inputs();
@@ -188,7 +189,7 @@ TEST(DvDataTable, CutTextsShowWholeAsTooltipsAndAWarningPillWrapsBelowItsChip) {
         return cell;
     };
     in.rows[3].notes =
-        QStringLiteral("Door lock of room 204 replaced after the guest lost the only key twice");
+        QStringLiteral("Door lock of the garden suite replaced after the guest lost the only key twice");
     DvDataTable table;
     table.setInputs(in);
     table.resize(720, 400);
@@ -203,6 +204,11 @@ TEST(DvDataTable, CutTextsShowWholeAsTooltipsAndAWarningPillWrapsBelowItsChip) {
     };
     EXPECT_EQ(tableToolTipAt(rows->viewport(), cellCentre(3, 3)), in.rows[3].notes) << "a cut note";
     EXPECT_EQ(tableToolTipAt(rows->viewport(), cellCentre(0, 0)), QString()) << "a whole category";
+    for (int row = 0; row < rows->model()->rowCount(); ++row) {
+        EXPECT_EQ(tableToolTipAt(rows->viewport(), cellCentre(row, 1)), QString()) << "a whole date";
+        EXPECT_EQ(tableToolTipAt(rows->viewport(), cellCentre(row, 4)), QString()) << "a whole amount";
+    }
+    EXPECT_FALSE(rows->horizontalScrollBar()->isVisible()) << "the table gives way inside before it scrolls";
     QHeaderView* header = rows->horizontalHeader();
     const QPoint title(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
     EXPECT_EQ(tableToolTipAt(header->viewport(), title), "Payment mode of the expense");

@@ -1,6 +1,8 @@
+#include "router/ui/navigator.h"
 #include "screen_audit.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/line_limited_label.h"
+#include "shared/ui/page_frame.h"
 #include "text_rules.h"
 
 #include <gtest/gtest.h>
@@ -431,6 +433,66 @@ TEST(ScreenAuditChecks, APageThatWidensTheWindowIsFound) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_EQ(windowSizeChange(&window, QSize(700, 400)).has_value(), least > 700) << least;
+    }
+}
+
+// A page pushed on a navigation stack without a visible, enabled back button at its top is found, at a narrow
+// and a wide width; the page frame's own back button passes, and a base page needs none.
+TEST(ScreenAuditChecks, APushedPageWithoutItsBackButtonIsFound) {
+    struct PushedCase {
+        const char* name;
+        std::function<QWidget*()> page;
+        bool found;
+    };
+    const auto framed = [] {
+        return new AppScaffold(
+            {.title = QStringLiteral("New task"), .body = new QLabel(QStringLiteral("Room"))});
+    };
+    const QList<PushedCase> cases{
+        {"nothing pushed", nullptr, false},
+        {"in the page frame", framed, false},
+        {"a bare page", [] { return new QLabel(QStringLiteral("New task")); }, true},
+        {"a back button that is disabled",
+         [framed] {
+             QWidget* page = framed();
+             // Laid out after being shown, the frame shows its back button: disabled, it cannot be used.
+             QTimer::singleShot(0, page, [page] {
+                 if (auto* back = page->findChild<QWidget*>(QStringLiteral("app_bar_leading"))) {
+                     back->setEnabled(false);
+                 }
+             });
+             return page;
+         },
+         true},
+        {"a back button below the app bar",
+         [] {
+             auto* page = new QWidget;
+             auto* layout = new QVBoxLayout(page);
+             layout->addSpacing(200);
+             auto* back = new QPushButton(QStringLiteral("Back"));
+             back->setToolTip(QStringLiteral("Back"));
+             layout->addWidget(back);
+             return page;
+         },
+         true},
+    };
+    for (const int width : {700, 1280}) {
+        for (const PushedCase& c : cases) {
+            Navigator navigator(QStringLiteral("audit"));
+            navigator.setStyleSheet("QWidget { background: white; color: black; }");
+            navigator.resize(width, 400);
+            navigator.setBase([] { return new QLabel(QStringLiteral("Tasks")); });
+            if (c.page) {
+                navigator.push(c.page);
+            }
+            navigator.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+            QTest::qWait(1);
+            const QList<ScreenAuditFinding> findings =
+                findingsOf(auditScreen(&navigator, {.exemptions = {}}), ScreenAuditCheck::backButton);
+            EXPECT_EQ(!findings.isEmpty(), c.found) << c.name << " at " << width << " px\n"
+                                                    << describeFindings(findings).toStdString();
+        }
     }
 }
 

@@ -116,24 +116,7 @@ struct OpenFault {
     const char* detail = nullptr;
 };
 
-const QList<OpenFault> kOpenFaults{
-    {"Reports, Kitchen: the food sale report raises the window's minimum above 700 px",
-     ScreenAuditCheck::windowSize, "/reports", "food_sale_report"},
-    {"Price calendar: raises the window's minimum above 700 px", ScreenAuditCheck::windowSize,
-     "/settings/pricing", "price_calendar_grid"},
-    {"Day list: a card with a quick action cuts its departure", ScreenAuditCheck::shortened, "/room/bookings",
-     "reservation_mini_view_*"},
-    {"Day list: a card's quick action button is taller than its row", ScreenAuditCheck::outside,
-     "/room/bookings", "reservation_mini_view_*"},
-    {"Day list: a card's texts are faint on its fill", ScreenAuditCheck::contrast, "/room/bookings",
-     "reservation_mini_view_*"},
-    {"Day list: the travel agency's hold card draws its room, agency and dates over each other",
-     ScreenAuditCheck::overlap, "/room/bookings", "ota_hold_*"},
-    {"Day list: the travel agency's hold card cuts its lines", ScreenAuditCheck::textFit, "/room/bookings",
-     "ota_hold_*"},
-    {"Data tables: a cell or title cut with an ellipsis shows no tooltip with its whole text",
-     ScreenAuditCheck::shortened, "/", "dv_table_wide", "as tooltip"},
-};
+const QList<OpenFault> kOpenFaults{};
 
 // A fault of the window's size is named by a widget the window shows: the page that widens it.
 bool isOpenFault(const QString& route, const ScreenAuditFinding& finding, const QWidget* window = nullptr) {

@@ -1,6 +1,8 @@
 #include "screen_audit.h"
 
+#include "app_localizations.h"
 #include "drawn_texts.h"
+#include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "shared/ui/progress_indicators.h"
 #include "text_rules.h"
@@ -71,6 +73,8 @@ QString checkName(ScreenAuditCheck check) {
             return QStringLiteral("overlap");
         case ScreenAuditCheck::wordBreak:
             return QStringLiteral("word break");
+        case ScreenAuditCheck::backButton:
+            return QStringLiteral("back button");
     }
     return {};
 }
@@ -244,6 +248,7 @@ public:
         }
         checkCovered(widgets);
         checkDrawn();
+        checkBackButtons();
         return findings_;
     }
 
@@ -292,6 +297,35 @@ private:
     void add(ScreenAuditCheck check, const QWidget* widget, const QString& detail, const QString& text = {}) {
         if (!exempt(check, widget)) {
             findings_.append({check, describeWidget(widget, text), detail});
+        }
+    }
+
+    // A page pushed on a navigation stack (one that can go back) shows an enabled back button in its app bar,
+    // at the page's top, whatever the width.
+    void checkBackButtons() {
+        QList<Navigator*> navigators = window_->findChildren<Navigator*>();
+        if (auto* own = qobject_cast<Navigator*>(window_)) {
+            navigators.prepend(own);
+        }
+        for (const Navigator* navigator : navigators) {
+            QWidget* page = navigator->top();
+            if (!navigator->canPop() || !page || page == navigator->basePage() || !isShown(page)) {
+                continue;
+            }
+            const QString back = AppLocalizations::of(page).commonBack();
+            const QList<QAbstractButton*> buttons = page->findChildren<QAbstractButton*>();
+            const bool offered =
+                std::any_of(buttons.cbegin(), buttons.cend(), [&](const QAbstractButton* button) {
+                    const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
+                    return isShown(button) && button->isEnabled() &&
+                           (button->toolTip() == back || button->text() == back) && onPage.top() < 72 &&
+                           navigator->rect().intersects(
+                               QRect(button->mapTo(navigator, QPoint(0, 0)), button->size()));
+                });
+            if (!offered) {
+                add(ScreenAuditCheck::backButton, page,
+                    QStringLiteral("a pushed page offers no back button"));
+            }
         }
     }
 
@@ -1424,6 +1458,12 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
          namedWidget(QStringLiteral("night_audit_count"))},
         {QStringLiteral("bookings: the unassigned alert's badge on the fixed orange"), C::contrast,
          namedWidget(QStringLiteral("bookings_unassigned_badge"))},
+        {QStringLiteral(
+             "booking cards and day list: the booking status label in its status's fixed colours (an "
+             "invoiced booking's grey on grey)"),
+         C::contrast, namedWidget(QStringLiteral("booking_status_label"), true)},
+        {QStringLiteral("booking cards: the invoiced badge's white on the fixed green"), C::contrast,
+         namedWidget(QStringLiteral("reservation_icon_invoiced"), true)},
         {QStringLiteral("booking cards: a cancelled or no-show guest, struck through in the fixed grey"),
          C::contrast,
          [](const QWidget* widget) {

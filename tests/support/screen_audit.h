@@ -22,7 +22,9 @@ class QWidget;
 //  - shortened: a text cut to an ellipsis that loses a figure (a digit), keeps less than its first word or
 //    about eight characters, or reads like another value of the same screen;
 //  - overlap: two texts drawn over each other, or a text in a widget lower than one line of its font;
-//  - wordBreak: a wrapped text that breaks a word, a katakana run, a Thai word or a number from its counter.
+//  - wordBreak: a wrapped text that breaks a word, a katakana run, a Thai word or a number from its counter;
+//  - backButton: a page pushed on a navigation stack (one that can go back) with no visible, enabled back
+//    button at its top.
 // Texts are looked at as they are drawn (recordDrawnContent), whichever widget draws them.
 enum class ScreenAuditCheck {
     windowSize,
@@ -32,7 +34,8 @@ enum class ScreenAuditCheck {
     mnemonic,
     shortened,
     overlap,
-    wordBreak
+    wordBreak,
+    backButton
 };
 
 struct ScreenAuditFinding {

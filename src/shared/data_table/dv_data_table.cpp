@@ -443,8 +443,8 @@ public:
     }
 
     // The least width in which a cell's content still reads (readableWidth): its figures whole, its words to
-    // the first and apart from the column's other texts (`neighbours` of its text), its warning pill whole;
-    // paddings included.
+    // the first and apart from the column's other texts (`neighbours` of its text), its chip and warning pill
+    // whole with the pill wrapped below the chip; paddings included.
     int readableCellWidth(int viewRow, int column, const QHash<QString, QStringList>& neighbours) const {
         const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
         const int row = sourceRow(viewRow);
@@ -459,28 +459,20 @@ public:
         }
         DvCell shortened = cell;
         shortened.text.clear();
+        shortened.pillText.clear();
         int width = cellContentWidth(shortened, font) + text;
         if (cell.chipColor.isValid()) {
             // A chip keeps room for at least a letter and its ellipsis.
             width = std::max(width, cellContentWidth(shortened, font) +
                                         std::min(metrics.horizontalAdvance(cell.text), 12));
+            if (!cell.pillText.isEmpty()) {
+                // Wrapped, a chip with its warning pill is as wide as the wider of the two, both whole.
+                const int avatar = cell.avatarText.isEmpty() ? 0 : 32 + 10;
+                width = std::max(width,
+                                 avatar + std::max(cellChipWidth(cell, metrics), cellPillSize(cell).width()));
+            }
         }
         return width + edgePadding(column);
-    }
-
-    // The least width of a cell's content that shows its chip and its warning pill whole, the pill wrapped.
-    int pillWidth(int viewRow, int column) const {
-        const DvTableSpec::Column& spec = spec_->columns.at(std::size_t(column));
-        if (!spec.cell) {
-            return 0;
-        }
-        const DvCell cell = spec.cell(sourceRow(viewRow));
-        if (cell.pillText.isEmpty() || !cell.chipColor.isValid()) {
-            return 0;
-        }
-        // Wrapped, the cell is as wide as the wider of its chip and its pill.
-        const QFontMetrics metrics(cellTextFont(cell, bodyMedium(font_)));
-        return std::max(cellChipWidth(cell, metrics), cellPillSize(cell).width());
     }
 
     int edgePadding(int column) const {
@@ -1323,7 +1315,6 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
             want = std::max(want, model_->neededWidth(row, i) - model_->edgePadding(i) + 2 * cellPadding);
             reads = std::max(reads, model_->readableCellWidth(row, i, neighbours) - model_->edgePadding(i) +
                                         2 * cellPadding);
-            reads = std::max(reads, model_->pillWidth(row, i) + 2 * cellPadding);
         }
         needed[std::size_t(i)] = want;
         least[std::size_t(i)] = std::min(reads, want);

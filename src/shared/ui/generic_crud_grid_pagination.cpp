@@ -7,10 +7,15 @@
 #include "shared/ui/basic_container.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/elided_line.h"
+#include "shared/ui/frame_icons.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+
+#include "app_localizations.h"
+#include "router/ui/navigator.h"
 
 #include <QAction>
 #include <QEvent>
@@ -211,6 +216,22 @@ QWidget* CrudGridView::buildAppBar() {
     row->setContentsMargins(16, 8, 16, 8);
     auto* lead = new QHBoxLayout;
     lead->setContentsMargins(0, 0, 0, 0);
+    lead->setSpacing(8);
+    // A list pushed as a page of its own goes back from its bar, as every pushed page does (updateBack).
+    back_ = new QToolButton(bar);
+    back_->setObjectName(QStringLiteral("crud_grid_back"));
+    back_->setAutoRaise(true);
+    back_->setIconSize(QSize(24, 24));
+    back_->setFixedSize(40, 40);
+    back_->setIcon(frameIcon(FrameIcon::arrowBack, themeColor(ColorRole::onSurface)));
+    back_->setToolTip(AppLocalizations::of(this).commonBack());
+    back_->hide();
+    connect(back_, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this); navigator && isOnPushedPage(this)) {
+            navigator->pop();
+        }
+    });
+    lead->addWidget(back_, 0, Qt::AlignVCenter);
     if (chrome_.titleWidget) {
         lead->addWidget(chrome_.titleWidget, 1);
     } else {
@@ -475,6 +496,13 @@ void CrudGridView::showEvent(QShowEvent* event) {
     placeCards();
     updateWidthDependent();
     placeFloatingButtons();
+    updateBack();
+}
+
+void CrudGridView::updateBack() {
+    if (back_) {
+        back_->setVisible(isOnPushedPage(this) && !isUnderFrameAppBar(this));
+    }
 }
 
 bool CrudGridView::eventFilter(QObject* watched, QEvent* event) {

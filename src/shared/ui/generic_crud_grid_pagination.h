@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 // The page frame of the card grid, independent of the record type: app bar with "Updated" and "Refresh",
@@ -95,6 +96,8 @@ protected:
 
 private:
     QWidget* buildAppBar();
+    // Shows the back button while the list is a pushed page that no page frame's bar leads.
+    void updateBack();
     void placeCards();
     int columnsToPlace() const;
     void placeFloatingButtons();
@@ -109,6 +112,7 @@ private:
     QWidget* appBar_ = nullptr;
     QLabel* updated_ = nullptr;
     QPushButton* refresh_ = nullptr;
+    QToolButton* back_ = nullptr;
     QAction* pullRefresh_ = nullptr;
     QStackedWidget* body_;
     QWidget* progressPage_;

@@ -475,14 +475,28 @@ void AppScaffold::setDrawerBadgeRule(std::function<bool(const QWidget*)> rule) {
     drawerBadgeRule() = std::move(rule);
 }
 
-bool AppScaffold::canGoBack() const {
-    // A page pushed on a navigation stack goes back to the page below it.
-    const QWidget* page = this;
+bool isOnPushedPage(const QWidget* widget) {
+    const QWidget* page = widget;
     while (page->parentWidget() && !qobject_cast<const Navigator*>(page->parentWidget())) {
         page = page->parentWidget();
     }
     const auto* navigator = qobject_cast<const Navigator*>(page->parentWidget());
     return navigator && navigator->basePage() != page && navigator->canPop();
+}
+
+bool isUnderFrameAppBar(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up && !qobject_cast<const Navigator*>(up);
+         up = up->parentWidget()) {
+        if (const auto* frame = qobject_cast<const AppScaffold*>(up); frame && frame->hasAppBar()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AppScaffold::canGoBack() const {
+    // A page pushed on a navigation stack goes back to the page below it.
+    return isOnPushedPage(this);
 }
 
 bool AppScaffold::hasDrawer() const {
@@ -503,13 +517,7 @@ void AppScaffold::addAction(QWidget* action) {
 }
 
 bool AppScaffold::insideAnotherAppBar() const {
-    for (const QWidget* up = parentWidget(); up && !qobject_cast<const Navigator*>(up);
-         up = up->parentWidget()) {
-        if (const auto* outer = qobject_cast<const AppScaffold*>(up); outer && outer->appBar_) {
-            return true;
-        }
-    }
-    return false;
+    return isUnderFrameAppBar(this);
 }
 
 bool AppScaffold::drawerBadgeShown() const {

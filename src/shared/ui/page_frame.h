@@ -98,6 +98,12 @@ public:
 
 class AppBarLayout;
 
+// Whether the widget lies on a page pushed on a navigation stack, which goes back to the page below it.
+bool isOnPushedPage(const QWidget* widget);
+
+// Whether a page frame with an app bar holds the widget on its page: that frame's bar offers the way back.
+bool isUnderFrameAppBar(const QWidget* widget);
+
 // The page frame of feature screens: an app bar with the drawer or back button, the body, an optional bottom
 // bar and floating button. On narrow windows a page that cannot go back offers the side menu as a drawer. A
 // frame inside another frame's body leaves the back and drawer buttons to the outer one.
@@ -129,6 +135,7 @@ public:
     static void setDrawerBadgeRule(std::function<bool(const QWidget* page)> rule);
 
     bool canGoBack() const;
+    bool hasAppBar() const { return appBar_ != nullptr; }
     bool hasDrawer() const;
     void setHideDrawer(bool hide);
     // Adds an action at the trailing end of the app bar (after those given at construction).

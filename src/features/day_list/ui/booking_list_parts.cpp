@@ -211,7 +211,7 @@ void BookingListActionButton::rebuild() {
         button->setFullText(look_.text + QStringLiteral("  →"));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-weight: 600; "
-                                             "padding: 4px 6px; }")
+                                             "padding: 4px 6px; min-height: 22px; }")
                                   .arg(cssColor(darkInk)));
     } else {
         if (look_.form == Form::notReady) {
@@ -227,11 +227,12 @@ void BookingListActionButton::rebuild() {
                                "%1; border-radius: 6px; padding: 0 10px; min-height: 28px; }")
                     .arg(cssColor(darkInk)));
         }
-        // The application's buttons are taller: its minimum height, set again whenever the button is
-        // polished, would outgrow the fixed 30 px and push the outline's bottom edge out of the card's row.
-        // Here the 28 px inside the 1 px border make up the same 30 px.
-        button->setFixedHeight(30);
     }
+    // The application's buttons are taller: its minimum height, set again whenever the button is polished,
+    // would outgrow the 30 px the card keeps for its action (a sample card's, which measures every card of
+    // the grid) and squeeze the card's other lines. Each look names its own: an outlined button's 28 px
+    // inside the 1 px border, a text action's 22 px inside its 4 px paddings, make up the same 30 px.
+    button->setFixedHeight(30);
     connect(button, &QPushButton::clicked, this, [this] {
         // A second click while the action runs sends nothing: the owner marks the booking busy at once.
         if (!busy_) {
