@@ -119,7 +119,9 @@ public:
         Clock::setInstance(nullptr);
         for (const std::shared_ptr<Entry>& entry : entries_) {
             entry->active = false;
+            // A request of this run may still hold its timeout and cancel it once answered.
             delete entry->timer;
+            entry->timer = nullptr;
         }
     }
 
