@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -524,6 +525,42 @@ TEST_F(BookingScreenTest, AReloadBuildsTheBodyOnceAndLoadsTheExtrasOnce) {
         EXPECT_TRUE(due);
     }
     RoomReservationDetail::setExtrasTabFactory({});
+}
+
+// On a scrolled page a title that cannot shrink stretches the screen past the window: the layout still
+// follows the window's room (one column in 1100 pixels), and the body, once built, is not built again.
+TEST_F(BookingScreenTest, AScreenStretchedPastTheWindowKeepsTheWindowsLayout) {
+    // The booking's room has a long name without a break: the title above the booking cannot shrink.
+    QJsonObject longRoom = fixtures::room(12);
+    longRoom.insert("name", QString(160, QLatin1Char('W')));
+    fixtures::signedIn(
+        backend, 100,
+        fixtures::essentials({longRoom, fixtures::room(14), fixtures::room(15)}, {fixtures::roomType(1)}));
+    ASSERT_TRUE(await(session->getUserInfo()));
+    ASSERT_EQ(session->rooms().first().name.size(), 160);
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, baseFolio()));
+    QScrollArea page;
+    page.setFrameShape(QFrame::NoFrame);
+    page.setWidgetResizable(true);
+    page.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* detail = new RoomReservationDetail(7, 42);
+    page.setWidget(detail);
+    page.resize(1100, 900);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return detail->isReady() && !detail->isBusy() && detail->balance(); }));
+    QTest::qWait(50);
+    EXPECT_GT(detail->width(), 1200) << "stretched by the part that cannot shrink";
+    const auto wideBodies = [&] {
+        int wide = 0;
+        for (QWidget* child : detail->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            wide += child->isVisible() && child->property("wide").toBool() ? 1 : 0;
+        }
+        return wide;
+    };
+    EXPECT_EQ(wideBodies(), 0) << "one column, as the window's 1100 pixels give";
+    const int builds = detail->bodyBuilds();
+    QTest::qWait(100);
+    EXPECT_EQ(detail->bodyBuilds(), builds) << "the body holds still";
 }
 
 // A check-in or check-out the backend refuses: the screen says why in an error snack bar and stays as it was,

@@ -216,11 +216,13 @@ protected:
                 if (index == first || !bar->isTabEnabled(index)) {
                     continue;
                 }
+                app.scrollIntoView(bar);
                 app.click(bar, bar->tabRect(index).center());
                 settle();
                 look(QStringLiteral("%1 [tab %2]").arg(step).arg(index));
             }
             if (bar && bar->isVisible()) {
+                app.scrollIntoView(bar);
                 app.click(bar, bar->tabRect(first).center());
                 settle();
             }
@@ -233,8 +235,8 @@ protected:
             ADD_FAILURE() << "no " << name.toStdString() << " to click";
             return false;
         }
-        app.click(widget);
-        return true;
+        // Scrolled to first, as a user does.
+        return app.scrollToAndClick(name);
     }
 
     // The first visible table with rows inside the named page.
@@ -368,6 +370,7 @@ TEST_F(HostileBackendWalk, TheRecordPagesAndDialogsShowTheDataAsTyped) {
         auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("folio_tabs"), 8000);
         ASSERT_NE(tabs, nullptr);
         JourneyHarness::waitOutClosingClick();
+        app.scrollIntoView(tabs->tabBar());
         app.click(tabs->tabBar(), tabs->tabBar()->tabRect(money.tab).center());
         settle();
         ASSERT_TRUE(clickShown(QString::fromLatin1(money.add)));

@@ -119,7 +119,8 @@ protected:
         QWidget* card = app.waitFor<QWidget>(QStringLiteral("ota_hold_1"));
         ASSERT_TRUE(card) << "the day list shows the hold of room 12";
         app.shot(QStringLiteral("journey_03_day_list"));
-        app.click(card);
+        // The holds follow the day's bookings: the user scrolls down to the card.
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("ota_hold_1")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("ota_block_dialog")));
         app.click(QStringLiteral("ota_block_convert"));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("folio_and_bulk_reservation_form"));
@@ -681,9 +682,10 @@ protected:
         EXPECT_EQ(writes.first().method, QStringLiteral("PUT"));
         EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
         // The night (140.00) and the two extra beds (50.00) with 7 % tax, rounded to 203.00, less the 50.00
-        // prepaid: the 153.00 due, in cash, as a number.
+        // prepaid and the 30.00 kept of the deposit, which the backend charges to the bill as a prepayment
+        // of its own: the 123.00 due, in cash, as a number.
         EXPECT_EQ(writes.first().json().toObject(),
-                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 153}, {"method", 1}}}},
+                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 123}, {"method", 1}}}},
                                {"settled", true}}))
             << writes.first().body.toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
@@ -720,7 +722,8 @@ protected:
         ASSERT_TRUE(pdf.startsWith("%PDF")) << "a PDF document";
         const QString text = poppler(QStringLiteral("pdftotext"), pdf);
         EXPECT_TRUE(text.contains(newGuestName)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("153.00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("123.00")))
+            << "the amount paid at check-out: " << text.toStdString();
     }
 
     // The global search finds the new guest by name.

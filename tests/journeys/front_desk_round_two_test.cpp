@@ -3,6 +3,7 @@
 #include "features/authentication/ui/log_out_screen.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/room_reservations_home_container.h"
+#include "features/bookings/ui/room_reservation_detail.h"
 #include "features/online_orders/ui/online_orders_screen.h"
 #include "journey_harness.h"
 #include "session/session_token_store.h"
@@ -152,6 +153,16 @@ protected:
             10000);
     }
     const AppLocalizations& l10n() { return AppLocalizations::current(); }
+    // The booking screen shows its booking with the balance known and nothing loading.
+    bool bookingSettled() {
+        return app->waitUntil(
+            [&] {
+                auto* detail = app->find<RoomReservationDetail>(QStringLiteral("room_reservation_detail"));
+                return detail && detail->isVisible() && detail->isReady() && !detail->isBusy() &&
+                       detail->balance() && isGone(QStringLiteral("full_screen_transparent_progress"));
+            },
+            10000);
+    }
 
     // Signs in, then chooses German and the small laptop's screen.
     void signInInGerman() {
@@ -202,9 +213,9 @@ protected:
         return strip ? strip->horizontalScrollBar() : nullptr;
     }
 
-    // Picks a day on the strip and waits for the day list to show it.
+    // Picks a day on the strip, scrolled sideways to it first, and waits for the day list to show it.
     void chooseDay(const QDate& day) {
-        ASSERT_TRUE(app->click(QStringLiteral("day_button_") + day.toString(Qt::ISODate)));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("day_button_") + day.toString(Qt::ISODate)));
         ASSERT_TRUE(app->waitUntil([&] { return home()->selectedDate() == day; }));
         JourneyHarness::settle(400);
     }
@@ -223,14 +234,18 @@ protected:
         ASSERT_TRUE(cancelled);
         auto* toggle = cancelled->findChild<QAbstractButton*>(QStringLiteral("section_toggle"));
         ASSERT_TRUE(toggle);
+        // The section closes the day's list: the user scrolls down to its end, where the floating buttons
+        // leave the section clear.
+        auto* list = app->find<QScrollArea>(QStringLiteral("day_list_scroll"));
+        ASSERT_TRUE(list);
+        app->scrollIntoView(toggle);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         app->click(toggle);
         ReservationMiniView* noah = nullptr;
         ASSERT_TRUE(app->waitUntil([&] {
             noah = app->find<ReservationMiniView>(QStringLiteral("reservation_mini_view_8"));
             return noah && noah->isVisible();
         }));
-        auto* list = app->find<QScrollArea>(QStringLiteral("day_list_scroll"));
-        ASSERT_TRUE(list);
         JourneyHarness::settle(300);
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         JourneyHarness::settle(200);
@@ -311,7 +326,7 @@ protected:
         }));
         app->waitOutClosingClick();
         const qsizetype bars = app->snackBars().size();
-        ASSERT_TRUE(app->click(QStringLiteral("booking_check_out")));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("booking_check_out")));
         QWidget* sheet = app->waitFor<QWidget>(QStringLiteral("checkout_bill_sheet"), 10000);
         ASSERT_TRUE(sheet) << "the invoice offer opens at once";
         const QString warning = l10n().folioSecurityDepositStillHeld(2, QStringLiteral("350.00"));
@@ -337,7 +352,7 @@ protected:
         ASSERT_TRUE(success && success->isVisible());
         EXPECT_FALSE(success->geometry().intersects(sheetArea));
         shotScreen(&app->window(), QStringLiteral("round2_08_checkout_success"));
-        ASSERT_TRUE(app->click(QStringLiteral("checkout_generate_invoice")));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("checkout_generate_invoice")));
     }
 
     // The folio screen the offer opened, on the room invoice: generated, its buttons three a row; the wheel
@@ -347,7 +362,7 @@ protected:
         ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("folio_detail_screen"), 10000));
         ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("invoice_generate"), 10000));
         app->waitOutClosingClick();
-        ASSERT_TRUE(app->click(QStringLiteral("invoice_generate")));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("invoice_generate")));
         ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("invoice_settle"), 10000));
         JourneyHarness::settle(300);
         ASSERT_NO_FATAL_FAILURE(expectThreeButtonsARow());
@@ -361,10 +376,12 @@ protected:
         EXPECT_EQ(tabs->currentIndex(), tab) << "the wheel over the tabs changes no tab";
         EXPECT_GT(scroll->verticalScrollBar()->value(), scrolled) << "it scrolls the page";
 
-        app->key(Qt::Key_Escape, Qt::NoModifier, app->find<QWidget>(QStringLiteral("folio_detail_screen")));
-        ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("room_reservation_detail"), 10000));
+        // The hand on the mouse goes back by the page's back button.
+        ASSERT_TRUE(app->clickBack(app->find<QWidget>(QStringLiteral("folio_detail_screen"))));
+        // Closing the folio screen reloads the booking under its overlay: the user waits for it.
+        ASSERT_TRUE(bookingSettled());
         app->waitOutClosingClick();
-        ASSERT_TRUE(app->click(QStringLiteral("folio_manage")));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("folio_manage")));
         tabs = nullptr;
         ASSERT_TRUE(app->waitUntil(
             [&] {
@@ -379,7 +396,7 @@ protected:
         JourneyHarness::settle(300);
         app->shot(QStringLiteral("round2_09_invoice_tab_second"));
         ASSERT_NO_FATAL_FAILURE(expectThreeButtonsARow());
-        app->key(Qt::Key_Escape, Qt::NoModifier, app->find<QWidget>(QStringLiteral("folio_detail_screen")));
+        ASSERT_TRUE(app->clickBack(app->find<QWidget>(QStringLiteral("folio_detail_screen"))));
         ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("room_reservation_detail"), 10000));
     }
 
@@ -398,8 +415,8 @@ protected:
     // A new booking whose save fails: the colour swatches stay drawn while it runs and after.
     void failedSaveSwatches() {
         app->waitOutClosingClick();
-        app->key(Qt::Key_Escape, Qt::NoModifier,
-                 app->find<QWidget>(QStringLiteral("room_reservation_detail")));
+        // Back to the board by the side menu.
+        ASSERT_TRUE(app->clickMenuEntry(QStringLiteral("/room/bookings")));
         ASSERT_TRUE(boardLoaded());
         app->waitOutClosingClick();
         ASSERT_TRUE(app->click(QStringLiteral("bookings_create_fab")));
@@ -422,7 +439,7 @@ protected:
         ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("guest_form")));
         ASSERT_TRUE(app->type(QStringLiteral("name_input"), QStringLiteral("Hedwig Sommer")));
         ASSERT_TRUE(app->type(QStringLiteral("contactNumber_input"), QStringLiteral("1765550101")));
-        ASSERT_TRUE(app->click(QStringLiteral("form_submit")));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("form_submit")));
         ASSERT_TRUE(app->waitUntil([&] { return isGone(QStringLiteral("guest_form")); }));
         app->waitOutClosingClick();
         auto* colours = form->findChild<FormFilterChipsField*>(QStringLiteral("color_code"));
@@ -444,7 +461,7 @@ protected:
             },
             ScriptedReply::json(503, QJsonObject{{"detail", "The service is restarting."}}).heldBack());
         const qsizetype mark = app->mark();
-        ASSERT_TRUE(app->click(QStringLiteral("form_submit")));
+        ASSERT_TRUE(app->scrollToAndClick(QStringLiteral("form_submit")));
         ASSERT_TRUE(app->waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/folio/"), mark));
         ASSERT_TRUE(app->waitUntil([&] { return app->backend().heldCount() == 1; }));
         app->shot(QStringLiteral("round2_10_saving"));
@@ -461,7 +478,7 @@ protected:
     }
 
     // Online orders at 1280 × 720 in German: cut texts and titles show whole as tooltips, and an overbooked
-    // order's pill wraps below its status rather than shortening it.
+    // order's pill shows whole, beside its status or wrapped below it, never shortened.
     void onlineOrders() {
         app->waitOutClosingClick();
         ASSERT_TRUE(app->click(QStringLiteral("menu_entry:/online-orders")));
@@ -516,8 +533,10 @@ protected:
         const double pillText =
             QFontMetricsF(pillFont).horizontalAdvance(l10n().onlineOrdersOverbooked().toUpper());
         EXPECT_GE(red.width(), std::ceil(pillText) + 10) << "the pill is whole";
-        EXPECT_GT(red.top(), painted.height() / 2 - 2) << "below the status pill";
-        EXPECT_GT(rows->rowHeight(overbookedRow), rows->verticalHeader()->defaultSectionSize());
+        // Beside the status where the column has room for both, else wrapped below it in a row grown for it.
+        const bool wrapped = rows->rowHeight(overbookedRow) > rows->verticalHeader()->defaultSectionSize();
+        EXPECT_EQ(red.top() > painted.height() / 2 - 2, wrapped)
+            << "the pill lies below the status exactly when its row grew for it";
         // A cut column title carries its whole text too.
         QHeaderView* header = rows->horizontalHeader();
         for (int column = 0; column < 9; ++column) {

@@ -121,10 +121,12 @@ protected:
     void switchProperty(const QString& pill) {
         app.waitOutClosingClick();
         QWidget* entry = app.find<QWidget>(QStringLiteral("menu_entry:handler/switch-org"));
+        // The account section lies at the end of the side menu: the user scrolls down to it, opens it if
+        // it is folded, and scrolls on to its entry.
         if (!entry || !entry->isVisible()) {
-            ASSERT_TRUE(app.click(QStringLiteral("menu_section:account")));
+            ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("menu_section:account")));
         }
-        ASSERT_TRUE(app.click(QStringLiteral("menu_entry:handler/switch-org")));
+        ASSERT_TRUE(app.clickMenuEntry(QStringLiteral("handler/switch-org")));
         ASSERT_TRUE(app.waitFor<QWidget>(pill)) << "the property switch lists " << pill.toStdString();
         ASSERT_TRUE(app.click(pill));
         property = pill.endsWith(QLatin1Char('3')) ? kuwait : euro;
@@ -157,7 +159,7 @@ protected:
         folioId = app.location().section(QLatin1Char('/'), 3, 3).toLongLong();
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("folio_quick_view"), 10000));
         app.waitOutClosingClick();
-        ASSERT_TRUE(app.click(QStringLiteral("folio_manage")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("folio_manage")));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("folio_detail_screen"), 10000));
         app.waitOutClosingClick();
     }
@@ -167,13 +169,13 @@ protected:
     void prepayment() {
         ASSERT_NO_FATAL_FAILURE(folioTab(1));
         const qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("advance_payments_add")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("advance_payments_add")));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("advance_payment_form"));
         ASSERT_TRUE(form);
         ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("12.345")));
         ASSERT_TRUE(app.type(QStringLiteral("reference_input"), QStringLiteral("Fils at the desk")));
         ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
-        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("form_submit")));
         const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folioId);
         const auto sent = app.waitForRequest(QStringLiteral("POST"), advances, mark);
         ASSERT_TRUE(sent);
@@ -247,7 +249,7 @@ protected:
         app.type(editor, QStringLiteral("45.125"));
         app.key(Qt::Key_Return, Qt::NoModifier, editor);
         app.shot(QStringLiteral("kwd_04_night_price"));
-        ASSERT_TRUE(app.click(QStringLiteral("rates_save")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("rates_save")));
         const QString prices = QStringLiteral("/api/folio/%1/prices/").arg(folioId);
         const auto sent = app.waitForRequest(QStringLiteral("PUT"), prices, mark, 10000);
         ASSERT_TRUE(sent);
@@ -267,7 +269,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(folioTab(3));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_generate"), 10000));
         qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_generate")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_generate")));
         const QString generate = QStringLiteral("/api/invoice/folio/%1/").arg(folioId);
         const auto generated = app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000);
         ASSERT_TRUE(generated);
@@ -290,7 +292,7 @@ protected:
 
         app.waitOutClosingClick();
         mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_settle")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle")));
         QWidget* form = app.waitFor<QWidget>(QStringLiteral("invoice_settle_form"));
         ASSERT_TRUE(form);
         auto* amount = app.find<QLineEdit>(QStringLiteral("amount_1_input"));
@@ -313,7 +315,7 @@ protected:
             app.click(toggle);
         }
         app.shot(QStringLiteral("kwd_06_settle"));
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_settle_save")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle_save")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
         JourneyHarness::settle(300);
         const QList<RecordedRequest> writes = app.writesSince(mark);
@@ -333,7 +335,7 @@ protected:
         app.waitOutClosingClick();
         const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
         const QStringList before = downloads.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        ASSERT_TRUE(app.click(QStringLiteral("invoice_share")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_share")));
         QString saved;
         ASSERT_TRUE(app.waitUntil(
             [&] {

@@ -119,7 +119,9 @@ public:
         Clock::setInstance(nullptr);
         for (const std::shared_ptr<Entry>& entry : entries_) {
             entry->active = false;
+            // A request of this run may still hold its timeout and cancel it once answered.
             delete entry->timer;
+            entry->timer = nullptr;
         }
     }
 
@@ -600,8 +602,9 @@ bool JourneyHarness::scrollToAndClick(const QString& name) {
         return false;
     }
     scrollIntoView(widget);
-    // Built anew while the view scrolled: the one in sight now.
-    if (!widget || !widget->isVisible()) {
+    // Built anew while the view scrolled (a screen may render twice as its answers come in): the one in
+    // sight now.
+    for (int round = 0; round < 5 && (!widget || !widget->isVisible()); ++round) {
         widget = waitFor<QWidget>(name);
         if (!widget) {
             ADD_FAILURE() << name.toStdString() << " went away while the view scrolled to it";
@@ -609,7 +612,11 @@ bool JourneyHarness::scrollToAndClick(const QString& name) {
         }
         scrollIntoView(widget);
     }
-    return widget && clickReaching(widget, {});
+    if (!widget) {
+        ADD_FAILURE() << name.toStdString() << " went away while the view scrolled to it";
+        return false;
+    }
+    return clickReaching(widget, {});
 }
 
 QWidget* JourneyHarness::focused() const {

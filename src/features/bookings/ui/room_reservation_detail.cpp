@@ -21,6 +21,7 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -571,9 +572,23 @@ void RoomReservationDetail::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool RoomReservationDetail::isWide() const {
+    // On a scrolled page the screen is stretched past the window by whatever in it cannot shrink (a long
+    // unbroken name): the layout follows the room the window gives, or a body wider than the window in one
+    // layout and narrower in the other would switch between them for ever.
+    int room = width();
+    for (const QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up)) {
+            room = std::min(room, area->viewport()->width());
+            break;
+        }
+    }
+    return room >= bookingScreenWideFrom;
+}
+
 void RoomReservationDetail::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool wide = width() >= bookingScreenWideFrom;
+    const bool wide = isWide();
     if (body_ && body_->property("wide").isValid() && body_->property("wide").toBool() != wide) {
         rebuild();
     }
@@ -670,7 +685,7 @@ QWidget* RoomReservationDetail::buildReady() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
     const RoomReservationRead reservation = *folio_->toRoomReservationRead(currentId_);
-    const bool wide = width() >= bookingScreenWideFrom;
+    const bool wide = isWide();
     QPointer<RoomReservationDetail> self(this);
 
     QString roomName = QStringLiteral("Unassigned");

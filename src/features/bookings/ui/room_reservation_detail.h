@@ -98,6 +98,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Whether the window gives the screen room for the two-column layout.
+    bool isWide() const;
     QCoro::Task<> fetchFolioBalance(FolioDetailRead folio);
     QCoro::Task<> offerInvoiceAfterCheckOut();
     // A write that answered with the folio: show it and reload its balance; an unreadable answer is still
