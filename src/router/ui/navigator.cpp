@@ -1,6 +1,8 @@
 #include "router/ui/navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +22,36 @@ void pageClosing(QWidget* window) {
 Navigator::Navigator(QString debugLabel, QWidget* parent)
     : QStackedWidget(parent), debugLabel_(std::move(debugLabel)) {
     setObjectName(debugLabel_);
+    connect(qApp, &QApplication::focusChanged, this, &Navigator::followFocus);
+}
+
+// A focused widget of the page that goes away (a body rebuilt after a save, a page popped by Escape) would hand
+// the keyboard to the next widget in the window's tab order, often the side menu, or to none: the page's keys
+// (Escape to go back) would then stop working. The keyboard stays on the page shown instead. A focus the user
+// moves out of the page themselves, by click or Tab, leaves a visible widget behind and is kept.
+void Navigator::followFocus(QWidget* old, QWidget* now) {
+    if (!old || refocusQueued_ || (now && isAncestorOf(now)) || !isAncestorOf(old) ||
+        (now && now->window() != window())) {
+        return;
+    }
+    // Focus on no widget at all: the focused one is being deleted, or the window went inactive (told apart
+    // once this has run).
+    if (now && old->isVisible()) {
+        return;
+    }
+    refocusQueued_ = true;
+    QTimer::singleShot(0, this, &Navigator::keepFocusOnPage);
+}
+
+void Navigator::keepFocusOnPage() {
+    refocusQueued_ = false;
+    QWidget* page = currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (!page || !isVisible() || !window()->isActiveWindow() ||
+        (focus && (focus->window() != window() || isAncestorOf(focus)))) {
+        return;
+    }
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 void Navigator::setPageClosingHandler(std::function<void(QWidget* window)> handler) {

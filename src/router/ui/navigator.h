@@ -73,6 +73,8 @@ protected:
 private:
     QWidget* build(const PageFactory& factory);
     void discard(QWidget* page);
+    void followFocus(QWidget* old, QWidget* now);
+    void keepFocusOnPage();
 
     QString debugLabel_;
     PageFactory baseFactory_;
@@ -80,4 +82,5 @@ private:
     QString baseLocation_;
     QPointer<QWidget> base_;
     QList<Pushed> pushed_;
+    bool refocusQueued_ = false;
 };
