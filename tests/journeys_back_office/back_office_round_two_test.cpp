@@ -31,31 +31,20 @@ protected:
         }
     }
 
-    // Scrolls every list holding the widget until it shows, as a user scrolls to what they want to click.
-    static void reveal(QWidget* widget) {
-        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-            if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget()) {
-                scroll->ensureWidgetVisible(widget, 8, 8);
-            }
-        }
-    }
-
-    // Clicks the visible widget with this name once it shows, scrolled into view first.
+    // Clicks the visible widget with this name once it shows, scrolled into view first (the one in sight,
+    // should the screen have built it anew meanwhile).
     bool clickShown(const QString& name) {
-        QWidget* widget = app.waitFor(name, 10000);
-        if (!widget) {
+        if (!app.waitFor(name, 10000)) {
             ADD_FAILURE() << "no " << name.toStdString();
             return false;
         }
-        reveal(widget);
-        app.click(widget);
-        return true;
+        return app.scrollToAndClick(name);
     }
 
     // Opens an entry of the side menu and waits for the screen it leads to.
     QWidget* fromMenu(const QString& path, const QString& screen) {
         JourneyHarness::waitOutClosingClick();
-        if (!clickShown(QStringLiteral("menu_entry:") + path)) {
+        if (!app.clickMenuEntry(path)) {
             return nullptr;
         }
         QWidget* shown = app.waitFor(screen, 10000);
@@ -99,21 +88,28 @@ protected:
         if (!clickShown(field + QStringLiteral("_input"))) {
             return false;
         }
+        // The entry is aimed at the part of it the list shows: an entry with a very long name runs far past
+        // the list's right edge.
         QListWidget* list = nullptr;
+        QRect shown;
         if (!app.waitUntil([&] {
                 list = app.find<QListWidget>(field + QStringLiteral("_list"));
-                return list && list->isVisible() && list->count() > 0;
+                if (!list || !list->isVisible()) {
+                    return false;
+                }
+                const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+                if (found.isEmpty()) {
+                    return false;
+                }
+                list->scrollToItem(found.first());
+                const QRect whole = list->visualItemRect(found.first());
+                shown = whole.intersected(list->viewport()->rect());
+                return !shown.isEmpty() && shown.height() == whole.height();
             })) {
-            ADD_FAILURE() << "no list in " << field.toStdString();
+            ADD_FAILURE() << "no " << entry.toStdString() << " shows in the list of " << field.toStdString();
             return false;
         }
-        const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
-        if (found.isEmpty()) {
-            ADD_FAILURE() << "no " << entry.toStdString() << " in " << field.toStdString();
-            return false;
-        }
-        list->scrollToItem(found.first());
-        app.click(list->viewport(), list->visualItemRect(found.first()).center());
+        app.click(list->viewport(), shown.center());
         return true;
     }
 
@@ -237,7 +233,7 @@ TEST_F(BackOfficeRoundTwo, InJapaneseTheOfflinePaymentsDateIsWrittenInEnglish) {
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     QLocale::setDefault(japanese);
     app.window().setLocale(japanese);
-    ASSERT_TRUE(clickShown(QStringLiteral("menu_entry:handler/language")));
+    ASSERT_TRUE(app.clickMenuEntry(QStringLiteral("handler/language")));
     ASSERT_TRUE(clickShown(QStringLiteral("language_ja")));
     ASSERT_TRUE(
         app.waitUntil([&] { return AppLocalizations::current().localeName() == QStringLiteral("ja"); }));
@@ -288,7 +284,8 @@ TEST_F(BackOfficeRoundTwo, TheFinanceReportPrintsOnOnePage) {
     ASSERT_NE(download, nullptr);
     ASSERT_TRUE(app.waitUntil([&] { return download->isEnabled(); }, 10000));
     const qsizetype bars = app.snackBars().size();
-    app.click(download);
+    app.shot(QStringLiteral("finance_report"));
+    ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("finance_download_pdf")));
     static const QRegularExpression saved(QStringLiteral("^Saved to [^:]+: (.+)$"));
     QString name;
     ASSERT_TRUE(app.waitUntil(
@@ -331,8 +328,7 @@ TEST_F(BackOfficeRoundTwo, TheResetPinDialogKeepsItsButtonsWhole) {
         },
         10000));
     const qint64 member = reset->objectName().section(QLatin1Char('_'), -1).toLongLong();
-    reveal(reset);
-    app.click(reset);
+    ASSERT_TRUE(clickShown(reset->objectName()));
     QWidget* dialog = app.waitFor(QStringLiteral("staff_reset_pin_dialog"));
     ASSERT_NE(dialog, nullptr);
     const auto buttonsWhole = [&](const char* when) {

@@ -87,6 +87,14 @@ QString describe(const QWidget* widget) {
     return text;
 }
 
+// The screen as a person sees it when aiming: the event loop has run at least once since the last change (a
+// dialog has grown to content that just showed, cards built anew have replaced the old ones), and pending
+// layouts have run.
+void drawScreen() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 QRect screenRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
@@ -491,13 +499,28 @@ void JourneyHarness::clickAtScreen(QPoint global) {
 bool JourneyHarness::clickReaching(QWidget* widget, QPoint at) {
     Q_ASSERT(widget);
     const QPointer<QWidget> target(widget);
+    const QString name = widget->objectName();
+    const QByteArray type = widget->metaObject()->className();
     activateTopWindow();
+    drawScreen();
     if (!target) {
-        ADD_FAILURE() << "the widget to click went away while its window came to the front";
+        // The screen built the widget anew meanwhile (a page reloaded): the user waits for it to show again
+        // and clicks the one of that name then in sight, in its middle as aimed. A widget merely hidden is
+        // not replaced: the click fails, naming it.
+        QWidget* current = nullptr;
+        if (at.isNull() && !name.isEmpty() && waitUntil([&] {
+                current = inSight(name);
+                return current && current->metaObject()->className() == type;
+            })) {
+            return clickDrawn(current, at);
+        }
+        ADD_FAILURE() << "the widget to click went away before the screen was drawn";
         return false;
     }
-    // What the user sees is laid out: pending layouts run before the aim is taken.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return clickDrawn(widget, at);
+}
+
+bool JourneyHarness::clickDrawn(QWidget* widget, QPoint at) {
     const QPoint point = at.isNull() ? widget->rect().center() : at;
     const QString why = unreachable(widget, point);
     if (!why.isEmpty()) {
@@ -516,20 +539,33 @@ void JourneyHarness::click(QWidget* widget, QPoint at) {
 bool JourneyHarness::click(const QString& name) {
     activateTopWindow();
     QWidget* widget = waitFor<QWidget>(name);
+    if (widget) {
+        drawScreen();
+        widget = waitFor<QWidget>(name);
+    }
     if (!widget) {
         ADD_FAILURE() << "nothing visible named " << name.toStdString() << " to click";
         return false;
     }
+    // Aimed and clicked with no events between, as the widget in sight may be built anew at any later turn
+    // of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QWidget* current = inSight(name)) {
+        widget = current;
+    }
+    return clickDrawn(widget, {});
+}
+
+QWidget* JourneyHarness::inSight(const QString& name) const {
     // A screen that has just built its cards again may still hold the old ones beneath the new: the user
     // clicks the one in sight.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* candidate : visibleWidgets(name)) {
+    const QList<QWidget*> shown = visibleWidgets(name);
+    for (QWidget* candidate : shown) {
         if (unreachable(candidate).isEmpty()) {
-            widget = candidate;
-            break;
+            return candidate;
         }
     }
-    return clickReaching(widget, {});
+    return shown.isEmpty() ? nullptr : shown.constFirst();
 }
 
 QWidget* JourneyHarness::waitForClickable(const QString& name, int timeoutMs) {
@@ -613,7 +649,7 @@ bool JourneyHarness::scrollToAndClick(const QString& name) {
         scrollIntoView(widget);
     }
     if (!widget) {
-        ADD_FAILURE() << name.toStdString() << " went away while the view scrolled to it";
+        ADD_FAILURE() << name.toStdString() << " was built anew five times while the view scrolled to it";
         return false;
     }
     return clickReaching(widget, {});

@@ -203,6 +203,11 @@ private:
     QWidget* windowAt(QPoint global) const;
     void clickAtScreen(QPoint global);
     bool clickReaching(QWidget* widget, QPoint at);
+    // Aims at the widget on the screen as it is now and clicks, with no events processed before the click.
+    bool clickDrawn(QWidget* widget, QPoint at);
+    // The visible widget with this name that a click reaches, else the first visible one; null when none
+    // shows.
+    QWidget* inSight(const QString& name) const;
     bool typeOver(QWidget* field, const QString& text);
     void activateTopWindow();
     QWidget* findWidget(const QString& name, const std::function<bool(QWidget*)>& accepts) const;
