@@ -79,23 +79,9 @@ protected:
         }
         return values;
     }
-    void folioTab(int index) {
-        auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("folio_tabs"));
-        ASSERT_TRUE(tabs);
-        ASSERT_LT(index, tabs->count());
-        app.click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
-        ASSERT_TRUE(app.waitUntil([&] { return tabs->currentIndex() == index; }));
-    }
+    void folioTab(int index) { ASSERT_TRUE(app.clickTab(QStringLiteral("folio_tabs"), index)); }
     void chooseChip(QWidget* page, const QString& field, const QString& text) {
-        auto* chips = page->findChild<FormFilterChipsField*>(field);
-        ASSERT_TRUE(chips) << field.toStdString();
-        for (QToolButton* chip : chips->chips()) {
-            if (chip->text().remove(QLatin1Char('&')) == text) {
-                app.click(chip);
-                return;
-            }
-        }
-        FAIL() << "no chip " << text.toStdString() << " in " << field.toStdString();
+        ASSERT_TRUE(app.chooseChip(page, field, text));
     }
     // A document sent to the print dialog, printed to a PDF file and read back as text.
     QString printedText() {

@@ -66,7 +66,8 @@ TEST(NavigatorFocusTest, AFocusedButtonThatGoesAwayLeavesTheFocusOnThePage) {
             QWidget* focus = QApplication::focusWidget();
             return focus && (f.navigator->top()->isAncestorOf(focus) || focus == f.navigator->top());
         })) << "focus on "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(f.navigator->canPop()) << "Escape goes back";

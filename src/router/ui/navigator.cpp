@@ -25,10 +25,10 @@ Navigator::Navigator(QString debugLabel, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &Navigator::followFocus);
 }
 
-// A focused widget of the page that goes away (a body rebuilt after a save, a page popped by Escape) would hand
-// the keyboard to the next widget in the window's tab order, often the side menu, or to none: the page's keys
-// (Escape to go back) would then stop working. The keyboard stays on the page shown instead. A focus the user
-// moves out of the page themselves, by click or Tab, leaves a visible widget behind and is kept.
+// A focused widget of the page that goes away (a body rebuilt after a save, a page popped by Escape) would
+// hand the keyboard to the next widget in the window's tab order, often the side menu, or to none: the page's
+// keys (Escape to go back) would then stop working. The keyboard stays on the page shown instead. A focus the
+// user moves out of the page themselves, by click or Tab, leaves a visible widget behind and is kept.
 void Navigator::followFocus(QWidget* old, QWidget* now) {
     if (!old || refocusQueued_ || (now && isAncestorOf(now)) || !isAncestorOf(old) ||
         (now && now->window() != window())) {

@@ -11,6 +11,7 @@
 #include "session/session_token_store.h"
 #include "shared/services/app_update.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/url_launcher.h"
 
@@ -28,8 +29,11 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyleHints>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -766,6 +770,32 @@ bool JourneyHarness::clickBack(QWidget* page) {
         }
     }
     ADD_FAILURE() << describe(page).toStdString() << " shows no back button";
+    return false;
+}
+
+bool JourneyHarness::clickTab(const QString& tabWidget, int index) {
+    auto* tabs = waitFor<QTabWidget>(tabWidget);
+    if (!tabs || index >= tabs->count()) {
+        ADD_FAILURE() << "no tab " << index << " in " << tabWidget.toStdString();
+        return false;
+    }
+    click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+    return waitUntil([&] { return tabs && tabs->currentIndex() == index; });
+}
+
+bool JourneyHarness::chooseChip(QWidget* page, const QString& field, const QString& text) {
+    auto* chips = page ? page->findChild<FormFilterChipsField*>(field) : nullptr;
+    if (!chips) {
+        ADD_FAILURE() << "no chips field " << field.toStdString();
+        return false;
+    }
+    for (QToolButton* chip : chips->chips()) {
+        if (chip->text().remove(QLatin1Char('&')) == text) {
+            click(chip);
+            return true;
+        }
+    }
+    ADD_FAILURE() << "no chip " << text.toStdString() << " in " << field.toStdString();
     return false;
 }
 

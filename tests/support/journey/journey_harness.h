@@ -157,6 +157,10 @@ public:
     bool clickBack(QWidget* page);
     // Clicks the side menu's entry for this location, scrolling the menu to it first.
     bool clickMenuEntry(const QString& location);
+    // Clicks the title of a tab of the named tab widget and waits for the tab to show.
+    bool clickTab(const QString& tabWidget, int index);
+    // Clicks the chip with this text in a chips field of the page.
+    bool chooseChip(QWidget* page, const QString& field, const QString& text);
     // Lets the platform's double-click interval pass, as a person's next click would after a page or dialog
     // closed on a click (the page beneath ignores clicks until then).
     static void waitOutClosingClick();
