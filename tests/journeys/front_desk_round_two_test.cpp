@@ -396,7 +396,8 @@ protected:
         JourneyHarness::settle(300);
         app->shot(QStringLiteral("round2_09_invoice_tab_second"));
         ASSERT_NO_FATAL_FAILURE(expectThreeButtonsARow());
-        ASSERT_TRUE(app->clickBack(app->find<QWidget>(QStringLiteral("folio_detail_screen"))));
+        // The hand on the keyboard goes back by Escape, to whatever the generated invoice left the focus on.
+        app->key(Qt::Key_Escape);
         ASSERT_TRUE(app->waitFor<QWidget>(QStringLiteral("room_reservation_detail"), 10000));
     }
 
@@ -415,8 +416,8 @@ protected:
     // A new booking whose save fails: the colour swatches stay drawn while it runs and after.
     void failedSaveSwatches() {
         app->waitOutClosingClick();
-        // Back to the board by the side menu.
-        ASSERT_TRUE(app->clickMenuEntry(QStringLiteral("/room/bookings")));
+        // Back to the board by Escape, from wherever closing the folio screen left the focus.
+        app->key(Qt::Key_Escape);
         ASSERT_TRUE(boardLoaded());
         app->waitOutClosingClick();
         ASSERT_TRUE(app->click(QStringLiteral("bookings_create_fab")));
