@@ -59,6 +59,8 @@ void Navigator::setPageClosingHandler(std::function<void(QWidget* window)> handl
 }
 
 Navigator::~Navigator() {
+    // The pages deleted after this body still move the focus: the stack no longer follows it.
+    disconnect(qApp, &QApplication::focusChanged, this, &Navigator::followFocus);
     // Callers awaiting a result are released with nothing when the stack goes away.
     for (auto& entry : pushed_) {
         entry.result.complete(QVariant());
