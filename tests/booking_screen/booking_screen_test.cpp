@@ -1,10 +1,12 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "app_localizations.h"
 #include "features/booking_money/folio_money_bindings.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/bookings/ui/guest_notify_dialogs.h"
 #include "features/bookings/ui/reservation_detail_block.h"
 #include "features/bookings/ui/room_reservation_detail.h"
+#include "router/ui/navigator.h"
 #include "screenshots.h"
 #include "session/ui/ota_widgets.h"
 #include "session/ui/reservation_icons.h"
@@ -609,4 +611,28 @@ TEST_F(BookingScreenTest, ARefusedCheckInOrCheckOutLeavesTheScreenAsItWas) {
         }
         screen.reset();
     }
+}
+
+// Opened from the board or the day list, the booking screen is a pushed page: its own title bar offers the
+// way back, which returns to the page below; shown as a base page it offers none.
+TEST_F(BookingScreenTest, APushedBookingScreenGoesBackFromItsTitleBar) {
+    backend.on("GET", "/api/folio/detail/7/", ScriptedReply::json(200, baseFolio()));
+    Navigator navigator(QStringLiteral("booking_nav"));
+    navigator.setBase([] { return new QWidget; });
+    navigator.resize(1280, 720);
+    navigator.show();
+    RoomReservationDetail* detail = nullptr;
+    navigator.push([&] { return detail = new RoomReservationDetail(7, 42); });
+    ASSERT_TRUE(waitUntil([&] { return detail->isReady() && !detail->isBusy(); }));
+    auto* back = detail->findChild<QToolButton*>(QStringLiteral("booking_back"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return back->isVisible(); })) << "a pushed page shows its back button";
+    EXPECT_EQ(back->toolTip(), AppLocalizations::of(detail).commonBack());
+    back->click();
+    EXPECT_FALSE(navigator.canPop());
+
+    open();
+    auto* baseBack = screen->findChild<QToolButton*>(QStringLiteral("booking_back"));
+    ASSERT_NE(baseBack, nullptr);
+    EXPECT_FALSE(baseBack->isVisible()) << "nothing to go back to";
 }

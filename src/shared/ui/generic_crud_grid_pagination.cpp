@@ -217,20 +217,8 @@ QWidget* CrudGridView::buildAppBar() {
     auto* lead = new QHBoxLayout;
     lead->setContentsMargins(0, 0, 0, 0);
     lead->setSpacing(8);
-    // A list pushed as a page of its own goes back from its bar, as every pushed page does (updateBack).
-    back_ = new QToolButton(bar);
-    back_->setObjectName(QStringLiteral("crud_grid_back"));
-    back_->setAutoRaise(true);
-    back_->setIconSize(QSize(24, 24));
-    back_->setFixedSize(40, 40);
-    back_->setIcon(frameIcon(FrameIcon::arrowBack, themeColor(ColorRole::onSurface)));
-    back_->setToolTip(AppLocalizations::of(this).commonBack());
-    back_->hide();
-    connect(back_, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this); navigator && isOnPushedPage(this)) {
-            navigator->pop();
-        }
-    });
+    // A list pushed as a page of its own goes back from its bar, as every pushed page does.
+    back_ = ownTitleBarBackButton(this, QStringLiteral("crud_grid_back"));
     lead->addWidget(back_, 0, Qt::AlignVCenter);
     if (chrome_.titleWidget) {
         lead->addWidget(chrome_.titleWidget, 1);
@@ -496,13 +484,6 @@ void CrudGridView::showEvent(QShowEvent* event) {
     placeCards();
     updateWidthDependent();
     placeFloatingButtons();
-    updateBack();
-}
-
-void CrudGridView::updateBack() {
-    if (back_) {
-        back_->setVisible(isOnPushedPage(this) && !isUnderFrameAppBar(this));
-    }
 }
 
 bool CrudGridView::eventFilter(QObject* watched, QEvent* event) {

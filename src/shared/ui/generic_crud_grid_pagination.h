@@ -97,7 +97,6 @@ protected:
 private:
     QWidget* buildAppBar();
     // Shows the back button while the list is a pushed page that no page frame's bar leads.
-    void updateBack();
     void placeCards();
     int columnsToPlace() const;
     void placeFloatingButtons();

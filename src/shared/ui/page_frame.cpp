@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
@@ -492,6 +493,54 @@ bool isUnderFrameAppBar(const QWidget* widget) {
         }
     }
     return false;
+}
+
+namespace {
+
+// Shows or hides an own title bar's back button as its owner is shown on a pushed page or not.
+class OwnBackFollower : public QObject {
+public:
+    OwnBackFollower(QWidget* owner, QToolButton* button) : QObject(button), owner_(owner), button_(button) {
+        owner->installEventFilter(this);
+        update();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == owner_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) {
+            update();
+        }
+        return false;
+    }
+
+private:
+    void update() {
+        if (owner_ && button_) {
+            button_->setVisible(isOnPushedPage(owner_) && !isUnderFrameAppBar(owner_));
+        }
+    }
+
+    QPointer<QWidget> owner_;
+    QPointer<QToolButton> button_;
+};
+
+}  // namespace
+
+QToolButton* ownTitleBarBackButton(QWidget* owner, const QString& objectName) {
+    auto* back = new QToolButton;
+    back->setObjectName(objectName);
+    back->setAutoRaise(true);
+    back->setIconSize(QSize(24, 24));
+    back->setFixedSize(40, 40);
+    back->setIcon(frameIcon(FrameIcon::arrowBack, themeColor(ColorRole::onSurface)));
+    back->setToolTip(AppLocalizations::of(owner).commonBack());
+    back->hide();
+    QObject::connect(back, &QToolButton::clicked, owner, [owner] {
+        if (Navigator* navigator = Navigator::of(owner); navigator && isOnPushedPage(owner)) {
+            navigator->pop();
+        }
+    });
+    new OwnBackFollower(owner, back);
+    return back;
 }
 
 bool AppScaffold::canGoBack() const {

@@ -104,6 +104,11 @@ bool isOnPushedPage(const QWidget* widget);
 // Whether a page frame with an app bar holds the widget on its page: that frame's bar offers the way back.
 bool isUnderFrameAppBar(const QWidget* widget);
 
+// The back button of a page that draws its own title bar instead of the page frame's: it shows whenever
+// `owner` is shown on a pushed page and no page frame's bar above it already offers the way back, and a click
+// goes back. The caller places it at the start of its title bar.
+QToolButton* ownTitleBarBackButton(QWidget* owner, const QString& objectName);
+
 // The page frame of feature screens: an app bar with the drawer or back button, the body, an optional bottom
 // bar and floating button. On narrow windows a page that cannot go back offers the side menu as a drawer. A
 // frame inside another frame's body leaves the back and drawer buttons to the outer one.

@@ -15,6 +15,7 @@
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/scrollable_bottom_sheet.h"
@@ -31,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcBookingScreen, "dovrel.bookingscreen")
@@ -631,7 +633,11 @@ void RoomReservationDetail::rebuild() {
         QLabel* title = plainLabel(QStringLiteral("%1/%2").arg(folioId_).arg(currentId_));
         title->setObjectName(QStringLiteral("booking_title"));
         title->setFont(themeFont(TextRole::titleLarge));
-        column->addWidget(title);
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(8);
+        titleRow->addWidget(ownTitleBarBackButton(this, QStringLiteral("booking_back")), 0, Qt::AlignVCenter);
+        titleRow->addWidget(title, 1);
+        column->addLayout(titleRow);
         if (notice_) {
             FullPageNotice::Options options;
             options.type = notice_->first ? MessageType::error : MessageType::info;
@@ -715,6 +721,7 @@ QWidget* RoomReservationDetail::buildReady() {
     bar->setObjectName(QStringLiteral("booking_title_bar"));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 8, 16, 8);
+    barRow->addWidget(ownTitleBarBackButton(this, QStringLiteral("booking_back")), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     QLabel* title = plainLabel(QStringLiteral("%1 (%2)").arg(roomName, typeName));
