@@ -2,6 +2,7 @@
 #include "test_helpers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTest>
@@ -96,4 +97,31 @@ TEST(NavigatorFocusTest, FocusMovedToTheMenuByTheUserStaysThere) {
     f.menuEntry->setFocus(Qt::MouseFocusReason);
     QTest::qWait(20);
     EXPECT_TRUE(f.menuEntry->hasFocus());
+}
+
+// A dialog closes over a page whose focused button went away meanwhile (its body rebuilt after the dialog's
+// save): the keyboard comes back to the page, not to nothing.
+TEST(NavigatorFocusTest, ADialogClosingOverARebuiltPageLeavesTheFocusOnThePage) {
+    FocusWindow f;
+    f.navigator->push([] { return FocusWindow::pageWithButton(QStringLiteral("pushed_button")); });
+    QPushButton* button = f.pushedButton();
+    button->setFocus(Qt::TabFocusReason);
+    auto* dialog = new QDialog(&f.window);
+    auto* field = new QPushButton(QStringLiteral("OK"), dialog);
+    dialog->open();
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
+    delete button;
+    dialog->accept();
+    // The window manager hands the activation back to the window (the offscreen platform has none).
+    f.window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (f.navigator->top()->isAncestorOf(focus) || focus == f.navigator->top());
+    })) << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f.navigator->canPop());
+    delete dialog;
 }

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDialog>
 #include <QMap>
 #include <QMenu>
@@ -154,11 +155,32 @@ protected:
         return false;
     }
 
-    // Waits for the page's loads to end and its layout to settle.
+    // Waits for the page's loads to end and its layout to settle: what arrives after the spinners have gone
+    // (a chart drawn when its module is ready) moves things once more, later on a busy machine.
     void settle() {
         QTest::qWait(20);
         waitUntil([&] { return !busy(); }, 4000);
-        QTest::qWait(20);
+        QByteArray last;
+        waitUntil(
+            [&] {
+                QTest::qWait(20);
+                const QByteArray now = geometrySignature(window.get());
+                const bool still = now == last;
+                last = now;
+                return still;
+            },
+            2000);
+    }
+
+    static QByteArray geometrySignature(const QWidget* root) {
+        QByteArray signature;
+        QDataStream out(&signature, QIODevice::WriteOnly);
+        for (const QWidget* widget : root->findChildren<QWidget*>()) {
+            if (widget->isVisible()) {
+                out << widget->geometry();
+            }
+        }
+        return signature;
     }
 
     void auditPage(const QString& route, const QString& screen, const QString& shot, const QSize& size,

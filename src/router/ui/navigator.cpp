@@ -30,15 +30,33 @@ Navigator::Navigator(QString debugLabel, QWidget* parent)
 // keys (Escape to go back) would then stop working. The keyboard stays on the page shown instead. A focus the
 // user moves out of the page themselves, by click or Tab, leaves a visible widget behind and is kept.
 void Navigator::followFocus(QWidget* old, QWidget* now) {
-    if (!old || refocusQueued_ || (now && isAncestorOf(now)) || !isAncestorOf(old) ||
-        (now && now->window() != window())) {
+    if (now && isAncestorOf(now)) {
+        lastFocusInside_ = now;
+        focusWasInside_ = true;
         return;
     }
-    // Focus on no widget at all: the focused one is being deleted, or the window went inactive (told apart
-    // once this has run).
+    if (refocusQueued_ || (now && now->window() != window())) {
+        return;
+    }
+    // The keyboard comes back from another window (a dialog closed) while the widget of the page it came from
+    // went away meanwhile (the page rebuilt behind the dialog): Qt gives it to the first widget of the
+    // window.
+    if (now && (!old || old->window() != window()) && focusWasInside_ &&
+        (!lastFocusInside_ || !lastFocusInside_->isVisible())) {
+        refocusQueued_ = true;
+        QTimer::singleShot(0, this, &Navigator::keepFocusOnPage);
+        return;
+    }
+    if (!old || !isAncestorOf(old)) {
+        return;
+    }
     if (now && old->isVisible()) {
+        // The user took the keyboard out of the stack: it is theirs to keep.
+        focusWasInside_ = false;
         return;
     }
+    // The focused widget was hidden or is being deleted; focus on no widget may also mean the window went
+    // inactive (told apart once this has run).
     refocusQueued_ = true;
     QTimer::singleShot(0, this, &Navigator::keepFocusOnPage);
 }
@@ -60,7 +78,7 @@ void Navigator::setPageClosingHandler(std::function<void(QWidget* window)> handl
 
 Navigator::~Navigator() {
     // The pages deleted after this body still move the focus: the stack no longer follows it.
-    disconnect(qApp, &QApplication::focusChanged, this, &Navigator::followFocus);
+    disconnect(qApp, nullptr, this, nullptr);
     // Callers awaiting a result are released with nothing when the stack goes away.
     for (auto& entry : pushed_) {
         entry.result.complete(QVariant());

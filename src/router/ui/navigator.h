@@ -83,4 +83,7 @@ private:
     QPointer<QWidget> base_;
     QList<Pushed> pushed_;
     bool refocusQueued_ = false;
+    // The widget of this stack that last had the keyboard.
+    QPointer<QWidget> lastFocusInside_;
+    bool focusWasInside_ = false;
 };

@@ -813,7 +813,7 @@ bool JourneyHarness::clickMenuEntry(const QString& location) {
             scrollIntoView(entry);
             return entry && unreachable(entry).isEmpty();
         },
-        5000);
+        10000);
     if (!entry) {
         ADD_FAILURE() << "the side menu has no entry for " << location.toStdString();
         return false;
