@@ -247,8 +247,12 @@ TEST_F(PhotoUploadTest, AnUploadThatIsNeverAnsweredTimesOut) {
     };
     auto task = upload(backend.baseUrl().toString() + "/spaces/slow", &error, &failed);
     ASSERT_TRUE(backend.waitForRequests(1));
-    clock->advance(std::chrono::seconds(31));
-    ASSERT_TRUE(waitUntil([&] { return failed; }));
+    // The upload's progress, reported a moment after the backend has the request on a busy machine, starts the
+    // wait between bytes again: the clock moves on until the wait has run out after the last of it.
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(std::chrono::seconds(31));
+        return failed;
+    }));
     EXPECT_EQ(error.kind, HttpErrorKind::receiveTimeout);
 }
 
