@@ -153,6 +153,11 @@ TEST_F(TagsAndTeamTest, RoleMenusChangeRolesAndAFailedChangeIsReportedAndReloade
     saveShot(*navigator, "team_members");
 
     backend.clearRequests();
+    // The cards may have been built again meanwhile (the list's first answer on a slow machine): the combo
+    // on screen now.
+    QTest::qWait(20);
+    desk = page->findChild<QComboBox*>("org_user_role_2");
+    ASSERT_TRUE(desk);
     Q_EMIT desk->activated(desk->findData(qint64(40)));
     ASSERT_TRUE(waitUntil([&] { return !backend.requests("GET", "/api/user/org-users/").isEmpty(); }));
     QStringList order;
