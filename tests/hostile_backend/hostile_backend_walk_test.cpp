@@ -257,27 +257,7 @@ protected:
         return rows;
     }
 
-    void closeDialogs() {
-        for (int round = 0; round < 10; ++round) {
-            bool closed = false;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top == &app.window() || !top->isVisible()) {
-                    continue;
-                }
-                if (auto* dialog = qobject_cast<QDialog*>(top)) {
-                    dialog->reject();
-                    closed = true;
-                } else if (top->windowFlags() & Qt::Popup) {
-                    top->close();
-                    closed = true;
-                }
-            }
-            QApplication::processEvents();
-            if (!closed) {
-                return;
-            }
-        }
-    }
+    void closeDialogs() { app.closeWindowsOverMain(); }
 
     JourneyHarness app;
     QMap<QString, QStringList> rendered;

@@ -40,6 +40,21 @@ struct FocusWindow {
         return page;
     }
 
+    // Waits for the keyboard to be on the page shown; a test failure names where it is instead.
+    bool focusReturnsToThePage() const {
+        const bool onPage = waitUntil([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (navigator->top()->isAncestorOf(focus) || focus == navigator->top());
+        });
+        if (!onPage) {
+            ADD_FAILURE() << "focus on "
+                          << (QApplication::focusWidget()
+                                  ? QApplication::focusWidget()->objectName().toStdString()
+                                  : "nothing");
+        }
+        return onPage;
+    }
+
     QPushButton* pushedButton() const { return navigator->top()->findChild<QPushButton*>("pushed_button"); }
 };
 
@@ -63,12 +78,7 @@ TEST(NavigatorFocusTest, AFocusedButtonThatGoesAwayLeavesTheFocusOnThePage) {
         } else {
             button->hide();
         }
-        ASSERT_TRUE(waitUntil([&] {
-            QWidget* focus = QApplication::focusWidget();
-            return focus && (f.navigator->top()->isAncestorOf(focus) || focus == f.navigator->top());
-        })) << "focus on "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : "nothing");
+        ASSERT_TRUE(f.focusReturnsToThePage());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(f.navigator->canPop()) << "Escape goes back";
@@ -115,12 +125,7 @@ TEST(NavigatorFocusTest, ADialogClosingOverARebuiltPageLeavesTheFocusOnThePage) 
     dialog->accept();
     // The window manager hands the activation back to the window (the offscreen platform has none).
     f.window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && (f.navigator->top()->isAncestorOf(focus) || focus == f.navigator->top());
-    })) << "focus on "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                        : "nothing");
+    ASSERT_TRUE(f.focusReturnsToThePage());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(f.navigator->canPop());
     delete dialog;

@@ -570,28 +570,7 @@ protected:
 
     // Closes every dialog, sheet and popup over the main window.
     void closeAll() {
-        bool anyClosed = false;
-        for (int round = 0; round < 10; ++round) {
-            bool closed = false;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top == &app.window() || !top->isVisible()) {
-                    continue;
-                }
-                if (auto* dialog = qobject_cast<QDialog*>(top)) {
-                    dialog->reject();
-                    closed = true;
-                } else if (top->windowFlags() & Qt::Popup) {
-                    top->close();
-                    closed = true;
-                }
-            }
-            QApplication::processEvents();
-            if (!closed) {
-                break;
-            }
-            anyClosed = true;
-        }
-        if (anyClosed) {
+        if (app.closeWindowsOverMain()) {
             JourneyHarness::waitOutClosingClick();
         }
     }

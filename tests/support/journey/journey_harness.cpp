@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -771,6 +772,31 @@ bool JourneyHarness::clickBack(QWidget* page) {
     }
     ADD_FAILURE() << describe(page).toStdString() << " shows no back button";
     return false;
+}
+
+bool JourneyHarness::closeWindowsOverMain() {
+    bool anyClosed = false;
+    for (int round = 0; round < 10; ++round) {
+        bool closed = false;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == window_.get() || !top->isVisible()) {
+                continue;
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(top)) {
+                dialog->reject();
+                closed = true;
+            } else if (top->windowFlags() & Qt::Popup) {
+                top->close();
+                closed = true;
+            }
+        }
+        QApplication::processEvents();
+        if (!closed) {
+            break;
+        }
+        anyClosed = true;
+    }
+    return anyClosed;
 }
 
 bool JourneyHarness::clickTab(const QString& tabWidget, int index) {

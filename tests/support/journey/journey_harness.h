@@ -157,6 +157,9 @@ public:
     bool clickBack(QWidget* page);
     // Clicks the side menu's entry for this location, scrolling the menu to it first.
     bool clickMenuEntry(const QString& location);
+    // Rejects every dialog and closes every popup over the main window, those they open in turn too; true
+    // when any was open.
+    bool closeWindowsOverMain();
     // Clicks the title of a tab of the named tab widget and waits for the tab to show.
     bool clickTab(const QString& tabWidget, int index);
     // Clicks the chip with this text in a chips field of the page.
