@@ -16,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <set>
 
@@ -168,9 +169,14 @@ TEST_F(DemoAnswersTest, TheBalanceCountsThePrepaymentsListedAndASettledInvoiceIs
     EXPECT_EQ(before.paid, listed);
     EXPECT_FALSE(before.hasRoomInvoice);
 
+    // The folio's number people see is the same on the folio, its prepayments and its invoice.
+    for (const AdvancePayment& prepayment : prepayments.items) {
+        EXPECT_EQ(prepayment.folioDisplayId, std::optional<qint64>(folio.displayId));
+    }
     const QString draft = QStringLiteral("/api/invoice/folio/%1/").arg(folio.id);
     const Invoice generated = await(InvoiceService::generateInvoice(draft));
     ASSERT_GT(generated.id, 0);
+    EXPECT_EQ(generated.title, QStringLiteral("Folio %1").arg(folio.displayId));
     EXPECT_EQ(generated.category, 2);
     EXPECT_FALSE(generated.settled);
     const QJsonObject settle{
@@ -324,6 +330,89 @@ TEST_F(DemoAnswersTest, AFolioComesBackWithItsHeldDepositsAndAConvertedHoldLeave
     await(FolioService::createFolio(convert));
     EXPECT_FALSE(holdIds().contains(2)) << "the hold became the booking";
     EXPECT_TRUE(holdIds().contains(1)) << "the other agency's hold stays";
+}
+
+TEST_F(DemoAnswersTest, WithNobodySignedInTheStaffMayLookButAChangeWaitsForASignIn) {
+    await(client->post(QStringLiteral("/api/staff/sign-out/"), QJsonObject{}));
+    // Whatever happens below, the administrator the demo starts with is back for the other cases.
+    const auto signIn = [this] {
+        return await(client->post(QStringLiteral("/api/staff/sign-in/"),
+                                  QJsonObject{{"staff_id", 1}, {"pin", "123456"}}));
+    };
+    const auto signBackIn = qScopeGuard([&] {
+        try {
+            signIn();
+        } catch (const HttpError&) {
+        }
+    });
+    EXPECT_FALSE(getObject(QStringLiteral("/api/user/")).value("staff_signed_in").toBool());
+    EXPECT_FALSE(getObject(QStringLiteral("/api/shift/current")).contains("shift")) << "looking stays open";
+
+    const QJsonObject open{{"label", "Morning"}, {"opening_float", "150.00"}};
+    const HttpError refused = awaitHttpError(client->post(QStringLiteral("/api/shift/open"), open));
+    EXPECT_EQ(refused.statusCode(), 428);
+    ASSERT_TRUE(refused.response);
+    EXPECT_EQ(refused.response->object().value("code"), QJsonValue("STAFF_SIGN_IN_REQUIRED"));
+    EXPECT_FALSE(getObject(QStringLiteral("/api/shift/current")).contains("shift")) << "nothing changed";
+    Guest typed;
+    typed.party.name = QStringLiteral("Nobody Signed In");
+    EXPECT_EQ(awaitHttpError(GuestService::createGuest(typed)).statusCode(), 428);
+
+    signIn();
+    EXPECT_TRUE(getObject(QStringLiteral("/api/user/")).value("staff_signed_in").toBool());
+    const QJsonObject opened = await(client->post(QStringLiteral("/api/shift/open"), open)).object();
+    EXPECT_EQ(opened.value("staff_name"), QJsonValue("Maya Fernando"));
+    EXPECT_TRUE(getObject(QStringLiteral("/api/shift/current")).contains("shift"));
+    await(client->post(QStringLiteral("/api/shift/close"), QJsonObject{{"declared_cash", "150.00"}}));
+}
+
+// A table order's bill is what its tickets hold: the draft of an open order loads, follows a new ticket and
+// the discount, and once generated the order carries its invoice.
+TEST_F(DemoAnswersTest, ATableOrderBillsTheDishesOfItsTicketsAndCarriesTheInvoiceOnceGenerated) {
+    const auto bill = [](const Invoice& invoice) {
+        QMap<QString, Money> charged;
+        for (const Line& line : invoice.lines) {
+            charged.insert(line.product.name, charged.value(line.product.name) + line.totalAmt);
+        }
+        return charged;
+    };
+    // The open order on T2 the demo starts with: two pizzas, two lemonades and a salmon.
+    const QMap<QString, Money> t2 =
+        bill(await(InvoiceService::fetchDraftInvoice(QStringLiteral("/api/invoice/kitchen/t/120/"))));
+    const QMap<QString, Money> served{
+        {"Margherita Pizza", 22.00_money}, {"Lemonade", 7.00_money}, {"Grilled Salmon", 18.50_money}};
+    EXPECT_EQ(t2, served);
+
+    const QJsonObject created =
+        await(client->post(QStringLiteral("/api/restaurant/reservations/"), QJsonObject{{"table_id", 3}}))
+            .object();
+    const qint64 id = created.value("id").toInteger();
+    const QString draft = QStringLiteral("/api/invoice/kitchen/t/%1/").arg(id);
+    EXPECT_TRUE(await(InvoiceService::fetchDraftInvoice(draft)).lines.isEmpty()) << "nothing served yet";
+    await(client->post(
+        QStringLiteral("/api/kitchen/kot/t/%1/").arg(id),
+        QJsonObject{
+            {"items",
+             QJsonArray{
+                 QJsonObject{
+                     {"menu_item", 603}, {"quantity", 2}, {"cancelled", false}, {"complimentary", false}},
+                 QJsonObject{
+                     {"menu_item", 612}, {"quantity", 1}, {"cancelled", true}, {"complimentary", false}}}}}));
+    await(client->put(QStringLiteral("/api/restaurant/reservations/%1/").arg(id),
+                      QJsonObject{{"discount_food", 10.0}}));
+    const Invoice before = await(InvoiceService::fetchDraftInvoice(draft));
+    EXPECT_EQ(bill(before), (QMap<QString, Money>{{"Vegetable Curry", 24.00_money}}))
+        << "not the cancelled water";
+    EXPECT_EQ(before.valTotDiscount, 2.40_money);
+
+    const Invoice generated = await(InvoiceService::generateInvoice(draft));
+    ASSERT_GT(generated.id, 0);
+    EXPECT_EQ(generated.category, 1);
+    const QJsonObject invoiced = getObject(QStringLiteral("/api/restaurant/reservations/%1/").arg(id));
+    EXPECT_EQ(invoiced.value("invoice_food").toInteger(), generated.id);
+    EXPECT_EQ(invoiced.value("status_food").toInteger(), 2);
+    EXPECT_EQ(bill(await(InvoiceService::fetchGeneratedInvoice(generated.id))), bill(before));
+    EXPECT_EQ(awaitHttpError(InvoiceService::generateInvoice(draft)).statusCode(), 400) << "generated once";
 }
 
 }  // namespace

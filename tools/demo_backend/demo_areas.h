@@ -32,6 +32,10 @@ struct DemoConfigArea {
 
 const std::vector<DemoConfigPatch>& demoConfigPatches();
 
+// Whether the property asks for a staff sign-in while nobody is signed in on the session: the session may
+// then look at everything but change nothing, and money lists are withheld.
+bool demoStaffSignInMissing();
+
 // Areas whose lists the session loads with the essentials (stock items) add them to that answer.
 struct DemoEssentialsArea {
     explicit DemoEssentialsArea(DemoConfigPatch patch);

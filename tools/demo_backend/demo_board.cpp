@@ -145,7 +145,7 @@ QJsonValue roomInvoiceOf(const Stay& stay) {
 QJsonObject booking(const Stay& stay) {
     const int folioOfStay = folioIdOf(stay);
     QJsonObject folio{{"id", folioOfStay},
-                      {"display_id", 300 + folioOfStay},
+                      {"display_id", demoFolioDisplayId(folioOfStay)},
                       {"invoice_by_hour", stay.hourly},
                       {"merged_invoice", false},
                       {"color_code", stay.color},
@@ -768,6 +768,10 @@ QString roomName(int roomId) {
 }
 
 }  // namespace
+
+qint64 demoFolioDisplayId(qint64 folioId) {
+    return 300 + folioId;
+}
 
 std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId) {
     std::optional<DemoFolioCharges> charges;

@@ -58,7 +58,7 @@ QJsonObject advance(qint64 id, qint64 folioId, const char* amount, int mode, con
                        {"reference", QString::fromUtf8(reference)},
                        {"doc_no_string", docNo},
                        {"folio_id", folioId},
-                       {"folio_display_id", 1000 + folioId},
+                       {"folio_display_id", demoFolioDisplayId(folioId)},
                        {"guest_name", "Lena Fischer"},
                        {"status", "held"},
                        {"recorded_by_name", "Front desk"}};
@@ -164,11 +164,16 @@ QJsonObject saved(QJsonObject body, qint64 id, const QString& receiptPrefix) {
     return body;
 }
 
+// Saves the record sent; `folioKeys` are what the service adds of the folio the record belongs to.
 std::optional<ScriptedReply> upsert(QList<QJsonObject>& records, const RecordedRequest& request,
-                                    std::optional<qint64> id, const QString& receiptPrefix) {
+                                    std::optional<qint64> id, const QString& receiptPrefix,
+                                    const QJsonObject& folioKeys = {}) {
     const QJsonObject body = request.json().toObject();
     if (!id) {
-        const QJsonObject record = saved(body, ++nextId(), receiptPrefix);
+        QJsonObject record = saved(body, ++nextId(), receiptPrefix);
+        for (auto it = folioKeys.begin(); it != folioKeys.end(); ++it) {
+            record.insert(it.key(), it.value());
+        }
         records.append(record);
         return ScriptedReply::json(201, record);
     }
@@ -176,6 +181,9 @@ std::optional<ScriptedReply> upsert(QList<QJsonObject>& records, const RecordedR
         if (record.value("id").toInteger() == *id) {
             const QString docNo = record.value("doc_no_string").toString();
             record = saved(body, *id, QString());
+            for (auto it = folioKeys.begin(); it != folioKeys.end(); ++it) {
+                record.insert(it.key(), it.value());
+            }
             if (!receiptPrefix.isEmpty()) {
                 record.insert("doc_no_string", docNo);
             }
@@ -239,7 +247,9 @@ std::optional<ScriptedReply> answerMoney(const RecordedRequest& request) {
         if (method == QLatin1String("GET")) {
             return ScriptedReply::json(200, listOf(money.advances));
         }
-        return upsert(money.advances, request, optionalId(match.captured(2)), QStringLiteral("AR-"));
+        const qint64 folioId = match.captured(1).toLongLong();
+        return upsert(money.advances, request, optionalId(match.captured(2)), QStringLiteral("AR-"),
+                      QJsonObject{{"folio_id", folioId}, {"folio_display_id", demoFolioDisplayId(folioId)}});
     }
     if (const auto match = deposits.match(request.path); match.hasMatch()) {
         FolioMoney& money = folioMoney(match.captured(1).toLongLong());

@@ -29,6 +29,9 @@ struct DemoFolioCharges {
     QList<DemoFolioExtra> extras;
 };
 
+// The folio's number as shown to people (on the folio, its prepayments and its invoice), apart from its id.
+qint64 demoFolioDisplayId(qint64 folioId);
+
 // The nights of the folio's bookings still counted (not cancelled); none for an unknown folio (the board).
 std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId);
 

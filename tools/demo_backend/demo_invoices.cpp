@@ -5,6 +5,7 @@
 #include "demo_areas.h"
 #include "demo_folio_billing.h"
 #include "demo_money.h"
+#include "demo_table_orders.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -237,7 +238,7 @@ std::optional<DemoInvoice> folioDraft(qint64 folioId) {
                       QJsonArray{},
                       false,
                       0,
-                      QStringLiteral("Folio %1").arg(folioId)};
+                      QStringLiteral("Folio %1").arg(demoFolioDisplayId(folioId))};
     for (const DemoFolioNight& night : charges->nights) {
         draft.lines.append(lineJson(night.room, night.date, 0, 1, night.priceMinor));
     }
@@ -275,6 +276,47 @@ std::optional<ScriptedReply> folioInvoiceAnswer(const RecordedRequest& request, 
         return ScriptedReply::json(201, invoiceJson(*draft));
     }
     return ScriptedReply::json(200, invoiceJson(*draft));
+}
+
+// The food invoice of a table order: what its tickets hold now, generated once.
+std::optional<ScriptedReply> tableOrderInvoiceAnswer(const RecordedRequest& request, qint64 orderId) {
+    const std::optional<DemoTableOrderCharges> charges = demoTableOrderCharges(orderId);
+    if (!charges) {
+        return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+    }
+    if (charges->invoiceId) {
+        if (request.method == QLatin1String("POST")) {
+            return ScriptedReply::json(
+                400, QJsonObject{{"detail", "The invoice of this order is generated already."}});
+        }
+        if (const DemoInvoice* generated = invoiceOf(*charges->invoiceId)) {
+            return ScriptedReply::json(200, invoiceJson(*generated));
+        }
+    }
+    DemoInvoice draft{0,
+                      1,
+                      charges->customerName.isEmpty() ? charges->tableName : charges->customerName,
+                      QJsonArray{},
+                      false,
+                      false,
+                      QJsonArray{},
+                      false,
+                      0,
+                      charges->tableName};
+    for (const DemoTableOrderLine& line : charges->lines) {
+        draft.lines.append(lineJson(line.name, QString(), 0, line.quantity, line.priceMinor));
+    }
+    draft.discountRate = charges->discountRate;
+    if (request.method == QLatin1String("POST")) {
+        if (draft.lines.isEmpty()) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "Nothing to invoice yet."}});
+        }
+        draft.id = store().nextId++;
+        store().invoices.prepend(draft);
+        demoTableOrderInvoiced(orderId, draft.id);
+        return ScriptedReply::json(201, invoiceJson(draft));
+    }
+    return ScriptedReply::json(200, invoiceJson(draft));
 }
 
 DemoInvoice* draftOf(const QString& path) {
@@ -385,6 +427,11 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     static const QRegularExpression folioDraftPath(QStringLiteral("^/api/invoice/folio/(\\d+)/$"));
     if (const auto match = folioDraftPath.match(request.path); match.hasMatch() && !draftOf(request.path)) {
         return folioInvoiceAnswer(request, match.captured(1).toLongLong());
+    }
+    static const QRegularExpression tableOrderDraftPath(QStringLiteral("^/api/invoice/kitchen/t/(\\d+)/$"));
+    if (const auto match = tableOrderDraftPath.match(request.path);
+        match.hasMatch() && !draftOf(request.path)) {
+        return tableOrderInvoiceAnswer(request, match.captured(1).toLongLong());
     }
     if (request.path.contains(draftPath)) {
         DemoInvoice* draft = draftOf(request.path);

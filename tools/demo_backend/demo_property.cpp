@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 namespace {
 
@@ -612,6 +613,22 @@ bool signedIn(const RecordedRequest& request) {
     return request.header("X-Session-Token") == demoToken;
 }
 
+// Requests that change something but need no staff member: signing a member in or out (and the PIN of the
+// member signed in), and choosing which of the account's properties the session works on.
+bool allowedWithoutStaff(const RecordedRequest& request) {
+    static const QStringList staffSignIn{
+        QStringLiteral("/api/staff/sign-in/"), QStringLiteral("/api/staff/sign-out/"),
+        QStringLiteral("/api/staff/verify-pin/"), QStringLiteral("/api/staff/pin/")};
+    return staffSignIn.contains(request.path) ||
+           request.path.startsWith(QLatin1String("/api/user/change-org/"));
+}
+
+// The property lets anyone look; a change waits for a staff member while the property asks for one.
+bool needsStaffFirst(const RecordedRequest& request) {
+    const bool looks = request.method == QLatin1String("GET") || request.method == QLatin1String("HEAD");
+    return !looks && !allowedWithoutStaff(request) && demoStaffSignInMissing();
+}
+
 std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     const QJsonObject noSession{
         {QStringLiteral("detail"), QStringLiteral("Authentication credentials were not provided.")}};
@@ -638,6 +655,12 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     const bool storage = request.path.startsWith(QLatin1String("/demo-files/"));
     if (!signedIn(request) && !storage) {
         return ScriptedReply::json(401, noSession);
+    }
+    if (!storage && needsStaffFirst(request)) {
+        return ScriptedReply::json(
+            428,
+            QJsonObject{{QStringLiteral("code"), QStringLiteral("STAFF_SIGN_IN_REQUIRED")},
+                        {QStringLiteral("detail"), QStringLiteral("A staff member must sign in first.")}});
     }
     if (route == QLatin1String("GET /api/user/")) {
         QJsonObject config = parse(userConfigJson);
@@ -707,6 +730,15 @@ DemoConfigArea::DemoConfigArea(DemoConfigPatch patch) {
 
 const std::vector<DemoConfigPatch>& demoConfigPatches() {
     return registeredConfigPatches();
+}
+
+bool demoStaffSignInMissing() {
+    QJsonObject config;
+    for (const DemoConfigPatch& patch : demoConfigPatches()) {
+        patch(config);
+    }
+    return config.value(QStringLiteral("require_staff_signin")).toBool() &&
+           !config.value(QStringLiteral("staff_signed_in")).toBool();
 }
 
 DemoEssentialsArea::DemoEssentialsArea(DemoConfigPatch patch) {

@@ -3,6 +3,9 @@
 // memory with every write.
 
 #include "demo_areas.h"
+#include "demo_money.h"
+#include "demo_property.h"
+#include "demo_table_orders.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -375,3 +378,61 @@ QJsonArray demoExtraDishes() {
 }
 
 }  // namespace
+
+std::optional<DemoTableOrderCharges> demoTableOrderCharges(qint64 orderId) {
+    const qsizetype index = orderIndex(orderId);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    const QJsonObject& entry = state().orders[index];
+    DemoTableOrderCharges charges;
+    for (const QJsonValue& table : state().tables) {
+        if (table.toObject().value("id").toInteger() == entry.value("table").toInteger()) {
+            charges.tableName = table.toObject().value("name").toString();
+        }
+    }
+    charges.customerName = entry.value("customer_name").toString();
+    charges.discountRate = entry.value("discount_food").toString().toDouble();
+    if (entry.value("invoice_food").isDouble()) {
+        charges.invoiceId = entry.value("invoice_food").toInteger();
+    }
+    // The dishes as the session knows them, with the breakfast ones the property lists from the start.
+    const QJsonArray dishes = demoEssentials().value(QStringLiteral("menu_items")).toArray();
+    const qint64 mode = entry.value("price_mode").toInteger();
+    const QString modeKey = mode == 2   ? QStringLiteral("price_mode2")
+                            : mode == 3 ? QStringLiteral("price_mode3")
+                                        : QStringLiteral("price");
+    for (const QJsonValue& kot : entry.value("kitchen_order_tickets").toArray()) {
+        for (const QJsonValue& value : kot.toObject().value("items").toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value("cancelled").toBool()) {
+                continue;
+            }
+            DemoTableOrderLine line;
+            line.quantity = item.value("quantity").toDouble();
+            for (const QJsonValue& dish : dishes) {
+                const QJsonObject menuItem = dish.toObject();
+                if (menuItem.value("id").toInteger() != item.value("menu_item").toInteger()) {
+                    continue;
+                }
+                line.name = menuItem.value("name").toString();
+                // A dish without a price of its own for the mode is sold at its usual price.
+                const qint64 modePrice = demoMinor(menuItem.value(modeKey));
+                line.priceMinor = modePrice > 0 ? modePrice : demoMinor(menuItem.value("price"));
+            }
+            if (item.value("complimentary").toBool()) {
+                line.priceMinor = 0;
+            }
+            charges.lines.append(line);
+        }
+    }
+    return charges;
+}
+
+void demoTableOrderInvoiced(qint64 orderId, qint64 invoiceId) {
+    const qsizetype index = orderIndex(orderId);
+    if (index >= 0) {
+        state().orders[index].insert("invoice_food", invoiceId);
+        state().orders[index].insert("status_food", 2);
+    }
+}

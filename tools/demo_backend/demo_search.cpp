@@ -191,15 +191,6 @@ QJsonObject demoSection(const QJsonArray& all, const QString& q, int limit) {
     return QJsonObject{{"truncated", matched > limit}, {"results", results}};
 }
 
-// Money sections are withheld while the property asks for a staff sign-in and nobody has signed in.
-bool demoMoneyWithheld() {
-    QJsonObject config;
-    for (const DemoConfigPatch& patch : demoConfigPatches()) {
-        patch(config);
-    }
-    return config.value("require_staff_signin").toBool() && !config.value("staff_signed_in").toBool();
-}
-
 std::optional<ScriptedReply> answerSearch(const RecordedRequest& request) {
     if (request.method != QLatin1String("GET") || request.path != QLatin1String("/api/search/")) {
         return std::nullopt;
@@ -218,7 +209,7 @@ std::optional<ScriptedReply> answerSearch(const RecordedRequest& request) {
         primary = QStringLiteral("invoices");
         queryClass = QStringLiteral("invoice_number");
     }
-    const bool withheld = demoMoneyWithheld();
+    const bool withheld = demoStaffSignInMissing();
     auto limitOf = [&](const QString& key, int usual) { return type == key && asked > 0 ? asked : usual; };
     const QJsonObject empty{{"truncated", false}, {"results", QJsonArray()}};
     QJsonObject sections{
