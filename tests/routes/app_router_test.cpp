@@ -127,6 +127,67 @@ TEST_F(AppRouterTest, RebuildCreatesTheVisiblePagesAgainKeepingTheStack) {
     EXPECT_EQ(await(std::move(pushed)).toInt(), 7);
 }
 
+namespace {
+
+// A page whose text changes after it was built, as a record screen's does after a write; built again, it
+// shows its text as it last stood and notes the results it is handed for the pages it had pushed.
+QLabel* changingPage(const QString& text, std::shared_ptr<QVariantList> taken) {
+    auto* page = static_cast<QLabel*>(labelled(text));
+    Navigator::setRebuildHooks(
+        page, {.currentState = [page, taken]() -> Navigator::PageFactory {
+                   return [text = page->text(), taken] { return changingPage(text, taken); };
+               },
+               .pushedPageClosed = [taken](const QVariant& result) { taken->append(result); }});
+    return page;
+}
+
+QCoro::Task<QVariant> resultOf(Completer<QVariant> closed) {
+    co_return co_await closed;
+}
+
+}  // namespace
+
+TEST_F(AppRouterTest, RebuildShowsPagesAsTheyLastStoodAndHandsOnResultsTheirOpenersAwaited) {
+    const auto taken = std::make_shared<QVariantList>();
+    router.go(QStringLiteral("/a"));
+    Navigator* outer = router.navigator(QStringLiteral("outer"));
+    auto* base = qobject_cast<QLabel*>(outer->basePage());
+    ASSERT_TRUE(base);
+    Navigator::setRebuildHooks(base, {.currentState = [base, taken]() -> Navigator::PageFactory {
+                                          return [text = base->text(), taken] {
+                                              return changingPage(text, taken);
+                                          };
+                                      },
+                                      .pushedPageClosed = [taken](const QVariant& r) { taken->append(r); }});
+    auto pushed = outer->push([taken] { return changingPage(QStringLiteral("folio, not invoiced"), taken); },
+                              QStringLiteral("/a/folio"));
+    auto* shown = qobject_cast<QLabel*>(outer->top());
+    ASSERT_TRUE(shown);
+    base->setText(QStringLiteral("booking, reloaded"));
+    shown->setText(QStringLiteral("folio, settled"));
+
+    router.rebuild();
+    QCoreApplication::processEvents();
+    outer = router.navigator(QStringLiteral("outer"));
+    EXPECT_EQ(topText(), QStringLiteral("folio, settled")) << "not the page as it was first pushed";
+    auto* rebuiltBase = qobject_cast<QLabel*>(outer->basePage());
+    ASSERT_TRUE(rebuiltBase);
+    EXPECT_EQ(rebuiltBase->text(), QStringLiteral("booking, reloaded"))
+        << "not the page the route first built";
+    EXPECT_EQ(router.currentLocation().toString(), QStringLiteral("/a/folio"));
+
+    // The page that awaited the pushed page's result is gone: the page now beneath it takes the result.
+    router.pop(7);
+    EXPECT_EQ(await(resultOf(pushed)).toInt(), 7);
+    ASSERT_EQ(taken->size(), 1);
+    EXPECT_EQ(taken->first().toInt(), 7);
+    // A page pushed after the rebuild is awaited by a living page: nothing is handed on twice.
+    auto again = outer->push([taken] { return changingPage(QStringLiteral("folio"), taken); });
+    router.pop(8);
+    EXPECT_EQ(await(resultOf(again)).toInt(), 8);
+    EXPECT_EQ(taken->size(), 1);
+}
+
 TEST(AppRouteTable, MatchesTheApplicationsLocations) {
     AppRouter router(appShells(), appRouteTable());
     struct Case {

@@ -149,10 +149,11 @@ void AppRouter::go(const QString& location, const QVariant& extra) {
         showError(outcome.location, QStringLiteral("Too many redirects."));
         return;
     }
-    goResolved(outcome.location, extra, false);
+    goResolved(outcome.location, extra, false, nullptr);
 }
 
-void AppRouter::goResolved(const Location& location, const QVariant& extra, bool rebuildAll) {
+void AppRouter::goResolved(const Location& location, const QVariant& extra, bool rebuildAll,
+                           Navigator::PageFactory rebuiltBase) {
     const auto matched = match(location);
     if (!matched) {
         showError(location, QStringLiteral("No route matches this location."));
@@ -167,7 +168,9 @@ void AppRouter::goResolved(const Location& location, const QVariant& extra, bool
     Navigator* target = ensureChain(chain, rebuildAll);
     chain_ = chain;
     const QString key = route.pageKey ? route.pageKey(context) : location.toString();
-    if (rebuildAll || target->baseKey() != key || !target->basePage()) {
+    if (rebuiltBase) {
+        target->setBase(std::move(rebuiltBase), key, location.toString());
+    } else if (rebuildAll || target->baseKey() != key || !target->basePage()) {
         target->setBase([this, &route, context] { return buildPage(route, context); }, key,
                         location.toString());
     } else if (route.onReuse) {
@@ -251,7 +254,7 @@ void AppRouter::refresh() {
     if (outcome.loopError) {
         showError(outcome.location, QStringLiteral("Too many redirects."));
     } else if (!(outcome.location == current)) {
-        goResolved(outcome.location, QVariant(), false);
+        goResolved(outcome.location, QVariant(), false, nullptr);
     }
 }
 
@@ -268,11 +271,14 @@ void AppRouter::rebuild() {
         showError(baseLocation_, QStringLiteral("No route matches this location."));
         return;
     }
-    goResolved(baseLocation_, baseExtra_, true);
+    // The base page comes back as it last stood, not from the record the navigation once handed it.
+    Navigator* baseNavigator = chain_.isEmpty() ? root_.data() : navigators_.value(chain_.last()).data();
+    const QWidget* basePage = baseNavigator ? baseNavigator->basePage() : nullptr;
+    goResolved(baseLocation_, baseExtra_, true, Navigator::rebuildFactory(basePage, nullptr));
     for (const Saved& entry : saved) {
         Navigator* target = navigator(entry.navigator);
         for (const Navigator::Pushed& page : entry.pages) {
-            (target ? target : root_.data())->push(page.factory, page.location, page.result);
+            (target ? target : root_.data())->pushRebuilt(page);
         }
     }
     Q_EMIT locationChanged(currentLocation().toString());

@@ -91,7 +91,9 @@ Q_SIGNALS:
     void navigatorCreated(Navigator* navigator);
 
 private:
-    void goResolved(const Location& location, const QVariant& extra, bool rebuildAll);
+    // rebuiltBase: with rebuildAll, builds the base page as it last stood instead of from the route.
+    void goResolved(const Location& location, const QVariant& extra, bool rebuildAll,
+                    Navigator::PageFactory rebuiltBase);
     std::optional<QString> redirectFor(const Location& location) const;
     QStringList chainFor(const QString& shell) const;
     const ShellDef* shell(const QString& id) const;

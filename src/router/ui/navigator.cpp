@@ -17,6 +17,26 @@ void pageClosing(QWidget* window) {
     }
 }
 
+// A child of the page, so that its hooks go with it.
+class PageRebuildHooksHolder : public QObject {
+public:
+    PageRebuildHooksHolder(QObject* page, Navigator::RebuildHooks hooks)
+        : QObject(page), hooks(std::move(hooks)) {}
+    Navigator::RebuildHooks hooks;
+};
+
+PageRebuildHooksHolder* rebuildHooksHolderOf(const QWidget* page) {
+    if (!page) {
+        return nullptr;
+    }
+    for (QObject* child : page->children()) {
+        if (auto* holder = dynamic_cast<PageRebuildHooksHolder*>(child)) {
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Navigator::Navigator(QString debugLabel, QWidget* parent)
@@ -113,15 +133,37 @@ QWidget* Navigator::basePage() const {
     return base_;
 }
 
+void Navigator::setRebuildHooks(QWidget* page, RebuildHooks hooks) {
+    if (PageRebuildHooksHolder* holder = rebuildHooksHolderOf(page)) {
+        holder->hooks = std::move(hooks);
+    } else if (page) {
+        new PageRebuildHooksHolder(page, std::move(hooks));
+    }
+}
+
+Navigator::PageFactory Navigator::rebuildFactory(const QWidget* page, PageFactory original) {
+    const PageRebuildHooksHolder* holder = rebuildHooksHolderOf(page);
+    if (holder && holder->hooks.currentState) {
+        if (PageFactory current = holder->hooks.currentState()) {
+            return current;
+        }
+    }
+    return original;
+}
+
 Completer<QVariant> Navigator::push(PageFactory factory, QString location) {
     Completer<QVariant> result;
-    push(std::move(factory), std::move(location), result);
+    pushEntry(Pushed{std::move(factory), std::move(location), result, nullptr});
     return result;
 }
 
-void Navigator::push(PageFactory factory, QString location, Completer<QVariant> result) {
+void Navigator::pushRebuilt(const Pushed& entry) {
+    pushEntry(Pushed{entry.factory, entry.location, entry.result, nullptr, true});
+}
+
+void Navigator::pushEntry(Pushed entry) {
     // Listed before it is built and shown, so the page already knows it can go back.
-    pushed_.append(Pushed{std::move(factory), std::move(location), result, nullptr});
+    pushed_.append(std::move(entry));
     QWidget* page = build(pushed_.last().factory);
     pushed_.last().page = page;
     // The keyboard follows to the page the user now sees, so that its keys (Escape to go back) work at once,
@@ -146,6 +188,14 @@ void Navigator::pop(const QVariant& result) {
     }
     Q_EMIT pagePopped(visible);
     entry.result.complete(result);
+    if (entry.rebuilt) {
+        // The page that awaited this result was replaced by the rebuild: the page now beneath takes it.
+        const PageRebuildHooksHolder* holder = rebuildHooksHolderOf(visible);
+        if (holder && holder->hooks.pushedPageClosed) {
+            const auto closed = holder->hooks.pushedPageClosed;
+            closed(result);
+        }
+    }
 }
 
 void Navigator::popAll() {
@@ -166,6 +216,8 @@ QList<Navigator::Pushed> Navigator::takePushed() {
     QList<Pushed> taken = pushed_;
     pushed_.clear();
     for (Pushed& entry : taken) {
+        entry.factory = rebuildFactory(entry.page, entry.factory);
+        entry.rebuilt = true;
         discard(entry.page);
         entry.page = nullptr;
     }

@@ -25,7 +25,23 @@ public:
         QString location;
         Completer<QVariant> result;
         QPointer<QWidget> page;
+        // Pushed again by a rebuild: the page beneath is new too, and no longer awaits this page's result.
+        bool rebuilt = false;
     };
+
+    // How a page whose content changes after it was opened comes back when the stack is built again (a
+    // change of language re-creates the visible pages): as it stands now, never as it was first opened.
+    struct RebuildHooks {
+        // A factory of the page as it is now; it copies what it needs, since the page is gone when it runs.
+        std::function<PageFactory()> currentState;
+        // Takes the result of a page it had pushed before the rebuild: its own wait for that result went
+        // with the page that was replaced.
+        std::function<void(const QVariant& result)> pushedPageClosed;
+    };
+    // Called by the page the stack holds (not by a widget inside it), usually from its constructor.
+    static void setRebuildHooks(QWidget* page, RebuildHooks hooks);
+    // The factory building the page as it is now: its own hook's, else the given one.
+    static PageFactory rebuildFactory(const QWidget* page, PageFactory original);
 
     explicit Navigator(QString debugLabel, QWidget* parent = nullptr);
     ~Navigator() override;
@@ -39,13 +55,14 @@ public:
 
     // Pushes a page; the returned completer completes with the result given to pop.
     Completer<QVariant> push(PageFactory factory, QString location = {});
-    // Pushes with a result completer kept from an earlier stack (rebuilding).
-    void push(PageFactory factory, QString location, Completer<QVariant> result);
+    // Pushes again a page taken from an earlier stack (rebuilding), with its result still pending.
+    void pushRebuilt(const Pushed& entry);
     bool canPop() const { return !pushed_.isEmpty(); }
     void pop(const QVariant& result = {});
     // Closes every pushed page with a null result.
     void popAll();
-    // Closes every pushed page and hands back their entries, results still pending (rebuilding).
+    // Closes every pushed page and hands back their entries, results still pending and each factory building
+    // its page as it last stood (rebuilding).
     QList<Pushed> takePushed();
 
     QWidget* top() const;
@@ -72,6 +89,7 @@ protected:
 
 private:
     QWidget* build(const PageFactory& factory);
+    void pushEntry(Pushed entry);
     void discard(QWidget* page);
     void followFocus(QWidget* old, QWidget* now);
     void keepFocusOnPage();

@@ -182,6 +182,34 @@ RoomReservationDetail::RoomReservationDetail(qint64 folioId, qint64 roomReservat
     root_->setSpacing(0);
     rebuild();
     fetchFolioDetail();
+    keepStateOnRebuild();
+}
+
+void RoomReservationDetail::keepStateOnRebuild() {
+    // Built again, the screen loads the folio anew, on the booking it last showed.
+    Navigator::setRebuildHooks(this,
+                               {.currentState = [this]() -> Navigator::PageFactory {
+                                    return [folioId = folioId_, bookingId = currentId_] {
+                                        return new RoomReservationDetail(folioId, bookingId);
+                                    };
+                                },
+                                // A page opened before the rebuild (the folio screen, a booking form) may
+                                // have changed the folio: loaded as the screen that opened it would have.
+                                .pushedPageClosed =
+                                    [this](const QVariant& result) {
+                                        std::optional<FolioDetailRead> returned;
+                                        std::optional<qint64> bookingId;
+                                        if (result.metaType() == QMetaType::fromType<FolioDetailRead>()) {
+                                            returned = result.value<FolioDetailRead>();
+                                        } else {
+                                            bool isId = false;
+                                            const qint64 id = result.toLongLong(&isId);
+                                            if (result.isValid() && isId) {
+                                                bookingId = id;
+                                            }
+                                        }
+                                        auto running = fetchFolioDetail(std::move(returned), bookingId);
+                                    }});
 }
 
 bool RoomReservationDetail::isReady() const {

@@ -98,6 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void keepStateOnRebuild();
     // Whether the window gives the screen room for the two-column layout.
     bool isWide() const;
     QCoro::Task<> fetchFolioBalance(FolioDetailRead folio);

@@ -5,10 +5,10 @@
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/folio_update_form.h"
-#include "session/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_rates_form.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/models/rooms_models.h"
@@ -178,6 +178,34 @@ FolioDetailScreen::FolioDetailScreen(FolioDetailRead folio, std::optional<FolioB
     showFolio();
     rebuildTabs();
     tabs_->setCurrentIndex(clampFolioTab(folioInState_, initialTab));
+    keepStateOnRebuild();
+}
+
+void FolioDetailScreen::keepStateOnRebuild() {
+    Navigator::setRebuildHooks(
+        this, {.currentState = [this]() -> Navigator::PageFactory {
+                   const FolioDetailRead folio = folioInState_;
+                   const std::optional<FolioBalance> balance = balance_;
+                   const int tab = tabs_->currentIndex();
+                   // An answer still on its way would reach only the screen being replaced.
+                   const bool reload = loading_ || (!balance_ && !balanceError_);
+                   return [folio, balance, tab, reload] {
+                       auto* screen = new FolioDetailScreen(folio, balance, tab);
+                       if (reload) {
+                           auto running = screen->_refreshFolioFromBackend();
+                       }
+                       return screen;
+                   };
+               },
+               // What a form closed since the rebuild did to the folio is loaded, as its opener would have.
+               .pushedPageClosed =
+                   [this](const QVariant& result) {
+                       std::optional<FolioDetailRead> returned;
+                       if (result.metaType() == QMetaType::fromType<FolioDetailRead>()) {
+                           returned = result.value<FolioDetailRead>();
+                       }
+                       auto running = _refreshFolioFromBackend(std::move(returned));
+                   }});
 }
 
 QCoro::Task<QVariant> FolioDetailScreen::open(QWidget* from, FolioDetailRead folio,

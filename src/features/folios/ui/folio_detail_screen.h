@@ -103,6 +103,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void keepStateOnRebuild();
     QCoro::Task<> runWrite(std::function<QCoro::Task<FolioDetailRead>()> request, QString successText);
     void setLoading(bool loading);
     void showFolio();

@@ -363,6 +363,16 @@ HallReservationDetail::HallReservationDetail(qint64 hallReservationId,
     } else {
         detach(fetchHallReservation(), "Loading a hall booking");
     }
+    // Built again (a change of language), the page shows the booking as it last stood, not the one it was
+    // opened with; a form closed since then may have changed it.
+    Navigator::setRebuildHooks(
+        this, {.currentState = [this]() -> Navigator::PageFactory {
+                   return [id = hallReservationId_, booking = booking_] {
+                       return new HallReservationDetail(id, booking);
+                   };
+               },
+               .pushedPageClosed =
+                   [this](const QVariant&) { detach(fetchHallReservation(), "Loading a hall booking"); }});
 }
 
 QWidget* HallReservationDetail::tabView(int index) const {

@@ -82,6 +82,30 @@ InvoiceDetailScreen::InvoiceDetailScreen(Options options, QWidget* parent)
     } else {
         fetchInvoice();
     }
+    keepStateOnRebuild();
+}
+
+void InvoiceDetailScreen::keepStateOnRebuild() {
+    Navigator::setRebuildHooks(
+        this, {.currentState = [this]() -> Navigator::PageFactory {
+                   Options options = options_;
+                   // The invoice as last shown; while a load or a void is on its way it is loaded anew.
+                   const bool settled = invoice_ && !voiding_ && stack_->currentIndex() != 0;
+                   options.invoice = settled ? invoice_ : std::nullopt;
+                   return [options] { return new InvoiceDetailScreen(options); };
+               },
+               .pushedPageClosed =
+                   [this](const QVariant& result) { auto running = takeModifyResult(result, true); }});
+}
+
+QCoro::Task<> InvoiceDetailScreen::takeModifyResult(QVariant result, bool reloadOtherwise) {
+    if (result.metaType() == QMetaType::fromType<Invoice>()) {
+        showInvoice(result.value<Invoice>());
+    } else if (reloadOtherwise || (result.metaType() == QMetaType::fromType<bool>() &&
+                                   result.toBool() == ModifyInvoice::savedWithoutAnswer)) {
+        auto reload = load();
+        co_await reload;
+    }
 }
 
 void InvoiceDetailScreen::fetchInvoice() {
@@ -539,14 +563,8 @@ QCoro::Task<> InvoiceDetailScreen::modifyInvoice() {
     const Invoice current = *invoice_;
     const Completer<QVariant> closed = navigator->push([current] { return new ModifyInvoice(current); });
     const QVariant result = co_await closed;
-    if (!self) {
-        co_return;
-    }
-    if (result.metaType() == QMetaType::fromType<Invoice>()) {
-        showInvoice(result.value<Invoice>());
-    } else if (result.metaType() == QMetaType::fromType<bool>() &&
-               result.toBool() == ModifyInvoice::savedWithoutAnswer) {
-        auto reload = load();
-        co_await reload;
+    if (self) {
+        auto taking = takeModifyResult(result, false);
+        co_await taking;
     }
 }

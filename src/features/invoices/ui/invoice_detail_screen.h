@@ -55,6 +55,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void keepStateOnRebuild();
+    // The result of the modify form: the changed invoice shown, or loaded anew.
+    QCoro::Task<> takeModifyResult(QVariant result, bool reloadOtherwise);
     void placeButtons();
     QCoro::Task<> load();
     void applyOverrides();

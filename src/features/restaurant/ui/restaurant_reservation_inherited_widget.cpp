@@ -2,6 +2,7 @@
 
 #include "features/restaurant/restaurant_service.h"
 #include "features/restaurant/ui/restaurant_reservation_page.h"
+#include "router/ui/navigator.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
 
@@ -24,6 +25,18 @@ RestaurantReservationInheritedWidget::RestaurantReservationInheritedWidget(
         // Opened by address alone (a bookmark, a restored location): the order comes from the backend.
         reload();
     }
+    // Built again (a change of language), the page shows the order as it last stood, or loads it while a
+    // load is on its way; a page closed since then may have changed it.
+    Navigator::setRebuildHooks(this, {.currentState = [this]() -> Navigator::PageFactory {
+                                          std::optional<RestaurantReservation> order;
+                                          if (!loading_) {
+                                              order = reservation_;
+                                          }
+                                          return [id = reservationId_, order] {
+                                              return new RestaurantReservationInheritedWidget(id, order);
+                                          };
+                                      },
+                                      .pushedPageClosed = [this](const QVariant&) { reload(); }});
 }
 
 RestaurantReservationInheritedWidget* RestaurantReservationInheritedWidget::maybeOf(const QWidget* widget) {
