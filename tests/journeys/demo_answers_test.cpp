@@ -1,4 +1,5 @@
 #include "demo_backend.h"
+#include "features/cashier_shift/cashier_shift_models.h"
 #include "features/folios/folio_service.h"
 #include "features/guests/guest_service.h"
 #include "features/invoices/invoice_service.h"
@@ -413,6 +414,194 @@ TEST_F(DemoAnswersTest, ATableOrderBillsTheDishesOfItsTicketsAndCarriesTheInvoic
     EXPECT_EQ(invoiced.value("status_food").toInteger(), 2);
     EXPECT_EQ(bill(await(InvoiceService::fetchGeneratedInvoice(generated.id))), bill(before));
     EXPECT_EQ(awaitHttpError(InvoiceService::generateInvoice(draft)).statusCode(), 400) << "generated once";
+}
+
+// An event-space booking bills its extras, less its prepayments, and not the rent agreed offline; once
+// generated the booking carries the invoice and its extras are locked until the invoice is voided.
+TEST_F(DemoAnswersTest, AHallBookingBillsItsExtrasLessItsPrepaymentsAndCarriesTheInvoiceOnceGenerated) {
+    const auto bill = [](const Invoice& invoice) {
+        QMap<QString, Money> charged;
+        for (const Line& line : invoice.lines) {
+            charged.insert(line.product.name, charged.value(line.product.name) + line.totalAmt);
+        }
+        return charged;
+    };
+    // The wedding the demo starts with: catering for 180 and the decoration, 500.00 prepaid by card.
+    const Invoice wedding = await(InvoiceService::fetchDraftInvoice(QStringLiteral("/api/invoice/hall/1/")));
+    EXPECT_EQ(wedding.category, 4);
+    EXPECT_EQ(bill(wedding),
+              (QMap<QString, Money>{{"Catering (per guest)", 6300.00_money}, {"Decoration", 250.00_money}}));
+    ASSERT_EQ(wedding.advanceAdjustments.size(), 1);
+    EXPECT_EQ(wedding.payPaid, 500.00_money);
+
+    // A booking with no extras yet: nothing to bill, then the projector added on its extras tab.
+    const QString booking = QStringLiteral("/api/hall-reservation/4");
+    const QString draft = QStringLiteral("/api/invoice/hall/4/");
+    EXPECT_TRUE(getObject(booking).value("invoice").isNull());
+    EXPECT_TRUE(await(InvoiceService::fetchDraftInvoice(draft)).lines.isEmpty()) << "the rent is not billed";
+    EXPECT_EQ(awaitHttpError(InvoiceService::generateInvoice(draft)).statusCode(), 400);
+    AddOn projector;
+    projector.item = 902;
+    projector.price = 60.00_money;
+    projector.quantity = 2;
+    projector.created = QDateTime::currentDateTime();
+    const QJsonObject added =
+        await(client->post(booking + QStringLiteral("/addon/"), projector.toJson())).object();
+    EXPECT_EQ(AddOn::fromJson(added).price, 60.00_money);
+    EXPECT_EQ(getObject(booking).value("addons").toArray().size(), 1);
+    EXPECT_EQ(bill(await(InvoiceService::fetchDraftInvoice(draft))),
+              (QMap<QString, Money>{{"Projector", 120.00_money}}));
+
+    const Invoice generated = await(InvoiceService::generateInvoice(draft));
+    ASSERT_GT(generated.id, 0);
+    EXPECT_EQ(generated.category, 4);
+    EXPECT_EQ(getObject(booking).value("invoice").toInteger(), generated.id);
+    EXPECT_EQ(await(InvoiceService::fetchGeneratedInvoice(generated.id)).lines.size(), 1);
+    EXPECT_EQ(awaitHttpError(InvoiceService::generateInvoice(draft)).statusCode(), 400) << "generated once";
+    EXPECT_EQ(
+        awaitHttpError(client->post(booking + QStringLiteral("/addon/"), projector.toJson())).statusCode(),
+        400)
+        << "the extras are locked";
+    await(InvoiceService::makeInvoiceVoid(generated.id));
+    EXPECT_TRUE(getObject(booking).value("invoice").isNull()) << "voiding unlocks the booking";
+}
+
+// Every invoice an order or a hall booking the demo starts with points to opens, billing what it served.
+TEST_F(DemoAnswersTest, TheInvoicesOfPastOrdersAndBookingsOpen) {
+    struct Pointer {
+        QString owner;
+        qint64 invoiceId;
+        int category;
+    };
+    QList<Pointer> pointed;
+    for (const QJsonValue& order :
+         await(client->get(QStringLiteral("/api/restaurant/reservations/"))).array()) {
+        if (order.toObject().value("invoice_food").isDouble()) {
+            pointed.append({QStringLiteral("order %1").arg(order.toObject().value("id").toInteger()),
+                            order.toObject().value("invoice_food").toInteger(), 1});
+        }
+    }
+    for (const QJsonValue& hall : await(client->get(QStringLiteral("/api/hall-reservation/"))).array()) {
+        if (hall.toObject().value("invoice").isDouble()) {
+            pointed.append({QStringLiteral("hall booking %1").arg(hall.toObject().value("id").toInteger()),
+                            hall.toObject().value("invoice").toInteger(), 4});
+        }
+    }
+    ASSERT_GE(pointed.size(), 7);
+    for (const Pointer& pointer : pointed) {
+        const Invoice invoice = await(InvoiceService::fetchGeneratedInvoice(pointer.invoiceId));
+        EXPECT_EQ(invoice.id, pointer.invoiceId) << pointer.owner.toStdString();
+        EXPECT_EQ(invoice.category, pointer.category) << pointer.owner.toStdString();
+        EXPECT_FALSE(invoice.lines.isEmpty()) << pointer.owner.toStdString();
+    }
+}
+
+// The open shift counts what was taken and paid out while it was open: cash into the drawer, guests' cash
+// deposits held apart from takings, other modes not in the drawer.
+TEST_F(DemoAnswersTest, TheOpenShiftCountsTheMoneyRecordedWhileItIsOpen) {
+    if (getObject(QStringLiteral("/api/shift/current")).contains("shift")) {
+        await(client->post(QStringLiteral("/api/shift/close"), QJsonObject{{"declared_cash", "0.00"}}));
+    }
+    const FolioDetailRead folio = bookFolio(1);
+    const Invoice invoice =
+        await(InvoiceService::generateInvoice(QStringLiteral("/api/invoice/folio/%1/").arg(folio.id)));
+    const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folio.id);
+    // Before the shift opens: not counted.
+    await(
+        client->post(advances, QJsonObject{{"amount", 999}, {"payment_mode", 1}, {"reference", "Earlier"}}));
+    await(client->post(QStringLiteral("/api/shift/open"),
+                       QJsonObject{{"label", "Morning"}, {"opening_float", "100.00"}}));
+
+    await(client->post(advances, QJsonObject{{"amount", 50}, {"payment_mode", 1}, {"reference", "Cash"}}));
+    await(client->post(advances, QJsonObject{{"amount", 30}, {"payment_mode", 4}, {"reference", "Card"}}));
+    SecurityDeposit deposit;
+    deposit.amount = 40.00_money;
+    deposit.paymentMode = 1;
+    deposit.created = QDateTime::currentDateTime();
+    await(FolioService::createSecurityDeposit(deposit, folio.id));
+    await(client->post(QStringLiteral("/api/hall-reservation/5/advance/"),
+                       QJsonObject{{"amount", 20}, {"payment_mode", 1}, {"reference", "Hall"}}));
+    await(InvoiceService::settleInvoice(
+        QJsonObject{{"settled", true},
+                    {"payment_modes", QJsonArray{QJsonObject{{"method", 1}, {"amount", 25.5}}}}},
+        invoice.id));
+    await(client->post(QStringLiteral("/api/expense/"),
+                       QJsonObject{{"amount", "12.00"},
+                                   {"category", 1},
+                                   {"vendor", QJsonValue()},
+                                   {"date", QDate::currentDate().toString(Qt::ISODate)},
+                                   {"payment_mode", 1},
+                                   {"notes", "Flowers"}}));
+
+    const CurrentShift current = CurrentShift::fromJson(getObject(QStringLiteral("/api/shift/current")));
+    ASSERT_TRUE(current.totals);
+    const ShiftTotals& totals = *current.totals;
+    const struct {
+        const char* figure;
+        Money value;
+        Money expected;
+    } figures[] = {{"opening float", totals.openingFloat, 100.00_money},
+                   {"cash in: the prepayments, the hall's and the settlement", totals.cashIn, 95.50_money},
+                   {"cash out: the expense", totals.cashOut, 12.00_money},
+                   {"deposits held", totals.custodialHeld, 40.00_money},
+                   {"expected", totals.expectedCash, 223.50_money}};
+    for (const auto& figure : figures) {
+        EXPECT_EQ(figure.value, figure.expected) << figure.figure;
+    }
+    ASSERT_EQ(totals.nonCashReceived().size(), 1);
+    EXPECT_EQ(totals.nonCashReceived().first().received, 30.00_money) << "the card, not in the drawer";
+
+    await(client->post(QStringLiteral("/api/shift/close"), QJsonObject{{"declared_cash", "223.50"}}));
+    await(client->post(advances, QJsonObject{{"amount", 10}, {"payment_mode", 1}, {"reference", "Later"}}));
+    await(client->post(QStringLiteral("/api/shift/open"),
+                       QJsonObject{{"label", "Evening"}, {"opening_float", "80.00"}}));
+    const CurrentShift next = CurrentShift::fromJson(getObject(QStringLiteral("/api/shift/current")));
+    ASSERT_TRUE(next.totals);
+    EXPECT_EQ(next.totals->expectedCash, 80.00_money) << "a new shift starts from its float";
+    await(client->post(QStringLiteral("/api/shift/close"), QJsonObject{{"declared_cash", "80.00"}}));
+}
+
+// Housekeeping names the guests the board's bookings put in each room today.
+TEST_F(DemoAnswersTest, HousekeepingNamesTheGuestsTheBoardPutsInEachRoom) {
+    const QDate today = QDate::currentDate();
+    QMap<qint64, QString> inHouse;
+    QMap<qint64, QString> arriving;
+    for (const QJsonValue& value :
+         await(client->get(QStringLiteral("/api/folio/reservations/"),
+                           {{QStringLiteral("start"), today.addDays(-30).toString(Qt::ISODate)},
+                            {QStringLiteral("end"), today.addDays(30).toString(Qt::ISODate)}}))
+             .array()) {
+        const QJsonObject booking = value.toObject();
+        const int status = booking.value("status_room").toInt();
+        if (!booking.value("room").isDouble() || status == 3 || status == 20) {
+            continue;
+        }
+        const QString name =
+            booking.value("guest").toObject().value("party").toObject().value("name").toString();
+        const QDate start = QDateTime::fromString(booking.value("start").toString(), Qt::ISODate).date();
+        if (booking.value("checkin").isString() && booking.value("checkout").isNull()) {
+            inHouse.insert(booking.value("room").toInteger(), name);
+        } else if (booking.value("checkin").isNull() && start == today) {
+            arriving.insert(booking.value("room").toInteger(), name);
+        }
+    }
+    QMap<qint64, QString> named;
+    for (const QJsonValue& value : await(client->get(QStringLiteral("/api/housekeeping/rooms/"))).array()) {
+        const QJsonObject row = value.toObject();
+        const qint64 room = row.value("room_id").toInteger();
+        if (row.contains("guest_name")) {
+            named.insert(room, row.value("guest_name").toString());
+        }
+        EXPECT_EQ(row.value("in_house").toBool(), inHouse.contains(room)) << room;
+        EXPECT_EQ(row.value("arriving").toBool(), arriving.contains(room)) << room;
+    }
+    QMap<qint64, QString> expected = arriving;
+    for (auto it = inHouse.begin(); it != inHouse.end(); ++it) {
+        expected.insert(it.key(), it.value());
+    }
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(named.value(1), QStringLiteral("Lena Fischer")) << "room 101, in house";
+    EXPECT_EQ(named.value(3), QStringLiteral("Mia Wagner")) << "room 103, arriving";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "demo_guests.h"
 #include "demo_money.h"
 #include "demo_property.h"
+#include "demo_room_guests.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -825,4 +826,30 @@ QJsonArray demoBookingsMadeInDemo() {
         }
     }
     return list;
+}
+
+std::optional<DemoRoomGuest> demoRoomGuest(int roomId) {
+    std::optional<DemoRoomGuest> found;
+    for (const Stay& stay : stays) {
+        if (stay.room != roomId || stay.status == 3 || stay.status == 20) {
+            continue;
+        }
+        if (stay.stage == 1) {
+            DemoRoomGuest guest = found.value_or(DemoRoomGuest{});
+            guest.name = QString::fromUtf8(stay.guest);
+            guest.inHouse = true;
+            guest.departing = stay.to == 0;
+            guest.departure = guest.departing ? moment(stay.to, stay.toHour) : QString();
+            found = guest;
+        } else if (stay.stage == 0 && stay.from == 0) {
+            DemoRoomGuest guest = found.value_or(DemoRoomGuest{});
+            if (!guest.inHouse) {
+                guest.name = QString::fromUtf8(stay.guest);
+            }
+            guest.arriving = true;
+            guest.arrival = moment(stay.from, stay.fromHour);
+            found = guest;
+        }
+    }
+    return found;
 }

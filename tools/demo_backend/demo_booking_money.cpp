@@ -1,6 +1,7 @@
 #include "demo_booking_money.h"
 
 #include "demo_areas.h"
+#include "demo_drawer.h"
 #include "demo_folio_billing.h"
 #include "demo_money.h"
 
@@ -213,6 +214,12 @@ std::optional<ScriptedReply> closeDeposit(FolioMoney& money, qint64 id, const QJ
         record.insert("forfeited_amount", demoMinorText(kept));
         record.insert("closed_at", QDateTime::currentDateTime().toString(Qt::ISODate));
         record.insert("closed_by_name", "Front desk");
+        // What is handed back leaves the drawer; what is kept stays in it as takings.
+        const int mode = record.value("payment_mode").toInt();
+        const QString docNo = record.value("doc_no_string").toString();
+        demoDrawerRecord({QStringLiteral("deposit"), docNo, mode, returned + kept, true, true});
+        demoDrawerRecord(
+            {QStringLiteral("payment"), QStringLiteral("PP-%1").arg(id), mode, kept, false, false});
         if (kept > 0) {
             record.insert("forfeited_doc_no_string", QStringLiteral("PP-%1").arg(id));
             money.advances.append(
@@ -248,8 +255,14 @@ std::optional<ScriptedReply> answerMoney(const RecordedRequest& request) {
             return ScriptedReply::json(200, listOf(money.advances));
         }
         const qint64 folioId = match.captured(1).toLongLong();
-        return upsert(money.advances, request, optionalId(match.captured(2)), QStringLiteral("AR-"),
-                      QJsonObject{{"folio_id", folioId}, {"folio_display_id", demoFolioDisplayId(folioId)}});
+        const std::optional<qint64> id = optionalId(match.captured(2));
+        std::optional<ScriptedReply> reply =
+            upsert(money.advances, request, id, QStringLiteral("AR-"),
+                   QJsonObject{{"folio_id", folioId}, {"folio_display_id", demoFolioDisplayId(folioId)}});
+        if (!id && reply && reply->status == 201) {
+            demoDrawerTakes(money.advances.last(), QStringLiteral("payment"), false);
+        }
+        return reply;
     }
     if (const auto match = deposits.match(request.path); match.hasMatch()) {
         FolioMoney& money = folioMoney(match.captured(1).toLongLong());
@@ -260,7 +273,11 @@ std::optional<ScriptedReply> answerMoney(const RecordedRequest& request) {
         if (method == QLatin1String("GET")) {
             return ScriptedReply::json(200, listOf(money.deposits));
         }
-        return upsert(money.deposits, request, id, QStringLiteral("SD-"));
+        std::optional<ScriptedReply> reply = upsert(money.deposits, request, id, QStringLiteral("SD-"));
+        if (!id && reply && reply->status == 201) {
+            demoDrawerTakes(money.deposits.last(), QStringLiteral("deposit"), true);
+        }
+        return reply;
     }
     if (const auto match = addOns.match(request.path); match.hasMatch()) {
         QList<QJsonObject>& records =

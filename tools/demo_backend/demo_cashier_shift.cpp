@@ -1,7 +1,10 @@
 // The demo's staff sign-in and cash drawer: a role-100 member signed in on a property that requires staff
 // sign-in, the labels Morning, Evening and Night, a shift to open, move and close, two weeks of bags (one
-// left open) and shift reports with cash, card, transfer, a payout, a voided line and a guest deposit.
+// left open) and shift reports with cash, card, transfer, a payout, a voided line and a guest deposit. A
+// shift opened in the demo counts what staff record while it is open (demo_drawer.h).
 #include "demo_areas.h"
+#include "demo_drawer.h"
+#include "demo_money.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,6 +12,7 @@
 #include <QList>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace {
@@ -39,6 +43,8 @@ struct Bag {
     QString notes;
     QString handoverNotes;
     std::optional<QString> closedByName;
+    bool live = false;            // opened in this run: its totals are what was recorded while it was open
+    QList<DemoDrawerMove> moves;  // of a live bag
 };
 
 struct DemoState {
@@ -155,7 +161,103 @@ QJsonObject mode(int code, const QString& label, const QString& moneyClass, doub
             {QStringLiteral("paid_out"), paidOut}};
 }
 
+// Payment modes of the property and where their money goes: cash into the drawer; credit, complimentary
+// and what an agency collects are not collected; the others are paid electronically.
+QString modeLabel(int code) {
+    static const std::map<int, QString> labels{{1, QStringLiteral("Cash")},
+                                               {2, QStringLiteral("Credit")},
+                                               {3, QStringLiteral("Wire transfer")},
+                                               {4, QStringLiteral("Card")},
+                                               {5, QStringLiteral("UPI / QR")},
+                                               {7, QStringLiteral("NC / Complimentary")},
+                                               {10, QStringLiteral("OTA / Third party")}};
+    const auto found = labels.find(code);
+    return found != labels.end() ? found->second : QStringLiteral("Mode %1").arg(code);
+}
+
+QString moneyClassOf(int code) {
+    if (code == 1) {
+        return QStringLiteral("drawer");
+    }
+    return code == 2 || code == 7 || code == 10 ? QStringLiteral("not_collected")
+                                                : QStringLiteral("electronic");
+}
+
+double units(qint64 minor) {
+    return static_cast<double>(minor) / static_cast<double>(demoMinorPerUnit());
+}
+
+// The running totals of a bag opened in this run, from what was recorded while it was open: cash taken in
+// and paid out, the guests' cash deposits still held (in the drawer, never takings), and what other modes
+// took, which is not in the drawer.
+struct LiveTotals {
+    std::map<int, std::pair<qint64, qint64>> byMode{{1, {0, 0}}};  // received, paid out; cash always listed
+    std::map<int, std::pair<qint64, qint64>> custodialByMode;
+    qint64 cashIn = 0;
+    qint64 cashOut = 0;
+    qint64 held = 0;
+    qint64 collected = 0;
+    qint64 notCollected = 0;
+    qint64 paidOut = 0;
+    qint64 expected = 0;
+    int payments = 0;
+};
+
+LiveTotals liveTotals(const Bag& bag) {
+    LiveTotals totals;
+    for (const DemoDrawerMove& move : bag.moves) {
+        auto& entry = (move.custodial ? totals.custodialByMode : totals.byMode)[move.mode];
+        (move.out ? entry.second : entry.first) += move.amountMinor;
+        const QString moneyClass = moneyClassOf(move.mode);
+        const bool drawer = moneyClass == QLatin1String("drawer");
+        if (move.custodial) {
+            totals.held += drawer ? (move.out ? -move.amountMinor : move.amountMinor) : 0;
+            continue;
+        }
+        ++totals.payments;
+        if (move.out) {
+            totals.paidOut += move.amountMinor;
+            totals.cashOut += drawer ? move.amountMinor : 0;
+        } else if (moneyClass == QLatin1String("not_collected")) {
+            totals.notCollected += move.amountMinor;
+        } else {
+            totals.collected += move.amountMinor;
+            totals.cashIn += drawer ? move.amountMinor : 0;
+        }
+    }
+    totals.expected = qRound64(bag.openingFloat * static_cast<double>(demoMinorPerUnit())) + totals.cashIn -
+                      totals.cashOut + totals.held;
+    return totals;
+}
+
+QJsonArray modesJson(const std::map<int, std::pair<qint64, qint64>>& byMode) {
+    QJsonArray list;
+    for (const auto& [code, sums] : byMode) {
+        list.append(QJsonObject{{QStringLiteral("mode"), code},
+                                {QStringLiteral("label"), modeLabel(code)},
+                                {QStringLiteral("money_class"), moneyClassOf(code)},
+                                {QStringLiteral("received"), units(sums.first)},
+                                {QStringLiteral("paid_out"), units(sums.second)}});
+    }
+    return list;
+}
+
 QJsonObject totalsJson(const Bag& bag) {
+    if (bag.live) {
+        const LiveTotals totals = liveTotals(bag);
+        return {{QStringLiteral("opening_float"), bag.openingFloat},
+                {QStringLiteral("cash_in"), units(totals.cashIn)},
+                {QStringLiteral("cash_out"), units(totals.cashOut)},
+                {QStringLiteral("expected_cash"), units(totals.expected)},
+                {QStringLiteral("collected"), units(totals.collected)},
+                {QStringLiteral("not_collected"), units(totals.notCollected)},
+                {QStringLiteral("paid_out_total"), units(totals.paidOut)},
+                {QStringLiteral("by_mode"), modesJson(totals.byMode)},
+                {QStringLiteral("custodial_by_mode"), modesJson(totals.custodialByMode)},
+                {QStringLiteral("custodial_held"), units(totals.held)},
+                {QStringLiteral("counts"), QJsonObject{{QStringLiteral("payments"), totals.payments}}}};
+    }
+    // The bags the demo starts with carry the same made-up day of takings.
     const double cashIn = 320.5;
     const double cashOut = 25;
     const double held = 100;
@@ -361,7 +463,8 @@ std::optional<ScriptedReply> answerShift(const RecordedRequest& request) {
         bag.staffName = demo.signedIn ? demo.signedIn->name : QStringLiteral("Front desk");
         bag.openedAt = QDateTime::currentDateTime();
         bag.openingFloat = amountOf(body, QStringLiteral("opening_float"));
-        bag.expectedCash = bag.openingFloat + 320.5 - 25 + 100;
+        bag.expectedCash = bag.openingFloat;
+        bag.live = true;
         demo.open = bag;
         return ScriptedReply::json(201, shiftJson(bag));
     }
@@ -452,3 +555,18 @@ const DemoConfigArea staffConfig([](QJsonObject& config) {
 });
 
 }  // namespace
+
+void demoDrawerRecord(const DemoDrawerMove& move) {
+    std::optional<Bag>& open = state().open;
+    if (!open || move.amountMinor == 0) {
+        return;
+    }
+    open->moves.append(move);
+    open->expectedCash = units(liveTotals(*open).expected);
+}
+
+void demoDrawerTakes(const QJsonObject& record, const QString& kind, bool custodial) {
+    demoDrawerRecord({kind, record.value(QStringLiteral("doc_no_string")).toString(),
+                      record.value(QStringLiteral("payment_mode")).toInt(),
+                      demoMinor(record.value(QStringLiteral("amount"))), false, custodial});
+}

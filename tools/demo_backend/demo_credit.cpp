@@ -2,6 +2,8 @@
 // write-offs and company edits, and the receivables ageing computed from them.
 
 #include "demo_areas.h"
+#include "demo_drawer.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -278,6 +280,9 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
                                   {},
                                   body.value(QStringLiteral("payment_mode")).toInt()});
         settleOldestFirst(company->id(), cents);
+        demoDrawerRecord({QStringLiteral("payment"), body.value(QStringLiteral("reference")).toString(),
+                          body.value(QStringLiteral("payment_mode")).toInt(),
+                          demoMinor(body.value(QStringLiteral("amount"))), false, false});
         return ScriptedReply::json(200, ledgerJson(*company));
     }
     if (const auto match = writeOffPath.match(request.path); match.hasMatch() && request.method == "POST") {

@@ -2,6 +2,8 @@
 // one page of them, so an expense can name a vendor the form's first page lacks).
 
 #include "demo_areas.h"
+#include "demo_drawer.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -124,6 +126,10 @@ std::optional<ScriptedReply> saveExpense(Office& o, const RecordedRequest& reque
         return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
     }
     o.expenses.prepend(sent);
+    // An expense is paid when it is recorded: in cash, out of the drawer.
+    const QString vendor = sent.value("vendor_name").toString();
+    demoDrawerRecord({QStringLiteral("payout"), vendor.isEmpty() ? sent.value("notes").toString() : vendor,
+                      sent.value("payment_mode").toInt(1), demoMinor(sent.value("amount")), true, false});
     return ScriptedReply::json(201, sent);
 }
 

@@ -1,8 +1,12 @@
 // The demo property's event spaces: three halls and one disabled, three add-on products, and two months of
-// bookings (one over two halls, one invoiced, one cancelled, some with offline rent still due). Availability
-// is worked out from the bookings; bookings, cash payments, halls and add-ons can be changed.
+// bookings (one over two halls, one invoiced, one cancelled, some with offline rent still due, some with
+// extras and a prepayment). Availability is worked out from the bookings; bookings, cash payments, extras,
+// prepayments, halls and add-ons can be changed.
 
 #include "demo_areas.h"
+#include "demo_drawer.h"
+#include "demo_hall_bookings.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +29,7 @@ struct HallDesk {
     qint64 nextPaymentId = 1;
     qint64 nextHallId = 10;
     qint64 nextAddonId = 910;
+    qint64 nextItemId = 1;  // extras and prepayments of bookings
     bool seeded = false;
 };
 
@@ -133,6 +138,34 @@ QJsonObject cashPayment(const QDate& day, const char* description, double amount
             {"amount", hallMoney(amount)}};
 }
 
+QString momentOf(const QDate& day) {
+    return QDateTime(day, QTime(10, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+QJsonObject bookingAddon(qint64 item, double price, qint64 quantity, const QDate& day) {
+    return {{"id", desk().nextItemId++},
+            {"item", item},
+            {"price", hallMoney(price)},
+            {"quantity", quantity},
+            {"created", momentOf(day)}};
+}
+
+QJsonObject bookingAdvance(const QJsonObject& booking, double amount, int mode, const char* reference,
+                           const QDate& day) {
+    const qint64 id = desk().nextItemId++;
+    return {{"id", id},
+            {"created", momentOf(day)},
+            {"amount", hallMoney(amount)},
+            {"payment_mode", mode},
+            {"reference", QString::fromUtf8(reference)},
+            {"doc_no_string", QStringLiteral("AR-H%1").arg(id)},
+            {"folio_id", QJsonValue()},
+            {"folio_display_id", QJsonValue()},
+            {"guest_name", booking.value("guest").toObject().value("party").toObject().value("name")},
+            {"status", "held"},
+            {"recorded_by_name", "Front desk"}};
+}
+
 void seedHalls() {
     HallDesk& d = desk();
     if (d.seeded) {
@@ -153,11 +186,16 @@ void seedHalls() {
                                      QStringLiteral("Wedding reception, 180 guests, vegetarian menu."));
     QJsonArray weddingPayments{cashPayment(today.addDays(-10), "Deposit in cash", 1500)};
     wedding.insert("cash_payments", weddingPayments);
+    wedding.insert("addons", QJsonArray{bookingAddon(901, 35, 180, today.addDays(-10)),
+                                        bookingAddon(903, 250, 1, today.addDays(-10))});
+    wedding.insert("advances",
+                   QJsonArray{bookingAdvance(wedding, 500, 4, "Card ending 4242", today.addDays(-10))});
     recompute(wedding);
     d.bookings.append(wedding);
 
     QJsonObject board = newBooking(guestId(1), today.addDays(-1), today, {3}, 300, QString());
     board.insert("cash_payments", QJsonArray{cashPayment(today.addDays(-1), "Paid at the desk", 300)});
+    board.insert("addons", QJsonArray{bookingAddon(902, 60, 1, today.addDays(-2))});
     board.insert("invoice", 7001);
     recompute(board);
     d.bookings.append(board);
@@ -292,6 +330,66 @@ std::optional<ScriptedReply> paymentAnswer(const RecordedRequest& request, qsize
     return ScriptedReply::json(200, booking);
 }
 
+// An extra or a prepayment of a booking, saved as the service saves it; an invoiced booking's are locked.
+std::optional<ScriptedReply> itemAnswer(const RecordedRequest& request, QJsonObject& booking,
+                                        const QString& kind, std::optional<qint64> itemId) {
+    const bool advance = kind == QLatin1String("advance");
+    const QString key = advance ? QStringLiteral("advances") : QStringLiteral("addons");
+    QJsonArray records = booking.value(key).toArray();
+    if (request.method == "GET") {
+        return ScriptedReply::json(200, records);
+    }
+    if (!booking.value("invoice").isNull()) {
+        return ScriptedReply::json(400, QJsonObject{{"detail", "This booking is invoiced already."}});
+    }
+    qsizetype found = -1;
+    for (qsizetype i = 0; itemId && i < records.size(); ++i) {
+        if (records.at(i).toObject().value("id").toInteger() == *itemId) {
+            found = i;
+        }
+    }
+    if (itemId && found < 0) {
+        return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+    }
+    if (request.method == "DELETE" && itemId) {
+        records.removeAt(found);
+        booking.insert(key, records);
+        return ScriptedReply::json(200, QJsonObject{});
+    }
+    if (request.method != "POST" && request.method != "PUT") {
+        return std::nullopt;
+    }
+    QJsonObject record = request.json().toObject();
+    const QJsonObject before = found >= 0 ? records.at(found).toObject() : QJsonObject();
+    record.insert("id", itemId ? *itemId : desk().nextItemId++);
+    for (const char* amountKey : {"amount", "price"}) {
+        if (record.contains(QLatin1String(amountKey))) {
+            record.insert(QLatin1String(amountKey), demoAmountText(record.value(QLatin1String(amountKey))));
+        }
+    }
+    if (advance) {
+        record.insert("doc_no_string",
+                      itemId ? before.value("doc_no_string")
+                             : QJsonValue(QStringLiteral("AR-H%1").arg(record.value("id").toInteger())));
+        record.insert("folio_id", QJsonValue());
+        record.insert("folio_display_id", QJsonValue());
+        record.insert("guest_name",
+                      booking.value("guest").toObject().value("party").toObject().value("name"));
+        record.insert("status", before.value("status").toString(QStringLiteral("held")));
+        record.insert("recorded_by_name", "Front desk");
+    }
+    if (found >= 0) {
+        records[found] = record;
+    } else {
+        records.append(record);
+    }
+    booking.insert(key, records);
+    if (advance && !itemId) {
+        demoDrawerTakes(record, QStringLiteral("payment"), false);
+    }
+    return ScriptedReply::json(itemId ? 200 : 201, record);
+}
+
 std::optional<ScriptedReply> listWrite(QJsonArray& list, const RecordedRequest& request,
                                        std::optional<qint64> id, qint64& nextId) {
     if (request.method == "POST") {
@@ -355,6 +453,17 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
             return saveBooking(request, std::nullopt);
         }
     }
+    static const QRegularExpression items(
+        QStringLiteral("^/api/hall-reservation/(\\d+)/(advance|addon)/(?:(\\d+)/)?$"));
+    if (const QRegularExpressionMatch match = items.match(request.path); match.hasMatch()) {
+        const auto index = bookingIndex(match.captured(1).toLongLong());
+        if (!index) {
+            return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+        }
+        return itemAnswer(
+            request, d.bookings[*index], match.captured(2),
+            match.captured(3).isEmpty() ? std::nullopt : std::optional(match.captured(3).toLongLong()));
+    }
     static const QRegularExpression one(
         QStringLiteral("^/api/hall-reservation/(\\d+)/?(cancel/|cash-payment/(\\d+/)?)?$"));
     if (const QRegularExpressionMatch match = one.match(request.path); match.hasMatch()) {
@@ -411,3 +520,67 @@ const DemoEssentialsArea hallEssentials([](QJsonObject& essentials) {
 });
 
 }  // namespace
+
+std::optional<DemoHallCharges> demoHallCharges(qint64 bookingId) {
+    seedHalls();
+    const auto index = bookingIndex(bookingId);
+    if (!index) {
+        return std::nullopt;
+    }
+    const QJsonObject& booking = desk().bookings.at(*index);
+    DemoHallCharges charges;
+    charges.guestName = booking.value("guest").toObject().value("party").toObject().value("name").toString();
+    charges.title = booking.value("invoice_narration").toString();
+    if (charges.title.isEmpty()) {
+        QStringList names;
+        for (const QJsonValue& id : booking.value("halls").toArray()) {
+            for (const QJsonValue& hall : std::as_const(desk().halls)) {
+                if (hall.toObject().value("id").toInteger() == id.toInteger()) {
+                    names.append(hall.toObject().value("name").toString());
+                }
+            }
+        }
+        charges.title = names.join(QStringLiteral(", "));
+    }
+    for (const QJsonValue& value : booking.value("addons").toArray()) {
+        const QJsonObject addon = value.toObject();
+        QString name;
+        for (const QJsonValue& product : std::as_const(desk().addons)) {
+            if (product.toObject().value("id").toInteger() == addon.value("item").toInteger()) {
+                name = product.toObject().value("name").toString();
+            }
+        }
+        charges.extras.append(
+            DemoFolioExtra{name, addon.value("quantity").toDouble(), demoMinor(addon.value("price"))});
+    }
+    charges.advances = booking.value("advances").toArray();
+    if (booking.value("invoice").isDouble()) {
+        charges.invoiceId = booking.value("invoice").toInteger();
+    }
+    return charges;
+}
+
+void demoHallInvoiced(qint64 bookingId, qint64 invoiceId) {
+    if (const auto index = bookingIndex(bookingId)) {
+        desk().bookings[*index].insert("invoice", invoiceId);
+    }
+}
+
+void demoHallInvoiceVoided(qint64 invoiceId) {
+    for (QJsonObject& booking : desk().bookings) {
+        if (booking.value("invoice").isDouble() && booking.value("invoice").toInteger() == invoiceId) {
+            booking.insert("invoice", QJsonValue::Null);
+        }
+    }
+}
+
+QList<QPair<qint64, qint64>> demoHallInvoices() {
+    seedHalls();
+    QList<QPair<qint64, qint64>> invoiced;
+    for (const QJsonObject& booking : std::as_const(desk().bookings)) {
+        if (booking.value("invoice").isDouble()) {
+            invoiced.append({booking.value("id").toInteger(), booking.value("invoice").toInteger()});
+        }
+    }
+    return invoiced;
+}

@@ -1,5 +1,6 @@
 #include "demo_areas.h"
 #include "demo_property.h"
+#include "demo_room_guests.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -18,11 +19,9 @@ QString moment(int dayOffset, int hour, int minute = 0) {
     return QDateTime(day, QTime(hour, minute)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
+// A room's own housekeeping; who is in it, arriving or leaving comes from the board's bookings.
 struct RoomState {
     int boardStatus;
-    const char* guest;
-    bool arriving;
-    bool departing;
     const char* outOfOrderReason;
     int openTasks;
     bool skipDailyService;
@@ -33,13 +32,13 @@ std::map<int, RoomState>& roomStates() {
         std::map<int, RoomState> initial;
         const int codes[] = {30, 40, 10, 20, 10, 50, 10, 60, 70, 10, 20, 10, 10, 30, 30, 10, 10, 10, 20, 40};
         for (int room = 1; room <= 20; ++room) {
-            initial[room] = RoomState{codes[room - 1], nullptr, false, false, nullptr, 0, false};
+            initial[room] = RoomState{codes[room - 1], nullptr, 0, false};
         }
-        initial[1] = RoomState{30, "Maria Lopez", false, true, nullptr, 0, true};
-        initial[2] = RoomState{40, "Kenji Sato", false, false, nullptr, 1, false};
-        initial[3] = RoomState{10, "Anna Becker", true, false, nullptr, 0, false};
-        initial[4] = RoomState{20, nullptr, false, false, nullptr, 2, false};
-        initial[9] = RoomState{70, nullptr, false, false, "Water leak in the bathroom", 1, false};
+        initial[1] = RoomState{30, nullptr, 0, true};
+        initial[2] = RoomState{40, nullptr, 1, false};
+        initial[3] = RoomState{10, nullptr, 0, false};
+        initial[4] = RoomState{20, nullptr, 2, false};
+        initial[9] = RoomState{70, "Water leak in the bathroom", 1, false};
         return initial;
     }();
     return states;
@@ -52,24 +51,28 @@ QJsonArray roomBoard() {
         const QJsonObject room = value.toObject();
         const int id = room.value(QStringLiteral("id")).toInt();
         const RoomState& state = roomStates()[id];
+        const std::optional<DemoRoomGuest> guest = demoRoomGuest(id);
+        const bool inHouse = guest ? guest->inHouse : false;
+        const bool arriving = guest && guest->arriving;
+        const bool departing = guest && guest->departing;
         QJsonObject row{{"room_id", id},
                         {"room_name", room.value(QStringLiteral("name"))},
                         {"room_type_name", room.value(QStringLiteral("room_type")).toObject().value("name")},
                         {"condition", 1},
                         {"board_status", state.boardStatus},
-                        {"in_house", state.boardStatus == 30 || state.boardStatus == 40},
-                        {"arriving", state.arriving},
-                        {"departing", state.departing},
+                        {"in_house", inHouse},
+                        {"arriving", arriving},
+                        {"departing", departing},
                         {"skip_daily_service", state.skipDailyService},
                         {"open_task_count", state.openTasks}};
-        if (state.guest) {
-            row.insert("guest_name", QString::fromUtf8(state.guest));
+        if (guest) {
+            row.insert("guest_name", guest->name);
         }
-        if (state.arriving) {
-            row.insert("expected_arrival", moment(0, 15));
+        if (arriving) {
+            row.insert("expected_arrival", guest->arrival);
         }
-        if (state.departing) {
-            row.insert("expected_departure", moment(0, 11, 30));
+        if (departing) {
+            row.insert("expected_departure", guest->departure);
         }
         if (state.outOfOrderReason) {
             row.insert("out_of_order_reason", QString::fromUtf8(state.outOfOrderReason));

@@ -3,7 +3,9 @@
 // settling, changing and voiding change the stored invoices.
 
 #include "demo_areas.h"
+#include "demo_drawer.h"
 #include "demo_folio_billing.h"
+#include "demo_hall_bookings.h"
 #include "demo_money.h"
 #include "demo_table_orders.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -278,45 +281,117 @@ std::optional<ScriptedReply> folioInvoiceAnswer(const RecordedRequest& request, 
     return ScriptedReply::json(200, invoiceJson(*draft));
 }
 
-// The food invoice of a table order: what its tickets hold now, generated once.
-std::optional<ScriptedReply> tableOrderInvoiceAnswer(const RecordedRequest& request, qint64 orderId) {
-    const std::optional<DemoTableOrderCharges> charges = demoTableOrderCharges(orderId);
-    if (!charges) {
-        return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
-    }
-    if (charges->invoiceId) {
-        if (request.method == QLatin1String("POST")) {
-            return ScriptedReply::json(
-                400, QJsonObject{{"detail", "The invoice of this order is generated already."}});
-        }
-        if (const DemoInvoice* generated = invoiceOf(*charges->invoiceId)) {
-            return ScriptedReply::json(200, invoiceJson(*generated));
-        }
-    }
+// The food invoice a table order would get now: what its tickets hold, less its discount.
+DemoInvoice tableOrderDraft(const DemoTableOrderCharges& charges) {
     DemoInvoice draft{0,
                       1,
-                      charges->customerName.isEmpty() ? charges->tableName : charges->customerName,
+                      charges.customerName.isEmpty() ? charges.tableName : charges.customerName,
                       QJsonArray{},
                       false,
                       false,
                       QJsonArray{},
                       false,
                       0,
-                      charges->tableName};
-    for (const DemoTableOrderLine& line : charges->lines) {
+                      charges.tableName};
+    for (const DemoTableOrderLine& line : charges.lines) {
         draft.lines.append(lineJson(line.name, QString(), 0, line.quantity, line.priceMinor));
     }
-    draft.discountRate = charges->discountRate;
+    draft.discountRate = charges.discountRate;
+    return draft;
+}
+
+// The event-space invoice a hall booking would get now: its extras, less its prepayments.
+DemoInvoice hallDraft(const DemoHallCharges& charges) {
+    DemoInvoice draft{0,     4, charges.guestName, QJsonArray{}, false, false, QJsonArray{},
+                      false, 0, charges.title};
+    for (const DemoFolioExtra& extra : charges.extras) {
+        draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
+    }
+    for (const QJsonValue& value : charges.advances) {
+        const QJsonObject prepayment = value.toObject();
+        draft.adjustments.append(QJsonObject{{"advance_id", prepayment.value("id")},
+                                             {"doc_no_string", prepayment.value("doc_no_string")},
+                                             {"date", prepayment.value("created")},
+                                             {"amount", prepayment.value("amount")},
+                                             {"payment_mode", prepayment.value("payment_mode")}});
+    }
+    return draft;
+}
+
+// The draft address of an owner that is invoiced once: GET answers the draft, or the invoice once generated;
+// POST generates it from the draft, unless there is nothing to bill or it was generated already.
+ScriptedReply ownerInvoiceAnswer(const RecordedRequest& request, DemoInvoice draft,
+                                 std::optional<qint64> invoiceId,
+                                 const std::function<void(qint64)>& invoiced) {
+    if (invoiceId) {
+        if (request.method == QLatin1String("POST")) {
+            return ScriptedReply::json(400, QJsonObject{{"detail", "The invoice is generated already."}});
+        }
+        if (const DemoInvoice* generated = invoiceOf(*invoiceId)) {
+            return ScriptedReply::json(200, invoiceJson(*generated));
+        }
+    }
     if (request.method == QLatin1String("POST")) {
         if (draft.lines.isEmpty()) {
             return ScriptedReply::json(400, QJsonObject{{"detail", "Nothing to invoice yet."}});
         }
         draft.id = store().nextId++;
         store().invoices.prepend(draft);
-        demoTableOrderInvoiced(orderId, draft.id);
+        invoiced(draft.id);
         return ScriptedReply::json(201, invoiceJson(draft));
     }
     return ScriptedReply::json(200, invoiceJson(draft));
+}
+
+std::optional<ScriptedReply> tableOrderInvoiceAnswer(const RecordedRequest& request, qint64 orderId) {
+    const std::optional<DemoTableOrderCharges> charges = demoTableOrderCharges(orderId);
+    if (!charges) {
+        return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+    }
+    return ownerInvoiceAnswer(request, tableOrderDraft(*charges), charges->invoiceId,
+                              [orderId](qint64 id) { demoTableOrderInvoiced(orderId, id); });
+}
+
+std::optional<ScriptedReply> hallInvoiceAnswer(const RecordedRequest& request, qint64 bookingId) {
+    const std::optional<DemoHallCharges> charges = demoHallCharges(bookingId);
+    if (!charges) {
+        return ScriptedReply::json(404, QJsonObject{{"detail", "Not found."}});
+    }
+    return ownerInvoiceAnswer(request, hallDraft(*charges), charges->invoiceId,
+                              [bookingId](qint64 id) { demoHallInvoiced(bookingId, id); });
+}
+
+// The invoices the orders and hall bookings the demo starts with already carry: issued on the day of the
+// order or the booking's own, settled in cash.
+void storeIssued(DemoInvoice invoice, qint64 id, int daysAgo) {
+    invoice.id = id;
+    invoice.daysAgo = daysAgo;
+    invoice.settled = true;
+    invoice.payments = QJsonArray{
+        QJsonObject{{"method", 1}, {"amount", invoiceJson(invoice).value("val_tot_invoice_amt_whole")}}};
+    store().invoices.append(invoice);
+}
+
+void seedIssuedInvoices() {
+    static bool seeded = false;
+    if (seeded) {
+        return;
+    }
+    seeded = true;
+    const QDate today = QDate::currentDate();
+    for (const auto& [orderId, invoiceId] : demoTableOrderInvoices()) {
+        const std::optional<DemoTableOrderCharges> charges = demoTableOrderCharges(orderId);
+        if (charges && !invoiceOf(invoiceId)) {
+            storeIssued(tableOrderDraft(*charges), invoiceId,
+                        static_cast<int>(charges->created.date().daysTo(today)));
+        }
+    }
+    for (const auto& [bookingId, invoiceId] : demoHallInvoices()) {
+        const std::optional<DemoHallCharges> charges = demoHallCharges(bookingId);
+        if (charges && !invoiceOf(invoiceId)) {
+            storeIssued(hallDraft(*charges), invoiceId, 1);
+        }
+    }
 }
 
 DemoInvoice* draftOf(const QString& path) {
@@ -406,6 +481,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     static const QRegularExpression draftPath(
         QStringLiteral("^/api/invoice/(folio|kitchen/r|kitchen/t|hall)/\\d+/$"));
     const QString route = request.method + QLatin1Char(' ') + request.path;
+    if (!request.path.startsWith(QLatin1String("/api/invoice/"))) {
+        return std::nullopt;
+    }
+    seedIssuedInvoices();
 
     if (route == QLatin1String("GET /api/invoice/")) {
         QJsonArray list;
@@ -433,6 +512,10 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         match.hasMatch() && !draftOf(request.path)) {
         return tableOrderInvoiceAnswer(request, match.captured(1).toLongLong());
     }
+    static const QRegularExpression hallDraftPath(QStringLiteral("^/api/invoice/hall/(\\d+)/$"));
+    if (const auto match = hallDraftPath.match(request.path); match.hasMatch()) {
+        return hallInvoiceAnswer(request, match.captured(1).toLongLong());
+    }
     if (request.path.contains(draftPath)) {
         DemoInvoice* draft = draftOf(request.path);
         if (!draft) {
@@ -454,6 +537,9 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         }
         if (request.method == QLatin1String("DELETE")) {
             invoice->deleted = true;
+            if (invoice->category == 4) {
+                demoHallInvoiceVoided(invoice->id);
+            }
             return ScriptedReply::json(200, QJsonObject{{"ok", true}});
         }
         return ScriptedReply::json(200, invoiceJson(*invoice));
@@ -465,8 +551,18 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         }
         // The settlement is stored as sent: its flag and its payments, amounts as the client wrote them.
         const QJsonObject body = request.json().toObject();
+        const bool wasSettled = invoice->settled;
         invoice->settled = body.value("settled").toBool();
         invoice->payments = body.value("payment_modes").toArray();
+        // The payments of a settlement are taken at the desk when it is made.
+        if (invoice->settled && !wasSettled) {
+            const QString ref = invoiceJson(*invoice).value("doc_no_string").toString();
+            for (const QJsonValue& value : std::as_const(invoice->payments)) {
+                const QJsonObject payment = value.toObject();
+                demoDrawerRecord({QStringLiteral("payment"), ref, payment.value("method").toInt(),
+                                  demoMinor(payment.value("amount")), false, false});
+            }
+        }
         return ScriptedReply::json(200, invoiceJson(*invoice));
     }
     if (const auto match = updatePath.match(request.path); match.hasMatch() && request.method == "PUT") {

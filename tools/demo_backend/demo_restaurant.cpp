@@ -392,6 +392,7 @@ std::optional<DemoTableOrderCharges> demoTableOrderCharges(qint64 orderId) {
         }
     }
     charges.customerName = entry.value("customer_name").toString();
+    charges.created = QDateTime::fromString(entry.value("created").toString(), Qt::ISODate);
     charges.discountRate = entry.value("discount_food").toString().toDouble();
     if (entry.value("invoice_food").isDouble()) {
         charges.invoiceId = entry.value("invoice_food").toInteger();
@@ -435,4 +436,14 @@ void demoTableOrderInvoiced(qint64 orderId, qint64 invoiceId) {
         state().orders[index].insert("invoice_food", invoiceId);
         state().orders[index].insert("status_food", 2);
     }
+}
+
+QList<QPair<qint64, qint64>> demoTableOrderInvoices() {
+    QList<QPair<qint64, qint64>> invoiced;
+    for (const QJsonObject& entry : std::as_const(state().orders)) {
+        if (entry.value("invoice_food").isDouble()) {
+            invoiced.append({entry.value("id").toInteger(), entry.value("invoice_food").toInteger()});
+        }
+    }
+    return invoiced;
 }
