@@ -839,7 +839,8 @@ bool JourneyHarness::clickMenuEntry(const QString& location) {
             scrollIntoView(entry);
             return entry && unreachable(entry).isEmpty();
         },
-        10000);
+        // Generous: on a loaded machine the session's first answers can keep the menu filling for a while.
+        30000);
     if (!entry) {
         ADD_FAILURE() << "the side menu has no entry for " << location.toStdString();
         return false;
