@@ -153,7 +153,7 @@ void AppRouter::go(const QString& location, const QVariant& extra) {
 }
 
 void AppRouter::goResolved(const Location& location, const QVariant& extra, bool rebuildAll,
-                           Navigator::PageFactory rebuiltBase) {
+                           Navigator::PageFactory rebuiltBase, std::function<void(QWidget*)> carry) {
     const auto matched = match(location);
     if (!matched) {
         showError(location, QStringLiteral("No route matches this location."));
@@ -169,10 +169,10 @@ void AppRouter::goResolved(const Location& location, const QVariant& extra, bool
     chain_ = chain;
     const QString key = route.pageKey ? route.pageKey(context) : location.toString();
     if (rebuiltBase) {
-        target->setBase(std::move(rebuiltBase), key, location.toString());
+        target->setBase(std::move(rebuiltBase), key, location.toString(), std::move(carry));
     } else if (rebuildAll || target->baseKey() != key || !target->basePage()) {
         target->setBase([this, &route, context] { return buildPage(route, context); }, key,
-                        location.toString());
+                        location.toString(), std::move(carry));
     } else if (route.onReuse) {
         route.onReuse(target->basePage(), context);
     }
@@ -263,6 +263,11 @@ void AppRouter::rebuild() {
         QString navigator;
         QList<Navigator::Pushed> pages;
     };
+    // The base page's state is taken while it is still what the user sees (or saw last beneath the pages on
+    // it).
+    Navigator* baseNavigator = chain_.isEmpty() ? root_.data() : navigators_.value(chain_.last()).data();
+    const QWidget* basePage = baseNavigator ? baseNavigator->basePage() : nullptr;
+    std::function<void(QWidget*)> baseCarry = Navigator::carriedState(basePage);
     QList<Saved> saved;
     for (Navigator* navigator : displayedNavigators()) {
         saved.append({navigator->debugLabel(), navigator->takePushed()});
@@ -272,9 +277,8 @@ void AppRouter::rebuild() {
         return;
     }
     // The base page comes back as it last stood, not from the record the navigation once handed it.
-    Navigator* baseNavigator = chain_.isEmpty() ? root_.data() : navigators_.value(chain_.last()).data();
-    const QWidget* basePage = baseNavigator ? baseNavigator->basePage() : nullptr;
-    goResolved(baseLocation_, baseExtra_, true, Navigator::rebuildFactory(basePage, nullptr));
+    goResolved(baseLocation_, baseExtra_, true, Navigator::rebuildFactory(basePage, nullptr),
+               std::move(baseCarry));
     for (const Saved& entry : saved) {
         Navigator* target = navigator(entry.navigator);
         for (const Navigator::Pushed& page : entry.pages) {

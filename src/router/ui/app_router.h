@@ -91,9 +91,10 @@ Q_SIGNALS:
     void navigatorCreated(Navigator* navigator);
 
 private:
-    // rebuiltBase: with rebuildAll, builds the base page as it last stood instead of from the route.
+    // rebuiltBase: with rebuildAll, builds the base page as it last stood instead of from the route; carry
+    // hands the new base page what the one it replaces held.
     void goResolved(const Location& location, const QVariant& extra, bool rebuildAll,
-                    Navigator::PageFactory rebuiltBase);
+                    Navigator::PageFactory rebuiltBase, std::function<void(QWidget*)> carry = {});
     std::optional<QString> redirectFor(const Location& location) const;
     QStringList chainFor(const QString& shell) const;
     const ShellDef* shell(const QString& id) const;

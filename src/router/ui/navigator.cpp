@@ -17,6 +17,11 @@ void pageClosing(QWidget* window) {
     }
 }
 
+Navigator::PageStateCarrier& pageStateCarrier() {
+    static Navigator::PageStateCarrier carrier;
+    return carrier;
+}
+
 // A child of the page, so that its hooks go with it.
 class PageRebuildHooksHolder : public QObject {
 public:
@@ -120,13 +125,25 @@ void Navigator::discard(QWidget* page) {
     }
 }
 
-void Navigator::setBase(PageFactory factory, QString key, QString location) {
+void Navigator::setBase(PageFactory factory, QString key, QString location,
+                        std::function<void(QWidget* page)> carry) {
     popAll();
     discard(base_);
     baseFactory_ = std::move(factory);
     baseKey_ = std::move(key);
     baseLocation_ = std::move(location);
     base_ = build(baseFactory_);
+    if (carry && base_) {
+        carry(base_);
+    }
+}
+
+void Navigator::setPageStateCarrier(PageStateCarrier carrier) {
+    pageStateCarrier() = std::move(carrier);
+}
+
+std::function<void(QWidget* page)> Navigator::carriedState(const QWidget* old) {
+    return old && pageStateCarrier() ? pageStateCarrier()(old) : nullptr;
 }
 
 QWidget* Navigator::basePage() const {
@@ -158,7 +175,7 @@ Completer<QVariant> Navigator::push(PageFactory factory, QString location) {
 }
 
 void Navigator::pushRebuilt(const Pushed& entry) {
-    pushEntry(Pushed{entry.factory, entry.location, entry.result, nullptr, true});
+    pushEntry(Pushed{entry.factory, entry.location, entry.result, nullptr, true, entry.carry});
 }
 
 void Navigator::pushEntry(Pushed entry) {
@@ -166,6 +183,9 @@ void Navigator::pushEntry(Pushed entry) {
     pushed_.append(std::move(entry));
     QWidget* page = build(pushed_.last().factory);
     pushed_.last().page = page;
+    if (const auto carry = std::exchange(pushed_.last().carry, nullptr)) {
+        carry(page);
+    }
     // The keyboard follows to the page the user now sees, so that its keys (Escape to go back) work at once,
     // even when the page was opened from a dialog that has closed or the focus was nowhere.
     QWidget* focus = window()->focusWidget();
@@ -217,6 +237,7 @@ QList<Navigator::Pushed> Navigator::takePushed() {
     pushed_.clear();
     for (Pushed& entry : taken) {
         entry.factory = rebuildFactory(entry.page, entry.factory);
+        entry.carry = carriedState(entry.page);
         entry.rebuilt = true;
         discard(entry.page);
         entry.page = nullptr;

@@ -27,6 +27,8 @@ public:
         QPointer<QWidget> page;
         // Pushed again by a rebuild: the page beneath is new too, and no longer awaits this page's result.
         bool rebuilt = false;
+        // Rebuilding: what the page it replaces hands over, applied to the page once it is built and shown.
+        std::function<void(QWidget* page)> carry;
     };
 
     // How a page whose content changes after it was opened comes back when the stack is built again (a
@@ -43,13 +45,23 @@ public:
     // The factory building the page as it is now: its own hook's, else the given one.
     static PageFactory rebuildFactory(const QWidget* page, PageFactory original);
 
+    // What a page built again takes over from the page it replaces, whatever page it is (the UI kit carries
+    // what was typed into its forms over): given the old page, while it still stands, a function applied to
+    // the new page once it is built and shown, or none. The UI kit sets it at start.
+    using PageStateCarrier = std::function<std::function<void(QWidget* page)>(const QWidget* old)>;
+    static void setPageStateCarrier(PageStateCarrier carrier);
+    // The carrier's function for the page, or none.
+    static std::function<void(QWidget* page)> carriedState(const QWidget* old);
+
     explicit Navigator(QString debugLabel, QWidget* parent = nullptr);
     ~Navigator() override;
 
     const QString& debugLabel() const { return debugLabel_; }
 
-    // Replaces the whole stack with one base page; pages above it are closed with a null result.
-    void setBase(PageFactory factory, QString key = {}, QString location = {});
+    // Replaces the whole stack with one base page; pages above it are closed with a null result. The carry,
+    // when given, is applied to the page once it is built and shown (rebuilding).
+    void setBase(PageFactory factory, QString key = {}, QString location = {},
+                 std::function<void(QWidget* page)> carry = {});
     const QString& baseKey() const { return baseKey_; }
     QWidget* basePage() const;
 

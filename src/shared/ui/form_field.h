@@ -29,6 +29,9 @@ public:
     virtual QVariant rawValue() const = 0;
     // Sets the value from outside the field.
     virtual void setRawValue(const QVariant& value) = 0;
+    // The raw value in a form setRawValue takes back and that compares (a page built again carries it over
+    // to the same field of the new page): the raw value, unless the field says otherwise.
+    virtual QVariant carryValue() const { return rawValue(); }
     // The value the form delivers: the raw value passed through the converter, when one is set.
     QVariant value() const;
 

@@ -7,11 +7,21 @@
 #include "shared/validators.h"
 
 #include <QScrollArea>
+#include <QTimer>
 
 FormState::FormState(QObject* parent) : QObject(parent) {}
 
 void FormState::add(FormField* field) {
     fields_.append(field);
+    if (carried_.contains(field->name())) {
+        // Added from the field's own constructor: it takes the value once it is whole.
+        QPointer<FormState> self(this);
+        QTimer::singleShot(0, field, [self, field] {
+            if (self) {
+                self->carryInto(field);
+            }
+        });
+    }
 }
 
 void FormState::remove(FormField* field) {
@@ -79,8 +89,46 @@ QVariant FormState::value(const QString& name) const {
 }
 
 void FormState::setValue(const QString& name, const QVariant& value) {
+    if (keptCarried_.contains(name)) {
+        return;
+    }
     if (FormField* named = field(name)) {
         named->setRawValue(value);
+    }
+}
+
+void FormState::carryOver(const QHash<QString, QVariant>& rawValues) {
+    carried_ = rawValues;
+    keptCarried_.clear();
+    for (FormField* each : fields()) {
+        carryInto(each);
+    }
+}
+
+void FormState::endCarryOver() {
+    carried_.clear();
+    keptCarried_.clear();
+}
+
+void FormState::carryInto(FormField* field) {
+    const auto carried = carried_.constFind(field->name());
+    if (carried == carried_.cend() || !fields_.contains(field)) {
+        return;
+    }
+    const QVariant before = field->carryValue();
+    if (before == *carried) {
+        return;
+    }
+    field->setRawValue(*carried);
+    const QVariant now = field->carryValue();
+    // Records without a comparison never compare equal: one of the same type counts as taken. A choice not
+    // (yet) among a field's entries is not taken: the field keeps its own value and the carried one waits for
+    // a field built with more of them.
+    const bool taken = now == *carried || (now.metaType() == carried->metaType() && !now.isNull());
+    if (taken) {
+        keptCarried_.insert(field->name());
+    } else {
+        field->setRawValue(before);
     }
 }
 

@@ -3,9 +3,11 @@
 #include "core/money.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
@@ -47,7 +49,17 @@ public:
     // The values of all fields by name, after their converters.
     QVariantMap values() const;
     QVariant value(const QString& name) const;
+    // Leaves alone a field that holds a carried-over value differing from the form's own (see carryOver).
     void setValue(const QString& name, const QVariant& value);
+
+    // The raw values of the same form on the page this one replaces (a page built again, as a change of
+    // language does): each field takes its value now, and a field of that name built later (a field made
+    // anew once its choices arrive, a body built once a record is loaded) takes it once it stands. Where a
+    // carried value differs from what the form built, the form's own later fill (setValue) leaves the field
+    // alone, until endCarryOver (the user works on the page again).
+    void carryOver(const QHash<QString, QVariant>& rawValues);
+    void endCarryOver();
+    bool isCarryingOver() const { return !carried_.isEmpty(); }
 
     QString error() const { return error_; }
     void setError(const QString& error);
@@ -69,8 +81,12 @@ Q_SIGNALS:
 
 private:
     void openGroupsAround(FormField* field);
+    void carryInto(FormField* field);
 
     QList<QPointer<FormField>> fields_;
     QString error_;
     bool submitting_ = false;
+    QHash<QString, QVariant> carried_;
+    // Fields that took a carried value other than the one the form gave them.
+    QSet<QString> keptCarried_;
 };

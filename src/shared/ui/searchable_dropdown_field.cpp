@@ -160,6 +160,10 @@ void SearchableDropdownField::setRawValue(const QVariant& value) {
     setCurrentKey(QString());
 }
 
+QVariant SearchableDropdownField::carryValue() const {
+    return asyncItems_ ? rawValue() : QVariant(currentKey_);
+}
+
 void SearchableDropdownField::focusInput() {
     button_->setFocus(Qt::OtherFocusReason);
 }

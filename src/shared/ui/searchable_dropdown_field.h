@@ -78,6 +78,8 @@ public:
     QVariant rawValue() const override;
     // Takes an entry's key as text, or an entry's data.
     void setRawValue(const QVariant& value) override;
+    // The chosen entry's key for fixed entries (their data need not compare); the data with a source.
+    QVariant carryValue() const override;
     void focusInput() override;
 
 protected:
