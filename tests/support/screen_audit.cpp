@@ -753,6 +753,19 @@ private:
                                   -geometry.left(), geometry.right() + 1 - viewport.width());
         const bool down = reach(area->verticalScrollBar(), area->verticalScrollBarPolicy(), -geometry.top(),
                                 geometry.bottom() + 1 - viewport.height());
+        // A page (it scrolls down and takes its scroll area's width) is laid out for that width: scrolling it
+        // sideways means something on it asks for more than the window gives, and what lies past the edge is
+        // cut until the user finds the scroll bar. Only a table, or a strip made to scroll sideways (it does
+        // not scroll down), may.
+        if (scroll->widgetResizable() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            geometry.width() > viewport.width() + 1) {
+            add(ScreenAuditCheck::outside, content,
+                QStringLiteral("the page scrolls sideways: %1 px wide in its scroll area's %2 px%3")
+                    .arg(geometry.width())
+                    .arg(viewport.width())
+                    .arg(widestInside(content, viewport.width())));
+        }
         if (!across || !down) {
             add(ScreenAuditCheck::outside, content,
                 QStringLiteral("%1x%2 lies beyond its scroll area's %3x%4 where it does not scroll%5")

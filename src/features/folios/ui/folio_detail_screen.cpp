@@ -5,10 +5,10 @@
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/folio_update_form.h"
-#include "session/ui/reservation_mini_view.h"
 #include "features/folios/ui/room_rates_form.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/models/rooms_models.h"
@@ -265,11 +265,6 @@ QWidget* FolioDetailScreen::buildHeaderPairs() {
     for (const auto& [caption, value] : values) {
         auto* pair = new KeyValueCol(caption.toUpper(), value);
         pair->setObjectName(QStringLiteral("folio_header_%1").arg(index++));
-        for (QLabel* label : pair->findChildren<QLabel*>()) {
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            // Two columns share a narrow page: a long caption or value takes a second line there.
-            label->setWordWrap(true);
-        }
         pairs_.append(pair);
     }
     return block;
