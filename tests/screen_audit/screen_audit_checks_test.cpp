@@ -336,6 +336,26 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
              label->resize(label->width(), 120);
          },
          {ScreenAuditCheck::wordBreak}},
+        {"wrapped text breaking a number from its counter at the blank between them",
+         [](QWidget* w) {
+             QLabel* label = labelIn(w, QStringLiteral("\u5B50\u3069\u3082 1 \u540D"),
+                                     QFontMetrics(QApplication::font())
+                                             .horizontalAdvance(QStringLiteral("\u5B50\u3069\u3082 1")) +
+                                         2);
+             label->setWordWrap(true);
+             label->resize(label->width(), 120);
+         },
+         {ScreenAuditCheck::wordBreak}},
+        {"number kept with its counter across the blank",
+         [](QWidget* w) {
+             auto* label = new LineLimitedLabel(QStringLiteral("\u5B50\u3069\u3082 1 \u540D"), 0, w);
+             label->setGeometry(10, 10,
+                                QFontMetrics(QApplication::font())
+                                        .horizontalAdvance(QStringLiteral("\u5B50\u3069\u3082 1")) +
+                                    2,
+                                120);
+         },
+         {}},
         {"wrapped text broken between words only",
          [](QWidget* w) {
              auto* label = new LineLimitedLabel(
