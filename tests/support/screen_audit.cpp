@@ -1326,7 +1326,8 @@ private:
                 break;
             }
         }
-        if (!gap) {
+        // A line the text itself ends is no break of the layout's.
+        if (!gap || gap->contains(QLatin1Char('\n')) || gap->contains(QChar(0x2028))) {
             return;
         }
         const QString lineEnd = QString(line.text).remove(QRegularExpression(QStringLiteral("\\s+$")));
