@@ -92,4 +92,21 @@ QString chooseLanguage(const QString& storedLocale, const QStringList& systemLoc
     return remembered.isEmpty() ? supportedLanguageCodes().front() : remembered;
 }
 
+QStringList posixSystemLocales(const QString& lcAll, const QString& lcMessages, const QString& lang,
+                               const QString& language) {
+    QString messages;
+    for (const QString& value : {lcAll, lcMessages, lang}) {
+        if (!value.trimmed().isEmpty()) {
+            messages = value.trimmed();
+            break;
+        }
+    }
+    const QString base = messages.left(messages.indexOf(u'.')).left(messages.indexOf(u'@'));
+    if (base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX")) {
+        return {QStringLiteral("en")};
+    }
+    const QStringList languages = language.split(u':', Qt::SkipEmptyParts);
+    return languages.isEmpty() ? QStringList{messages} : languages;
+}
+
 }  // namespace l10n

@@ -27,4 +27,12 @@ bool isSupportedLanguage(const QString& languageCode);
 // when the next candidate is not a bare match; without any match, German.
 QString chooseLanguage(const QString& storedLocale, const QStringList& systemLocales);
 
+// The system's preferred locales as a POSIX system names them, from the values of LC_ALL, LC_MESSAGES, LANG
+// and LANGUAGE (empty when unset). The first of the three that is set names the messages' locale; LANGUAGE
+// then lists the user's languages in order. The "C" and "POSIX" locales, which a system without a language
+// setting runs in, write their messages in English, as does every program there; LANGUAGE does not count
+// with them.
+QStringList posixSystemLocales(const QString& lcAll, const QString& lcMessages, const QString& lang,
+                               const QString& language);
+
 }  // namespace l10n

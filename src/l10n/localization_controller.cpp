@@ -73,18 +73,8 @@ void LocalizationController::reloadQtTranslations() {
 
 QStringList LocalizationController::platformLocales() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // LANGUAGE lists the user's languages in order; otherwise the message locale names one.
-    const QString languages = qEnvironmentVariable("LANGUAGE");
-    if (!languages.isEmpty()) {
-        return languages.split(':', Qt::SkipEmptyParts);
-    }
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty()) {
-            return {value};
-        }
-    }
-    return {};
+    return l10n::posixSystemLocales(qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+                                    qEnvironmentVariable("LANG"), qEnvironmentVariable("LANGUAGE"));
 #else
     return QLocale::system().uiLanguages();
 #endif

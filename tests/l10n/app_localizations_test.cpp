@@ -77,7 +77,18 @@ TEST(AppLocalizationsTest, PluralPrefixAndReorderedPlaceholders) {
             [count](const AppLocalizations& l) { return l.folioBelongsToFolio(QStringLiteral("12"), count); };
     };
     auto progress = [](const AppLocalizations& l) { return l.getStartedChecklistProgress(3, 9); };
+    auto guests = [](int children) {
+        return [children](const AppLocalizations& l) { return l.folioAdultsChildren(2, children); };
+    };
     checkCases({
+        {"en", "folioAdultsChildren", guests(3), QStringLiteral("2 adults, 3 children")},
+        {"de", "folioAdultsChildren", guests(1), QStringLiteral("2 Erwachsene, 1 Kind")},
+        {"de", "folioAdultsChildren", guests(0), QStringLiteral("2 Erwachsene, 0 Kinder")},
+        {"es", "folioAdultsChildren", guests(1), QStringLiteral("2 adultos, 1 niño")},
+        {"fr", "folioAdultsChildren", guests(1), QStringLiteral("2 adultes, 1 enfant")},
+        {"pt", "folioAdultsChildren", guests(1), QStringLiteral("2 adultos, 1 criança")},
+        {"ja", "folioAdultsChildren", guests(1), QStringLiteral("大人 2 名、子ども 1 名")},
+        {"th", "folioAdultsChildren", guests(1), QStringLiteral("ผู้ใหญ่ 2 คน เด็ก 1 คน")},
         {"en", "folioBelongsToFolio", belongs(1), QStringLiteral("Folio #12 · 1 room")},
         {"en", "folioBelongsToFolio", belongs(3), QStringLiteral("Folio #12 · 3 rooms")},
         {"de", "folioBelongsToFolio", belongs(1), QStringLiteral("Folio Nr. 12 · 1 Zimmer")},

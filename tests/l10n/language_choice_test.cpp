@@ -31,6 +31,40 @@ TEST(LanguageChoiceTest, ChoosesFromStoredOrSystemLocales) {
     }
 }
 
+// A system with no language setting, or set to the C locale, runs in English; another language outside the
+// eight falls back to German.
+TEST(LanguageChoiceTest, FollowsThePosixLocaleOfTheSystem) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "en"},
+        {"", "", "C", "", "en"},
+        {"", "", "POSIX", "", "en"},
+        {"", "", "C.UTF-8", "", "en"},
+        {"", "", "C", "ja:de", "en"},
+        {"C", "", "de_DE.UTF-8", "", "en"},
+        {"", "", "de_DE.UTF-8", "", "de"},
+        {"", "", "ja_JP.UTF-8", "", "ja"},
+        {"", "", "fr_CA", "", "fr"},
+        {"", "", "it_IT.UTF-8", "", "de"},
+        {"", "th_TH.UTF-8", "de_DE.UTF-8", "", "th"},
+        {"", "", "de_DE.UTF-8", "pt_BR:en", "pt"},
+    };
+    for (const Case& c : cases) {
+        const QStringList system =
+            l10n::posixSystemLocales(QString::fromLatin1(c.lcAll), QString::fromLatin1(c.lcMessages),
+                                     QString::fromLatin1(c.lang), QString::fromLatin1(c.language));
+        EXPECT_EQ(l10n::chooseLanguage(QString(), system), QString::fromLatin1(c.expected))
+            << "LC_ALL=" << c.lcAll << " LC_MESSAGES=" << c.lcMessages << " LANG=" << c.lang
+            << " LANGUAGE=" << c.language;
+    }
+}
+
 TEST(LanguageChoiceTest, ReadsLocaleTags) {
     EXPECT_EQ(l10n::LocaleTag::parse(QStringLiteral("zh-hant-tw")).name(), QStringLiteral("zh_Hant_TW"));
     EXPECT_EQ(l10n::LocaleTag::parse(QStringLiteral("de_DE.UTF-8@euro")).name(), QStringLiteral("de_DE"));

@@ -10,9 +10,11 @@
 #include "screenshots.h"
 #include "shared/backend_error.h"
 #include "shared/data_table/dv_data_table.h"
+#include "shared/ui/chart_module.h"
 #include "shared/ui/date_range_picker.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/lazy_module.h"
 #include "shared/ui/responsive_button.h"
 
 #include <QAbstractButton>
@@ -108,6 +110,7 @@ protected:
     }
     void TearDown() override {
         delete page;
+        setLazyModuleRefused(chartModuleName, false);
         clock.reset();
         SessionBackendTest::TearDown();
     }
@@ -213,33 +216,43 @@ TEST_F(FinanceScreensTest, FailuresUnreadableAnswersAndSupersededAnswers) {
 }
 
 // A 700-px window beside the 300-px side menu: the cards stand side by side as the window's width asks, and
-// the page fits the 400 px it has: nothing reaches past its right edge, the donuts' totals included.
+// the page fits the 400 px it has: nothing reaches past its right edge, the donuts' totals included; the same
+// where the charts module cannot be opened and a note stands for each chart.
 TEST_F(FinanceScreensTest, TheFiguresFitBesideTheSideMenuOfANarrowWindow) {
     answer("finance", finance());
     window.resize(700, 900);
-    auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 1), QDate(2025, 3, 17)));
-    overview->setGeometry(300, 0, 400, 900);
-    ASSERT_TRUE(waitUntil([&] { return overview->data().has_value() && !overview->isLoading(); }));
-    QTest::qWait(200);
-    auto* scroll = overview->findChild<QScrollArea*>("finance_scroll");
-    ASSERT_NE(scroll, nullptr);
-    const QRect shown(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
-    const QList<QLabel*> totals = overview->findChildren<QLabel*>("finance_donut_total");
-    ASSERT_EQ(totals.size(), 2);
-    for (QWidget* part : overview->findChildren<QWidget*>()) {
-        if (!part->isVisible() || !scroll->viewport()->isAncestorOf(part) ||
-            !(qobject_cast<QLabel*>(part) || part->objectName().startsWith("finance_"))) {
-            continue;
+    for (const bool charts : {true, false}) {
+        SCOPED_TRACE(charts ? "charts" : "no charts");
+        setLazyModuleRefused(chartModuleName, !charts);
+        delete page;
+        auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 1), QDate(2025, 3, 17)));
+        overview->setGeometry(300, 0, 400, 900);
+        ASSERT_TRUE(waitUntil([&] { return overview->data().has_value() && !overview->isLoading(); }));
+        QTest::qWait(200);
+        auto* scroll = overview->findChild<QScrollArea*>("finance_scroll");
+        ASSERT_NE(scroll, nullptr);
+        const QRect shown(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        const QList<QLabel*> totals = overview->findChildren<QLabel*>("finance_donut_total");
+        ASSERT_EQ(totals.size(), 2);
+        for (QWidget* part : overview->findChildren<QWidget*>()) {
+            if (!part->isVisible() || !scroll->viewport()->isAncestorOf(part) ||
+                !(qobject_cast<QLabel*>(part) || part->objectName().startsWith("finance_"))) {
+                continue;
+            }
+            const QRect onWindow(part->mapTo(&window, QPoint(0, 0)), part->size());
+            EXPECT_LE(onWindow.right(), shown.right())
+                << part->objectName().toStdString() << " " << shownText(part).toStdString();
         }
-        const QRect onWindow(part->mapTo(&window, QPoint(0, 0)), part->size());
-        EXPECT_LE(onWindow.right(), shown.right())
-            << part->objectName().toStdString() << " " << shownText(part).toStdString();
+        // Texts the page draws whole (the page's colours are the window's, which this test does not set).
+        const QList<ScreenAuditFinding> findings =
+            findingsOf(auditScreen(&window, {.shotName = charts ? QStringLiteral("finance_700")
+                                                                : QStringLiteral("finance_700_no_charts"),
+                                             .screenArea = QSize(1280, 900)}),
+                       ScreenAuditCheck::textFit);
+        EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
+        EXPECT_EQ(overview->findChildren<QWidget*>("chart_unavailable").isEmpty(), charts);
     }
-    // Texts the page draws whole (the page's colours are the window's, which this test does not set).
-    const QList<ScreenAuditFinding> findings = findingsOf(
-        auditScreen(&window, {.shotName = QStringLiteral("finance_700"), .screenArea = QSize(1280, 900)}),
-        ScreenAuditCheck::textFit);
-    EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
+    setLazyModuleRefused(chartModuleName, false);
 }
 
 TEST_F(FinanceScreensTest, FiguresAndThePdfDownload) {
@@ -491,7 +504,8 @@ TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
     QApplication::processEvents();
     const QList<QWidget*> wideCards = view->findChildren<QWidget*>("breakfast_stat_card");
     ASSERT_EQ(wideCards.size(), 4);
-    EXPECT_TRUE(waitUntil([&] { return wideCards.at(0)->y() == wideCards.at(3)->y(); })) << "one row at 1000 px";
+    EXPECT_TRUE(waitUntil([&] { return wideCards.at(0)->y() == wideCards.at(3)->y(); }))
+        << "one row at 1000 px";
     saveShot(*view, "breakfast_1000");
 
     await(view->exportCsv());

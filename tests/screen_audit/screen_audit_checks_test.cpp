@@ -134,8 +134,9 @@ int widthShowing(const QString& start) {
     return QFontMetrics(QApplication::font()).horizontalAdvance(start + QChar(0x2026)) + 2;
 }
 
-// A list 100 px high in the window, its content 300 px wide; the content is `wide` px wide itself.
-QScrollArea* listOfWidth(QWidget* window, int wide, Qt::ScrollBarPolicy sideways) {
+// A list 100 px high in the window, its content 300 px wide; the content is `wide` px wide itself. A page
+// scrolls down too; a strip made to scroll sideways, as high as its content, does not.
+QScrollArea* listOfWidth(QWidget* window, int wide, Qt::ScrollBarPolicy sideways, bool page = true) {
     auto* area = new QScrollArea(window);
     area->setGeometry(10, 10, 300, 100);
     area->setFrameShape(QFrame::NoFrame);
@@ -144,6 +145,11 @@ QScrollArea* listOfWidth(QWidget* window, int wide, Qt::ScrollBarPolicy sideways
     content->setMinimumSize(wide, 200);
     new QLabel(QStringLiteral("Opening float"), content);
     area->setWidgetResizable(true);
+    if (!page) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->resize(300, 180);
+        content->setMinimumSize(wide, 150);
+    }
     area->setWidget(content);
     return area;
 }
@@ -330,6 +336,26 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
              label->resize(label->width(), 120);
          },
          {ScreenAuditCheck::wordBreak}},
+        {"wrapped text breaking a number from its counter at the blank between them",
+         [](QWidget* w) {
+             QLabel* label = labelIn(w, QStringLiteral("\u5B50\u3069\u3082 1 \u540D"),
+                                     QFontMetrics(QApplication::font())
+                                             .horizontalAdvance(QStringLiteral("\u5B50\u3069\u3082 1")) +
+                                         2);
+             label->setWordWrap(true);
+             label->resize(label->width(), 120);
+         },
+         {ScreenAuditCheck::wordBreak}},
+        {"number kept with its counter across the blank",
+         [](QWidget* w) {
+             auto* label = new LineLimitedLabel(QStringLiteral("\u5B50\u3069\u3082 1 \u540D"), 0, w);
+             label->setGeometry(10, 10,
+                                QFontMetrics(QApplication::font())
+                                        .horizontalAdvance(QStringLiteral("\u5B50\u3069\u3082 1")) +
+                                    2,
+                                120);
+         },
+         {}},
         {"wrapped text broken between words only",
          [](QWidget* w) {
              auto* label = new LineLimitedLabel(
@@ -353,8 +379,11 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
         {"content wider than a list that does not scroll sideways",
          [](QWidget* w) { listOfWidth(w, 420, Qt::ScrollBarAlwaysOff); },
          {ScreenAuditCheck::outside}},
-        {"content wider than a list that scrolls sideways",
+        {"page wider than its window, scrolling sideways",
          [](QWidget* w) { listOfWidth(w, 420, Qt::ScrollBarAsNeeded); },
+         {ScreenAuditCheck::outside}},
+        {"strip made to scroll sideways",
+         [](QWidget* w) { listOfWidth(w, 420, Qt::ScrollBarAsNeeded, false); },
          {}},
         {"child partly outside its parent in a scrolled list",
          [](QWidget* w) {
@@ -540,6 +569,11 @@ TEST(ScreenAuditChecks, ShortenedAndWrappedTextsAreJudgedAsAReaderReadsThem) {
              {"\u30C1\u30A7\u30C3\u30AF", "\u30A4\u30F3", true},
              {"\u30C1\u30A7\u30C3\u30AF\u30A4\u30F3\u306E", "\u6642\u523B", false},
              {"3", "\u6CCA", true},
+             {"\u5B50\u3069\u3082 1 ", "\u540D", true},
+             {"\u5B50\u3069\u3082 1", "\u540D", true},
+             {"\u0E40\u0E14\u0E47\u0E01 1 ", "\u0E04\u0E19", true},
+             {"\u5927\u4EBA 2 \u540D\u3001", "\u5B50\u3069\u3082 1 \u540D", false},
+             {"2 adults, ", "1 children", false},
              {"\u6599\u91D1", "\u30D7\u30E9\u30F3", false},
              {"\u0E17\u0E33\u0E04\u0E27\u0E32\u0E21\u0E2A\u0E30", "\u0E2D\u0E32\u0E14", true},
              {"\u0E17\u0E33\u0E04\u0E27\u0E32\u0E21", "\u0E2A\u0E30\u0E2D\u0E32\u0E14", false},

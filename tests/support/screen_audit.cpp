@@ -753,6 +753,19 @@ private:
                                   -geometry.left(), geometry.right() + 1 - viewport.width());
         const bool down = reach(area->verticalScrollBar(), area->verticalScrollBarPolicy(), -geometry.top(),
                                 geometry.bottom() + 1 - viewport.height());
+        // A page (it scrolls down and takes its scroll area's width) is laid out for that width: scrolling it
+        // sideways means something on it asks for more than the window gives, and what lies past the edge is
+        // cut until the user finds the scroll bar. Only a table, or a strip made to scroll sideways (it does
+        // not scroll down), may.
+        if (scroll->widgetResizable() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            geometry.width() > viewport.width() + 1) {
+            add(ScreenAuditCheck::outside, content,
+                QStringLiteral("the page scrolls sideways: %1 px wide in its scroll area's %2 px%3")
+                    .arg(geometry.width())
+                    .arg(viewport.width())
+                    .arg(widestInside(content, viewport.width())));
+        }
         if (!across || !down) {
             add(ScreenAuditCheck::outside, content,
                 QStringLiteral("%1x%2 lies beyond its scroll area's %3x%4 where it does not scroll%5")
@@ -1304,35 +1317,46 @@ private:
         if (!aligned) {
             return;
         }
-        // The widget's own text says whether the two lines are one text and what lay between them: a line
-        // drawn without the space it was broken at.
-        const QStringList wholes = wholeCandidates(*line.first);
-        const bool joined = std::any_of(wholes.cbegin(), wholes.cend(), [&](const QString& whole) {
-            return joinedWithoutSpace(whole, line.text, next.text);
-        });
-        if (!joined) {
+        // The widget's own text says whether the two lines are one text and what lay between them: nothing,
+        // or the blank the line was broken at (a number and its counter stay together across it).
+        std::optional<QString> gap;
+        for (const QString& whole : wholeCandidates(*line.first)) {
+            gap = joinedAcross(whole, line.text, next.text);
+            if (gap) {
+                break;
+            }
+        }
+        // A line the text itself ends is no break of the layout's.
+        if (!gap || gap->contains(QLatin1Char('\n')) || gap->contains(QChar(0x2028))) {
             return;
         }
-        const QString broken = brokenWord(line.text, next.text);
+        const QString lineEnd = QString(line.text).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        const QString broken = brokenWord(lineEnd + *gap, next.text);
         if (!broken.isEmpty()) {
             add(ScreenAuditCheck::wordBreak, line.first->widget, broken,
                 line.text + QLatin1Char('/') + next.text);
         }
     }
 
-    static bool joinedWithoutSpace(const QString& whole, const QString& line, const QString& next) {
+    // What lies between the two lines in the whole text when they follow each other there: nothing or blanks.
+    static std::optional<QString> joinedAcross(const QString& whole, const QString& line,
+                                               const QString& next) {
         const QString end = QString(line).remove(QRegularExpression(QStringLiteral("\\s+$")));
         const QString start = QString(next).remove(QRegularExpression(QStringLiteral("^\\s+")));
         if (end.isEmpty() || start.isEmpty()) {
-            return false;
+            return std::nullopt;
         }
         for (qsizetype at = whole.indexOf(end); at >= 0; at = whole.indexOf(end, at + 1)) {
-            const qsizetype after = at + end.size();
+            qsizetype after = at + end.size();
+            const qsizetype gapStart = after;
+            while (after < whole.size() && whole.at(after).isSpace()) {
+                ++after;
+            }
             if (whole.mid(after).startsWith(start)) {
-                return true;
+                return whole.mid(gapStart, after - gapStart);
             }
         }
-        return false;
+        return std::nullopt;
     }
 
     // A button's frame drawn past the button: a frame taller (or wider) than its widget shows cut.

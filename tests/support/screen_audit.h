@@ -15,8 +15,9 @@ class QWidget;
 //    purpose (an elided text keeps its whole text as tooltip), a table cell cut while the table has room to
 //    spare (a painted cell tells its needed width as its size hint, a title as the header's), or a drop-down
 //    list showing less than five rows;
-//  - outside: a child partly outside its parent's visible area with no scroll area around it, or a widget
-//    lying over another widget's input;
+//  - outside: a child partly outside its parent's visible area with no scroll area around it, a page wider
+//    than its scroll area (only a table or a strip that does not scroll down may scroll sideways), or a
+//    widget lying over another widget's input;
 //  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
 //  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none);
 //  - shortened: a text cut to an ellipsis that loses a figure (a digit), keeps less than its first word or

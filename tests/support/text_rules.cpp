@@ -37,10 +37,11 @@ bool isThai(QChar character) {
     return character.script() == QChar::Script_Thai;
 }
 
+// Japanese counters and Thai classifiers: they follow their number, with or without a blank between.
 bool isCounterScript(QChar character) {
     const QChar::Script script = character.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-           script == QChar::Script_Katakana;
+           script == QChar::Script_Katakana || script == QChar::Script_Thai;
 }
 
 // Letters and digits of the scripts that separate their words with spaces.
@@ -154,14 +155,18 @@ QString shortenedFault(const ShortenedText& shown, const std::optional<QString>&
 }
 
 QString brokenWord(const QString& line, const QString& next) {
+    // "2 名", "1 คน": the blank between a number and its counter is no place to break either.
+    const QString lineEnd = QStringView(line).trimmed().toString();
+    const QString nextStart = QStringView(next).trimmed().toString();
+    if (!lineEnd.isEmpty() && !nextStart.isEmpty() && lineEnd.back().isDigit() &&
+        isCounterScript(nextStart.front())) {
+        return QStringLiteral("breaks a number from its counter: %1").arg(wordAround(lineEnd, nextStart));
+    }
     if (line.isEmpty() || next.isEmpty() || line.back().isSpace() || next.front().isSpace()) {
         return {};
     }
     const QChar last = line.back();
     const QChar first = next.front();
-    if (last.isDigit() && isCounterScript(first)) {
-        return QStringLiteral("breaks a number from its counter: %1").arg(wordAround(line, next));
-    }
     if (isSpacedWordCharacter(last) && isSpacedWordCharacter(first)) {
         return QStringLiteral("breaks the word %1").arg(wordAround(line, next));
     }

@@ -8,6 +8,7 @@
 #include "shared/ui/theme_roles.h"
 #include "test_helpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,30 @@ TEST(DialogProvider, ConfirmResumesWithTheAnswer) {
             QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
         });
         EXPECT_EQ(await(std::move(answer)), QByteArray(button) == "confirm_dialog_confirm") << button;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Enter presses the default button: the confirming one of a plain question, Cancel where confirming deletes.
+TEST(ConfirmDialog, EnterCancelsOnlyWhereConfirmingDeletes) {
+    struct Case {
+        bool destructive;
+        bool cancelByDefault;
+        bool confirmed;
+    };
+    QWidget window;
+    window.show();
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        auto answer = ConfirmDialog::ask(&window, {.title = QStringLiteral("Delete “Deluxe”?"),
+                                                   .destructive = c.destructive,
+                                                   .cancelByDefault = c.cancelByDefault});
+        auto* dialog = window.findChild<ConfirmDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QTimer::singleShot(0, dialog, [dialog] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused && dialog->isAncestorOf(focused) ? focused : dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(await(std::move(answer)), c.confirmed) << c.destructive << c.cancelByDefault;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

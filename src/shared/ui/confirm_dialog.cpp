@@ -49,7 +49,10 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
             QStringLiteral("QPushButton { background: %1; color: %2; }")
                 .arg(themeColorName(ColorRole::error), themeColorName(ColorRole::onError)));
     }
-    confirm->setDefault(true);
+    // Enter takes the default button: where confirming cannot be undone, a stray Enter must not confirm.
+    QPushButton* byDefault = options.destructive || options.cancelByDefault ? cancel : confirm;
+    byDefault->setDefault(true);
+    byDefault->setFocus();
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);

@@ -12,7 +12,10 @@ public:
         QString message;
         QString confirmLabel;  // the catalogue's "Confirm" when empty
         QString cancelLabel;   // the catalogue's "Cancel" when empty
+        // Deletes, disables or undoes: the confirming button in the error colour, and Cancel the default.
         bool destructive = false;
+        // Cancel is the button Enter presses, the confirming one keeping its usual look.
+        bool cancelByDefault = false;
     };
 
     explicit ConfirmDialog(Options options, QWidget* parent = nullptr);

@@ -523,7 +523,9 @@ QCoro::Task<bool> confirmCrudDelete(QWidget* parent, QString itemText, QString d
     options.message = deleteNotice.isEmpty() ? defaultDeleteNotice() : deleteNotice;
     options.confirmLabel = disableLabel();
     options.cancelLabel = cancelLabel();
+    // A filled "Disable", yet a stray Enter keeps the record.
     options.destructive = false;
+    options.cancelByDefault = true;
     return ConfirmDialog::ask(parent, std::move(options));
 }
 

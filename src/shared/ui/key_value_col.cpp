@@ -1,5 +1,5 @@
 #include "shared/ui/key_value_col.h"
-#include "shared/ui/plain_label.h"
+#include "shared/ui/line_limited_label.h"
 
 #include "shared/ui/theme_roles.h"
 
@@ -12,16 +12,16 @@ KeyValueCol::KeyValueCol(const QString& label, const QString& value, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 8, 16);
     layout->setSpacing(2);
-    auto* key = plainLabel(label);
+    // Both wrap only where a line may break: never inside a word or between a number and its counter.
+    auto* key = new LineLimitedLabel(label, 0);
     key->setObjectName(QStringLiteral("key_value_col_label"));
     QFont keyFont = QApplication::font();
     keyFont.setPixelSize(themeFont(TextRole::bodySmall).pixelSize());
     key->setFont(keyFont);
     key->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::secondary)));
-    auto* valueLabel = plainLabel(value);
+    auto* valueLabel = new LineLimitedLabel(value, 0);
     valueLabel->setObjectName(QStringLiteral("key_value_col_value"));
     valueLabel->setFont(themeFont(TextRole::titleMedium));
-    valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(key);
     layout->addWidget(valueLabel);
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -45,12 +46,28 @@ std::unique_ptr<QLibrary> openModule(const QString& name) {
     return nullptr;
 }
 
+QSet<QString>& refusedModules() {
+    static QSet<QString> refused;
+    return refused;
+}
+
 }  // namespace
+
+void setLazyModuleRefused(const char* module, bool refused) {
+    if (refused) {
+        refusedModules().insert(QString::fromLatin1(module));
+    } else {
+        refusedModules().remove(QString::fromLatin1(module));
+    }
+}
 
 QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol) {
     // Only the UI thread builds charts and opens dialogs. A module that could not be opened stays in as none.
     static std::map<QString, std::unique_ptr<QLibrary>> modules;
     const QString name = QString::fromLatin1(module);
+    if (refusedModules().contains(name)) {
+        return nullptr;
+    }
     auto found = modules.find(name);
     if (found == modules.end()) {
         found = modules.emplace(name, openModule(name)).first;
@@ -71,6 +88,9 @@ QWidget* chartUnavailableNote(int height, Qt::Alignment alignment) {
     QLabel* note = plainLabel(QStringLiteral("The chart cannot be shown."));
     note->setObjectName(QStringLiteral("chart_unavailable"));
     note->setAlignment(alignment);
+    // The note takes the width its card has: unbroken, it would widen the card, and the page, past the
+    // window.
+    note->setWordWrap(true);
     note->setMinimumHeight(height);
     note->setStyleSheet(QStringLiteral("color: %1;").arg(themeColorName(ColorRole::onSurfaceVariant)));
     return note;

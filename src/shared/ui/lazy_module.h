@@ -14,6 +14,10 @@ class QWidget;
 // warning, when the module cannot be opened or lacks the symbol; a module that failed is not tried again.
 QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol);
 
+// Makes the module answer as one that cannot be opened (true), or as it is (false): how a screen stands
+// without its charts is shown and tested so.
+void setLazyModuleRefused(const char* module, bool refused);
+
 template <typename Function>
 Function lazyModuleFunction(const char* module, const char* symbol) {
     return reinterpret_cast<Function>(lazyModuleSymbol(module, symbol));

@@ -22,10 +22,11 @@ bool isKatakanaCharacter(QChar character) {
            (code >= 0xFF66 && code <= 0xFF9F);
 }
 
+// Japanese counters and Thai classifiers follow their number, with or without a blank between them.
 bool isCounterCharacter(QChar character) {
     const QChar::Script script = character.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-           script == QChar::Script_Katakana;
+           script == QChar::Script_Katakana || script == QChar::Script_Thai;
 }
 
 // Where a line may end: the toolkit's line breaks (its Thai words included), but none inside a katakana run
@@ -37,8 +38,10 @@ QList<qsizetype> breakPositions(const QString& text) {
         if (at < text.size()) {
             const QChar before = text.at(at - 1);
             const QChar after = text.at(at);
+            const bool numberBefore =
+                before.isDigit() || (before.isSpace() && at >= 2 && text.at(at - 2).isDigit());
             if ((isKatakanaCharacter(before) && isKatakanaCharacter(after)) ||
-                (before.isDigit() && isCounterCharacter(after))) {
+                (numberBefore && isCounterCharacter(after))) {
                 continue;
             }
         }

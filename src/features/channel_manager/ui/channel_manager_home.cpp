@@ -107,8 +107,11 @@ QWidget* channexInfoRow(AppIcon icon, const QString& label, const QString& value
     layout->setContentsMargins(0, 0, 0, 0);
     auto* iconLabel = new QLabel;
     iconLabel->setPixmap(appIconPixmap(icon, themeColor(ColorRole::outline), 18));
-    layout->addWidget(iconLabel);
-    layout->addWidget(channexStyledText(label, TextRole::bodyMedium, themeColor(ColorRole::onSurface)), 1);
+    layout->addWidget(iconLabel, 0, Qt::AlignTop);
+    // Beside the side menu of a narrow window the caption takes a second line; the value stays whole.
+    QLabel* caption = channexStyledText(label, TextRole::bodyMedium, themeColor(ColorRole::onSurface));
+    caption->setWordWrap(true);
+    layout->addWidget(caption, 1);
     QLabel* valueLabel =
         channexStyledText(value, TextRole::bodySmall, themeColor(ColorRole::onSurface), true);
     valueLabel->setObjectName(QStringLiteral("channex_info_value"));
@@ -150,17 +153,18 @@ QWidget* channexConnectionCard(const ChannexStatus& status) {
     head->addWidget(dot);
     QLabel* title = channexStyledText(description, TextRole::titleMedium, themeColor(ColorRole::onSurface));
     title->setObjectName(QStringLiteral("channex_connection_description"));
+    title->setWordWrap(true);
     head->addWidget(title, 1);
     head->addWidget(channexStatusPill(state, color));
     column->addLayout(head);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    // The chips go on a second line where the card is too narrow for both.
+    auto* chipRow = new QWidget;
+    auto* chips = new FlowLayout(chipRow, 8, 8);
     chips->addWidget(channexHealthChip(QStringLiteral("Connection"), status.connected,
                                        QStringLiteral("Linked"), QStringLiteral("Offline")));
     chips->addWidget(channexHealthChip(QStringLiteral("Webhook"), status.webhookRegistered,
                                        QStringLiteral("Registered"), QStringLiteral("Missing")));
-    chips->addStretch(1);
-    column->addLayout(chips);
+    column->addWidget(chipRow);
     column->addWidget(channexThinDivider());
     column->addWidget(channexInfoRow(
         AppIcon::link, QStringLiteral("Property ID"),

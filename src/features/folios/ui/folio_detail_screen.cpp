@@ -293,11 +293,6 @@ QWidget* FolioDetailScreen::buildHeaderPairs() {
     for (const auto& [caption, value] : values) {
         auto* pair = new KeyValueCol(caption.toUpper(), value);
         pair->setObjectName(QStringLiteral("folio_header_%1").arg(index++));
-        for (QLabel* label : pair->findChildren<QLabel*>()) {
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            // Two columns share a narrow page: a long caption or value takes a second line there.
-            label->setWordWrap(true);
-        }
         pairs_.append(pair);
     }
     return block;

@@ -8,6 +8,7 @@
 #include "shared/services/inventory_service.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
+#include "shared/ui/card_rows.h"
 #include "shared/ui/extended_fab.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/message_bubble.h"
@@ -19,7 +20,6 @@
 
 #include <QButtonGroup>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -139,10 +139,9 @@ InventoryHome::InventoryHome(QWidget* parent) : QWidget(parent) {
     note->setObjectName(QStringLiteral("inventory_experimental_note"));
     note->setWordWrap(true);
     listColumn->addWidget(new MessageBubble({.type = MessageType::warning, .child = note}));
-    grid_ = new QGridLayout;
-    grid_->setHorizontalSpacing(16);
-    grid_->setVerticalSpacing(16);
-    listColumn->addLayout(grid_);
+    cardsPlace_ = new QVBoxLayout;
+    cardsPlace_->setContentsMargins(0, 0, 0, 0);
+    listColumn->addLayout(cardsPlace_);
     listColumn->addStretch(1);
     scroll->setWidget(list_);
     for (QWidget* page : {progress_, error_, empty_, static_cast<QWidget*>(scroll)}) {
@@ -249,19 +248,22 @@ void InventoryHome::render() {
         body_->setCurrentWidget(empty_);
         return;
     }
-    qDeleteAll(cards_);
-    cards_.clear();
+    delete cards_;
+    QList<QWidget*> cards;
     if (viewMode_ == UiViewMode::byStockItem) {
         for (const LocationsGroupedStockItemId& group : itemGroups_) {
-            cards_.append(itemCard(group));
+            cards.append(itemCard(group));
         }
     } else {
         for (const StockItemIdsGroupedByLocation& group : locationGroups_) {
-            cards_.append(locationCard(group));
+            cards.append(locationCard(group));
         }
     }
-    placedColumns_ = 0;
-    placeCards();
+    // Beside the side menu and the store's rail a row may have less room than the window's width promises:
+    // the rows then take fewer cards, so that no card is narrower than its names and figures.
+    cards_ = new CardRows(cards, columnsForWidth(), 16, 16);
+    cards_->setObjectName(QStringLiteral("inventory_cards"));
+    cardsPlace_->addWidget(cards_);
     body_->setCurrentIndex(3);
 }
 
@@ -270,26 +272,11 @@ int InventoryHome::columnsForWidth() const {
     return width >= 1200 ? 3 : width >= 700 ? 2 : 1;
 }
 
-void InventoryHome::placeCards() {
-    const int columns = columnsForWidth();
-    if (columns == placedColumns_) {
-        return;
-    }
-    placedColumns_ = columns;
-    while (grid_->count() > 0) {
-        delete grid_->takeAt(0);
-    }
-    for (int i = 0; i < cards_.size(); ++i) {
-        grid_->addWidget(cards_.at(i), i / columns, i % columns);
-    }
-    for (int c = 0; c < 3; ++c) {
-        grid_->setColumnStretch(c, c < columns ? 1 : 0);
-    }
-}
-
 void InventoryHome::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeCards();
+    if (cards_) {
+        cards_->setColumns(columnsForWidth());
+    }
 }
 
 QString InventoryHome::locationLabel(qint64 code) const {

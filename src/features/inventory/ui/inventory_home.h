@@ -4,11 +4,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QGridLayout;
+class CardRows;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -40,7 +41,6 @@ protected:
 
 private:
     void render();
-    void placeCards();
     QWidget* itemCard(const LocationsGroupedStockItemId& group);
     QWidget* locationCard(const StockItemIdsGroupedByLocation& group);
     QString locationLabel(qint64 code) const;
@@ -53,7 +53,6 @@ private:
     QList<StockItemIdsGroupedByLocation> locationGroups_;
     QList<LocationsGroupedStockItemId> itemGroups_;
     int latestLoad_ = 0;
-    int placedColumns_ = 0;
 
     QPushButton* byLocation_;
     QPushButton* byItem_;
@@ -62,6 +61,6 @@ private:
     QWidget* error_;
     QWidget* empty_;
     QWidget* list_;
-    QGridLayout* grid_;
-    QList<QWidget*> cards_;
+    QVBoxLayout* cardsPlace_;
+    QPointer<CardRows> cards_;
 };
