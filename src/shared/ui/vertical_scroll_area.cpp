@@ -1,5 +1,6 @@
 #include "shared/ui/vertical_scroll_area.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -55,4 +56,18 @@ private:
 
 QScrollArea* sidewaysScrollArea(QWidget* content) {
     return new SidewaysScrollArea(content);
+}
+
+void keepKeyboardInView(QScrollArea* area) {
+    area->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget* old, QWidget* now) {
+        QWidget* content = area->widget();
+        if (!now || !content || !content->isAncestorOf(now) || (old && content->isAncestorOf(old))) {
+            return;
+        }
+        const QRect shown(now->mapTo(area->viewport(), QPoint(0, 0)), now->size());
+        if (!area->viewport()->rect().contains(shown)) {
+            area->ensureWidgetVisible(now, 0, 0);
+        }
+    });
 }
