@@ -1,4 +1,5 @@
 #include "back_office_journey.h"
+#include "shared/ui/form_error.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QScrollArea>
@@ -57,6 +58,21 @@ protected:
             10000);
     }
 
+    // Opens the in-house guest's folio at this tab and clicks the button there.
+    bool onFolioTab(int tab, const QString& button) {
+        app.go(kInHouseBooking);
+        // The folio card lies below the fold, once the booking has loaded.
+        if (!app.waitFor(QStringLiteral("booking_tabs"), 10000) || !loaded() ||
+            !app.scrollToAndClick(QStringLiteral("folio_manage")) ||
+            !app.waitFor(QStringLiteral("folio_detail_screen"), 10000)) {
+            return false;
+        }
+        JourneyHarness::waitOutClosingClick();
+        return clickTab(QStringLiteral("folio_tabs"), tab) && app.scrollToAndClick(button);
+    }
+
+    static inline const QString kInHouseBooking = QStringLiteral("/room/bookings/701/1");
+
     static QString describe(QWidget* widget) {
         if (!widget) {
             return QStringLiteral("nothing");
@@ -71,7 +87,6 @@ protected:
 // button. Each Tab from there lands on something the user can see (never a bare scroll area, a hidden or
 // covered widget), through the fields, the submit button and the page around them, until it comes round.
 TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReachesWhatShows) {
-    const QString inHouseBooking = QStringLiteral("/room/bookings/701/1");
     struct FormCase {
         const char* form;
         // The field the form opens in: its first that takes typing and shows without scrolling, else its
@@ -84,25 +99,15 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
             return open(location, screen) && app.scrollToAndClick(button);
         };
     };
-    const auto onFolioTab = [this, inHouseBooking](int tab, QString button) {
-        return [this, inHouseBooking, tab, button] {
-            app.go(inHouseBooking);
-            // The folio card lies below the fold, once the booking has loaded.
-            if (!app.waitFor(QStringLiteral("booking_tabs"), 10000) || !loaded() ||
-                !app.scrollToAndClick(QStringLiteral("folio_manage")) ||
-                !app.waitFor(QStringLiteral("folio_detail_screen"), 10000)) {
-                return false;
-            }
-            JourneyHarness::waitOutClosingClick();
-            return clickTab(QStringLiteral("folio_tabs"), tab) && app.scrollToAndClick(button);
-        };
+    const auto onFolio = [this](int tab, QString button) {
+        return [this, tab, button] { return onFolioTab(tab, button); };
     };
     const QList<FormCase> forms{
-        {"advance_payment_form", "amount_input", onFolioTab(1, QStringLiteral("advance_payments_add"))},
-        {"security_deposit_form", "amount_input", onFolioTab(2, QStringLiteral("security_deposits_add"))},
+        {"advance_payment_form", "amount_input", onFolio(1, QStringLiteral("advance_payments_add"))},
+        {"security_deposit_form", "amount_input", onFolio(2, QStringLiteral("security_deposits_add"))},
         {"reservation_addon_form", "price_input",
          [&] {
-             app.go(inHouseBooking);
+             app.go(kInHouseBooking);
              return app.waitFor(QStringLiteral("booking_tabs"), 10000) && loaded() &&
                     clickTab(QStringLiteral("booking_tabs"), 1) &&
                     app.scrollToAndClick(QStringLiteral("reservation_addons_add"));
@@ -187,6 +192,39 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
             }
         }
     }
+}
+
+// A prepayment typed wrong and put right by keyboard: the amount's message goes as soon as the amount reads,
+// and the next Enter clears the form's message and records the prepayment once.
+TEST_F(FormKeyboardJourney, AnAmountPutRightLosesItsMessageAndTheNextSubmitClearsTheStrip) {
+    ASSERT_TRUE(onFolioTab(1, QStringLiteral("advance_payments_add")));
+    QWidget* form = app.waitFor(QStringLiteral("advance_payment_form"), 10000);
+    ASSERT_NE(form, nullptr);
+    auto* amount = app.waitFor(QStringLiteral("amount_input"));
+    ASSERT_TRUE(app.waitUntil([&] { return app.window().focusWidget() == amount; }));
+    app.typeKeys(QStringLiteral("12abc"));
+    ASSERT_TRUE(app.chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
+    const qsizetype since = app.mark();
+    ASSERT_TRUE(app.type(QStringLiteral("reference_input"), QStringLiteral("Paid at the desk")));
+    app.key(Qt::Key_Return);
+    EXPECT_EQ(app.window().focusWidget(), amount) << "the keyboard goes to the field to put right";
+    EXPECT_FALSE(fieldError(QStringLiteral("amount")).isEmpty());
+    auto* strip = app.find<FormError>(QStringLiteral("form_error"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible() && !strip->text().isEmpty()) << "the form shows no message";
+
+    ASSERT_TRUE(app.type(QStringLiteral("amount_input"), QStringLiteral("12")));
+    EXPECT_EQ(fieldError(QStringLiteral("amount")), QString())
+        << "the amount keeps its message once it reads";
+    // The answer is held, to see the form while it saves.
+    const QString advances = QStringLiteral("/api/folio/701/advance/");
+    app.backend().holdNext(QStringLiteral("POST"), advances);
+    app.key(Qt::Key_Return);
+    ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), advances, since));
+    EXPECT_FALSE(strip->isVisible()) << "the form's message stays after a submit that passed";
+    app.backend().releaseHeld();
+    const QJsonObject body = onlyWrite(since, QStringLiteral("POST"), advances);
+    EXPECT_EQ(body.value("amount").toDouble(), 12.0);
 }
 
 }  // namespace
