@@ -89,7 +89,7 @@ protected:
 TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReachesWhatShows) {
     struct FormCase {
         const char* form;
-        // The field the form opens in: its first that takes typing (a text field, a drop-down) and shows
+        // The field the form opens in: its first that takes typing (a text field) and shows
         // without scrolling, else its first at all (the new booking's first view holds no text field once
         // its rooms are in).
         const char* firstField;
@@ -106,7 +106,7 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
     const QList<FormCase> forms{
         {"advance_payment_form", "amount_input", onFolio(1, QStringLiteral("advance_payments_add"))},
         {"security_deposit_form", "amount_input", onFolio(2, QStringLiteral("security_deposits_add"))},
-        {"reservation_addon_form", "item_input",
+        {"reservation_addon_form", "price_input",
          [&] {
              app.go(kInHouseBooking);
              return app.waitFor(QStringLiteral("booking_tabs"), 10000) && loaded() &&
@@ -116,7 +116,7 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
         {"folio_and_bulk_reservation_form", "invoice_by_hour_input",
          byButton(QStringLiteral("/room/bookings"), QStringLiteral("reservation_grid"),
                   QStringLiteral("bookings_create_fab"))},
-        {"expense_form", "category_input",
+        {"expense_form", "amount_input",
          byButton(QStringLiteral("/expenses/home"), QStringLiteral("expenses_list"),
                   QStringLiteral("fab_new_expense"))},
         {"stock_item_form", "name_input",

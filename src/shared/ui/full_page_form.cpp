@@ -135,8 +135,10 @@ bool takesTyping(QWidget* widget) {
     if (auto* text = qobject_cast<QTextEdit*>(widget)) {
         return !text->isReadOnly();
     }
-    // Typing into a drop-down picks the entry that starts so.
-    return qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->isEditable();
+    }
+    return qobject_cast<QAbstractSpinBox*>(widget) != nullptr;
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A pushed form opens with the keyboard in its first field that takes typing (a text field or a
-    // drop-down, not a chip or a switch) and shows without scrolling (else its first field), once the parts
+    // A pushed form opens with the keyboard in its first field that takes typing (a text field; not a chip,
+    // a switch or a drop-down list) and shows without scrolling (else its first field), once the parts
     // of it that load are in, so that what the user types goes into the form; a keyboard the user or the form
     // put into a field or outside the page stays.
     static constexpr int kFocusTries = 30;
