@@ -19,6 +19,7 @@
 #include "shared/ui/page_frame.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 #include "shared/ui/window_width.h"
 #include "shared/url_launcher.h"
 
@@ -471,6 +472,7 @@ RootAppMenu::RootAppMenu(QWidget* parent)
     readPreferences();
 
     setProperty(SnackBarMessenger::besidePageArea, true);
+    keepKeyboardInView(scroll_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -492,19 +492,22 @@ protected:
         ASSERT_TRUE(form);
         auto* items = form->findChild<QComboBox*>(QStringLiteral("item_input"));
         ASSERT_TRUE(items);
+        auto* price = form->findChild<QLineEdit*>(QStringLiteral("price_input"));
+        ASSERT_TRUE(price);
         const int extraBed = items->findText(QStringLiteral("Extra bed"), Qt::MatchStartsWith);
         ASSERT_GE(extraBed, 0) << "the property's extras are offered";
-        // Chosen with the arrow keys on the focused list, as a user tabbing through the form does.
+        // Chosen with the arrow keys on the focused list, as a user tabbing back from the price the form
+        // opens in does.
+        ASSERT_TRUE(app.waitUntil([&] { return price->window()->focusWidget() == price; }))
+            << "the form opens in the price";
         for (int step = 0; step < 20 && app.focused() != items; ++step) {
-            app.key(Qt::Key_Tab);
+            app.key(Qt::Key_Backtab);
         }
-        ASSERT_EQ(app.focused(), items) << "the item list is reached with Tab";
+        ASSERT_EQ(app.focused(), items) << "the item list is reached with Shift+Tab";
         for (int step = 0; step < items->count() && items->currentIndex() != extraBed; ++step) {
             app.key(items->currentIndex() < extraBed ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier, items);
         }
         ASSERT_EQ(items->currentIndex(), extraBed);
-        auto* price = form->findChild<QLineEdit*>(QStringLiteral("price_input"));
-        ASSERT_TRUE(price);
         EXPECT_EQ(price->text(), QStringLiteral("25.00")) << "the item's price is filled in";
         auto* quantity = form->findChild<QLineEdit*>(QStringLiteral("quantity_input"));
         ASSERT_TRUE(quantity);

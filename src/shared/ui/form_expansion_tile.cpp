@@ -23,6 +23,12 @@ FormExpansionTile::FormExpansionTile(const QString& title, const QString& subtit
     header_->setObjectName(QStringLiteral("form_expansion_tile_header"));
     header_->setCursor(Qt::PointingHandCursor);
     header_->setFocusPolicy(Qt::StrongFocus);
+    // The header opens and closes by keyboard too: it shows when it has the keyboard.
+    header_->setAttribute(Qt::WA_StyledBackground);
+    header_->setStyleSheet(QStringLiteral("#form_expansion_tile_header { border: 2px solid transparent; "
+                                          "border-radius: 7px; } #form_expansion_tile_header:focus { "
+                                          "border-color: %1; }")
+                               .arg(themeColorName(ColorRole::primary)));
     header_->installEventFilter(this);
     auto* headerLayout = new QHBoxLayout(header_);
     headerLayout->setContentsMargins(16, 8, 16, 8);

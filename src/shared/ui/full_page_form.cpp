@@ -1,14 +1,23 @@
 #include "shared/ui/full_page_form.h"
 
+#include "shared/ui/after_first_frame.h"
 #include "shared/ui/form_error.h"
 #include "shared/ui/full_page_form_bottom_sheet.h"
 #include "shared/ui/max_width_layout.h"
 #include "shared/ui/page_frame.h"
+#include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/vertical_scroll_area.h"
 #include "shared/ui/window_width.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FullPageForm::~FullPageForm() = default;
@@ -31,6 +40,7 @@ FullPageForm::FullPageForm(FormState* form, QWidget* fields, const QString& titl
     page->layout()->setContentsMargins(16, 16, 16, 16 + 24);
     scroll_->setObjectName(QStringLiteral("full_page_form_scroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    keepKeyboardInView(scroll_);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidget(page);
@@ -99,6 +109,81 @@ void FullPageForm::reserveErrorSpace(const QStringList& texts) {
 void FullPageForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateErrorSpace();
+}
+
+void FullPageForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!opened_) {
+        opened_ = true;
+        // Once laid out and drawn, after the navigator has put the keyboard on the page it pushed.
+        afterFirstFrame(this, [this] { focusFirstField(kFocusTries); });
+    }
+}
+
+namespace {
+
+// How long the keyboard waits for the parts of a form that load, at most: 30 looks a tenth of a second apart.
+constexpr int kFocusRetry = 100;
+
+bool takesTyping(QWidget* widget) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        return !line->isReadOnly();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->isEditable();
+    }
+    return qobject_cast<QAbstractSpinBox*>(widget) != nullptr;
+}
+
+}  // namespace
+
+void FullPageForm::focusFirstField(int triesLeft) {
+    QWidget* fields = scroll_->widget();
+    if (!fields || !isVisible() || !isOnPushedPage(this)) {
+        return;
+    }
+    // Only a keyboard on the page itself or its frame (the back button) moves; one the user or the form put
+    // into a field or outside the page stays.
+    QWidget* focus = window()->focusWidget();
+    if (focus && (fields->isAncestorOf(focus) ||
+                  (focus != this && !focus->isAncestorOf(this) && !isAncestorOf(focus)))) {
+        return;
+    }
+    // A part of the form still loading (the rooms free for a new booking) may yet push the fields down.
+    const QList<BaseProgressIndicator*> spinners = fields->findChildren<BaseProgressIndicator*>();
+    const bool loading =
+        std::any_of(spinners.begin(), spinners.end(),
+                    [](const BaseProgressIndicator* spinner) { return spinner->isVisible(); });
+    if (loading && triesLeft > 0) {
+        QTimer::singleShot(kFocusRetry, this, [this, triesLeft] { focusFirstField(triesLeft - 1); });
+        return;
+    }
+    QWidget* first = nullptr;
+    for (QWidget* next = fields->nextInFocusChain(); next != fields; next = next->nextInFocusChain()) {
+        if (!fields->isAncestorOf(next) || !next->isVisible() || !next->isEnabled() || next->focusProxy() ||
+            (next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) {
+            continue;
+        }
+        // A field below the fold would open the form scrolled away from its top.
+        const QRect shown(next->mapTo(scroll_->viewport(), QPoint(0, 0)), next->size());
+        if (first && !scroll_->viewport()->rect().contains(shown)) {
+            break;
+        }
+        if (takesTyping(next)) {
+            first = next;
+            break;
+        }
+        first = first ? first : next;
+    }
+    if (first) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int FullPageForm::errorHeightFor(const QString& text) const {

@@ -18,7 +18,7 @@ class QScrollArea;
 // pushed on a navigation stack always offers the back button, with or without a title (without one, the app
 // bar holds the back button alone; a form shown in place, as a tab, has no app bar). It follows its form
 // state's error text and submitting flag. Pressing the button or Enter in a single-line field calls the
-// submit handler.
+// submit handler. Opened as a pushed page, it puts the keyboard into its first field.
 class FullPageForm : public QWidget {
     Q_OBJECT
 public:
@@ -46,8 +46,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // A pushed form opens with the keyboard in its first field that takes typing (a text field; not a chip,
+    // a switch or a drop-down list) and shows without scrolling (else its first field), once the parts
+    // of it that load are in, so that what the user types goes into the form; a keyboard the user or the form
+    // put into a field or outside the page stays.
+    static constexpr int kFocusTries = 30;
+    void focusFirstField(int triesLeft);
     int errorHeightFor(const QString& text) const;
     void updateErrorSpace();
 
@@ -62,4 +69,5 @@ private:
     FullPageFormBottomSheet* bottom_;
     std::function<void()> onSubmit_;
     bool hideDrawer_ = true;
+    bool opened_ = false;
 };

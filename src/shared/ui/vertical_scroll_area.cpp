@@ -1,5 +1,7 @@
 #include "shared/ui/vertical_scroll_area.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -55,4 +57,21 @@ private:
 
 QScrollArea* sidewaysScrollArea(QWidget* content) {
     return new SidewaysScrollArea(content);
+}
+
+void keepKeyboardInView(QScrollArea* area) {
+    area->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget* old, QWidget* now) {
+        // Only the keyboard's own moves: not a click (the list must not move under the pointer), not the
+        // window getting the keyboard back (old is none then), not a move the area already scrolls to.
+        QWidget* content = area->widget();
+        if (!old || !now || !content || !content->isAncestorOf(now) || content->isAncestorOf(old) ||
+            old->window() != now->window() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+            return;
+        }
+        const QRect shown(now->mapTo(area->viewport(), QPoint(0, 0)), now->size());
+        if (!area->viewport()->rect().contains(shown)) {
+            area->ensureWidgetVisible(now, 0, 0);
+        }
+    });
 }
