@@ -61,7 +61,14 @@ QScrollArea* sidewaysScrollArea(QWidget* content) {
 
 void keepKeyboardInView(QScrollArea* area) {
     area->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget* old, QWidget* now) {
+    QWidget* const watched = area;
+    QObject::connect(qApp, &QApplication::focusChanged, area, [watched](QWidget* old, QWidget* now) {
+        // Focus moves while the area tears its children down, when it is only a widget any more: it is
+        // reached as a scroll area only while it still is one.
+        auto* area = qobject_cast<QScrollArea*>(watched);
+        if (!area) {
+            return;
+        }
         // Only the keyboard's own moves: not a click (the list must not move under the pointer), not the
         // window getting the keyboard back (old is none then), not a move the area already scrolls to.
         QWidget* content = area->widget();
