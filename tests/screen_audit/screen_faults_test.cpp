@@ -17,6 +17,9 @@
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/booking_action_bar.h"
+#include "shared/ui/desktop_conventions.h"
+#include "shared/ui/form_dropdown_field.h"
+#include "shared/ui/form_state.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/label.h"
 #include "shared/ui/mnemonic_text.h"
@@ -31,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,6 +49,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -876,3 +882,89 @@ TEST(ScreenFaults, TheBottomSheetsRoundedCornersAreCutOutOfItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of a drop-down's open list cut at its top or bottom.
+QStringList rowsNotWhole(QComboBox* combo) {
+    QAbstractItemView* list = combo->view();
+    QStringList cut;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QRect shown = list->visualRect(combo->model()->index(row, combo->modelColumn()));
+        if (shown.top() < 0 || shown.bottom() >= list->viewport()->height()) {
+            cut.append(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                           .arg(combo->itemText(row))
+                           .arg(shown.x())
+                           .arg(shown.y())
+                           .arg(shown.width())
+                           .arg(shown.height())
+                           .arg(list->viewport()->width())
+                           .arg(list->viewport()->height()));
+        }
+    }
+    return cut;
+}
+
+}  // namespace
+
+// A form's drop-down opened while it has the keyboard (by Alt+Down, F4 or Space, or by the click that gives
+// it the keyboard first) shows every row of its list whole, as one opened without the keyboard does, in
+// either order: the list's margins follow the field's focus ring each time.
+TEST(ScreenFaults, AFormDropDownOpenedWithTheKeyboardShowsEveryRowWhole) {
+    installDesktopConventions();
+    qApp->setStyleSheet(Theme::styleSheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    struct Opening {
+        const char* how;
+        bool focusedFirst;
+        std::function<void(QComboBox*)> open;
+    };
+    const auto showList = [](QComboBox* combo) { combo->showPopup(); };
+    const QList<Opening> openings{
+        {"without the keyboard", false, showList},
+        {"Alt+Down", true, [](QComboBox* combo) { QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier); }},
+        {"F4", true, [](QComboBox* combo) { QTest::keyClick(combo, Qt::Key_F4); }},
+        {"Space", true, [](QComboBox* combo) { QTest::keyClick(combo, Qt::Key_Space); }},
+        {"a click", false,
+         [](QComboBox* combo) { QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center()); }},
+        {"without the keyboard again", false, showList},
+    };
+    for (const int entries : {2, 3, 7}) {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        FormState form;
+        QList<FormDropdownField::Entry> list;
+        for (int i = 0; i < entries; ++i) {
+            list.append({i, QStringLiteral("Entry %1").arg(i + 1)});
+        }
+        auto* other = new QLineEdit;
+        auto* field = new FormDropdownField(&form, QStringLiteral("category"),
+                                            {.label = QStringLiteral("Category"), .entries = list});
+        column->addWidget(other);
+        column->addWidget(field);
+        column->addStretch();
+        host.resize(500, 500);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QComboBox* combo = field->comboBox();
+        for (const Opening& opening : openings) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 entries, %2").arg(entries).arg(QLatin1String(opening.how)).toStdString());
+            if (opening.focusedFirst) {
+                field->focusInput();
+            } else {
+                other->setFocus(Qt::TabFocusReason);
+            }
+            QApplication::processEvents();
+            opening.open(combo);
+            ASSERT_TRUE(waitUntil([&] { return combo->view()->isVisible(); }));
+            QApplication::processEvents();
+            EXPECT_EQ(rowsNotWhole(combo).join(QStringLiteral("; ")).toStdString(), "");
+            const QList<ScreenAuditFinding> findings =
+                findingsOf(auditScreen(&host, {.exemptions = {}}), ScreenAuditCheck::textFit);
+            EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
+            combo->hidePopup();
+            ASSERT_TRUE(waitUntil([&] { return !combo->view()->isVisible(); }));
+        }
+    }
+}

@@ -5,8 +5,10 @@
 #include "shared/ui/theme_roles.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
@@ -104,6 +106,10 @@ protected:
             case QEvent::Show:
                 dialogShown(watched);
                 break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                dropDownFocusChanged(watched, static_cast<QFocusEvent*>(event));
+                break;
             case QEvent::Hide:
                 dialogHidden(watched);
                 break;
@@ -177,6 +183,27 @@ private:
         }
         auto* layer = new DimLayer(host, dialog);
         QObject::connect(dialog, &QObject::destroyed, layer, &QObject::deleteLater);
+    }
+
+    // A drop-down sizes its list's window from the field's padding as it is when the list opens, but the
+    // window lays out its top and bottom margins from the padding the field had when the window was last
+    // styled. A field whose padding changes with the keyboard focus (the focus ring is thicker and the
+    // padding gives way to it) opened its list a few pixels short once the list had been made: the last row
+    // was cut and a scroll arrow showed. The list's window is styled again whenever the field takes or loses
+    // the keyboard (not while the list is open: the open list takes the keyboard itself), so its margins
+    // always match the field's padding.
+    static void dropDownFocusChanged(QObject* watched, const QFocusEvent* focus) {
+        auto* dropDown = qobject_cast<QComboBox*>(watched);
+        if (!dropDown || focus->reason() == Qt::PopupFocusReason) {
+            return;
+        }
+        // The list's window is made when it is first asked for; until then nothing is out of date.
+        for (QWidget* child : dropDown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() && !child->isVisible() && child->isAncestorOf(dropDown->view())) {
+                QEvent restyled(QEvent::StyleChange);
+                QCoreApplication::sendEvent(child, &restyled);
+            }
+        }
     }
 
     static void dialogHidden(QObject* watched) {
