@@ -111,6 +111,11 @@ Navigator::~Navigator() {
     // widgets that are about to be destroyed with the window (a list rebuilding its cards), where the guard
     // each keeps on its own widget after the wait now stops it.
     QList<Pushed> pushed = std::exchange(pushed_, {});
+    // The keyboard leaves first, while every widget is whole: a widget deleted with the focus would tell
+    // the others watching the focus of a move out of widgets half destroyed.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
     for (auto it = pushed.rbegin(); it != pushed.rend(); ++it) {
         delete it->page.data();
     }
