@@ -232,6 +232,37 @@ TEST_F(MoneyTabsTest, LockedPrepaymentsShowTheBubbleAndKeepPrintAndChat) {
     EXPECT_TRUE(text.contains("Receipt No: *AR-7*"));
 }
 
+// The stack going away while the prepayment form is open (the window closed, or another area chosen from
+// the side menu) closes the form without touching the list beneath, which is being torn down with it.
+TEST_F(MoneyTabsTest, TheStackGoingAwayWithTheFormOpenLeavesTheListAlone) {
+    backend.on("GET", "/api/folio/1045/advance/",
+               ScriptedReply::json(200, QJsonArray{advanceJson(7, "1500", "AR-7")}));
+    for (const bool windowClosed : {true, false}) {
+        SCOPED_TRACE(windowClosed);
+        auto* tab = open<AdvancePaymentsWidget>([] {
+            return new AdvancePaymentsWidget({1045, false, lena(), folioAdvancePaymentOperations(1045)});
+        });
+        ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QWidget*>("crud_grid_card").size() == 1; }));
+        tab->findChild<QPushButton*>("advance_payments_add")->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return qobject_cast<AdvancePaymentForm*>(navigator->top()) != nullptr; }));
+        const qsizetype fetches = backend.count("GET", "/api/folio/1045/advance/");
+        const QPointer<QWidget> list = tab;
+        if (windowClosed) {
+            navigator.reset();
+        } else {
+            // The list stands, hidden, until the event loop deletes it: closing the form may reload it.
+            navigator->setBase([] { return new QWidget; });
+        }
+        QTest::qWait(50);
+        EXPECT_TRUE(list.isNull());
+        if (windowClosed) {
+            EXPECT_EQ(backend.count("GET", "/api/folio/1045/advance/"), fetches)
+                << "no list is left to reload";
+        }
+    }
+}
+
 TEST_F(MoneyTabsTest, ClosingADepositSendsTheTwoAmountsAsTexts) {
     backend.on(
         "GET", "/api/folio/1045/security-deposit/",

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 std::function<void(QWidget*)>& pageClosingHandler() {
@@ -104,8 +106,21 @@ void Navigator::setPageClosingHandler(std::function<void(QWidget* window)> handl
 Navigator::~Navigator() {
     // The pages deleted after this body still move the focus: the stack no longer follows it.
     disconnect(qApp, nullptr, this, nullptr);
-    // Callers awaiting a result are released with nothing when the stack goes away.
-    for (auto& entry : pushed_) {
+    // Callers awaiting a result are released with nothing when the stack goes away, but only once its pages
+    // are gone, the top one first: a caller resumed while its page still stood would go on working in
+    // widgets that are about to be destroyed with the window (a list rebuilding its cards), where the guard
+    // each keeps on its own widget after the wait now stops it.
+    QList<Pushed> pushed = std::exchange(pushed_, {});
+    // The keyboard leaves first, while every widget is whole: a widget deleted with the focus would tell
+    // the others watching the focus of a move out of widgets half destroyed.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
+    for (auto it = pushed.rbegin(); it != pushed.rend(); ++it) {
+        delete it->page.data();
+    }
+    delete base_.data();
+    for (Pushed& entry : pushed) {
         entry.result.complete(QVariant());
     }
 }

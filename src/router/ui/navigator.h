@@ -14,7 +14,9 @@
 
 // One navigation stack: a base page and the pages pushed on top of it, of which only the top one shows.
 // Every page is built by a factory, so that the stack can be built again (a change of language re-creates
-// the visible screens). A pushed page completes its result when it is popped.
+// the visible screens). A pushed page completes its result when it is popped. When the stack itself goes away
+// (its window closed), its pages are deleted first and the results complete with nothing afterwards: a caller
+// that awaits one checks after the wait that its own widget still stands.
 class Navigator : public QStackedWidget {
     Q_OBJECT
 public:
