@@ -837,7 +837,11 @@ bool JourneyHarness::clickMenuEntry(const QString& location) {
                 return false;
             }
             scrollIntoView(entry);
-            return entry && unreachable(entry).isEmpty();
+            // Looked at as the click will find it: the menu may still hide and show entries while the
+            // session fills it in, so the entry must stay in reach once the screen is drawn.
+            activateTopWindow();
+            drawScreen();
+            return entry && entry->isVisible() && unreachable(entry).isEmpty();
         },
         // Generous: on a loaded machine the session's first answers can keep the menu filling for a while.
         30000);
