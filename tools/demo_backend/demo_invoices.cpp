@@ -226,6 +226,18 @@ DemoInvoice* folioInvoiceOf(qint64 folioId) {
     return nullptr;
 }
 
+// The prepayments a draft sets against its total, as the invoice lists them.
+void setAgainstPrepayments(DemoInvoice& draft, const QJsonArray& prepayments) {
+    for (const QJsonValue& value : prepayments) {
+        const QJsonObject prepayment = value.toObject();
+        draft.adjustments.append(QJsonObject{{"advance_id", prepayment.value("id")},
+                                             {"doc_no_string", prepayment.value("doc_no_string")},
+                                             {"date", prepayment.value("created")},
+                                             {"amount", prepayment.value("amount")},
+                                             {"payment_mode", prepayment.value("payment_mode")}});
+    }
+}
+
 // The room invoice a folio would get now: a line per night at the booking's price, less its prepayments.
 std::optional<DemoInvoice> folioDraft(qint64 folioId) {
     const std::optional<DemoFolioCharges> charges = demoFolioCharges(folioId);
@@ -249,14 +261,7 @@ std::optional<DemoInvoice> folioDraft(qint64 folioId) {
         draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
     }
     draft.folioId = folioId;
-    for (const QJsonValue& value : demoFolioPrepayments(folioId)) {
-        const QJsonObject prepayment = value.toObject();
-        draft.adjustments.append(QJsonObject{{"advance_id", prepayment.value("id")},
-                                             {"doc_no_string", prepayment.value("doc_no_string")},
-                                             {"date", prepayment.value("created")},
-                                             {"amount", prepayment.value("amount")},
-                                             {"payment_mode", prepayment.value("payment_mode")}});
-    }
+    setAgainstPrepayments(draft, demoFolioPrepayments(folioId));
     return draft;
 }
 
@@ -307,14 +312,7 @@ DemoInvoice hallDraft(const DemoHallCharges& charges) {
     for (const DemoFolioExtra& extra : charges.extras) {
         draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
     }
-    for (const QJsonValue& value : charges.advances) {
-        const QJsonObject prepayment = value.toObject();
-        draft.adjustments.append(QJsonObject{{"advance_id", prepayment.value("id")},
-                                             {"doc_no_string", prepayment.value("doc_no_string")},
-                                             {"date", prepayment.value("created")},
-                                             {"amount", prepayment.value("amount")},
-                                             {"payment_mode", prepayment.value("payment_mode")}});
-    }
+    setAgainstPrepayments(draft, charges.advances);
     return draft;
 }
 
