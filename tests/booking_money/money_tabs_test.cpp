@@ -1,5 +1,6 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/session_backend_test.h"
+#include "app_localizations.h"
 #include "features/booking_money/folio_money_bindings.h"
 #include "features/booking_money/ui/advance_payment_form.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
@@ -333,6 +334,33 @@ TEST_F(MoneyTabsTest, ARefusedCloseShowsTheErrorAndTheCardStaysHeld) {
     EXPECT_EQ(backend.requests("POST", "/api/folio/8/security-deposit/5/close/").first().json().toObject(),
               (QJsonObject{{"returned", "100.00"}, {"forfeited", "0.00"}}));
     EXPECT_EQ(tab->findChildren<QToolButton*>("deposit_close").size(), 1);
+}
+
+// The tab's texts are worded once in English, but the message after a close is the client's own: it follows
+// the language chosen, for a returned deposit as for a released hold.
+TEST_F(MoneyTabsTest, TheMessageAfterACloseFollowsTheLanguage) {
+    struct Case {
+        int kind;
+        const char* language;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{2, "de", "Vorautorisierung freigegeben"}, Case{1, "ja", "保証金を返却しました"}}) {
+        AppLocalizations::setCurrentLocale(QString::fromLatin1(c.language));
+        backend.on("GET", "/api/folio/8/security-deposit/",
+                   ScriptedReply::json(200, QJsonArray{depositJson(5, c.kind, "held")}));
+        backend.on("POST", "/api/folio/8/security-deposit/5/close/",
+                   ScriptedReply::json(200, depositJson(5, c.kind, c.kind == 2 ? "released" : "returned")));
+        auto* tab = open<SecurityDepositsWidget>([] {
+            return new SecurityDepositsWidget({8, lena(), folioSecurityDepositOperations(8), {}});
+        });
+        ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QWidget*>("crud_grid_card").size() == 1; }));
+        SubmittingCloseDialog dialogs;
+        auto closing = tab->closeDeposit(tab->grid()->paging().records.first());
+        const QString expected = QString::fromUtf8(c.message);
+        EXPECT_TRUE(waitUntil([&] { return snackText(tab).contains(expected); }))
+            << c.language << ": " << snackText(tab).toStdString();
+    }
 }
 
 TEST_F(MoneyTabsTest, DepositFormSwitchesKindAndSendsTheExpiryOnlyForAHold) {

@@ -82,9 +82,7 @@ QWidget* ReservationAddonForm::buildFields() {
         new FormTextField(
             form_, QStringLiteral("quantity"),
             {QStringLiteral("Quantity"), addOn_ ? QString::number(addOn_->quantity) : QStringLiteral("1"),
-             QString(), QIcon(), false,
-             Validators::compose(
-                 {Validators::required(), Validators::integer(QStringLiteral("Enter a whole number"))}),
+             QString(), QIcon(), false, Validators::compose({Validators::required(), Validators::integer()}),
              [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toLongLong()); }}),
         1);
     column->addWidget(numbers);

@@ -1,5 +1,6 @@
 #include "features/booking_money/ui/security_deposits_widget.h"
 
+#include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/booking_money/money_documents.h"
 #include "features/booking_money/ui/money_card_parts.h"
@@ -155,7 +156,8 @@ QCoro::Task<> SecurityDepositsWidget::closeDeposit(SecurityDeposit deposit) {
         co_return;
     }
     closing_ = false;
-    showMessage(deposit.isCardHold() ? QStringLiteral("Hold released") : QStringLiteral("Deposit returned"),
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    showMessage(deposit.isCardHold() ? l10n.securityDepositHoldReleased() : l10n.securityDepositReturned(),
                 false);
     grid_->onRefreshSignal();
     if (inputs_.afterClose) {

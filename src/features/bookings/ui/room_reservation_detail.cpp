@@ -68,7 +68,8 @@ QWidget* plainQuickView(RoomReservationDetail::QuickViewInput input) {
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
-    QLabel* title = plainLabel(QStringLiteral("Folio #%1").arg(input.folio.displayId));
+    QLabel* title =
+        plainLabel(AppLocalizations::current().folioNumber(QString::number(input.folio.displayId)));
     title->setFont(themeFont(TextRole::titleMedium));
     column->addWidget(title);
     auto* chips = new QHBoxLayout;

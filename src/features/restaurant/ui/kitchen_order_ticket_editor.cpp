@@ -1,5 +1,6 @@
 #include "features/restaurant/ui/kitchen_order_ticket_editor.h"
 
+#include "app_localizations.h"
 #include "core/clock.h"
 #include "features/restaurant/kot_editing.h"
 #include "features/restaurant/restaurant_service.h"
@@ -261,7 +262,7 @@ void KitchenOrderTicketEditor::rebuildLines() {
     for (int row = 0; row < ticket_.items.size(); ++row) {
         const KotItem& line = ticket_.items[row];
         QTableWidgetItem* bin = cell(QStringLiteral("\U0001F5D1"));
-        bin->setToolTip(QStringLiteral("Delete"));
+        bin->setToolTip(AppLocalizations::of(this).commonDelete());
         lines_->setItem(row, binColumn, bin);
         QTableWidgetItem* gift =
             cell(line.complimentary ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
@@ -376,7 +377,8 @@ void KitchenOrderTicketEditor::applySizes() {
     column_->setStretchFactor(lines_, enlarged_ ? 2 : 1);
     column_->setStretchFactor(panelScroll_, enlarged_ ? 1 : 2);
     enlarge_->setText(enlarged_ ? QStringLiteral("\u2195") : QStringLiteral("\u2194"));
-    enlarge_->setToolTip(enlarged_ ? QStringLiteral("Enlarge menu") : QStringLiteral("Enlarge ticket"));
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    enlarge_->setToolTip(enlarged_ ? l10n.restaurantKotEnlargeMenu() : l10n.restaurantKotEnlargeTicket());
 }
 
 QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
