@@ -227,6 +227,27 @@ protected:
         settle();
     }
 
+    // The board as its users keep it, every room type unfolded: its rooms' rows then reach under the floating
+    // buttons, which every row must scroll clear of. Folded again after.
+    void auditUnfoldedBoard(const QString& route, const QString& screen, const QString& shot,
+                            const QSize& size, QMap<QString, QList<ScreenAuditFinding>>& faults) {
+        auto* grid = window->findChild<ReservationGridView*>(QStringLiteral("reservation_grid"));
+        if (!grid || !grid->isVisible()) {
+            return;
+        }
+        const QList<RoomType>& types = window->session()->roomTypes();
+        for (const RoomType& type : types) {
+            grid->toggleType(type.id);
+        }
+        settle();
+        auditPage(route, screen + QStringLiteral(" [unfolded]"), shot + QStringLiteral("_unfolded"), size,
+                  faults);
+        for (const RoomType& type : types) {
+            grid->toggleType(type.id);
+        }
+        settle();
+    }
+
     bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
@@ -270,6 +291,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                               shot + QStringLiteral("_day_list"), size, faults);
                     toggle->click();
                     settle();
+                    auditUnfoldedBoard(route, screen, shot, size, faults);
                 }
                 // The finance overview over this month: a month of days under its cashflow chart.
                 if (auto* month = window->findChild<QAbstractButton*>(QStringLiteral("report_range_month"));
