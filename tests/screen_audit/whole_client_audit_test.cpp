@@ -597,6 +597,28 @@ protected:
         }
     }
 
+    // The close-shift dialog over the cash drawer, the shift opened first when none is; null when it did not
+    // open.
+    QWidget* openCloseShift() {
+        go(QStringLiteral("/cashier-shift"));
+        if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
+            !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
+            if (!clickShown(QStringLiteral("shift_open_button"))) {
+                return nullptr;
+            }
+            // The shift is opened with the suggested float and label, as a user accepts them.
+            if (!clickShown(QStringLiteral("shift_open_submit"))) {
+                return nullptr;
+            }
+            settle();
+        }
+        if (!clickShown(QStringLiteral("shift_close_button"))) {
+            return nullptr;
+        }
+        settle();
+        return app.topWindow() != &app.window() ? app.topWindow() : nullptr;
+    }
+
     // The stay checked out by a view is taken back in house for the next size; the booking screen shows it in
     // house again when it is next opened.
     void takeBackInHouse() {
@@ -635,25 +657,15 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
     QWidget* main = &app.window();
     std::vector<QCoro::Task<>> pending;
     const QList<ViewCase> views{
-        {"close_shift",
+        {"close_shift", [&]() -> QWidget* { return openCloseShift(); }},
+        // The count typed short of what is expected: the difference shows and the dialog grows with it.
+        {"close_shift_variance",
          [&]() -> QWidget* {
-             go(QStringLiteral("/cashier-shift"));
-             if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
-                 !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
-                 if (!clickShown(QStringLiteral("shift_open_button"))) {
-                     return nullptr;
-                 }
-                 // The shift is opened with the suggested float and label, as a user accepts them.
-                 if (!clickShown(QStringLiteral("shift_open_submit"))) {
-                     return nullptr;
-                 }
-                 settle();
-             }
-             if (!clickShown(QStringLiteral("shift_close_button"))) {
+             QWidget* dialog = openCloseShift();
+             if (!dialog || !app.type(QStringLiteral("shift_counted_cash"), QStringLiteral("1"))) {
                  return nullptr;
              }
-             settle();
-             return app.topWindow() != main ? app.topWindow() : nullptr;
+             return shown(QStringLiteral("shift_variance_notice")) ? dialog : nullptr;
          }},
         {"app_feedback",
          [&]() -> QWidget* {
