@@ -670,11 +670,11 @@ protected:
         ASSERT_EQ(writes.size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
         EXPECT_EQ(writes.first().method, QStringLiteral("PUT"));
         EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
-        // The night (140.00) and the two extra beds (50.00) with 7 % tax, rounded to 203.00, less the 50.00
-        // prepaid and the 30.00 kept of the deposit, which the backend charges to the bill as a prepayment
-        // of its own: the 123.00 due, in cash, as a number.
+        // The night (140.00) and the two extra beds (50.00), the booking's prices including the tax, less the
+        // 50.00 prepaid and the 30.00 kept of the deposit, which the backend charges to the bill as a
+        // prepayment of its own: the 110.00 due, in cash, as a number.
         EXPECT_EQ(writes.first().json().toObject(),
-                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 123}, {"method", 1}}}},
+                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 110}, {"method", 1}}}},
                                {"settled", true}}))
             << writes.first().body.toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
@@ -711,7 +711,7 @@ protected:
         ASSERT_TRUE(pdf.startsWith("%PDF")) << "a PDF document";
         const QString text = poppler(QStringLiteral("pdftotext"), pdf);
         EXPECT_TRUE(text.contains(newGuestName)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("123.00")))
+        EXPECT_TRUE(text.contains(QStringLiteral("110.00")))
             << "the amount paid at check-out: " << text.toStdString();
     }
 

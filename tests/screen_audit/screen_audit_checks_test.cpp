@@ -11,9 +11,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +171,61 @@ void floatingOverList(QWidget* window, int room) {
     floating->setGeometry(40, 150, 180, 40);
     // Scrolled once shown, when the list knows its range.
     QTimer::singleShot(0, area, [area] { area->verticalScrollBar()->setValue(236); });
+}
+
+// A view that paints its rows itself, as the board does, 30 px a row, with `endSpace` px of room under the
+// last row: a room's name in each, or only the mark of an empty cell; a floating button lies over its bottom
+// right corner, and the view starts scrolled to its end.
+class PaintedRows : public QAbstractScrollArea {
+public:
+    PaintedRows(int rows, int endSpace, bool marksOnly)
+        : rows_(rows), endSpace_(endSpace), marksOnly_(marksOnly) {
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractScrollArea::resizeEvent(event);
+        verticalScrollBar()->setRange(0, std::max(0, rows_ * 30 + endSpace_ - viewport()->height()));
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(viewport());
+        for (int row = 0; row < rows_; ++row) {
+            const QRect cell(260, row * 30 - verticalScrollBar()->value(), 120, 30);
+            if (marksOnly_) {
+                painter.fillRect(QRect(cell.center().x() - 3, cell.center().y(), 7, 1), Qt::gray);
+            } else {
+                painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                                 QStringLiteral("Room %1").arg(101 + row));
+            }
+        }
+    }
+
+private:
+    int rows_;
+    int endSpace_;
+    bool marksOnly_;
+};
+
+void floatingOverPaintedRows(QWidget* window, int endSpace, bool marksOnly = false) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PaintedRows(10, endSpace, marksOnly));
+    auto* floating = new QPushButton(QStringLiteral("Bookings"), window);
+    floating->setGeometry(240, 140, 140, 48);
+}
+
+// A name with a badge laid `overlap` px over its end, as an order card puts its status beside the table.
+void badgeOverName(QWidget* window, int overlap) {
+    QLabel* name = labelIn(window, QStringLiteral("Terrace 1"), 0);
+    name->adjustSize();
+    auto* badge = new QLabel(QStringLiteral("OPEN"), window);
+    badge->setStyleSheet(
+        QStringLiteral("background: #1B5E20; color: white; border-radius: 8px; padding: 0 16px;"));
+    badge->adjustSize();
+    badge->move(name->geometry().right() + 1 - overlap, 10);
 }
 
 TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
@@ -389,7 +446,7 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
          [](QWidget* w) {
              QLabel* label = scrolledLabel(w, 0);
              auto* row = new QWidget(label->parentWidget());
-             row->setGeometry(10, 110, 100, 30);
+             row->setGeometry(10, 130, 100, 30);
              labelIn(row, QStringLiteral("Still held"), 150);
          },
          {ScreenAuditCheck::outside}},
@@ -405,6 +462,22 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
          {}},
         {"floating button over a list's last text, with no room to scroll it clear",
          [](QWidget* w) { floatingOverList(w, 0); },
+         {ScreenAuditCheck::overlap}},
+        {"floating button over painted rows, with room under the last one to scroll it clear",
+         [](QWidget* w) { floatingOverPaintedRows(w, 64); },
+         {}},
+        {"floating button over painted rows, with no room under the last one",
+         [](QWidget* w) { floatingOverPaintedRows(w, 0); },
+         {ScreenAuditCheck::overlap}},
+        {"floating button over the marks of empty cells, with room under the last one",
+         [](QWidget* w) { floatingOverPaintedRows(w, 64, true); },
+         {}},
+        {"floating button over the marks of empty cells, with no room under the last one",
+         [](QWidget* w) { floatingOverPaintedRows(w, 0, true); },
+         {ScreenAuditCheck::overlap}},
+        {"badge beside a name", [](QWidget* w) { badgeOverName(w, -8); }, {}},
+        {"badge laid over the end of a name",
+         [](QWidget* w) { badgeOverName(w, 12); },
          {ScreenAuditCheck::overlap}},
     };
     for (const AuditCase& c : cases) {
@@ -448,6 +521,38 @@ TEST(ScreenAuditChecks, AWindowBelowItsLayoutsMinimumAndAShortDropDownListAreFou
     EXPECT_EQ(checksOf(findings), QList<ScreenAuditCheck>{ScreenAuditCheck::textFit})
         << describeFindings(findings).toStdString();
     combo->hidePopup();
+}
+
+// A dialog 200 px high whose form scrolls: its row of actions at the form's end scrolls out of view with it,
+// while a row kept under the scrolled form stays in view.
+TEST(ScreenAuditChecks, ADialogsActionsThatScrollOutOfViewAreFound) {
+    for (const bool actionsScroll : {true, false}) {
+        QDialog dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        auto* form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        for (int i = 0; i < 8; ++i) {
+            fields->addWidget(new QLabel(QStringLiteral("Field %1").arg(i + 1)));
+            fields->addWidget(new QLineEdit);
+        }
+        auto* actions = new QHBoxLayout;
+        actions->addStretch();
+        actions->addWidget(new QPushButton(QStringLiteral("Cancel")));
+        actions->addWidget(new QPushButton(QStringLiteral("Close shift")));
+        (actionsScroll ? fields : column)->addLayout(actions);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(form);
+        column->insertWidget(0, area, 1);
+        dialog.resize(400, 200);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QList<ScreenAuditFinding> found =
+            findingsOf(auditScreen(&dialog, {.screenArea = QSize(400, 200), .exemptions = {}}),
+                       ScreenAuditCheck::outside);
+        EXPECT_EQ(!found.isEmpty(), actionsScroll) << describeFindings(found).toStdString();
+    }
 }
 
 // A page that asks for more than the width the user gave the window widens it.

@@ -619,9 +619,11 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
 }  // namespace
 
 // Three history cards a row beside the side menu of a 700-px window: the table name keeps a line of its own
-// when the status badge does not fit beside it, and a badge too wide for the card wraps inside its pill.
+// when the status badge does not fit beside it, and a badge too wide for the card wraps inside its pill. The
+// name is never cut ("Terrace 1" would read as "Terrace", like any other terrace table): Portuguese and
+// French badges are the ones that leave it too little room beside them at 1280 px.
 TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
-    for (const char* language : {"en", "ja", "de"}) {
+    for (const char* language : {"en", "ja", "de", "pt", "fr"}) {
         AppLocalizations::setCurrentLocale(QString::fromLatin1(language));
         const QList<RestaurantTable> tables{{1, QStringLiteral("T2"), false},
                                             {2, QStringLiteral("Terrace 1"), false}};
@@ -647,7 +649,7 @@ TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
             EXPECT_TRUE(findings.isEmpty()) << language << " " << size.width() << "\n"
                                             << describeFindings(findings).toStdString();
             for (QLabel* name : host.window.findChildren<QLabel*>(QStringLiteral("order_card_table"))) {
-                EXPECT_GE(name->width(), std::min(40, name->fontMetrics().horizontalAdvance(name->text())))
+                EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
                     << language << " " << size.width() << " " << name->text().toStdString();
             }
         }

@@ -227,6 +227,27 @@ protected:
         settle();
     }
 
+    // The board as its users keep it, every room type unfolded: its rooms' rows then reach under the floating
+    // buttons, which every row must scroll clear of. Folded again after.
+    void auditUnfoldedBoard(const QString& route, const QString& screen, const QString& shot,
+                            const QSize& size, QMap<QString, QList<ScreenAuditFinding>>& faults) {
+        auto* grid = window->findChild<ReservationGridView*>(QStringLiteral("reservation_grid"));
+        if (!grid || !grid->isVisible()) {
+            return;
+        }
+        const QList<RoomType>& types = window->session()->roomTypes();
+        for (const RoomType& type : types) {
+            grid->toggleType(type.id);
+        }
+        settle();
+        auditPage(route, screen + QStringLiteral(" [unfolded]"), shot + QStringLiteral("_unfolded"), size,
+                  faults);
+        for (const RoomType& type : types) {
+            grid->toggleType(type.id);
+        }
+        settle();
+    }
+
     bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
@@ -270,6 +291,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                               shot + QStringLiteral("_day_list"), size, faults);
                     toggle->click();
                     settle();
+                    auditUnfoldedBoard(route, screen, shot, size, faults);
                 }
                 // The finance overview over this month: a month of days under its cashflow chart.
                 if (auto* month = window->findChild<QAbstractButton*>(QStringLiteral("report_range_month"));
@@ -575,6 +597,28 @@ protected:
         }
     }
 
+    // The close-shift dialog over the cash drawer, the shift opened first when none is; null when it did not
+    // open.
+    QWidget* openCloseShift() {
+        go(QStringLiteral("/cashier-shift"));
+        if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
+            !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
+            if (!clickShown(QStringLiteral("shift_open_button"))) {
+                return nullptr;
+            }
+            // The shift is opened with the suggested float and label, as a user accepts them.
+            if (!clickShown(QStringLiteral("shift_open_submit"))) {
+                return nullptr;
+            }
+            settle();
+        }
+        if (!clickShown(QStringLiteral("shift_close_button"))) {
+            return nullptr;
+        }
+        settle();
+        return app.topWindow() != &app.window() ? app.topWindow() : nullptr;
+    }
+
     // The stay checked out by a view is taken back in house for the next size; the booking screen shows it in
     // house again when it is next opened.
     void takeBackInHouse() {
@@ -613,25 +657,15 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
     QWidget* main = &app.window();
     std::vector<QCoro::Task<>> pending;
     const QList<ViewCase> views{
-        {"close_shift",
+        {"close_shift", [&]() -> QWidget* { return openCloseShift(); }},
+        // The count typed short of what is expected: the difference shows and the dialog grows with it.
+        {"close_shift_variance",
          [&]() -> QWidget* {
-             go(QStringLiteral("/cashier-shift"));
-             if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
-                 !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
-                 if (!clickShown(QStringLiteral("shift_open_button"))) {
-                     return nullptr;
-                 }
-                 // The shift is opened with the suggested float and label, as a user accepts them.
-                 if (!clickShown(QStringLiteral("shift_open_submit"))) {
-                     return nullptr;
-                 }
-                 settle();
-             }
-             if (!clickShown(QStringLiteral("shift_close_button"))) {
+             QWidget* dialog = openCloseShift();
+             if (!dialog || !app.type(QStringLiteral("shift_counted_cash"), QStringLiteral("1"))) {
                  return nullptr;
              }
-             settle();
-             return app.topWindow() != main ? app.topWindow() : nullptr;
+             return shown(QStringLiteral("shift_variance_notice")) ? dialog : nullptr;
          }},
         {"app_feedback",
          [&]() -> QWidget* {

@@ -249,6 +249,7 @@ public:
         checkCovered(widgets);
         checkDrawn();
         checkBackButtons();
+        checkDialogActions();
         return findings_;
     }
 
@@ -327,6 +328,63 @@ private:
                     QStringLiteral("a pushed page offers no back button"));
             }
         }
+    }
+
+    // A dialog's actions (the row of buttons that ends it: "Cancel", "Close shift") stay in view: when its
+    // content scrolls, a row at the content's end is cut by the dialog's edge or hidden until the user
+    // scrolls to it.
+    void checkDialogActions() {
+        if (!qobject_cast<QDialog*>(window_)) {
+            return;
+        }
+        for (QScrollArea* area : window_->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || !area->widget() || area->window() != window_ ||
+                area->verticalScrollBar()->maximum() == 0) {
+                continue;
+            }
+            const QRect shown = area->viewport()->rect();
+            for (const QPushButton* action : lastButtonRow(area->widget())) {
+                const QRect onViewport(action->mapTo(area->viewport(), QPoint(0, 0)), action->size());
+                if (!shown.contains(onViewport)) {
+                    add(ScreenAuditCheck::outside, action,
+                        QStringLiteral("a dialog's action scrolls with its content: %1 px of its %2 show")
+                            .arg((shown & onViewport).height())
+                            .arg(onViewport.height()));
+                }
+            }
+        }
+    }
+
+    // The push buttons of a content's last row, when nothing but them lies below their tops.
+    static QList<const QPushButton*> lastButtonRow(QWidget* content) {
+        QList<const QPushButton*> row;
+        int top = -1;
+        for (const QPushButton* button : content->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(content)) {
+                continue;
+            }
+            const int at = button->mapTo(content, QPoint(0, 0)).y();
+            if (at > top + 2) {
+                row = {button};
+                top = at;
+            } else if (at >= top - 2) {
+                row.append(button);
+            }
+        }
+        if (row.isEmpty()) {
+            return row;
+        }
+        for (const QWidget* other : content->findChildren<QWidget*>()) {
+            const bool belowRow =
+                other->mapTo(content, QPoint(0, other->height())).y() > top + row.first()->height() + 2;
+            if (other->isVisibleTo(content) && belowRow && !other->findChild<QPushButton*>() &&
+                (qobject_cast<const QLabel*>(other) || isInput(other)) &&
+                std::none_of(row.cbegin(), row.cend(),
+                             [&](const QPushButton* button) { return button->isAncestorOf(other); })) {
+                return {};
+            }
+        }
+        return row;
     }
 
     QRect imageRect(const QWidget* widget, const QRect& local) const {
@@ -937,6 +995,7 @@ private:
             }
         }
         checkOverlaps(texts);
+        checkTextsPaintedOver(texts, drawn.shapes);
         checkTextsUnderFloating(texts);
         checkWordBreaks(texts);
         for (const DrawnShape& shape : drawn.shapes) {
@@ -1177,8 +1236,9 @@ private:
         return nullptr;
     }
 
-    // A text a floating widget (a button over a list or a strip) lies over, unless its list scrolls it clear.
-    void checkTextsUnderFloating(const QList<const DrawnText*>& texts) {
+    // What of the floating widgets (buttons over a list or a strip) covers what lies under them: a holder
+    // that paints nothing covers only with what it holds.
+    QList<const QWidget*> floatingCovers() const {
         QList<const QWidget*> floating;
         for (const QWidget* widget : window_->findChildren<QWidget*>()) {
             if (!widget->isWindow() && isShown(widget) && isFloating(widget) && !inSnackBar(widget) &&
@@ -1188,7 +1248,6 @@ private:
                 floating.append(widget);
             }
         }
-        // A holder that paints nothing covers only with what it holds.
         QList<const QWidget*> covering;
         const std::function<void(const QWidget*)> collect = [&](const QWidget* widget) {
             if (qobject_cast<const QAbstractButton*>(widget) || widget->autoFillBackground() ||
@@ -1205,17 +1264,162 @@ private:
         for (const QWidget* top : floating) {
             collect(top);
         }
+        return covering;
+    }
+
+    // The lists a floating widget lies over, outermost first: each scrolls under it, so what it holds is
+    // looked at with the list at its end.
+    QList<QAbstractScrollArea*> listsUnder(const QList<const QWidget*>& covering) const {
+        QList<QAbstractScrollArea*> lists;
+        for (QAbstractScrollArea* area : window_->findChildren<QAbstractScrollArea*>()) {
+            // A content that covers its viewport leaves the viewport no region of its own: what counts is
+            // that the area is shown.
+            if (!area->isVisible() || !area->viewport()->isVisible() || area->window() != window_) {
+                continue;
+            }
+            const QRect shown(area->viewport()->mapTo(window_, QPoint(0, 0)), area->viewport()->size());
+            const bool under = std::any_of(covering.cbegin(), covering.cend(), [&](const QWidget* top) {
+                return !area->isAncestorOf(top) && !top->isAncestorOf(area) &&
+                       QRect(top->mapTo(window_, QPoint(0, 0)), top->size()).intersects(shown) &&
+                       paintedOver(top, area->viewport());
+            });
+            if (under) {
+                lists.append(area);
+            }
+        }
+        // A list inside another scrolls with it: the outer one is looked at, with both at their ends.
+        QList<QAbstractScrollArea*> outermost;
+        for (QAbstractScrollArea* area : lists) {
+            if (std::none_of(lists.cbegin(), lists.cend(), [&](const QAbstractScrollArea* other) {
+                    return other != area && other->isAncestorOf(area);
+                })) {
+                outermost.append(area);
+            }
+        }
+        return outermost;
+    }
+
+    // A text a floating widget lies over at the place it is drawn.
+    void reportIfUnderFloating(const QList<const QWidget*>& covering, const DrawnText& text,
+                               const QString& where) {
+        const QWidget* under = text.widget;
         for (const QWidget* top : covering) {
             const QRectF area(top->mapTo(window_, QPoint(0, 0)), top->size());
-            for (const DrawnText* text : texts) {
-                const QWidget* under = text->widget;
-                if (under == top || top->isAncestorOf(under) || under->isAncestorOf(top) ||
-                    !area.intersects(text->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack)) ||
-                    !paintedOver(top, under) || scrollsClear(top, under)) {
+            if (under == top || top->isAncestorOf(under) || under->isAncestorOf(top) ||
+                !area.intersects(text.visible.adjusted(kSlack, kSlack, -kSlack, -kSlack)) ||
+                !paintedOver(top, under)) {
+                continue;
+            }
+            add(ScreenAuditCheck::overlap, under,
+                QStringLiteral("lies under the floating %1%2").arg(describeWidget(top), where), text.text);
+        }
+    }
+
+    // Every text a floating widget lies over must be one the user can scroll out from under it: the list it
+    // is in, painted cells included, is scrolled to its end (with the lists inside it), where the room below
+    // its last line lets that line clear the widget; what is still under it there never clears.
+    void checkTextsUnderFloating(const QList<const DrawnText*>& texts) {
+        const QList<const QWidget*> covering = floatingCovers();
+        if (covering.isEmpty()) {
+            return;
+        }
+        const QList<QAbstractScrollArea*> lists = listsUnder(covering);
+        for (const DrawnText* text : texts) {
+            const bool inList = std::any_of(
+                lists.cbegin(), lists.cend(),
+                [&](const QAbstractScrollArea* list) { return list->isAncestorOf(text->widget); });
+            if (!inList) {
+                reportIfUnderFloating(covering, *text, QString());
+            }
+        }
+        for (QAbstractScrollArea* list : lists) {
+            checkListEndUnderFloating(list, covering);
+        }
+    }
+
+    void checkListEndUnderFloating(QAbstractScrollArea* list, const QList<const QWidget*>& covering) {
+        QList<QAbstractScrollArea*> areas = list->findChildren<QAbstractScrollArea*>();
+        areas.prepend(list);
+        QList<std::pair<QScrollBar*, int>> scrolled;
+        for (QAbstractScrollArea* area : areas) {
+            QScrollBar* bar = area->verticalScrollBar();
+            scrolled.append({bar, bar->value()});
+            bar->setValue(bar->maximum());
+        }
+        QApplication::processEvents();
+        const DrawnContent drawn = recordDrawnContent(window_);
+        for (const DrawnText& text : joinedRuns(drawn.texts)) {
+            if (text.widget && !text.visible.isEmpty() && !isEditedText(text.widget) &&
+                list->isAncestorOf(text.widget)) {
+                reportIfUnderFloating(covering, text, QStringLiteral(", its list scrolled to its end"));
+            }
+        }
+        checkPaintedCellsUnderFloating(list, covering, drawn.shapes);
+        for (const auto& [bar, value] : scrolled) {
+            bar->setValue(value);
+        }
+        QApplication::processEvents();
+    }
+
+    // A view that paints its cells itself (the board) shows them by marks, fills and boxes more than by
+    // texts: with its list at its end, none of them may lie under a floating widget. Its background and whole
+    // rows are no cells.
+    void checkPaintedCellsUnderFloating(const QAbstractScrollArea* list,
+                                        const QList<const QWidget*>& covering,
+                                        const QList<DrawnShape>& shapes) {
+        for (const DrawnShape& shape : shapes) {
+            const auto* view = shape.widget
+                                   ? qobject_cast<const QAbstractScrollArea*>(shape.widget->parentWidget())
+                                   : nullptr;
+            if (!view || view->viewport() != shape.widget || !list->isAncestorOf(view) || !shape.filled ||
+                shape.box.width() * 2 > shape.widget->width() ||
+                shape.box.height() * 2 > shape.widget->height()) {
+                continue;
+            }
+            const QRectF shown = shape.box & shape.allowed;
+            for (const QWidget* top : covering) {
+                const QRectF area(top->mapTo(window_, QPoint(0, 0)), top->size());
+                if (!view->isAncestorOf(top) && paintedOver(top, shape.widget) &&
+                    area.intersects(shown.adjusted(kSlack, kSlack, -kSlack, -kSlack))) {
+                    add(ScreenAuditCheck::overlap, shape.widget,
+                        QStringLiteral(
+                            "paints a cell at %1,%2 under the floating %3, its list scrolled to its end")
+                            .arg(shown.x(), 0, 'f', 0)
+                            .arg(shown.y(), 0, 'f', 0)
+                            .arg(describeWidget(top)));
+                    return;
+                }
+            }
+        }
+    }
+
+    // A text another widget paints over where no text of its own lies (a badge laid over a name): the overlap
+    // of two texts does not see it. Widgets paint after their parents and earlier siblings, so what is drawn
+    // later over a text hides it; what floats over a list is judged by whether the list scrolls it clear.
+    void checkTextsPaintedOver(const QList<const DrawnText*>& texts, const QList<DrawnShape>& shapes) {
+        for (const DrawnText* text : texts) {
+            const QWidget* under = text->widget;
+            const QRectF ink = text->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            if (ink.isEmpty() || inSnackBar(under)) {
+                continue;
+            }
+            for (const DrawnShape& shape : shapes) {
+                const QWidget* over = shape.widget;
+                if (!over || !shape.filled || shape.sequence < text->sequence || over == under ||
+                    over->isAncestorOf(under) || inSnackBar(over) ||
+                    floatingAncestor(over) != floatingAncestor(under)) {
                     continue;
                 }
-                add(ScreenAuditCheck::overlap, under,
-                    QStringLiteral("lies under the floating %1").arg(describeWidget(top)), text->text);
+                const QRectF hidden = ink & shape.box & shape.allowed;
+                if (hidden.width() > 1 && hidden.height() > 1) {
+                    add(ScreenAuditCheck::overlap, under,
+                        QStringLiteral("is painted over by %1 across %2 px of its %3")
+                            .arg(describeWidget(over))
+                            .arg(hidden.width(), 0, 'f', 0)
+                            .arg(ink.width(), 0, 'f', 0),
+                        text->text);
+                    break;
+                }
             }
         }
     }
@@ -1243,14 +1447,9 @@ private:
                 if (both.isEmpty() || inSnackBar(two->widget)) {
                     continue;
                 }
-                const QWidget* floatingOne = floatingAncestor(one->widget);
-                const QWidget* floatingTwo = floatingAncestor(two->widget);
-                if (floatingOne != floatingTwo) {
-                    const QWidget* top = floatingOne ? floatingOne : floatingTwo;
-                    const QWidget* under = floatingOne ? two->widget.data() : one->widget.data();
-                    if (scrollsClear(top, under)) {
-                        continue;
-                    }
+                // A text under a floating widget is judged by whether its list scrolls it clear.
+                if (floatingAncestor(one->widget) != floatingAncestor(two->widget)) {
+                    continue;
                 }
                 if (exempt(ScreenAuditCheck::overlap, one->widget)) {
                     continue;
@@ -1511,9 +1710,6 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
              "hall diary: a booking's bar is as long as its days and cuts its guest's name with an "
              "ellipsis, whole in its hover text"),
          C::shortened, namedWidget(QStringLiteral("hall_diary_view"), true)},
-        {QStringLiteral("reservation board: the floating buttons lie over the board, which scrolls both ways "
-                        "under them"),
-         C::overlap, namedWidget(QStringLiteral("reservation_grid"), true)},
     };
 }
 

@@ -16,13 +16,16 @@ class QWidget;
 //    spare (a painted cell tells its needed width as its size hint, a title as the header's), or a drop-down
 //    list showing less than five rows;
 //  - outside: a child partly outside its parent's visible area with no scroll area around it, a page wider
-//    than its scroll area (only a table or a strip that does not scroll down may scroll sideways), or a
-//    widget lying over another widget's input;
+//    than its scroll area (only a table or a strip that does not scroll down may scroll sideways), a
+//    widget lying over another widget's input, or a dialog's actions (its last row of buttons) scrolling
+//    with its content out of view;
 //  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
 //  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none);
 //  - shortened: a text cut to an ellipsis that loses a figure (a digit), keeps less than its first word or
 //    about eight characters, or reads like another value of the same screen;
-//  - overlap: two texts drawn over each other, or a text in a widget lower than one line of its font;
+//  - overlap: two texts drawn over each other, a text another widget paints over (a badge laid over a name),
+//    a text in a widget lower than one line of its font, or a text under a floating button that stays under
+//    it with its list (painted cells too) scrolled to its end;
 //  - wordBreak: a wrapped text that breaks a word, a katakana run, a Thai word or a number from its counter;
 //  - backButton: a page pushed on a navigation stack (one that can go back) with no visible, enabled back
 //    button at its top.

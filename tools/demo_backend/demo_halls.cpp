@@ -529,7 +529,8 @@ std::optional<DemoHallCharges> demoHallCharges(qint64 bookingId) {
     }
     const QJsonObject& booking = desk().bookings.at(*index);
     DemoHallCharges charges;
-    charges.guestName = booking.value("guest").toObject().value("party").toObject().value("name").toString();
+    charges.buyer = booking.value("guest").toObject().value("party").toObject();
+    charges.guestName = charges.buyer.value("name").toString();
     charges.title = booking.value("invoice_narration").toString();
     if (charges.title.isEmpty()) {
         QStringList names;

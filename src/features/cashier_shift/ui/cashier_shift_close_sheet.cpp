@@ -193,7 +193,9 @@ private:
         styleFilledButton(submit_);
         connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
         buttons->addWidget(submit_);
-        column->addLayout(buttons);
+        // The dialog grows with a difference shown; when it no longer fits the window its content scrolls and
+        // the actions stay in view under it.
+        setActions(buttons);
 
         counted_->setFocus();
         setTabOrder(counted_, closingFloat_);
