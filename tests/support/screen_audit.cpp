@@ -1536,6 +1536,21 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
         {QStringLiteral("reservation board: the floating buttons lie over the board, which scrolls both ways "
                         "under them"),
          C::overlap, namedWidget(QStringLiteral("reservation_grid"), true)},
+        {QStringLiteral("stock: quantities, not money, written with two decimals whatever the currency"),
+         C::amountDecimals, namedWidget(QStringLiteral("inventory_cards"), true)},
+        {QStringLiteral("stock transactions: quantities, not money, written with two decimals"),
+         C::amountDecimals, namedWidget(QStringLiteral("transaction_quantity"))},
+        {QStringLiteral("price calendar: prices written without trailing zeros, every decimal kept"),
+         C::amountDecimals, namedWidget(QStringLiteral("price_calendar_grid"), true)},
+        {QStringLiteral("weekday price adjustments: multipliers, not money"), C::amountDecimals,
+         namedWidget(QStringLiteral("weekday_price_modifier_form"), true)},
+        {QStringLiteral("rate plan cards: a price multiplier, not money"), C::amountDecimals,
+         [](const QWidget* widget) {
+             const auto* label = qobject_cast<const QLabel*>(widget);
+             return label && label->objectName() == QLatin1String("rate_plan_card_rule") &&
+                    label->text().startsWith(
+                        AppLocalizations::current().settingsPriceMultiplierValue(QString()));
+         }},
     };
 }
 
