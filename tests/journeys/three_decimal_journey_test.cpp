@@ -481,7 +481,8 @@ protected:
             auto* shown = app.find<QTableView>(QStringLiteral("rates_grid"));
             cell = shown ? shown->model()->index(0, column).data().toString() : QString();
             return cell == QStringLiteral("45.125");
-        })) << "the saved night keeps every decimal of its price, not " << cell.toStdString();
+        })) << "the saved night keeps every decimal of its price, not "
+            << cell.toStdString();
         app.shot(QStringLiteral("amounts_%1_night_price").arg(run.decimals));
         expectEveryShownAmountWhole("the folio's rates");
     }
