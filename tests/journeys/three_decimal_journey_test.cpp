@@ -8,6 +8,7 @@
 #include "screen_audit.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/progress_indicators.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -172,6 +174,49 @@ protected:
         return !widget || !widget->isVisible();
     }
     bool english() const { return AppLocalizations::current().localeName() == QLatin1String("en"); }
+    static bool busy(const QWidget* root) {
+        const auto shown = [](const QWidget* widget) { return widget->isVisible(); };
+        const QList<BaseProgressIndicator*> spinners = root->findChildren<BaseProgressIndicator*>();
+        const QList<FullScreenProgress*> pages = root->findChildren<FullScreenProgress*>();
+        return std::any_of(spinners.cbegin(), spinners.cend(), shown) ||
+               std::any_of(pages.cbegin(), pages.cend(), shown);
+    }
+    // Waits until a list (a table) under the named widget has loaded and shows a cell with this text (any
+    // row at all for an empty text).
+    bool listShows(const QString& root, const QString& text) {
+        return app.waitUntil(
+            [&] {
+                QWidget* shown = app.find(root);
+                if (!shown || !shown->isVisible() || busy(shown)) {
+                    return false;
+                }
+                for (QAbstractItemView* view : shown->findChildren<QAbstractItemView*>()) {
+                    QAbstractItemModel* model = view->isVisible() ? view->model() : nullptr;
+                    for (int r = 0; model && r < model->rowCount(); ++r) {
+                        for (int c = 0; c < model->columnCount(); ++c) {
+                            if (text.isEmpty() || model->index(r, c).data().toString() == text) {
+                                return true;
+                            }
+                        }
+                    }
+                }
+                return false;
+            },
+            10000);
+    }
+    // Waits until a visible label shows this text.
+    bool labelShows(const QString& text) {
+        return app.waitUntil(
+            [&] {
+                for (QLabel* label : app.findAll<QLabel>(QString())) {
+                    if (label->text() == text) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+    }
     // The texts of the values under a key in a body, exactly as the client wrote them ("12.345").
     static QStringList writtenValues(const RecordedRequest& request, const QString& key) {
         const QString body = QString::fromUtf8(request.body);
@@ -347,7 +392,7 @@ protected:
         QSettings().setValue(QStringLiteral("has_given_feedback_after_first_reservation"), true);
         ASSERT_TRUE(app.signIn());
         ASSERT_TRUE(boardLoaded());
-        if (run.pill != kEuro.pill) {
+        if (QByteArray(run.pill) != kEuro.pill) {
             switched = true;
             ASSERT_NO_FATAL_FAILURE(switchProperty(run));
         }
@@ -498,7 +543,6 @@ protected:
         const QString generate = QStringLiteral("/api/invoice/folio/%1/").arg(folioId);
         ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_settle"), 10000));
-        JourneyHarness::settle(300);
         app.shot(QStringLiteral("amounts_%1_invoice").arg(run.decimals));
         expectEveryShownAmountWhole("the folio's invoice");
         // The balance due in the currency's code form.
@@ -591,7 +635,7 @@ protected:
     // The invoice list of today and its CSV file: every amount cell with the currency's decimals.
     void invoiceList() {
         ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("/invoices"), QStringLiteral("invoices_table")));
-        JourneyHarness::settle(500);
+        ASSERT_TRUE(listShows(QStringLiteral("invoices_table"), {})) << "the invoice list loads";
         expectEveryShownAmountWhole("the invoice list");
         const QStringList before = downloadsNow(QStringLiteral("*.csv"));
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_download")));
@@ -638,7 +682,8 @@ protected:
         const qint64 category =
             saved->json().toObject().value("properties").toObject().value("category").toInteger();
         ASSERT_TRUE(app.waitUntil([&] { return closed(QStringLiteral("menu_item_form")); }, 10000));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(listShows(QStringLiteral("kitchen_menu_settings_page"), name))
+            << "the menu lists the dish";
         expectEveryShownAmountWhole("the menu");
 
         ASSERT_NO_FATAL_FAILURE(
@@ -675,13 +720,15 @@ protected:
         app.waitOutClosingClick();
         ASSERT_TRUE(app.clickTab(QStringLiteral("restaurant_order_tabs"), 2));
         ASSERT_TRUE(app.waitFor(QStringLiteral("invoice_generate"), 10000));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(labelShows(QStringLiteral("%1x %2").arg(run.dishOrders).arg(name)))
+            << "the draft bills the dish";
         expectEveryShownAmountWhole("the order's invoice draft");
         mark = app.mark();
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_generate")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }, 10000));
         ASSERT_TRUE(app.waitFor(QStringLiteral("invoice_print"), 10000));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(labelShows(QStringLiteral("%1x %2").arg(run.dishOrders).arg(name)))
+            << "the invoice bills the dish";
         app.shot(QStringLiteral("amounts_%1_order_invoice").arg(run.decimals));
         expectEveryShownAmountWhole("the order's invoice");
         app.waitOutClosingClick();
@@ -724,7 +771,8 @@ protected:
         ASSERT_TRUE(sent);
         EXPECT_EQ(sent->json().toObject().value("amount"), QJsonValue(typed));
         ASSERT_TRUE(app.waitUntil([&] { return closed(QStringLiteral("expense_form")); }, 10000));
-        JourneyHarness::settle(500);
+        ASSERT_TRUE(listShows(QStringLiteral("expenses_table"), coded(*Money::parse(typed))))
+            << "the list shows the expense as " << coded(*Money::parse(typed)).toStdString();
         expectEveryShownAmountWhole("the expense list");
         const QStringList before = downloadsNow(QStringLiteral("*.csv"));
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("expenses_download")));
@@ -778,7 +826,6 @@ protected:
         EXPECT_EQ(opened->json().toObject().value("opening_float"), QJsonValue(floatText));
         ASSERT_TRUE(app.waitUntil([&] { return closed(QStringLiteral("shift_open_dialog")); }, 10000));
         ASSERT_TRUE(app.waitFor(QStringLiteral("shift_close_button"), 10000));
-        JourneyHarness::settle(300);
         app.shot(QStringLiteral("amounts_%1_drawer").arg(run.decimals));
         expectEveryShownAmountWhole("the cash drawer");
         auto* expected = app.find<QLabel>(QStringLiteral("shift_expected_cash"));
@@ -806,7 +853,14 @@ protected:
                   QString(counted).replace(QLatin1Char(','), QLatin1Char('.')));
         EXPECT_EQ(body.value("closing_float"), QJsonValue(floatText));
         ASSERT_TRUE(app.waitUntil([&] { return closed(QStringLiteral("shift_close_dialog")); }, 10000));
-        JourneyHarness::settle(500);
+        // A labelled shift's report follows the close.
+        ASSERT_TRUE(app.waitUntil(
+            [&] {
+                QWidget* report = app.find(QStringLiteral("shift_report_screen"));
+                return report && report->isVisible() && !busy(report);
+            },
+            10000))
+            << "the shift's report shows";
         expectEveryShownAmountWhole("the shift's report");
         app.closeWindowsOverMain();
         ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("en")));
