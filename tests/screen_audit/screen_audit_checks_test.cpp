@@ -555,6 +555,44 @@ TEST(ScreenAuditChecks, ADialogsActionsThatScrollOutOfViewAreFound) {
     }
 }
 
+// On a property whose currency has three decimals, an amount drawn with two is found wherever it is drawn (a
+// label, a painted cell, a field's start text); whole and shortest figures, percentages, multipliers, dates
+// and versions are no such amount, and a two-decimal currency is never judged.
+TEST(ScreenAuditChecks, AnAmountDrawnWithFewerDecimalsThanItsCurrencysIsFound) {
+    const std::vector<std::pair<const char*, QStringList>> texts{
+        {"Total paid 12.35", {"12.35"}},
+        {"Balance due KWD1,234.50", {"1,234.50"}},
+        {"Room 96.58  Tax 6.32", {"96.58", "6.32"}},
+        {"Total paid 12.345", {}},
+        {"Cash: 50.0; Card: 34.655", {}},
+        {"KWD97", {}},
+        {"Discount 10.00% 7.50 %", {}},
+        {"x1.50 season", {}},
+        {"VAT@7.00 on 90.260", {}},
+        {"12.05.2025 version 2.10.0", {}},
+        {"Price 1.2345", {}},
+    };
+    for (const auto& [text, expected] : texts) {
+        EXPECT_EQ(amountsShortOfDecimals(QString::fromLatin1(text), 3), expected) << text;
+        EXPECT_EQ(amountsShortOfDecimals(QString::fromLatin1(text), 2), QStringList()) << text;
+    }
+
+    QWidget window;
+    window.setStyleSheet("QWidget { background: white; color: black; }");
+    window.resize(400, 200);
+    labelIn(&window, QStringLiteral("Total 97.00"), 200);
+    auto* field = new QLineEdit(QStringLiteral("45.13"), &window);
+    field->setGeometry(10, 50, 200, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(findingsOf(auditScreen(&window, {.exemptions = {}, .currencyDecimals = 3}),
+                         ScreenAuditCheck::amountDecimals)
+                  .size(),
+              2);
+    EXPECT_TRUE(
+        findingsOf(auditScreen(&window, {.exemptions = {}}), ScreenAuditCheck::amountDecimals).isEmpty());
+}
+
 // A page that asks for more than the width the user gave the window widens it.
 TEST(ScreenAuditChecks, APageThatWidensTheWindowIsFound) {
     for (const int least : {300, 800}) {

@@ -1,4 +1,5 @@
 #include "app/routes.h"
+#include "core/currency.h"
 #include "demo_app_test.h"
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "features/board/ui/room_reservations_grid.h"
@@ -10,8 +11,10 @@
 #include "features/staff/ui/staff_prompts.h"
 #include "journey_harness.h"
 #include "l10n/language_choice.h"
+#include "router/ui/app_router.h"
 #include "screen_audit.h"
 #include "session/ui/language_selector.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 
@@ -75,6 +78,34 @@ QStringList auditedLanguages() {
         return l10n::supportedLanguageCodes();
     }
     return wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// DOVREL_AUDIT_PROPERTY names the property of the side menu's switch to look at instead of the first one
+// ("3": Gulf Pearl Suites, whose dinar has three decimals); empty for the first.
+QString auditedProperty() {
+    return qEnvironmentVariable("DOVREL_AUDIT_PROPERTY");
+}
+
+// Switches to the audited property as the side menu's switch does, through its page; the decimals of the
+// currency its amounts are then shown in (an amount drawn with fewer is a finding).
+int switchToAuditedProperty(AppRouter& router, const UserConfigInheritedWidget& session,
+                            const std::function<QString()>& location) {
+    const auto decimals = [&] {
+        return session.userConfig() ? currencyDecimalDigits(session.userConfig()->orgCurrency) : 2;
+    };
+    if (auditedProperty().isEmpty()) {
+        return decimals();
+    }
+    const QString before = session.userConfig() ? session.userConfig()->orgNameHotel : QString();
+    router.go(QStringLiteral("/change-org/") + auditedProperty());
+    EXPECT_TRUE(JourneyHarness::waitUntil(
+        [&] {
+            return !location().startsWith(QLatin1String("/change-org")) && session.userConfig() &&
+                   session.userConfig()->orgNameHotel != before;
+        },
+        15000))
+        << "the switch to property " << auditedProperty().toStdString();
+    return decimals();
 }
 
 // The dialogs and record pages are looked at in the same sizes as the pages.
@@ -187,7 +218,8 @@ protected:
                    QMap<QString, QList<ScreenAuditFinding>>& faults) {
         QList<ScreenAuditFinding> findings;
         for (const ScreenAuditFinding& finding :
-             auditScreen(window.get(), {.shotName = shot, .screenArea = size})) {
+             auditScreen(window.get(),
+                         {.shotName = shot, .screenArea = size, .currencyDecimals = currencyDecimals})) {
             if (isOpenFault(route, finding, window.get())) {
                 ++openFaultsSeen;
             } else {
@@ -251,6 +283,7 @@ protected:
     bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
+    int currencyDecimals = 2;
 };
 
 TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
@@ -259,6 +292,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
     const QStringList routes = auditedRoutes();
     ASSERT_GT(routes.size(), qEnvironmentVariableIsSet("DOVREL_AUDIT_ROUTES") ? 0 : 20);
+    currencyDecimals = switchToAuditedProperty(*router, *window->session(), [&] { return location(); });
     // A cash bag opened and counted on the shift of this hour, as a cashier's day leaves it: the shift report
     // shows its totals, staff, bags, deposits and transactions.
     const CurrentShift shift = await(CashierShiftService::current());
@@ -655,6 +689,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
         std::function<void()> after = {};
     };
     QWidget* main = &app.window();
+    const int currencyDecimals =
+        switchToAuditedProperty(app.router(), *app.window().session(), [&] { return app.location(); });
     std::vector<QCoro::Task<>> pending;
     const QList<ViewCase> views{
         {"close_shift", [&]() -> QWidget* { return openCloseShift(); }},
@@ -927,8 +963,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                            const QSize& size) {
         hideSnackBars();
         QList<ScreenAuditFinding> findings;
-        for (const ScreenAuditFinding& finding :
-             auditScreen(target, {.shotName = shot, .screenArea = size})) {
+        for (const ScreenAuditFinding& finding : auditScreen(
+                 target, {.shotName = shot, .screenArea = size, .currencyDecimals = currencyDecimals})) {
             if (isOpenFault(route, finding, main)) {
                 ++openFaultsSeen;
             } else {

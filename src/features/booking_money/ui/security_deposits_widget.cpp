@@ -56,7 +56,7 @@ std::pair<QWidget*, QWidget*> SecurityDepositsWidget::titleAndBody(const Securit
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    QLabel* amount = plainLabel(moneyTwoDecimals(deposit.amount));
+    QLabel* amount = plainLabel(moneyAmountText(deposit.amount));
     amount->setObjectName(QStringLiteral("deposit_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     QLabel* status = plainLabel(securityDepositStatusLabel(deposit.status));
@@ -103,7 +103,7 @@ std::pair<QWidget*, QWidget*> SecurityDepositsWidget::titleAndBody(const Securit
                                         longDateFmt.format(deposit.expiresOn->toLocalTime().date())));
     }
     if (deposit.forfeitedAmount > Money()) {
-        QString retained = QStringLiteral("Retained ") + moneyTwoDecimals(deposit.forfeitedAmount);
+        QString retained = QStringLiteral("Retained ") + moneyAmountText(deposit.forfeitedAmount);
         if (!deposit.forfeitedDocNoString.isEmpty()) {
             retained += QStringLiteral(" as ") + deposit.forfeitedDocNoString;
         }

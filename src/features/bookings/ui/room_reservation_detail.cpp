@@ -111,7 +111,7 @@ QWidget* plainQuickView(RoomReservationDetail::QuickViewInput input) {
         column->addWidget(new BaseProgressIndicator(20), 0, Qt::AlignLeft);
     } else {
         QLabel* due = plainLabel(
-            QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), input.balance->due.toFixedText(2)));
+            QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), propertyAmountText(input.balance->due)));
         due->setObjectName(QStringLiteral("quick_view_due"));
         column->addWidget(due);
     }
@@ -426,7 +426,7 @@ QCoro::Task<> RoomReservationDetail::checkInOut(qint64 bookingId, CheckInOutKind
                 for (const SecurityDeposit& deposit : held) {
                     total += deposit.amount;
                 }
-                showSnack(l10n.folioSecurityDepositStillHeld(int(held.size()), total.toFixedText(2)),
+                showSnack(l10n.folioSecurityDepositStillHeld(int(held.size()), propertyAmountText(total)),
                           int(MessageType::warning));
             }
         }

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "features/cashier_shift/cashier_shift_prompt.h"
+#include "l10n/language_choice.h"
 #include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_bar_layout.h"
@@ -73,9 +74,17 @@ bool shiftPagesNeedStaffSignin(const QWidget* context) {
     return config && !config->requireStaffSignin;
 }
 
-QString shiftMoneyText(const QWidget* context, Money amount) {
+namespace {
+
+QString shiftCountry(const QWidget* context) {
     const UserConfig* config = shiftConfigOf(context);
-    return formatCurrency(config ? config->orgCountry : QStringLiteral("US"), true, 2, amount);
+    return config ? config->orgCountry : QStringLiteral("US");
+}
+
+}  // namespace
+
+QString shiftMoneyText(const QWidget* context, Money amount) {
+    return formatCurrency(shiftCountry(context), true, 2, amount);
 }
 
 QString shiftPaidOutText(const QWidget* context, Money amount) {
@@ -131,14 +140,15 @@ QWidget* shiftLine(const QString& label, const QString& value, bool emphasised, 
 
 void makeAmountField(QLineEdit* field) {
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const QString kept = keepAmountStart(text);
-        if (kept != text) {
-            const int cursor = std::min<int>(field->cursorPosition(), static_cast<int>(kept.size()));
-            field->setText(kept);
-            field->setCursorPosition(cursor);
-        }
-    });
+}
+
+TypedAmountRule shiftAmountRule(const QWidget* context) {
+    return TypedAmountRule{.decimalComma = l10n::writesDecimalComma(AppLocalizations::current().localeName()),
+                           .decimals = amountDecimals(shiftCountry(context))};
+}
+
+QString shiftFieldText(const QWidget* context, Money amount) {
+    return amount.toDecimalText(amountDecimals(shiftCountry(context)));
 }
 
 QToolButton* shiftChip(const QString& text, const QString& objectName) {

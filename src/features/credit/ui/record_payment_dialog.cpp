@@ -79,9 +79,9 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
     auto* amount = new FormTextField(
         form_, QStringLiteral("amount"),
         {.label = l10n.creditAmountReceived(),
-         .initialText = openTotal.isPositive() ? openTotal.toDecimalText() : QString(),
-         .validator =
-             Validators::compose({Validators::required(), Validators::money(), Validators::min(0.01)})});
+         .initialText = openTotal.isPositive() ? propertyAmountFieldText(openTotal) : QString(),
+         .validator = Validators::compose({Validators::required(), Validators::money(), Validators::min(0.01),
+                                           Validators::atMostDecimals(propertyAmountDecimals())})});
     amount->setObjectName(QStringLiteral("credit_payment_amount"));
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(amount);

@@ -1,4 +1,5 @@
 #include "features/day_list/ui/room_reservations_box_view.h"
+#include "core/currency.h"
 #include "core/local_today.h"
 
 #include "app_localizations.h"
@@ -1354,7 +1355,7 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
                         }
                         showSnack(this,
                                   l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()),
-                                                                     sum.toFixedText(2)),
+                                                                     propertyAmountText(sum)),
                                   MessageType::warning);
                     }
                 }

@@ -1,6 +1,7 @@
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/detached_task.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
@@ -101,7 +102,7 @@ HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& bookin
                                                  {l10n.hallOfflineDue(), booking.cashPaymentDue}};
     const char* keys[] = {"hall_detail_deal", "hall_detail_paid", "hall_detail_due"};
     for (int i = 0; i < 3; ++i) {
-        auto* cell = new KeyValueCol(figures[i].first, figures[i].second.toFixedText(2));
+        auto* cell = new KeyValueCol(figures[i].first, propertyAmountText(figures[i].second));
         cell->setObjectName(QString::fromLatin1(keys[i]));
         figureCells_.append(cell);
     }
@@ -179,7 +180,7 @@ OfflinePayments::OfflinePayments(const HallReservation& booking, HallReload relo
     inputs.titleAndBody = [this](const CashPayment& payment) { return _titleAndBody(payment); };
     // The confirmation names the payment by its amount and date, as its card shows them.
     inputs.itemText = [](const CashPayment& payment) -> QString {
-        return payment.amount.toFixedText(2) + QStringLiteral(" · ") + hallDateTime(payment.date);
+        return propertyAmountText(payment.amount) + QStringLiteral(" · ") + hallDateTime(payment.date);
     };
     inputs.itemForm = [this](std::optional<CashPayment> payment) { return openForm(std::move(payment)); };
     const qint64 reservationId = reservationId_;
@@ -202,7 +203,7 @@ std::pair<QWidget*, QWidget*> OfflinePayments::_titleAndBody(const CashPayment& 
     auto* title = new QWidget;
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* amount = plainLabel(payment.amount.toFixedText(2));
+    QLabel* amount = plainLabel(propertyAmountText(payment.amount));
     amount->setObjectName(QStringLiteral("cash_payment_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     row->addWidget(amount, 1);

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/http_client.h"
 #include "features/invoices/invoice_messages.h"
 #include "features/invoices/invoice_pdf.h"
@@ -477,7 +478,10 @@ QWidget* InvoiceDetailScreen::buildSettledUsing() {
                 break;
             }
         }
-        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toFixedText(2)));
+        QLabel* box =
+            plainLabel(QStringLiteral("%1  -  %2")
+                           .arg(label, fixedAmountText(config ? config->orgCountry : QStringLiteral("US"),
+                                                       entry.amount)));
         box->setContentsMargins(16, 8, 16, 8);
         box->setStyleSheet(QStringLiteral("background: rgba(103, 80, 164, 0.12); border-radius: 6px;"));
         layout->addWidget(box);

@@ -46,7 +46,7 @@ InvoiceSettleForm::InvoiceSettleForm(Invoice invoice, QWidget* parent)
     setObjectName(QStringLiteral("invoice_settle_form"));
     useDialogSurface(this);
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QString title = l10n.invoiceReceivedAmount(invoice_.payDue.toFixedText(2));
+    const QString title = l10n.invoiceReceivedAmount(fixedAmountText(propertyCountry(this), invoice_.payDue));
     setWindowTitle(title);
     setMinimumWidth(560);
     resize(700, 520);

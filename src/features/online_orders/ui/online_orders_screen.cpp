@@ -1,6 +1,7 @@
 #include "features/online_orders/ui/online_orders_screen.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/detached_task.h"
 #include "core/utilities.h"
 #include "features/folios/folio_service.h"
@@ -43,7 +44,7 @@ const AppLocalizations& ordersTexts() {
 }
 
 QString orderAmountText(Money amount) {
-    return amount.toFixedText(2);
+    return propertyAmountText(amount);
 }
 
 }  // namespace

@@ -346,15 +346,15 @@ MenuItemForm::MenuItemForm(std::optional<MenuItem> item, QWidget* parent)
     };
     auto* price = amountField(QStringLiteral("price"),
                               l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-                              item_ ? item_->price.toDecimalText() : QString());
+                              item_ ? propertyAmountFieldText(item_->price) : QString());
     price->setObjectName(QStringLiteral("field_menu_item_price"));
     column->addWidget(withHelp(price, l10n.settingsDishPriceHelp(l10n.settingsIncludingTaxHelp())));
     auto* modes = new QHBoxLayout;
     modes->setSpacing(16);
     modes->addWidget(amountField(QStringLiteral("priceMode2"), l10n.settingsPriceMode2(),
-                                 item_ ? item_->priceMode2.toDecimalText() : QStringLiteral("0")));
+                                 item_ ? propertyAmountFieldText(item_->priceMode2) : QStringLiteral("0")));
     modes->addWidget(amountField(QStringLiteral("priceMode3"), l10n.settingsPriceMode3(),
-                                 item_ ? item_->priceMode3.toDecimalText() : QStringLiteral("0")));
+                                 item_ ? propertyAmountFieldText(item_->priceMode3) : QStringLiteral("0")));
     column->addLayout(modes);
     column->addWidget(
         withHelp(taxChips(form_, this, item_ ? std::optional(item_->tax.id) : std::nullopt, taxes_),
