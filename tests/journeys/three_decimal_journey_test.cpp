@@ -97,8 +97,7 @@ protected:
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
         print->printer()->setOutputFileName(path);
         print->done(QDialog::Accepted);
-        EXPECT_TRUE(app.waitUntil([&] { return QFile(path).size() > 0; }, 10000));
-        JourneyHarness::settle(200);
+        EXPECT_TRUE(app.waitUntil([&] { return isWholePdf(path); }, 10000)) << "the PDF is written whole";
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? poppler(QStringLiteral("pdftotext"), file.readAll())
                                               : QString();
@@ -165,7 +164,7 @@ protected:
         const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folioId);
         const auto sent = app.waitForRequest(QStringLiteral("POST"), advances, mark);
         ASSERT_TRUE(sent);
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + advances});
         EXPECT_EQ(writtenValues(*sent, QStringLiteral("amount")), QStringList{QStringLiteral("12.345")})
             << sent->body.constData();
@@ -239,7 +238,7 @@ protected:
         const QString prices = QStringLiteral("/api/folio/%1/prices/").arg(folioId);
         const auto sent = app.waitForRequest(QStringLiteral("PUT"), prices, mark, 10000);
         ASSERT_TRUE(sent);
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + prices});
         EXPECT_TRUE(writtenValues(*sent, QStringLiteral("price")).contains(QStringLiteral("45.125")))
             << sent->body.constData();
@@ -260,7 +259,7 @@ protected:
         const auto generated = app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000);
         ASSERT_TRUE(generated);
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_settle"), 10000));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         app.shot(QStringLiteral("kwd_05_invoice"));
         // The balance due in the currency's code form, with its three decimals.
         QString balance;
@@ -303,7 +302,7 @@ protected:
         app.shot(QStringLiteral("kwd_06_settle"));
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle_save")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         const QList<RecordedRequest> writes = app.writesSince(mark);
         ASSERT_EQ(writes.size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
         EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
@@ -328,11 +327,11 @@ protected:
                 for (const QString& name : downloads.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
                     saved = before.contains(name) ? saved : name;
                 }
-                return !saved.isEmpty() && QFileInfo(downloads.filePath(saved)).size() > 0;
+                return !saved.isEmpty() && isWholePdf(downloads.filePath(saved));
             },
             15000))
             << "the invoice is saved in Downloads";
-        JourneyHarness::settle(200);
+        ASSERT_TRUE(screenAtRest());
         QFile file(downloads.filePath(saved));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = poppler(QStringLiteral("pdftotext"), file.readAll());

@@ -8,6 +8,7 @@
 #include "core/http_client.h"
 #include "form_typing.h"
 #include "router/ui/app_router.h"
+#include "screen_rest.h"
 #include "session/session_token_store.h"
 #include "shared/services/app_update.h"
 #include "shared/ui/app_snack_bar.h"
@@ -249,6 +250,7 @@ JourneyHarness::JourneyHarness(Options options)
     }
     client_ = std::make_unique<HttpClient>(backend_->baseUrl());
     HttpClient::setInstance(client_.get());
+    watchRequestsOf(client_.get());
     SessionTokenStore::setInstance(options.tokenStore ? options.tokenStore : store_.get());
     // The version check asks the demo backend, never the internet.
     SoftUpdateCheck::setVersionFileUrl(backend_->baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
@@ -277,6 +279,7 @@ JourneyHarness::~JourneyHarness() {
     setUrlOpener({});
     SoftUpdateCheck::setVersionFileUrl(QUrl());
     SessionTokenStore::setInstance(nullptr);
+    watchRequestsOf(nullptr);
     HttpClient::setInstance(nullptr);
     client_.reset();
     if (!keepPreferences_) {
@@ -396,13 +399,6 @@ bool JourneyHarness::waitUntil(const std::function<bool()>& predicate, int timeo
     return true;
 }
 
-void JourneyHarness::settle(int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 QWidget* JourneyHarness::windowAt(QPoint global) const {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         // A click anywhere goes to the open popup first (outside it, only to close it).
@@ -493,7 +489,10 @@ void JourneyHarness::clickAtScreen(QPoint global) {
     // The window system makes the window a click lands on the active one.
     if (window->windowType() != Qt::Popup && !window->isActiveWindow()) {
         window->activateWindow();
-        waitUntil([window] { return window->isActiveWindow(); }, 200);
+        if (!waitUntil([window] { return window->isActiveWindow(); })) {
+            ADD_FAILURE() << "the window a click lands on, " << describe(window).toStdString()
+                          << ", does not become the active one";
+        }
     }
     // Press and release at one spot with no events between them, so that a page moving meanwhile (a banner
     // showing above it) cannot split the click into a press on one thing and a release on another.
@@ -506,6 +505,7 @@ bool JourneyHarness::clickReaching(QWidget* widget, QPoint at) {
     const QPointer<QWidget> target(widget);
     const QString name = widget->objectName();
     const QByteArray type = widget->metaObject()->className();
+    waitForAnimationsOver(target);
     activateTopWindow();
     drawScreen();
     if (!target) {
@@ -602,15 +602,32 @@ void JourneyHarness::doubleClick(QWidget* widget, QPoint at) {
     clickAtScreen(global);
     // A hand's second click follows about a tenth of a second later at the same spot, on whatever lies there
     // by then (a quick answer may have closed the page meanwhile); the platform makes it a double click.
+    // The gap is the hand's, not a wait for anything: the events of the first click are handled meanwhile.
     constexpr int gapMs = 120;
-    settle(gapMs);
+    QElapsedTimer gap;
+    gap.start();
+    while (gap.elapsed() < gapMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, gapMs);
+    }
     QTest::lastMouseTimestamp += gapMs - QTest::mouseDoubleClickInterval - 1;
     clickAtScreen(global);
+}
+
+void JourneyHarness::waitForAnimationsOver(const QPointer<QWidget>& widget) {
+    // What moves by itself (a strip scrolling to its day, a section folding) is let come to a stop first, as
+    // a person waits before reaching for what it moves.
+    QString moving;
+    if (!waitUntil([&] { return !widget || (moving = animationRunningIn(widget->window())).isEmpty(); },
+                   5000)) {
+        ADD_FAILURE() << "waited for the animations over " << describe(widget).toStdString()
+                      << " to end; still running: " << moving.toStdString();
+    }
 }
 
 void JourneyHarness::scrollIntoView(QWidget* widget) {
     Q_ASSERT(widget);
     const QPointer<QWidget> target(widget);
+    waitForAnimationsOver(target);
     // Layouts settle in rounds (a part laid out anew moves what lies below it): scrolled until it holds
     // still.
     for (int round = 0; round < 3 && target; ++round) {
@@ -633,7 +650,10 @@ void JourneyHarness::activateTopWindow() {
     }
     QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window_.get();
     top->activateWindow();
-    waitUntil([top] { return top->isActiveWindow(); }, 200);
+    if (!waitUntil([top] { return top->isActiveWindow(); })) {
+        ADD_FAILURE() << "the window on top, " << describe(top).toStdString()
+                      << ", does not become the active one";
+    }
 }
 
 bool JourneyHarness::scrollToAndClick(const QString& name) {

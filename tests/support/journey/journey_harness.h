@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_backend.h"
+#include "screen_rest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,8 +109,8 @@ public:
 
     // Processes events until the predicate holds or the time runs out (stretched under the sanitizers).
     static bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
-    // Processes events for this long: for checking that something does not happen.
-    static void settle(int milliseconds = 100);
+    // A step waits for the screen at rest (`screenAtRest()`, screen_rest.h) before it reads the screen or
+    // checks that an action caused nothing more.
 
     // --- Mouse and keys
     // -------------------------------------------------------------------------------------- A left click on
@@ -217,6 +218,7 @@ private:
     QWidget* inSight(const QString& name) const;
     bool typeOver(QWidget* field, const QString& text);
     void activateTopWindow();
+    static void waitForAnimationsOver(const QPointer<QWidget>& widget);
     QWidget* findWidget(const QString& name, const std::function<bool(QWidget*)>& accepts) const;
     QList<QWidget*> visibleWidgets(const QString& name) const;
 

@@ -1,0 +1,168 @@
+#include "screen_rest.h"
+
+#include "core/http_client.h"
+#include "shared/ui/progress_indicators.h"
+#include "test_helpers.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QDataStream>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QWidget>
+
+namespace {
+
+HttpClient*& watchedClient() {
+    static HttpClient* client = nullptr;
+    return client;
+}
+
+// A widget as a busy screen names it: its object name, else that of its nearest named parent.
+QString nameOf(const QObject* object) {
+    for (const QObject* up = object; up; up = up->parent()) {
+        if (!up->objectName().isEmpty()) {
+            return QLatin1Char('"') + up->objectName() + QLatin1Char('"');
+        }
+    }
+    return QString::fromLatin1(object->metaObject()->className());
+}
+
+QList<QWidget*> shownWindows(const QWidget* within) {
+    QList<QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && (!within || top == within->window())) {
+            windows.append(top);
+        }
+    }
+    return windows;
+}
+
+QString methodOf(const QNetworkReply* reply) {
+    switch (reply->operation()) {
+        case QNetworkAccessManager::HeadOperation:
+            return QStringLiteral("HEAD");
+        case QNetworkAccessManager::GetOperation:
+            return QStringLiteral("GET");
+        case QNetworkAccessManager::PutOperation:
+            return QStringLiteral("PUT");
+        case QNetworkAccessManager::PostOperation:
+            return QStringLiteral("POST");
+        case QNetworkAccessManager::DeleteOperation:
+            return QStringLiteral("DELETE");
+        default:
+            return QString::fromLatin1(
+                reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray());
+    }
+}
+
+QString unansweredRequest() {
+    const HttpClient* client = watchedClient();
+    if (!client) {
+        return {};
+    }
+    for (const QNetworkReply* reply :
+         client->network()->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        if (reply->isRunning()) {
+            return methodOf(reply) + QLatin1Char(' ') + reply->url().path() + QStringLiteral(" unanswered");
+        }
+    }
+    return {};
+}
+
+// The geometry and visibility of every widget shown: equal over two turns when nothing moved.
+QByteArray geometrySignature(const QList<QWidget*>& windows) {
+    QByteArray signature;
+    QDataStream out(&signature, QIODevice::WriteOnly);
+    for (const QWidget* window : windows) {
+        out << window->geometry();
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->isVisible()) {
+                out << widget->geometry();
+            }
+        }
+    }
+    return signature;
+}
+
+}  // namespace
+
+int unansweredRequestCount() {
+    const HttpClient* client = watchedClient();
+    if (!client) {
+        return 0;
+    }
+    int count = 0;
+    for (const QNetworkReply* reply :
+         client->network()->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        count += reply->isRunning() ? 1 : 0;
+    }
+    return count;
+}
+
+void watchRequestsOf(HttpClient* client) {
+    watchedClient() = client;
+}
+
+QString animationRunningIn(const QWidget* window) {
+    // Endless animations belong to indicators (looked at as spinners); the others come to an end.
+    for (const QAbstractAnimation* animation : window->findChildren<QAbstractAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) {
+            return QStringLiteral("an animation of ") + nameOf(animation->parent()) +
+                   QStringLiteral(" running");
+        }
+    }
+    return {};
+}
+
+QString screenBusyWith(const QWidget* within) {
+    if (QString request = unansweredRequest(); !request.isEmpty()) {
+        return request;
+    }
+    for (const QWidget* window : shownWindows(within)) {
+        for (const BaseProgressIndicator* spinner : window->findChildren<BaseProgressIndicator*>()) {
+            if (spinner->isVisible()) {
+                return QStringLiteral("a spinner in ") + nameOf(spinner->parent());
+            }
+        }
+        if (QString animation = animationRunningIn(window); !animation.isEmpty()) {
+            return animation;
+        }
+    }
+    return {};
+}
+
+bool waitForScreenAtRest(int timeoutMs, QString* seen, const QWidget* within) {
+    QByteArray last;
+    QString busy;
+    const bool rested = waitUntil(
+        [&] {
+            // The layouts due now run before the screen is looked at, as before a frame is drawn.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            busy = screenBusyWith(within);
+            const QByteArray now = geometrySignature(shownWindows(within));
+            const bool still = busy.isEmpty() && now == last;
+            if (busy.isEmpty() && now != last) {
+                busy = QStringLiteral("widgets still moving");
+            }
+            last = now;
+            return still;
+        },
+        timeoutMs);
+    if (seen) {
+        *seen = rested ? QString() : busy;
+    }
+    return rested;
+}
+
+::testing::AssertionResult screenAtRest(int timeoutMs, const QWidget* within) {
+    QString seen;
+    if (waitForScreenAtRest(timeoutMs, &seen, within)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "waited for the screen to come to rest (requests answered, spinners "
+              "gone, animations ended, layouts done); it was still busy with: "
+           << seen.toStdString();
+}
