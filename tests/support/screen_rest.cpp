@@ -119,7 +119,17 @@ QString screenBusyWith(const QWidget* within) {
     if (QString request = unansweredRequest(); !request.isEmpty()) {
         return request;
     }
+    // A page that waits for the sheet or dialog over it (its spinner stays until that is answered) is beneath
+    // what the user looks at: only the window on top counts for spinners then.
+    QWidget* onTop = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                       : QApplication::activeModalWidget();
     for (const QWidget* window : shownWindows(within)) {
+        if (onTop && window != onTop->window()) {
+            if (QString animation = animationRunningIn(window); !animation.isEmpty()) {
+                return animation;
+            }
+            continue;
+        }
         for (const BaseProgressIndicator* spinner : window->findChildren<BaseProgressIndicator*>()) {
             if (spinner->isVisible()) {
                 return QStringLiteral("a spinner in ") + nameOf(spinner->parent());
@@ -137,8 +147,11 @@ bool waitForScreenAtRest(int timeoutMs, QString* seen, const QWidget* within) {
     QString busy;
     const bool rested = waitUntil(
         [&] {
-            // The layouts due now run before the screen is looked at, as before a frame is drawn.
+            // The layouts due now run before the screen is looked at, as before a frame is drawn; widgets put
+            // away for deletion go as the client's own event loop would delete them (a test's loop keeps
+            // those put away outside any event until asked).
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             busy = screenBusyWith(within);
             const QByteArray now = geometrySignature(shownWindows(within));
