@@ -395,6 +395,10 @@ bool JourneyHarness::waitUntil(const std::function<bool()>& predicate, int timeo
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Widgets the client put away go as its own event loop would delete them: a test's loop keeps those
+        // put away outside any event (a menu rebuilt as a step went to a page) hidden and findable until
+        // asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
@@ -839,28 +843,64 @@ bool JourneyHarness::chooseChip(QWidget* page, const QString& field, const QStri
     return false;
 }
 
+QString JourneyHarness::sideMenuState(const QString& entryName) const {
+    QStringList menus;
+    for (QWidget* menu : window_->findChildren<QWidget*>(QStringLiteral("root_app_menu"))) {
+        if (!menu->isVisible()) {
+            continue;
+        }
+        QStringList sections;
+        for (QWidget* heading : menu->findChildren<QWidget*>()) {
+            const QString name = heading->objectName();
+            if (!heading->isVisible() || !name.startsWith(QLatin1String("menu_section:"))) {
+                continue;
+            }
+            const QString id = name.mid(name.indexOf(QLatin1Char(':')) + 1);
+            auto* entries = menu->findChild<QWidget*>(QStringLiteral("menu_section_entries:") + id);
+            sections.append(id +
+                            (entries && !entries->isVisible() ? QStringLiteral(" (folded)") : QString()));
+        }
+        const QList<QWidget*> named = menu->findChildren<QWidget*>(entryName);
+        const qsizetype shown =
+            std::count_if(named.cbegin(), named.cend(), [](QWidget* w) { return w->isVisible(); });
+        menus.append(
+            QStringLiteral("a side menu %1 wide with the sections %2 and %3 of %4 entries named so shown")
+                .arg(menu->width())
+                .arg(sections.isEmpty() ? QStringLiteral("none") : sections.join(QStringLiteral(", ")))
+                .arg(shown)
+                .arg(named.size()));
+    }
+    return QStringLiteral("at %1: %2")
+        .arg(location(),
+             menus.isEmpty() ? QStringLiteral("no side menu shows") : menus.join(QStringLiteral("; ")));
+}
+
 bool JourneyHarness::clickMenuEntry(const QString& location) {
     const QString name = QStringLiteral("menu_entry:") + location;
     // The menu lays itself out again as the session fills it in (and puts back where it was scrolled): the
-    // user scrolls to the entry once the menu holds still.
+    // user scrolls to the entry of the window's own menu once it holds still, and clicks it as drawn then.
     QPointer<QWidget> entry;
-    waitUntil(
-        [&] {
-            entry = find<QWidget>(name);
-            if (!entry || !entry->isVisible()) {
-                return false;
+    QString seen;
+    const bool inReach = waitUntil([&] {
+        entry = nullptr;
+        for (QWidget* candidate : window_->findChildren<QWidget*>(name)) {
+            if (candidate->isVisible()) {
+                entry = candidate;
             }
-            scrollIntoView(entry);
-            // Looked at as the click will find it: the menu may still hide and show entries while the
-            // session fills it in, so the entry must stay in reach once the screen is drawn.
-            activateTopWindow();
-            drawScreen();
-            return entry && entry->isVisible() && unreachable(entry).isEmpty();
-        },
-        // Generous: on a loaded machine the session's first answers can keep the menu filling for a while.
-        30000);
-    if (!entry) {
-        ADD_FAILURE() << "the side menu has no entry for " << location.toStdString();
+        }
+        if (!entry) {
+            seen = sideMenuState(name);
+            return false;
+        }
+        scrollIntoView(entry);
+        activateTopWindow();
+        drawScreen();
+        seen = entry ? unreachable(entry) : QStringLiteral("the entry was built anew while drawn");
+        return entry && seen.isEmpty();
+    });
+    if (!inReach) {
+        ADD_FAILURE() << "waited for the side menu's entry for " << location.toStdString()
+                      << " to be drawn and in reach; saw " << seen.toStdString();
         return false;
     }
     return clickReaching(entry, {});

@@ -218,6 +218,8 @@ private:
     QWidget* inSight(const QString& name) const;
     bool typeOver(QWidget* field, const QString& text);
     void activateTopWindow();
+    // What the window's side menus show, for a step that waited in vain for one of their entries.
+    QString sideMenuState(const QString& entryName) const;
     static void waitForAnimationsOver(const QPointer<QWidget>& widget);
     QWidget* findWidget(const QString& name, const std::function<bool(QWidget*)>& accepts) const;
     QList<QWidget*> visibleWidgets(const QString& name) const;
