@@ -440,7 +440,7 @@ TEST_F(NarrowPageTest, EachPageFitsA700PixelWindowBesideTheSideMenu) {
         for (const Case& c : cases) {
             router->go(QString::fromLatin1(c.route));
             window->resize(700, 900);
-            ASSERT_TRUE(settle());
+            ASSERT_TRUE(settle()) << c.route << " " << language.toStdString();
             QString shot = QStringLiteral("fault_narrow_%1%2").arg(language, QString::fromLatin1(c.route));
             shot.replace(QLatin1Char('/'), QLatin1Char('_'));
             const QList<ScreenAuditFinding> findings = findingsOn(shot, c.elements);

@@ -6,9 +6,10 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
-#include <QDataStream>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -70,19 +71,56 @@ QString unansweredRequest() {
     return {};
 }
 
-// The geometry and visibility of every widget shown: equal over two turns when nothing moved.
-QByteArray geometrySignature(const QList<QWidget*>& windows) {
-    QByteArray signature;
-    QDataStream out(&signature, QIODevice::WriteOnly);
+// Where every widget shown lies: equal over two turns when nothing moved.
+using Placement = QList<std::pair<QPointer<const QWidget>, QRect>>;
+
+Placement placementOf(const QList<QWidget*>& windows) {
+    Placement placement;
     for (const QWidget* window : windows) {
-        out << window->geometry();
+        placement.append({window, window->geometry()});
         for (const QWidget* widget : window->findChildren<QWidget*>()) {
             if (widget->isVisible()) {
-                out << widget->geometry();
+                placement.append({widget, widget->geometry()});
             }
         }
     }
-    return signature;
+    return placement;
+}
+
+QString restingWidgetText(const QWidget* widget) {
+    return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + nameOf(widget);
+}
+
+QString rectText(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The first widget that moved, came or went between two placements; empty when none did.
+QString moved(const Placement& before, const Placement& now) {
+    QHash<const QWidget*, QRect> was;
+    for (const auto& [widget, rect] : before) {
+        if (widget) {
+            was.insert(widget, rect);
+        }
+    }
+    for (const auto& [widget, rect] : now) {
+        if (!widget) {
+            continue;
+        }
+        const auto found = was.constFind(widget);
+        if (found == was.constEnd()) {
+            return restingWidgetText(widget.data()) + QStringLiteral(" showing at ") + rectText(rect);
+        }
+        if (*found != rect) {
+            return restingWidgetText(widget.data()) + QStringLiteral(" moving from ") + rectText(*found) +
+                   QStringLiteral(" to ") + rectText(rect);
+        }
+        was.remove(widget);
+    }
+    for (auto it = was.cbegin(); it != was.cend(); ++it) {
+        return restingWidgetText(it.key()) + QStringLiteral(" hiding");
+    }
+    return {};
 }
 
 }  // namespace
@@ -143,7 +181,8 @@ QString screenBusyWith(const QWidget* within) {
 }
 
 bool waitForScreenAtRest(int timeoutMs, QString* seen, const QWidget* within) {
-    QByteArray last;
+    Placement last;
+    bool first = true;
     QString busy;
     const bool rested = waitUntil(
         [&] {
@@ -154,13 +193,13 @@ bool waitForScreenAtRest(int timeoutMs, QString* seen, const QWidget* within) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             busy = screenBusyWith(within);
-            const QByteArray now = geometrySignature(shownWindows(within));
-            const bool still = busy.isEmpty() && now == last;
-            if (busy.isEmpty() && now != last) {
-                busy = QStringLiteral("widgets still moving");
+            Placement now = placementOf(shownWindows(within));
+            if (busy.isEmpty()) {
+                busy = first ? QStringLiteral("a first look") : moved(last, now);
             }
-            last = now;
-            return still;
+            first = false;
+            last = std::move(now);
+            return busy.isEmpty();
         },
         timeoutMs);
     if (seen) {

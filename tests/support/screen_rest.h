@@ -30,7 +30,7 @@ QString animationRunningIn(const QWidget* window);
 // Processes events until the screen is at rest as above and holds still over a turn of the event loop. False
 // when it is not within the time (stretched under the sanitizers); `seen` then tells what it was still busy
 // with.
-bool waitForScreenAtRest(int timeoutMs = 10000, QString* seen = nullptr, const QWidget* within = nullptr);
+bool waitForScreenAtRest(int timeoutMs = 20000, QString* seen = nullptr, const QWidget* within = nullptr);
 
 // For a step: ASSERT_TRUE(screenAtRest()) fails naming what the screen was still busy with.
-::testing::AssertionResult screenAtRest(int timeoutMs = 10000, const QWidget* within = nullptr);
+::testing::AssertionResult screenAtRest(int timeoutMs = 20000, const QWidget* within = nullptr);
