@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -79,7 +80,8 @@ Placement placementOf(const QList<QWidget*>& windows) {
     for (const QWidget* window : windows) {
         placement.append({window, window->geometry()});
         for (const QWidget* widget : window->findChildren<QWidget*>()) {
-            if (widget->isVisible()) {
+            // A dialog or popup opened from the window is a window of its own, listed as such.
+            if (widget->isVisible() && !widget->isWindow()) {
                 placement.append({widget, widget->geometry()});
             }
         }
@@ -115,10 +117,18 @@ QString moved(const Placement& before, const Placement& now) {
             return restingWidgetText(widget.data()) + QStringLiteral(" moving from ") + rectText(*found) +
                    QStringLiteral(" to ") + rectText(rect);
         }
-        was.remove(widget);
     }
-    for (auto it = was.cbegin(); it != was.cend(); ++it) {
-        return restingWidgetText(it.key()) + QStringLiteral(" hiding");
+    QSet<const QWidget*> shown;
+    for (const auto& [widget, rect] : now) {
+        shown.insert(widget.data());
+    }
+    for (const auto& [widget, rect] : before) {
+        if (!widget) {
+            return QStringLiteral("a widget going");
+        }
+        if (!shown.contains(widget.data())) {
+            return restingWidgetText(widget.data()) + QStringLiteral(" hiding");
+        }
     }
     return {};
 }

@@ -506,13 +506,18 @@ bool JourneyHarness::clickReaching(QWidget* widget, QPoint at) {
     const QPointer<QWidget> target(widget);
     const QString name = widget->objectName();
     const QByteArray type = widget->metaObject()->className();
+    const QWidget* window = widget->window();
     waitForAnimationsOver(target);
     activateTopWindow();
     drawScreen();
-    if (!target) {
-        // The screen built the widget anew meanwhile (a page reloaded): the user waits for it to show again
-        // and clicks the one of that name then in sight, in its middle as aimed. A widget merely hidden is
-        // not replaced: the click fails, naming it.
+    // A screen that builds its content anew (a menu as the session fills in, a page reloaded) takes the old
+    // widgets out of the window at once and deletes them later: taken out, the widget is gone as much as a
+    // deleted one.
+    const bool takenOut = target && target->window() != window;
+    if (!target || takenOut) {
+        // The screen built the widget anew meanwhile: the user waits for it to show again and clicks the one
+        // of that name then in sight, in its middle as aimed. A widget merely hidden is not replaced: the
+        // click fails, naming it.
         QWidget* current = nullptr;
         if (at.isNull() && !name.isEmpty() && waitUntil([&] {
                 current = inSight(name);
@@ -608,7 +613,12 @@ void JourneyHarness::doubleClick(QWidget* widget, QPoint at) {
     QElapsedTimer gap;
     gap.start();
     while (gap.elapsed() < gapMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, gapMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // A machine that stalled past the double-click interval made the gap, not the hand: a hand's second press
+    // would have come before what the stall let happen (an answer closing the page), so none is made.
+    if (gap.elapsed() >= QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        return;
     }
     QTest::lastMouseTimestamp += gapMs - QTest::mouseDoubleClickInterval - 1;
     clickAtScreen(global);

@@ -122,7 +122,8 @@ public:
     // or when it cannot be reached.
     bool click(const QString& name);
     // Two clicks at one spot within the double-click interval. The second lands on whatever lies there after
-    // the first: a page or dialog the first click closed no longer covers what was beneath it.
+    // the first: a page or dialog the first click closed no longer covers what was beneath it. A machine
+    // that stalls past the interval between them makes no second click, as no hand would.
     void doubleClick(QWidget* widget, QPoint at = {});
     // Why a click at this point of the widget would not reach it ("covered by ..."); empty when it would.
     QString unreachable(QWidget* widget, QPoint at = {}) const;
