@@ -1,3 +1,4 @@
+#include "app_localizations.h"
 #include "credit_ui_fixtures.h"
 #include "features/credit/ui/company_ledger_screen.h"
 #include "features/credit/ui/credit_page_body.h"
@@ -201,6 +202,31 @@ TEST_F(CompanyLedgerTest, AnUnreadableAnswerClosesTheDialogAsSavedAndReloadsTheL
     EXPECT_EQ(bar->type(), MessageType::warning);
     EXPECT_TRUE(bar->text().startsWith("Saved, but the server's answer could not be read."))
         << bar->text().toStdString();
+}
+
+// Each required field of the payment left blank: nothing is sent and the field shows its message.
+TEST_F(CompanyLedgerTest, EachRequiredFieldOfAPaymentLeftBlankSendsNothingAndShowsItsMessage) {
+    using namespace form_typing;
+    CompanyLedgerScreen* screen = openLedger();
+    const QString required = AppLocalizations::current().formValidatorRequired();
+    for (const QString& blank : {QStringLiteral("amount"), QStringLiteral("paymentMode")}) {
+        SCOPED_TRACE(blank.toStdString());
+        auto asking =
+            RecordPaymentDialog::ask(screen, screen->ledger()->company, screen->ledger()->openTotal);
+        auto* dialog = dialogNamed<RecordPaymentDialog>("credit_payment_dialog");
+        ASSERT_NE(dialog, nullptr);
+        dialog->form()->setValue("reference", "CHQ 1182");
+        dialog->form()->field(blank)->setRawValue(QString());
+        await(dialog->submit());
+        EXPECT_FALSE(dialog->isBusy()) << "a blank required field sends nothing";
+        EXPECT_TRUE(sent("POST", "/api/credit/company/7/payment/").isEmpty());
+        for (const QString& field : {QStringLiteral("amount"), QStringLiteral("paymentMode")}) {
+            EXPECT_EQ(errorUnder(dialog, field), field == blank ? required : QString())
+                << field.toStdString();
+        }
+        dialog->reject();
+        EXPECT_FALSE(await(std::move(asking)).has_value());
+    }
 }
 
 // An amount too large to read was dropped without a word; it is refused under its field like any other.

@@ -129,20 +129,6 @@ std::optional<ScriptedReply> hostileAnswer(const RecordedRequest& request) {
     return reply;
 }
 
-bool anySpinnerShown() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()) {
-            continue;
-        }
-        for (const BaseProgressIndicator* spinner : top->findChildren<BaseProgressIndicator*>()) {
-            if (spinner->isVisible()) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool startsFormula(const QString& cell) {
     return !cell.isEmpty() && (cell.front() == u'=' || cell.front() == u'+' || cell.front() == u'-' ||
                                cell.front() == u'@' || cell.front() == u'\t' || cell.front() == u'\r');
@@ -173,11 +159,8 @@ protected:
                                         << report.toStdString();
     }
 
-    void settle() {
-        QTest::qWait(20);
-        JourneyHarness::waitUntil([] { return !anySpinnerShown(); }, 5000);
-        QTest::qWait(20);
-    }
+    // The screen as its user reads it: loaded, laid out and holding still.
+    void settle() { EXPECT_TRUE(screenAtRest()) << app.location().toStdString(); }
 
     // Notes every widget of every window that renders the data's markup.
     void look(const QString& step) {

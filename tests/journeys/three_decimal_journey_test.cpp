@@ -6,6 +6,7 @@
 #include "journey_harness.h"
 #include "pdf_tools.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/progress_indicators.h"
@@ -237,7 +238,7 @@ protected:
     std::optional<RecordedRequest> onlyWrite(qsizetype mark, const QString& method, const QString& path) {
         const auto sent = app.waitForRequest(method, path, mark, 10000);
         EXPECT_TRUE(sent.has_value()) << "no " << method.toStdString() << " " << path.toStdString();
-        JourneyHarness::settle(300);
+        EXPECT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{method + QLatin1Char(' ') + path});
         return sent;
     }
@@ -295,7 +296,7 @@ protected:
             },
             15000))
             << "a new " << pattern.toStdString() << " in Downloads";
-        JourneyHarness::settle(200);
+        EXPECT_TRUE(screenAtRest());
         QFile file(downloads.filePath(saved));
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();
@@ -320,8 +321,7 @@ protected:
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
         print->printer()->setOutputFileName(path);
         print->done(QDialog::Accepted);
-        EXPECT_TRUE(app.waitUntil([&] { return QFile(path).size() > 0; }, 10000));
-        JourneyHarness::settle(200);
+        EXPECT_TRUE(app.waitUntil([&] { return isWholePdf(path); }, 10000)) << "the PDF is written whole";
         QFile file(path);
         return file.open(QIODevice::ReadOnly)
                    ? poppler(QStringLiteral("pdftotext"), file.readAll(), {QStringLiteral("-layout")})
@@ -595,7 +595,7 @@ protected:
         expectEveryShownAmountWhole("the settle dialog");
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle_save")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         const QList<RecordedRequest> writes = app.writesSince(mark);
         ASSERT_EQ(writes.size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
         EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
@@ -760,7 +760,7 @@ protected:
                 },
                 3000))
                 << "refused with the numeric message: " << fieldError(QStringLiteral("amount")).toStdString();
-            JourneyHarness::settle(150);
+            ASSERT_TRUE(screenAtRest());
             EXPECT_EQ(app.writeLinesSince(mark), QStringList());
             typed = QStringLiteral("40.13");
             ASSERT_TRUE(fill(QStringLiteral("amount"), typed));
@@ -814,7 +814,7 @@ protected:
             auto* error = app.waitFor<QLabel>(QStringLiteral("shift_open_error"));
             ASSERT_TRUE(error);
             EXPECT_EQ(error->text(), AppLocalizations::current().shiftFloatInvalid());
-            JourneyHarness::settle(150);
+            ASSERT_TRUE(screenAtRest());
             EXPECT_EQ(app.writeLinesSince(mark), QStringList());
             ASSERT_TRUE(app.type(QStringLiteral("shift_opening_float"), QStringLiteral("12,50")));
             floatText = QStringLiteral("12.50");

@@ -1,5 +1,6 @@
 #include "router/ui/navigator.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/line_limited_label.h"
 #include "shared/ui/page_frame.h"
@@ -659,7 +660,7 @@ TEST(ScreenAuditChecks, APushedPageWithoutItsBackButtonIsFound) {
             }
             navigator.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
-            QTest::qWait(1);
+            ASSERT_TRUE(screenAtRest());
             const QList<ScreenAuditFinding> findings =
                 findingsOf(auditScreen(&navigator, {.exemptions = {}}), ScreenAuditCheck::backButton);
             EXPECT_EQ(!findings.isEmpty(), c.found) << c.name << " at " << width << " px\n"

@@ -13,6 +13,7 @@
 #include "l10n/language_choice.h"
 #include "router/ui/app_router.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "session/ui/language_selector.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
@@ -186,33 +187,10 @@ protected:
         return false;
     }
 
-    // Waits for the page's loads to end and its layout to settle: what arrives after the spinners have gone
-    // (a chart drawn when its module is ready) moves things once more, later on a busy machine.
-    void settle() {
-        QTest::qWait(20);
-        waitUntil([&] { return !busy(); }, 4000);
-        QByteArray last;
-        waitUntil(
-            [&] {
-                QTest::qWait(20);
-                const QByteArray now = geometrySignature(window.get());
-                const bool still = now == last;
-                last = now;
-                return still;
-            },
-            2000);
-    }
-
-    static QByteArray geometrySignature(const QWidget* root) {
-        QByteArray signature;
-        QDataStream out(&signature, QIODevice::WriteOnly);
-        for (const QWidget* widget : root->findChildren<QWidget*>()) {
-            if (widget->isVisible()) {
-                out << widget->geometry();
-            }
-        }
-        return signature;
-    }
+    // Waits for the page as its user reads it: its loads answered, its spinners gone, its animations ended
+    // and its layout done, holding still (what arrives after the spinners have gone, a chart drawn when its
+    // module is ready, moves things once more).
+    void settle() { EXPECT_TRUE(screenAtRest()) << location().toStdString(); }
 
     void auditPage(const QString& route, const QString& screen, const QString& shot, const QSize& size,
                    QMap<QString, QList<ScreenAuditFinding>>& faults) {
@@ -469,11 +447,8 @@ protected:
         ASSERT_TRUE(app.signIn());
     }
 
-    void settle() {
-        QTest::qWait(20);
-        JourneyHarness::waitUntil([] { return !anySpinnerShown(); }, 4000);
-        QTest::qWait(20);
-    }
+    // The screen as its user reads it: loaded, laid out and holding still.
+    void settle() { EXPECT_TRUE(screenAtRest()) << app.location().toStdString(); }
 
     // Goes to a page and waits for its loads.
     void go(const QString& location) {
@@ -558,8 +533,12 @@ protected:
     // main window, or null when it could not be shown.
     QWidget* dayListOn(int offset) {
         go(QStringLiteral("/room/bookings"));
-        if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle")) ||
-            !clickShown(QStringLiteral("day_button_") +
+        if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle"))) {
+            return nullptr;
+        }
+        // The list loads and its strip scrolls to the chosen day: the user picks another day once it stops.
+        settle();
+        if (!clickShown(QStringLiteral("day_button_") +
                         QDate::currentDate().addDays(offset).toString(Qt::ISODate))) {
             return nullptr;
         }
@@ -850,7 +829,9 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              // The booking screen stays busy behind the sheet until it is answered.
              QWidget* sheet = app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet"), 8000);
-             QTest::qWait(50);
+             if (sheet) {
+                 EXPECT_TRUE(screenAtRest(10000, sheet)) << "the check-out sheet";
+             }
              return sheet ? sheet->window() : nullptr;
          },
          false, [&] { takeBackInHouse(); }},
