@@ -15,6 +15,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDataStream>
@@ -105,6 +106,22 @@ QStringList auditedRoutes() {
     return routes;
 }
 
+// Whether an animation of a shown window is still under way (the day strip scrolling to its day): what it
+// moves is looked at once it has come to rest. Animations that run for ever (a spinner's) do not count.
+bool finiteAnimationRunning() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) {
+            continue;
+        }
+        for (const QAbstractAnimation* animation : top->findChildren<QAbstractAnimation*>()) {
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Faults the audit finds that are not mended yet, each with its screen element: a finding of that check on a
 // widget of that name (or inside it) on a page whose location starts with the route is let pass and counted.
 // Remove an entry once its fault is mended; a new fault fails the test.
@@ -159,7 +176,7 @@ protected:
     // (a chart drawn when its module is ready) moves things once more, later on a busy machine.
     void settle() {
         QTest::qWait(20);
-        waitUntil([&] { return !busy(); }, 4000);
+        waitUntil([&] { return !busy() && !finiteAnimationRunning(); }, 4000);
         QByteArray last;
         waitUntil(
             [&] {
@@ -415,7 +432,7 @@ protected:
 
     void settle() {
         QTest::qWait(20);
-        JourneyHarness::waitUntil([] { return !anySpinnerShown(); }, 4000);
+        JourneyHarness::waitUntil([] { return !anySpinnerShown() && !finiteAnimationRunning(); }, 4000);
         QTest::qWait(20);
     }
 
