@@ -31,8 +31,8 @@ protected:
 
     static QJsonObject acmeLedger(const char* balance = "550.00", const char* openTotal = "600.00") {
         return ledger(company(7, "Acme", balance), balance, openTotal,
-                      QJsonArray{charge(1, "2025-05-20T08:00:00", "300.00", "300.00", "INV-9"),
-                                 charge(2, "2025-05-19T21:00:00", "300.00", "300.00", ""),
+                      QJsonArray{charge(1, "2025-05-19T21:00:00", "300.00", "300.00", "INV-9"),
+                                 charge(2, "2025-05-19T08:00:00", "300.00", "300.00", ""),
                                  charge(3, "2025-04-01", "100.00", "0.00", "INV-3"),
                                  payment(4, "2025-05-02", "-150.00")});
     }
@@ -58,7 +58,8 @@ TEST_F(CompanyLedgerTest, ShowsAgesOpenAmountsAndWriteOffsOnlyForOpenCharges) {
               (QStringList{"ledger_entry_1", "ledger_entry_2", "ledger_entry_3", "ledger_entry_4"}));
     EXPECT_EQ(table->cellOfRow("ledger_entry_1", 0)->text, "INV-9");
     EXPECT_EQ(table->cellOfRow("ledger_entry_2", 0)->text, "Charge");
-    EXPECT_EQ(table->cellOfRow("ledger_entry_1", 1)->text, "May 20, 2025");
+    EXPECT_EQ(table->cellOfRow("ledger_entry_1", 1)->text, "May 19, 2025");
+    // Ages count elapsed time at 09:00: yesterday evening is not a day old yet, yesterday morning is.
     EXPECT_EQ(table->cellOfRow("ledger_entry_1", 2)->text, "Today");
     EXPECT_EQ(table->cellOfRow("ledger_entry_2", 2)->text, "1 day");
     EXPECT_EQ(table->cellOfRow("ledger_entry_3", 2)->text, "");  // closed

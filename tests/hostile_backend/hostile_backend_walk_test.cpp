@@ -309,6 +309,8 @@ TEST_F(HostileBackendWalk, TheRecordPagesAndDialogsShowTheDataAsTyped) {
     go(QStringLiteral("/guests"));
     QTableView* guests = shownRows(QStringLiteral("guest_list"));
     ASSERT_NE(guests, nullptr);
+    // The cell is scrolled into view first: at rest the table may hold it beyond its edge.
+    guests->scrollTo(guests->model()->index(0, 1));
     app.click(guests->viewport(), guests->visualRect(guests->model()->index(0, 1)).center());
     ASSERT_TRUE(app.waitFor(QStringLiteral("guest_form"), 8000));
     settle();

@@ -229,6 +229,21 @@ void badgeOverName(QWidget* window, int overlap) {
     badge->move(name->geometry().right() + 1 - overlap, 10);
 }
 
+// A table 300 px wide that scrolls sideways, at rest: its second column, holding `text`, starts `shown` px
+// before the view's right edge.
+void tableAcrossItsEdge(QWidget* window, const QString& text, int shown) {
+    auto* table = new QTableWidget(1, 2, window);
+    table->setGeometry(10, 10, 300, 120);
+    table->setFrameShape(QFrame::NoFrame);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Acme Travel")));
+    table->setItem(0, 1, new QTableWidgetItem(text));
+    table->setColumnWidth(0, 300 - shown);
+    table->setColumnWidth(1, 120);
+}
+
 TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
     const QString longText = QStringLiteral("Auto Assign Room");
     const QList<AuditCase> cases{
@@ -458,6 +473,15 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
              button->setGeometry(10, 10, 120, 30);
          },
          {ScreenAuditCheck::outside}},
+        {"figure cut by a table's own sideways scroll",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("€400.00"), 30); },
+         {ScreenAuditCheck::shortened}},
+        {"words cut by a table's own sideways scroll",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("Travel agency"), 30); },
+         {}},
+        {"figure wholly beyond a table's edge",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("€400.00"), 0); },
+         {}},
         {"floating button over a list's last text, with room to scroll it clear",
          [](QWidget* w) { floatingOverList(w, 64); },
          {}},

@@ -19,6 +19,7 @@
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDataStream>
@@ -603,6 +604,35 @@ protected:
         return true;
     }
 
+    // The night audit's history, pushed over the checklist by its "History" button; the main window, or null.
+    QWidget* nightAuditHistory() {
+        go(QStringLiteral("/night-audit"));
+        if (!shown(QStringLiteral("night_audit_scroll"), 10000) ||
+            !clickShown(QStringLiteral("night_audit_history"))) {
+            return nullptr;
+        }
+        return shown(QStringLiteral("night_audit_history_list"), 10000) ? &app.window() : nullptr;
+    }
+
+    // A closed day's page, pushed over the history by a tap on the day (the demo closed the day before
+    // yesterday); the main window, or null.
+    QWidget* nightAuditClosedDay() {
+        if (!nightAuditHistory() || !clickShown(QStringLiteral("history_closed_") +
+                                                QDate::currentDate().addDays(-2).toString(Qt::ISODate))) {
+            return nullptr;
+        }
+        return shown(QStringLiteral("snapshot_close_details"), 10000) ? &app.window() : nullptr;
+    }
+
+    // The cash bags' history, pushed over the shift report by its "History" button; the main window, or null.
+    QWidget* shiftHistory() {
+        go(QStringLiteral("/shift-report"));
+        if (!clickShown(QStringLiteral("shift_report_history"))) {
+            return nullptr;
+        }
+        return shown(QStringLiteral("shift_history_screen"), 10000) ? &app.window() : nullptr;
+    }
+
     // Closes every dialog, sheet and popup over the main window.
     void closeAll() {
         if (app.closeWindowsOverMain()) {
@@ -926,6 +956,10 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              return shown(QStringLiteral("credit_ledger_screen"), 10000) ? main : nullptr;
          }},
+        // Pages opened over another by a button inside a page, not by a route.
+        {"night_audit_history", [&]() -> QWidget* { return nightAuditHistory(); }},
+        {"night_audit_closed_day", [&]() -> QWidget* { return nightAuditClosedDay(); }},
+        {"shift_history", [&]() -> QWidget* { return shiftHistory(); }},
         {"expense",
          [&]() -> QWidget* {
              go(QStringLiteral("/expenses/home"));

@@ -990,6 +990,7 @@ private:
         for (const DrawnText* text : texts) {
             checkShortened(*text, wholesByShown, firstShown);
             checkCutText(*text);
+            checkFigureAtScrollEdge(*text);
         }
         // A field's text counts too: an amount a form starts with is written as the screens write it.
         for (const DrawnText& text : joined) {
@@ -1236,6 +1237,33 @@ private:
                 .arg((allowed & text.ink).x(), 0, 'f', 0)
                 .arg((allowed & text.ink).y(), 0, 'f', 0),
             text.text);
+    }
+
+    // A figure that the view of a scroll area shows only in part at its left or right edge: "€20" of
+    // "€400.00" reads as another number, whatever the area can scroll to.
+    void checkFigureAtScrollEdge(const DrawnText& text) {
+        if (std::none_of(text.text.cbegin(), text.text.cend(), [](QChar c) { return c.isDigit(); })) {
+            return;
+        }
+        const QRectF ink = text.ink.adjusted(2 * kSlack, 0, -2 * kSlack, 0);
+        for (const QWidget* up = text.widget; up && up != window_; up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (!area || area->viewport() != up) {
+                continue;
+            }
+            const QRectF view(up->mapTo(window_, QPoint(0, 0)), up->size());
+            const bool acrossLeft = ink.left() < view.left() && ink.right() > view.left();
+            const bool acrossRight = ink.left() < view.right() && ink.right() > view.right();
+            if (ink.isValid() && (acrossLeft || acrossRight)) {
+                add(ScreenAuditCheck::shortened, text.widget,
+                    QStringLiteral("a figure cut by the %1 edge of its scrolling view, %2 of %3 px shown")
+                        .arg(acrossLeft ? QStringLiteral("left") : QStringLiteral("right"))
+                        .arg((ink & view).width(), 0, 'f', 0)
+                        .arg(ink.width(), 0, 'f', 0),
+                    text.text);
+                return;
+            }
+        }
     }
 
     static bool inSnackBar(const QWidget* widget) {

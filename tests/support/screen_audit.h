@@ -22,7 +22,8 @@ class QWidget;
 //  - contrast: a text below 4.5:1 against the surface it is drawn on (3:1 for 18 pt, or 14 pt bold);
 //  - mnemonic: a lone "&" in a widget that reads mnemonics, which would be eaten (the client has none);
 //  - shortened: a text cut to an ellipsis that loses a figure (a digit), keeps less than its first word or
-//    about eight characters, or reads like another value of the same screen;
+//    about eight characters, or reads like another value of the same screen; a figure that a scroll area's
+//    view shows only in part at its left or right edge (it reads as another number);
 //  - overlap: two texts drawn over each other, a text another widget paints over (a badge laid over a name),
 //    a text in a widget lower than one line of its font, or a text under a floating button that stays under
 //    it with its list (painted cells too) scrolled to its end;

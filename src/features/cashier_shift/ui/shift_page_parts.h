@@ -32,7 +32,7 @@ QString shiftMoneyText(const QWidget* context, Money amount);
 // Paid out and returned money: a minus sign and a blank before the positive amount.
 QString shiftPaidOutText(const QWidget* context, Money amount);
 
-enum class ShiftIcon { arrowBack, trendingUp, trendingDown, lockOpen, download, hourglass, visibilityOff };
+enum class ShiftIcon { trendingUp, trendingDown, lockOpen, download, hourglass, visibilityOff };
 QIcon shiftIcon(ShiftIcon icon, const QColor& color, int size = 24);
 QPixmap shiftIconPixmap(ShiftIcon icon, const QColor& color, int size);
 
@@ -75,9 +75,6 @@ public:
     QWidget* loadingBody();
     QWidget* errorBody(const QString& text, std::function<void()> onRefresh);
     QWidget* noticeBody(MessageType type, const QString& text);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     AppBarLayout* bar_;

@@ -30,9 +30,6 @@ public:
     void setRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
     QLabel* titleLabel() const { return title_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QToolButton* back_;
     QLabel* title_;
