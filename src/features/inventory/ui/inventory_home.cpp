@@ -17,6 +17,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -166,6 +167,7 @@ InventoryHome::InventoryHome(QWidget* parent) : QWidget(parent) {
         });
     }
     auto loading = asyncInit();
+    setWriteReload(this, [this] { return asyncInit(); });
 }
 
 void InventoryHome::setViewMode(UiViewMode mode) {
