@@ -101,42 +101,45 @@ protected:
 
     // The user goes back from the form whose save went through after all: with Escape while the keyboard is
     // in the form, else with the back button.
-    void leave(QWidget* form) {
+    void leave(QWidget* page) {
+        const QPointer<QWidget> form(page);
         if (form->isAncestorOf(app.focused())) {
             app.key(Qt::Key_Escape, Qt::NoModifier, form);
         } else {
             ASSERT_TRUE(app.clickBack(form));
         }
-        ASSERT_TRUE(app.waitUntil([&] { return !form->isVisible(); }));
+        // The page is deleted once it has closed.
+        ASSERT_TRUE(app.waitUntil([&] { return !form || !form->isVisible(); }));
         app.waitOutClosingClick();
     }
 
-    // A new booking in room 201 for today, for a new guest: its answer is lost.
+    // A new booking of a Sea View Suite from the board's button, for a new guest: its answer is lost.
     void newBooking() {
-        const QDate day = QDate::currentDate();
-        const int dayIndex = static_cast<int>(home()->range().start.date().daysTo(day));
-        // The suites start folded: opened, room 201 is the fifth row.
-        app.click(grid()->viewport(), grid()->rectForKey(QStringLiteral("room_type_group_2")).center());
-        ASSERT_TRUE(app.waitUntil(
-            [&] { return !grid()->rectForKey(QStringLiteral("calendar_reservation_5")).isEmpty(); }));
-        app.click(grid()->viewport(), grid()->cellRect(4, dayIndex).center());
-        QPointer<QWidget> form = app.waitFor<QWidget>(QStringLiteral("folio_and_bulk_reservation_form"));
+        ASSERT_TRUE(app.click(QStringLiteral("bookings_create_fab")));
+        QPointer<QWidget> form =
+            app.waitFor<QWidget>(QStringLiteral("folio_and_bulk_reservation_form"), 10000);
         ASSERT_TRUE(form);
         ASSERT_TRUE(app.waitUntil([&] {
             auto* loading = form->findChild<QWidget*>(QStringLiteral("booking_rooms_loading"));
             return !loading || !loading->isVisible();
         }));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("room_type_plus_2")));
+        ASSERT_TRUE(app.waitUntil([&] {
+            auto* count = app.find<QLabel>(QStringLiteral("room_type_count_2"));
+            return count && count->text() == QStringLiteral("1");
+        }));
+        app.scrollIntoView(app.find<QWidget>(QStringLiteral("guest_add_button")));
         app.click(QStringLiteral("guest_add_button"));
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("guest_form")));
         ASSERT_TRUE(app.type(QStringLiteral("name_input"), guestName));
         ASSERT_TRUE(app.type(QStringLiteral("contactNumber_input"), QStringLiteral("1769876543")));
-        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("form_submit")));
         ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("guest_form")); }));
         app.waitOutClosingClick();
 
         dropAnswerTo(QStringLiteral("POST"), QStringLiteral("/api/folio/"));
         const qsizetype mark = app.mark();
-        ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("form_submit")));
         ASSERT_NO_FATAL_FAILURE(
             expectFormNoteAndReload(form, mark, QStringLiteral("/api/folio/reservations/")));
         expectOneWrite(mark, QStringLiteral("POST"), QStringLiteral("/api/folio/"));
@@ -159,6 +162,10 @@ protected:
     // shows it checked in.
     void checkIn() {
         app.go(QStringLiteral("/room/bookings/%1/%2").arg(folioId).arg(bookingId));
+        ASSERT_TRUE(bookingSettled());
+        // The booking was made for a room type: a room is assigned first, answered as usual.
+        ASSERT_TRUE(app.waitForClickable(QStringLiteral("booking_assign_room"), 10000));
+        ASSERT_TRUE(app.click(QStringLiteral("booking_assign_room")));
         ASSERT_TRUE(bookingSettled());
         ASSERT_TRUE(app.waitForClickable(QStringLiteral("booking_check_in"), 10000));
         const QString path =
