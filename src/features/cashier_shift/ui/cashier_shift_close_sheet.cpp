@@ -10,6 +10,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/responsive_dialog.h"
+#include "shared/ui/write_reload.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -277,8 +278,13 @@ private:
             accept();
             co_return;
         }
-        setSubmitting(false);
-        showError(backendFormError(failure));
+        showError(backendWriteError(failure));
+        // A close whose answer was lost may have been made: Close works again once the shift beneath, loaded
+        // anew, shows whether it is still open.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (self) {
+            setSubmitting(false);
+        }
     }
 
     QPointer<QWidget> context_;

@@ -237,7 +237,8 @@ private:
             co_return;
         }
         setSubmitting(false);
-        showError(backendFormError(failure));
+        // A shift opened although its answer was lost makes a second open a refusal, never a second shift.
+        showError(backendWriteError(failure));
     }
 
     struct Outcome {

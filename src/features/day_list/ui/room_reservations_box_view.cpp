@@ -4,6 +4,7 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "core/json_read.h"
 #include "core/money.h"
 #include "core/utilities.h"
@@ -1332,6 +1333,7 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
     }
     setBusy(id, true);
     const qint64 folioId = booking.folio.id;
+    std::exception_ptr failure;
     try {
         switch (action.action) {
             case ListAction::confirmPayment: {
@@ -1419,13 +1421,20 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
             co_await reload;
         }
     } catch (...) {
-        const QString text = backendFormError(std::current_exception());
+        failure = std::current_exception();
+        const QString text = backendWriteError(failure);
         if (self) {
             showSnack(self,
                       action.action == ListAction::confirmPayment ? l10n.folioPaymentConfirmError(text)
                                                                   : l10n.folioGenericError(text),
                       MessageType::error);
         }
+    }
+    // The action may have been done although its answer was lost: the card stays busy until the list shows
+    // which.
+    if (self && isUnknownWriteOutcome(failure)) {
+        auto reload = refresh();
+        co_await reload;
     }
     if (self) {
         setBusy(id, false);

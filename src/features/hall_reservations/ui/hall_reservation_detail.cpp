@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "core/detached_task.h"
+#include "core/http_client.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "features/hall_reservations/ui/cash_payment_form.h"
@@ -25,6 +26,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -280,6 +282,7 @@ QCoro::Task<> CancelHallBookingDialog::_cancelHallBooking() {
     confirm_->setEnabled(false);
     confirm_->setText(l10n.hallCancelBookingInProgress());
     QPointer<CancelHallBookingDialog> self(this);
+    std::exception_ptr failure;
     try {
         HallReservation answer = co_await HallService::cancelHallReservation(booking_.id);
         if (!self) {
@@ -289,16 +292,26 @@ QCoro::Task<> CancelHallBookingDialog::_cancelHallBooking() {
         const HallReload onCancelled = onCancelled_;
         accept();
         detach(onCancelled(std::move(answer)), "Showing the cancelled hall booking");
-    } catch (const std::exception& error) {
+        co_return;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    error_->setText(backendWriteError(failure));
+    error_->show();
+    if (isUnknownWriteOutcome(failure)) {
+        // The booking may be cancelled although the answer was lost: Confirm waits for it loaded anew.
+        const HallReload reload = onCancelled_;
+        co_await reload(std::nullopt);
         if (!self) {
             co_return;
         }
-        busy_ = false;
-        confirm_->setEnabled(true);
-        confirm_->setText(l10n.commonConfirm());
-        error_->setText(backendFormError(error));
-        error_->show();
     }
+    busy_ = false;
+    confirm_->setEnabled(true);
+    confirm_->setText(l10n.commonConfirm());
 }
 
 HallReservationDetail::HallReservationDetail(qint64 hallReservationId,
@@ -364,6 +377,7 @@ HallReservationDetail::HallReservationDetail(qint64 hallReservationId,
     } else {
         detach(fetchHallReservation(), "Loading a hall booking");
     }
+    setWriteReload(this, [this] { return fetchHallReservation(); });
     // Built again (a change of language), the page shows the booking as it last stood, not the one it was
     // opened with; a form closed since then may have changed it.
     Navigator::setRebuildHooks(

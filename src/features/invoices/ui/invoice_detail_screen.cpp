@@ -32,6 +32,7 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
+#include "shared/ui/write_reload.h"
 #include "shared/url_launcher.h"
 
 #include <QDebug>
@@ -84,6 +85,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(Options options, QWidget* parent)
         fetchInvoice();
     }
     keepStateOnRebuild();
+    setWriteReload(this, [this] { return load(); });
 }
 
 void InvoiceDetailScreen::keepStateOnRebuild() {
@@ -517,8 +519,20 @@ QCoro::Task<> InvoiceDetailScreen::voidInvoice() {
     if (!self) {
         co_return;
     }
-    voiding_ = false;
     SnackBarMessenger* messenger = SnackBarMessenger::of(this);
+    if (failure && isUnknownWriteOutcome(failure)) {
+        if (messenger) {
+            messenger->showSnackBar(backendWriteError(failure), MessageType::error);
+        }
+        // The void may have been done although its answer was lost: no second one until the invoice and
+        // its owner, loaded anew, show whether it was.
+        co_await reloadAfterUnknownWrite(this);
+        if (self) {
+            voiding_ = false;
+        }
+        co_return;
+    }
+    voiding_ = false;
     if (failure) {
         if (messenger) {
             messenger->showSnackBar(backendFormError(failure), MessageType::error);

@@ -30,6 +30,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QLabel>
@@ -142,6 +143,8 @@ KitchenMenuSettingsPage::KitchenMenuSettingsPage(QWidget* parent)
     if (UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this)) {
         connect(session, &UserConfigInheritedWidget::changed, this, [this] { rebuild(); });
     }
+    setWriteReload(
+        this, [this] { return reloadSession(UserConfigInheritedWidget::maybeOf(this), &refetchDishes); });
     rebuild();
 }
 
@@ -284,17 +287,18 @@ QCoro::Task<> KitchenMenuSettingsPage::confirmDelete(MenuItem item) {
     if (!confirmed || !self) {
         co_return;
     }
-    QString failure;
+    std::exception_ptr failure;
     try {
         co_await OrgConfigurationService::deleteMenuItem(item.id);
-    } catch (const std::exception& error) {
-        failure = backendFormError(error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
-    if (!failure.isEmpty()) {
-        showCrudDeleteResult(this, false, failure);
+    if (failure) {
+        showCrudDeleteResult(this, false, backendWriteError(failure));
+        co_await reloadIfUnknownWrite(this, failure);
         co_return;
     }
     co_await refetchAfterSave(this, &refetchDishes);
