@@ -328,8 +328,9 @@ protected:
                    : QString();
     }
 
-    // An invoice document's arithmetic, on what it prints: the lines make the total before taxes, that and
-    // the taxes and the round-off make the total, and the prepayments and payments make the total paid.
+    // An invoice document's arithmetic, on what it prints: the lines make the total before taxes (with the
+    // taxes, where their prices include them), that and the taxes and the round-off make the total, and the
+    // prepayments and payments make the total paid.
     void expectPrintedTotalsAddUp(const QString& text, const char* what) {
         SCOPED_TRACE(what);
         const QList<std::pair<QString, Money>> rows = printedRows(text);
@@ -354,7 +355,10 @@ protected:
                 paid += amount;
             }
         }
-        EXPECT_EQ(lines, *beforeTaxes) << text.toStdString();
+        // Lines priced with their tax included sum to the total before taxes and the taxes together.
+        EXPECT_TRUE(lines == *beforeTaxes || lines == *beforeTaxes + taxes)
+            << "the lines make " << lines.toDecimalText().toStdString() << "\n"
+            << text.toStdString();
         EXPECT_EQ(*beforeTaxes + taxes + *roundOff, *total) << text.toStdString();
         if (const std::optional<Money> totalPaid = rowAmount(rows, QStringLiteral("Total paid"))) {
             EXPECT_EQ(paid, *totalPaid) << text.toStdString();
