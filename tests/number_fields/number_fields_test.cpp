@@ -40,6 +40,7 @@
 #include "features/staff/ui/staff_settings_page.h"
 #include "form_typing.h"
 #include "router/ui/navigator.h"
+#include "screen_rest.h"
 #include "shared/ui/form_text_field.h"
 
 #include <QAbstractButton>
@@ -69,9 +70,11 @@ protected:
     void SetUp() override {
         SessionBackendTest::SetUp();
         backend.on("GET", "/api/staff/manage/", ScriptedReply::json(200, QJsonArray{}));
+        watchRequestsOf(client.get());
     }
     void TearDown() override {
         navigator.reset();
+        watchRequestsOf(nullptr);
         SessionBackendTest::TearDown();
     }
 
@@ -81,7 +84,7 @@ protected:
         navigator->resize(1000, 720);
         navigator->show();
         // Pages that load a list first show their fields once it is in.
-        QTest::qWait(50);
+        EXPECT_TRUE(screenAtRest());
         return navigator->basePage();
     }
 
