@@ -754,6 +754,24 @@ TEST_F(DemoAnswersTest, AvailabilityOffersOnlyTheRoomsOnTheBoard) {
     }
 }
 
+// A booking of a type not yet given a room holds one of that type's free rooms: the new-booking form offers
+// no more of the type than the board shows free (Mia Wagner's third room, a type-1 room for tonight and
+// tomorrow).
+TEST_F(DemoAnswersTest, ABookingWithoutARoomYetHoldsOneOfItsTypesFreeRooms) {
+    const QDate today = QDate::currentDate();
+    const QList<AvailabilityDataPerRoomType> offered = await(RoomService::fetchAvailability(
+        {{QStringLiteral("start"), QDateTime(today, QTime(14, 0)).toString(Qt::ISODate)},
+         {QStringLiteral("end"), QDateTime(today.addDays(1), QTime(11, 0)).toString(Qt::ISODate)}}));
+    bool seen = false;
+    for (const AvailabilityDataPerRoomType& type : offered) {
+        if (type.roomTypeId == 1) {
+            seen = true;
+            EXPECT_EQ(type.available, type.availableRoomIdsIncludingUnassigned.size() - 1);
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
 // The country list names every country the demo's own records use: its properties' (the Kuwaiti one too)
 // and its guests' nationalities and addresses.
 TEST_F(DemoAnswersTest, TheCountryListNamesEveryCountryTheDemoUses) {

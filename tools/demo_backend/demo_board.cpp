@@ -447,6 +447,16 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
                 freeNames.append(room.value("name").toString());
             }
         }
+        // A booking of this type not yet given a room still takes one of the type's free rooms, as the board
+        // counts it; the ids stay those of the rooms free on the board.
+        int unassigned = 0;
+        for (const Stay& stay : stays) {
+            if (stay.room == 0 && stay.roomType == typeId && stay.status != 3 && stay.status != 20 &&
+                stay.from < to && from < stay.to) {
+                ++unassigned;
+            }
+        }
+        const int available = std::max(0, int(free.size()) - unassigned);
         const double price = demoRoundedUnits(type.value("price").toString().toDouble() * multiplier);
         QJsonArray nights;
         double sum = 0;
@@ -460,7 +470,7 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
             {"room_type_id", typeId},
             {"room_type_name", type.value("name").toString()},
             {"total", total},
-            {"available", free.size()},
+            {"available", available},
             {"available_room_ids_including_unassigned", free},
             {"available_room_ids_including_unassigned_names", freeNames},
             {"blocked", 0},
