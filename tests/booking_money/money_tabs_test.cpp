@@ -602,4 +602,79 @@ TEST_F(MoneyTabsTest, ASavedDepositClosesTheFormOnceAndShowsOnTheTab) {
     }
 }
 
+// A money form whose required fields are filled but one: it sends nothing and shows that field's message,
+// and no other field's.
+struct RequiredFieldCase {
+    const char* form;
+    std::function<QWidget*()> build;
+    // Each required field with what fills it (a text, or the chip or entry at an index).
+    QList<std::pair<QString, QVariant>> fields;
+};
+
+void fill(FormState* form, const QString& name, const QVariant& value) {
+    FormField* field = form->field(name);
+    if (auto* text = qobject_cast<FormTextField*>(field)) {
+        text->lineEdit()->setText(value.toString());
+    } else if (auto* chips = qobject_cast<FormFilterChipsField*>(field)) {
+        chips->chips().at(value.toInt())->click();
+    } else if (auto* dropDown = qobject_cast<FormDropdownField*>(field)) {
+        dropDown->comboBox()->setCurrentIndex(value.toInt());
+        Q_EMIT dropDown->comboBox()->activated(value.toInt());
+    }
+}
+
+TEST_F(MoneyTabsTest, EachRequiredFieldLeftBlankSendsNothingAndShowsItsMessage) {
+    const QList<Product> products{product(701, "Extra bed", 25)};
+    const QList<RequiredFieldCase> cases{
+        {"prepayment",
+         [] { return new AdvancePaymentForm(1045, std::nullopt, folioAdvancePaymentOperations(1045)); },
+         {{"amount", "250"}, {"reference", "Card 4242"}, {"payment_method", 0}}},
+        {"security deposit",
+         [] { return new SecurityDepositForm(4, std::nullopt, folioSecurityDepositOperations(4)); },
+         {{"amount", "100"}, {"payment_method", 0}}},
+        {"extra",
+         [products] {
+             return new ReservationAddonForm(812, std::nullopt, bookingAddOnOperations(7, 812), products);
+         },
+         {{"item", 0}, {"price", "25"}, {"quantity", "2"}}},
+    };
+    const QString required = AppLocalizations::current().formValidatorRequired();
+    for (const RequiredFieldCase& c : cases) {
+        for (const auto& [blank, unused] : c.fields) {
+            SCOPED_TRACE(std::string(c.form) + ", " + blank.toStdString() + " blank");
+            QWidget* page = open<QWidget>(c.build);
+            auto* form = page->findChild<FormState*>();
+            ASSERT_NE(form, nullptr);
+            for (const auto& [name, value] : c.fields) {
+                fill(form, name, value);
+            }
+            // Blanked as a user leaves it: a text emptied, a choice never made or taken back.
+            if (auto* text = qobject_cast<FormTextField*>(form->field(blank))) {
+                text->lineEdit()->clear();
+            } else if (auto* chips = qobject_cast<FormFilterChipsField*>(form->field(blank))) {
+                for (QToolButton* chip : chips->chips()) {
+                    if (chip->isChecked()) {
+                        chip->click();
+                    }
+                }
+            } else {
+                form->setValue(blank, QVariant());
+            }
+            const qsizetype before = backend.requests().size();
+            auto* submit = page->findChild<QAbstractButton*>(QStringLiteral("form_submit"));
+            ASSERT_NE(submit, nullptr);
+            submit->click();
+            EXPECT_FALSE(form->isSubmitting()) << "a blank required field sends nothing";
+            EXPECT_EQ(backend.requests().size(), before);
+            for (const auto& [name, value] : c.fields) {
+                const QString expected = name == blank ? required : QString();
+                EXPECT_EQ(form->field(name)->errorText(), expected) << name.toStdString();
+                auto* message = page->findChild<QLabel*>(name + QStringLiteral("_error"));
+                ASSERT_NE(message, nullptr) << name.toStdString();
+                EXPECT_EQ(message->isVisibleTo(page), name == blank) << name.toStdString();
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "router/ui/navigator.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/line_limited_label.h"
 #include "shared/ui/page_frame.h"
@@ -226,6 +227,21 @@ void badgeOverName(QWidget* window, int overlap) {
         QStringLiteral("background: #1B5E20; color: white; border-radius: 8px; padding: 0 16px;"));
     badge->adjustSize();
     badge->move(name->geometry().right() + 1 - overlap, 10);
+}
+
+// A table 300 px wide that scrolls sideways, at rest: its second column, holding `text`, starts `shown` px
+// before the view's right edge.
+void tableAcrossItsEdge(QWidget* window, const QString& text, int shown) {
+    auto* table = new QTableWidget(1, 2, window);
+    table->setGeometry(10, 10, 300, 120);
+    table->setFrameShape(QFrame::NoFrame);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Acme Travel")));
+    table->setItem(0, 1, new QTableWidgetItem(text));
+    table->setColumnWidth(0, 300 - shown);
+    table->setColumnWidth(1, 120);
 }
 
 TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
@@ -457,6 +473,15 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
              button->setGeometry(10, 10, 120, 30);
          },
          {ScreenAuditCheck::outside}},
+        {"figure cut by a table's own sideways scroll",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("€400.00"), 30); },
+         {ScreenAuditCheck::shortened}},
+        {"words cut by a table's own sideways scroll",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("Travel agency"), 30); },
+         {}},
+        {"figure wholly beyond a table's edge",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("€400.00"), 0); },
+         {}},
         {"floating button over a list's last text, with room to scroll it clear",
          [](QWidget* w) { floatingOverList(w, 64); },
          {}},
@@ -555,6 +580,44 @@ TEST(ScreenAuditChecks, ADialogsActionsThatScrollOutOfViewAreFound) {
     }
 }
 
+// On a property whose currency has three decimals, an amount drawn with two is found wherever it is drawn (a
+// label, a painted cell, a field's start text); whole and shortest figures, percentages, multipliers, dates
+// and versions are no such amount, and a two-decimal currency is never judged.
+TEST(ScreenAuditChecks, AnAmountDrawnWithFewerDecimalsThanItsCurrencysIsFound) {
+    const std::vector<std::pair<const char*, QStringList>> texts{
+        {"Total paid 12.35", {"12.35"}},
+        {"Balance due KWD1,234.50", {"1,234.50"}},
+        {"Room 96.58  Tax 6.32", {"96.58", "6.32"}},
+        {"Total paid 12.345", {}},
+        {"Cash: 50.0; Card: 34.655", {}},
+        {"KWD97", {}},
+        {"Discount 10.00% 7.50 %", {}},
+        {"x1.50 season", {}},
+        {"VAT@7.00 on 90.260", {}},
+        {"12.05.2025 version 2.10.0", {}},
+        {"Price 1.2345", {}},
+    };
+    for (const auto& [text, expected] : texts) {
+        EXPECT_EQ(amountsShortOfDecimals(QString::fromLatin1(text), 3), expected) << text;
+        EXPECT_EQ(amountsShortOfDecimals(QString::fromLatin1(text), 2), QStringList()) << text;
+    }
+
+    QWidget window;
+    window.setStyleSheet("QWidget { background: white; color: black; }");
+    window.resize(400, 200);
+    labelIn(&window, QStringLiteral("Total 97.00"), 200);
+    auto* field = new QLineEdit(QStringLiteral("45.13"), &window);
+    field->setGeometry(10, 50, 200, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(findingsOf(auditScreen(&window, {.exemptions = {}, .currencyDecimals = 3}),
+                         ScreenAuditCheck::amountDecimals)
+                  .size(),
+              2);
+    EXPECT_TRUE(
+        findingsOf(auditScreen(&window, {.exemptions = {}}), ScreenAuditCheck::amountDecimals).isEmpty());
+}
+
 // A page that asks for more than the width the user gave the window widens it.
 TEST(ScreenAuditChecks, APageThatWidensTheWindowIsFound) {
     for (const int least : {300, 800}) {
@@ -621,7 +684,7 @@ TEST(ScreenAuditChecks, APushedPageWithoutItsBackButtonIsFound) {
             }
             navigator.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
-            QTest::qWait(1);
+            ASSERT_TRUE(screenAtRest());
             const QList<ScreenAuditFinding> findings =
                 findingsOf(auditScreen(&navigator, {.exemptions = {}}), ScreenAuditCheck::backButton);
             EXPECT_EQ(!findings.isEmpty(), c.found) << c.name << " at " << width << " px\n"

@@ -75,6 +75,8 @@ QString checkName(ScreenAuditCheck check) {
             return QStringLiteral("word break");
         case ScreenAuditCheck::backButton:
             return QStringLiteral("back button");
+        case ScreenAuditCheck::amountDecimals:
+            return QStringLiteral("amount decimals");
     }
     return {};
 }
@@ -228,7 +230,10 @@ QColor textColour(const QImage& image, const QRect& area, const QColor& painted,
 class Auditor {
 public:
     Auditor(QWidget* window, const ScreenAuditOptions& options)
-        : window_(window), exemptions_(options.exemptions), screenArea_(options.screenArea) {}
+        : window_(window),
+          exemptions_(options.exemptions),
+          screenArea_(options.screenArea),
+          currencyDecimals_(options.currencyDecimals) {}
 
     QList<ScreenAuditFinding> run() {
         image_ = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -985,6 +990,13 @@ private:
         for (const DrawnText* text : texts) {
             checkShortened(*text, wholesByShown, firstShown);
             checkCutText(*text);
+            checkFigureAtScrollEdge(*text);
+        }
+        // A field's text counts too: an amount a form starts with is written as the screens write it.
+        for (const DrawnText& text : joined) {
+            if (text.widget && !text.visible.isEmpty()) {
+                checkAmountDecimals(text);
+            }
         }
         for (auto it = wholesByShown.cbegin(); it != wholesByShown.cend(); ++it) {
             if (it.value().size() > 1) {
@@ -1000,6 +1012,16 @@ private:
         checkWordBreaks(texts);
         for (const DrawnShape& shape : drawn.shapes) {
             checkShape(shape);
+        }
+    }
+
+    void checkAmountDecimals(const DrawnText& text) {
+        for (const QString& amount : amountsShortOfDecimals(text.text, currencyDecimals_)) {
+            add(ScreenAuditCheck::amountDecimals, text.widget,
+                QStringLiteral("\"%1\" has fewer than the currency's %2 decimals")
+                    .arg(amount)
+                    .arg(currencyDecimals_),
+                text.text);
         }
     }
 
@@ -1215,6 +1237,33 @@ private:
                 .arg((allowed & text.ink).x(), 0, 'f', 0)
                 .arg((allowed & text.ink).y(), 0, 'f', 0),
             text.text);
+    }
+
+    // A figure that the view of a scroll area shows only in part at its left or right edge: "€20" of
+    // "€400.00" reads as another number, whatever the area can scroll to.
+    void checkFigureAtScrollEdge(const DrawnText& text) {
+        if (std::none_of(text.text.cbegin(), text.text.cend(), [](QChar c) { return c.isDigit(); })) {
+            return;
+        }
+        const QRectF ink = text.ink.adjusted(2 * kSlack, 0, -2 * kSlack, 0);
+        for (const QWidget* up = text.widget; up && up != window_; up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (!area || area->viewport() != up) {
+                continue;
+            }
+            const QRectF view(up->mapTo(window_, QPoint(0, 0)), up->size());
+            const bool acrossLeft = ink.left() < view.left() && ink.right() > view.left();
+            const bool acrossRight = ink.left() < view.right() && ink.right() > view.right();
+            if (ink.isValid() && (acrossLeft || acrossRight)) {
+                add(ScreenAuditCheck::shortened, text.widget,
+                    QStringLiteral("a figure cut by the %1 edge of its scrolling view, %2 of %3 px shown")
+                        .arg(acrossLeft ? QStringLiteral("left") : QStringLiteral("right"))
+                        .arg((ink & view).width(), 0, 'f', 0)
+                        .arg(ink.width(), 0, 'f', 0),
+                    text.text);
+                return;
+            }
+        }
     }
 
     static bool inSnackBar(const QWidget* widget) {
@@ -1616,6 +1665,7 @@ private:
     QWidget* window_;
     const QList<ScreenAuditExemption>& exemptions_;
     QSize screenArea_;
+    int currencyDecimals_;
     QImage image_;
     QList<ScreenAuditFinding> findings_;
     // The shown widgets that float over their siblings.
@@ -1710,7 +1760,41 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
              "hall diary: a booking's bar is as long as its days and cuts its guest's name with an "
              "ellipsis, whole in its hover text"),
          C::shortened, namedWidget(QStringLiteral("hall_diary_view"), true)},
+        {QStringLiteral("stock: quantities, not money, written with two decimals whatever the currency"),
+         C::amountDecimals, namedWidget(QStringLiteral("inventory_cards"), true)},
+        {QStringLiteral("stock transactions: quantities, not money, written with two decimals"),
+         C::amountDecimals, namedWidget(QStringLiteral("transaction_quantity"))},
+        {QStringLiteral("price calendar: prices written without trailing zeros, every decimal kept"),
+         C::amountDecimals, namedWidget(QStringLiteral("price_calendar_grid"), true)},
+        {QStringLiteral("weekday price adjustments: multipliers, not money"), C::amountDecimals,
+         namedWidget(QStringLiteral("weekday_price_modifier_form"), true)},
+        {QStringLiteral("rate plan cards: a price multiplier, not money"), C::amountDecimals,
+         [](const QWidget* widget) {
+             const auto* label = qobject_cast<const QLabel*>(widget);
+             return label && label->objectName() == QLatin1String("rate_plan_card_rule") &&
+                    label->text().startsWith(
+                        AppLocalizations::current().settingsPriceMultiplierValue(QString()));
+         }},
     };
+}
+
+QStringList amountsShortOfDecimals(const QString& text, int currencyDecimals) {
+    QStringList found;
+    if (currencyDecimals <= 2) {
+        return found;
+    }
+    // A number with a point and two or more digits after it, as money is written ("1,234.50", "KWD12.35"):
+    // not one part of a longer dotted number (a date "12.05.2025", a version), not a percentage, a
+    // multiplier ("x1.50") or a rate ("@7.00").
+    static const QRegularExpression amount(
+        QStringLiteral("(?<![\\d.,x\u00d7@])(\\d{1,3}(?:,\\d{3})+|\\d+)\\.(\\d{2,})(?![\\d]|\\.\\d|\\s?%)"));
+    for (QRegularExpressionMatchIterator it = amount.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedLength(2) < currencyDecimals) {
+            found.append(match.captured(0));
+        }
+    }
+    return found;
 }
 
 QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options) {

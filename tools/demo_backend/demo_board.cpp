@@ -446,12 +446,12 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
                 freeNames.append(room.value("name").toString());
             }
         }
-        const double price = std::round(type.value("price").toString().toDouble() * multiplier * 100) / 100;
+        const double price = demoRoundedUnits(type.value("price").toString().toDouble() * multiplier);
         QJsonArray nights;
         double sum = 0;
         for (int day = 0; day < std::max(1, dayOffsetOf(end) - from); ++day) {
             nights.append(QJsonObject{{"date", start.date().addDays(day).toString(Qt::ISODate)},
-                                      {"price", QString::number(price, 'f', 2)}});
+                                      {"price", demoAmountText(price)}});
             sum += price;
         }
         answer.append(QJsonObject{
@@ -463,7 +463,7 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
             {"available_room_ids_including_unassigned", free},
             {"available_room_ids_including_unassigned_names", freeNames},
             {"blocked", 0},
-            {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", QString::number(sum, 'f', 2)}}}});
+            {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", demoAmountText(sum)}}}});
     }
     return answer;
 }
@@ -505,7 +505,7 @@ QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& g
             for (const QJsonValue& rateValue : type.value("nightly_rates").toArray()) {
                 const QJsonObject rate = rateValue.toObject();
                 const QString key = QStringLiteral("%1__%2").arg(stayId).arg(rate.value("date").toString());
-                const QString price = QString::number(rate.value("price").toDouble(), 'f', 2);
+                const QString price = demoAmountText(rate.value("price"));
                 bookedPrices().insert(key, price);
                 if (rate.value("manual_override").toBool()) {
                     nightEdits().insert(key, price);

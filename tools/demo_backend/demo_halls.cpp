@@ -39,7 +39,7 @@ HallDesk& desk() {
 }
 
 QString hallMoney(double value) {
-    return QString::number(value, 'f', 2);
+    return demoAmountText(value);
 }
 
 QJsonObject hallJson(qint64 id, const char* name, bool deleted = false) {

@@ -29,6 +29,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/version_check.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 
 #include <QCalendarWidget>
 #include <QDebug>
@@ -216,6 +217,7 @@ RoomReservationHomeContainer::RoomReservationHomeContainer(QWidget* parent) : QW
     selectedDate_ = localToday();
     buildFrame();
     asyncInit();
+    setWriteReload(this, [this] { return fetchReservations(range_); });
     QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
 }
 

@@ -68,7 +68,7 @@ std::pair<QWidget*, QWidget*> ReservationAddons::titleAndBody(const AddOn& addOn
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     QLabel* quantity =
-        moneyCardLine(QString::number(addOn.quantity) + QStringLiteral("x ") + moneyTwoDecimals(addOn.price));
+        moneyCardLine(QString::number(addOn.quantity) + QStringLiteral("x ") + moneyAmountText(addOn.price));
     quantity->setObjectName(QStringLiteral("addon_quantity"));
     row->addWidget(quantity);
     row->addStretch();

@@ -417,7 +417,7 @@ QCoro::Task<> AppFeedbackForm::submitFeedback() {
         logSendFailure(QStringLiteral("POST /api/user/app-feedback/ %1 %2")
                            .arg(httpErrorKindName(error.kind))
                            .arg(error.statusCode()));
-        failure = backendFormError(error);
+        failure = backendWriteError(std::current_exception());
     } catch (const std::exception& error) {
         logSendFailure(QString::fromUtf8(error.what()));
         failure = backendFormError(error);

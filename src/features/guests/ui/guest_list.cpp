@@ -21,6 +21,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -139,6 +140,7 @@ GuestList::GuestList(std::optional<QString> initialQuery, QWidget* parent) : QWi
     }
     render();
     _fetchGuests();
+    setWriteReload(this, [this] { return _fetchGuests(false); });
 }
 
 QWidget* GuestList::buildSearchBar() {
@@ -193,6 +195,7 @@ void GuestList::setInitialQuery(const std::optional<QString>& query) {
     searchOpen_ = searchOpen_ || !text.isEmpty();
     render();
     _fetchGuests();
+    setWriteReload(this, [this] { return _fetchGuests(false); });
 }
 
 void GuestList::toggleSearch() {
@@ -506,7 +509,7 @@ QCoro::Task<> GuestList::_deleteGuest(Guest guest) {
     try {
         co_await GuestService::deleteGuest(guest.id);
     } catch (...) {
-        failure = backendFormError(std::current_exception());
+        failure = backendWriteError(std::current_exception());
     }
     if (!self) {
         co_return;

@@ -18,6 +18,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -167,6 +168,7 @@ InventoryHome::InventoryHome(QWidget* parent) : QWidget(parent) {
         });
     }
     auto loading = asyncInit();
+    setWriteReload(this, [this] { return asyncInit(); });
 }
 
 void InventoryHome::setViewMode(UiViewMode mode) {

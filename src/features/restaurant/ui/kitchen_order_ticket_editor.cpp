@@ -14,6 +14,7 @@
 #include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -389,6 +390,7 @@ QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
     QPointer<KitchenOrderTicketEditor> self(this);
     saving_ = true;
     save_->setEnabled(false);
+    std::exception_ptr failure;
     try {
         if (given_) {
             QCoro::Task<KitchenOrderTicket> saving = RestaurantService::updateKitchenOrderTicket(
@@ -400,14 +402,19 @@ QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
             co_await saving;
         }
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        // The ticket stays as typed; one whose answer was lost may have been saved, which the tickets
+        // beneath, loaded anew, show before Save works again.
+        co_await reportFailedWrite(this, failure);
         if (self) {
-            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
             saving_ = false;
             save_->setEnabled(true);
         }
-        co_return;
-    }
-    if (!self) {
         co_return;
     }
     if (Navigator* navigator = Navigator::of(this)) {
