@@ -772,6 +772,63 @@ TEST_F(DemoAnswersTest, ABookingWithoutARoomYetHoldsOneOfItsTypesFreeRooms) {
     EXPECT_TRUE(seen);
 }
 
+// Every booking of the board the demo opens on lies on a room the board shows, of the booking's room type,
+// and no two open bookings share a room on a night: the service books no disabled room, and neither does
+// assigning one. (Other tests here book room 101 weeks ahead as often as they like, past the availability the
+// client asks first.)
+TEST_F(DemoAnswersTest, BookingsLieOnEnabledRoomsOfTheirTypeWithoutSharingANight) {
+    QMap<qint64, qint64> typeOfRoom;
+    for (const QJsonValue& value :
+         getObject(QStringLiteral("/api/user/essentials/")).value("rooms").toArray()) {
+        const QJsonObject room = value.toObject();
+        if (!room.value("deleted").toBool()) {
+            typeOfRoom.insert(room.value("id").toInteger(),
+                              room.value("room_type").toObject().value("id").toInteger());
+        }
+    }
+    const QDate today = QDate::currentDate();
+    const QDateTime from(today.addDays(-14), QTime());
+    const QDateTime to(today.addDays(14), QTime());
+    const QList<RoomReservationRead> bookings = await(FolioService::fetchReservations(from, to));
+    ASSERT_GT(bookings.size(), 10);
+    QMap<qint64, QList<RoomReservationRead>> open;
+    for (const RoomReservationRead& booking : bookings) {
+        if (!booking.room || booking.end <= from || booking.start >= to) {
+            continue;
+        }
+        EXPECT_TRUE(typeOfRoom.contains(*booking.room))
+            << booking.guest.party.name.toStdString() << " on room " << *booking.room;
+        EXPECT_EQ(typeOfRoom.value(*booking.room), booking.roomType)
+            << booking.guest.party.name.toStdString() << " on room " << *booking.room;
+        if (booking.statusRoom != 3 && booking.statusRoom != 20) {
+            open[*booking.room].append(booking);
+        }
+    }
+    for (const QList<RoomReservationRead>& inRoom : std::as_const(open)) {
+        for (qsizetype i = 0; i < inRoom.size(); ++i) {
+            for (qsizetype j = i + 1; j < inRoom.size(); ++j) {
+                EXPECT_FALSE(inRoom[i].start < inRoom[j].end && inRoom[j].start < inRoom[i].end)
+                    << inRoom[i].guest.party.name.toStdString() << " and "
+                    << inRoom[j].guest.party.name.toStdString() << " share room " << *inRoom[i].room;
+            }
+        }
+    }
+    // A penthouse booked without a room: the one penthouse is disabled, so none can be assigned.
+    const QDate day = today.addDays(50);
+    const QJsonObject body{{"lead_guest", 1},
+                           {"start", QDateTime(day, QTime(14, 0)).toString(Qt::ISODate)},
+                           {"end", QDateTime(day.addDays(1), QTime(11, 0)).toString(Qt::ISODate)},
+                           {"rooms", QJsonArray{}},
+                           {"room_types", QJsonArray{QJsonObject{{"room_type_id", 4}, {"count", 1}}}}};
+    const FolioDetailRead folio = await(FolioService::createFolio(body));
+    ASSERT_EQ(folio.reservations.size(), 1);
+    ASSERT_FALSE(folio.reservations.first().room.has_value());
+    EXPECT_EQ(
+        awaitHttpError(FolioService::autoAssignRooms(folio.id, {folio.reservations.first().id})).statusCode(),
+        400);
+    EXPECT_FALSE(await(FolioService::fetchFolioDetail(folio.id)).reservations.first().room.has_value());
+}
+
 // The country list names every country the demo's own records use: its properties' (the Kuwaiti one too)
 // and its guests' nationalities and addresses.
 TEST_F(DemoAnswersTest, TheCountryListNamesEveryCountryTheDemoUses) {

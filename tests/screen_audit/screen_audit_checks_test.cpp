@@ -229,6 +229,35 @@ void badgeOverName(QWidget* window, int overlap) {
     badge->move(name->geometry().right() + 1 - overlap, 10);
 }
 
+// Painted texts on a white fill over the whole widget, drawn first.
+class FilledBlock : public PaintedTexts {
+public:
+    using PaintedTexts::PaintedTexts;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+        }
+        PaintedTexts::paintEvent(event);
+    }
+};
+
+// A title over a list whose first block fills its whole rectangle white, as the day list's blocks of rows
+// do, the list scrolled so that the block's top lies 60 px above the list's top edge, across the title.
+void blockScrolledUnderTitle(QWidget* window) {
+    labelIn(window, QStringLiteral("Arrivals"), 200);
+    auto* area = new QScrollArea(window);
+    area->setGeometry(10, 40, 380, 120);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->resize(360, 400);
+    new FilledBlock(content, QRect(0, 0, 360, 200), {{QStringLiteral("Mia Wagner"), QRect(10, 80, 200, 24)}});
+    area->setWidget(content);
+    area->verticalScrollBar()->setValue(60);
+}
+
 // A table 300 px wide that scrolls sideways, at rest: its second column, holding `text`, starts `shown` px
 // before the view's right edge.
 void tableAcrossItsEdge(QWidget* window, const QString& text, int shown) {
@@ -500,6 +529,9 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
         {"floating button over the marks of empty cells, with no room under the last one",
          [](QWidget* w) { floatingOverPaintedRows(w, 0, true); },
          {ScreenAuditCheck::overlap}},
+        {"block filled whole, scrolled part-way out of its list under a title",
+         [](QWidget* w) { blockScrolledUnderTitle(w); },
+         {}},
         {"badge beside a name", [](QWidget* w) { badgeOverName(w, -8); }, {}},
         {"badge laid over the end of a name",
          [](QWidget* w) { badgeOverName(w, 12); },

@@ -1,3 +1,4 @@
+#include "../board/board_fixtures.h"
 #include "../cashier_shift/shift_fixtures.h"
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
@@ -5,9 +6,11 @@
 #include "app/root_view.h"
 #include "app/theme.h"
 #include "demo_app_test.h"
+#include "drawn_texts.h"
 #include "features/bookings/ui/room_reservation_detail.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
 #include "features/day_list/ui/booking_list_parts.h"
+#include "features/day_list/ui/booking_list_rows.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/restaurant/restaurant_rules.h"
 #include "features/restaurant/restaurant_table.h"
@@ -153,6 +156,100 @@ TEST(ScreenFaults, TheCardsCompactActionButtonElidesAtItsEndAndKeepsItsAmpersand
             EXPECT_EQ(cut, width == 150) << button->text().toStdString();
             EXPECT_EQ(shownToolTip(button->toolTip()), cut ? c.text : QString());
         }
+    }
+    AppLocalizations::setCurrentLocale(QString());
+}
+
+// The day list's bookings as rows, in sections of a list from 1600 pixels down to the 360 of a 700-px window
+// beside the side menu, in German's long words and the wide scripts: every date, figure, name and status
+// reads whole (the dates were cut at the 1400-px window), the columns growing to their widest text and the
+// rows taking their two-line form before anything is cut; the sections' columns line up.
+TEST(ScreenFaults, DayListRowsKeepEveryDateNameFigureAndStatusWhole) {
+    using Layout = BookingListRow::Layout;
+    const auto step = [](ListAction action, BookingAction next,
+                         BookingActionBlocker blocker = BookingActionBlocker::none) {
+        BookingNextAction nextStep;
+        nextStep.action = next;
+        nextStep.blocker = blocker;
+        nextStep.claimedAmount = 500_money;
+        return BookingListAction{action, nextStep};
+    };
+    const RoomType suite = board::type(2, "Sea View Suite Deluxe");
+    const Room room = board::room(14, suite);
+    Room unassigned = board::room(0, suite);
+    unassigned.name = QStringLiteral("Unassigned");
+    RoomReservationRead arriving = board::booking(1, 14, board::at(12, 18, 14), board::at(12, 22, 11));
+    arriving.guest.party.name = QStringLiteral("Maximiliane von Hohenzollern-Sigmaringen");
+    arriving.folio.ota = QStringLiteral("BDC");
+    arriving.boardStatus = 20;
+    RoomReservationRead onHold =
+        board::booking(2, std::nullopt, board::at(12, 18, 14), board::at(12, 29, 11), 10);
+    onHold.children = 1;
+    RoomReservationRead hourly = board::booking(3, 14, board::at(12, 18, 10), board::at(12, 18, 12));
+    hourly.end = hourly.end.addSecs(30 * 60);
+    hourly.folio.invoiceByHour = true;
+    hourly.boardStatus = 40;
+    RoomReservationRead cancelled = board::booking(4, 14, board::at(12, 17, 14), board::at(12, 20, 11), 3);
+    cancelled.guest.party.name = QStringLiteral("Bartholomew Featherstonehaugh");
+    RoomReservationRead noShow =
+        board::booking(5, std::nullopt, board::at(12, 17, 14), board::at(12, 19, 11), 20);
+    RoomReservationRead leftAlready = board::booking(6, 14, board::at(12, 15, 14), board::at(12, 18, 11));
+    leftAlready.checkin = board::at(12, 15, 15);
+    leftAlready.checkout = board::at(12, 18, 10);
+
+    QWidget host;
+    host.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
+    auto* top = new BookingListRows(&host);
+    auto* bottom = new BookingListRows(&host);
+    const QList<int> widths{1600, 1368, 1100, 980, 700, 640, 360};
+    for (const QString& language :
+         {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja"), QStringLiteral("th")}) {
+        AppLocalizations::setCurrentLocale(language);
+        top->setRows({BookingListRow::of(arriving, room, step(ListAction::checkIn, BookingAction::checkIn)),
+                      BookingListRow::of(onHold, unassigned,
+                                         step(ListAction::confirmPayment, BookingAction::confirmPayment,
+                                              BookingActionBlocker::needsAccountant)),
+                      BookingListRow::of(hourly, room, step(ListAction::checkOut, BookingAction::checkOut))});
+        bottom->setRows({BookingListRow::of(cancelled, room, std::nullopt),
+                         BookingListRow::of(noShow, unassigned, std::nullopt),
+                         BookingListRow::of(leftAlready, room,
+                                            step(ListAction::openFolio, BookingAction::generateRoomInvoice,
+                                                 BookingActionBlocker::balanceUnknown))});
+        BookingListRows::lineUp({top, bottom});
+        std::optional<Layout> wider;
+        for (const int width : widths) {
+            SCOPED_TRACE(testing::Message() << language.toStdString() << " at " << width);
+            top->setGeometry(0, 0, width, top->heightForWidth(width));
+            bottom->setGeometry(0, top->height() + 12, width, bottom->heightForWidth(width));
+            host.resize(width, bottom->geometry().bottom() + 1);
+            host.show();
+            QApplication::processEvents();
+            const QList<ScreenAuditFinding> findings = auditScreen(
+                &host, {.shotName = QStringLiteral("fault_day_list_rows_%1_%2").arg(language).arg(width),
+                        .screenArea = QSize(1920, 1080)});
+            EXPECT_TRUE(findings.isEmpty()) << describeFindings(findings).toStdString();
+            // Narrower lists give way in order: the party size and meal plan go first, then the one line.
+            const Layout layout = top->currentLayout();
+            EXPECT_EQ(bottom->currentLayout(), layout);
+            if (width == widths.first() && language == QLatin1String("en")) {
+                EXPECT_EQ(layout, Layout::full);
+            }
+            EXPECT_LE(static_cast<int>(layout), static_cast<int>(wider.value_or(Layout::full)));
+            wider = layout;
+            if (layout == Layout::narrow) {
+                continue;
+            }
+            // One column of dates down both sections (each row's begin in December).
+            QList<qreal> dateColumn;
+            for (const DrawnText& text : recordDrawnContent(&host).texts) {
+                if (text.text.startsWith(QStringLiteral("Dec "))) {
+                    dateColumn.append(text.box.left());
+                }
+            }
+            ASSERT_EQ(dateColumn.size(), 6);
+            EXPECT_EQ(std::count(dateColumn.cbegin(), dateColumn.cend(), dateColumn.first()), 6);
+        }
+        EXPECT_EQ(top->currentLayout(), Layout::narrow);
     }
     AppLocalizations::setCurrentLocale(QString());
 }

@@ -6,6 +6,7 @@
 #include "features/board/ui/room_reservations_home_container.h"
 #include "features/cashier_shift/cashier_shift_service.h"
 #include "features/cashier_shift/ui/open_shift_dialog.h"
+#include "features/day_list/ui/booking_list_rows.h"
 #include "features/feedback/ui/app_feedback_form.h"
 #include "features/folios/folio_service.h"
 #include "features/staff/ui/staff_prompts.h"
@@ -27,6 +28,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -177,6 +179,14 @@ bool isOpenFault(const QString& route, const ScreenAuditFinding& finding, const 
     });
 }
 
+// Whether the day list shows its bookings as rows: a block of them is on screen.
+bool rowsShown(const QWidget* window) {
+    const QList<BookingListRows*> blocks = window->findChildren<BookingListRows*>();
+    return std::any_of(blocks.cbegin(), blocks.cend(), [](const BookingListRows* rows) {
+        return rows->isVisible() && !rows->rows().isEmpty();
+    });
+}
+
 class WholeClientAuditTest : public DemoAppTest {
 protected:
     bool busy() const {
@@ -259,6 +269,27 @@ protected:
         settle();
     }
 
+    // The day list's other form, its bookings as rows: looked at, then back to the cards the list was in.
+    void auditDayListRows(const QString& route, const QString& screen, const QString& shot, const QSize& size,
+                          QMap<QString, QList<ScreenAuditFinding>>& faults) {
+        auto* rowsToggle = window->findChild<QAbstractButton*>(QStringLiteral("calendar_zoom_toggle"));
+        auto* home =
+            window->findChild<RoomReservationHomeContainer*>(QStringLiteral("room_reservations_home"));
+        if (!rowsToggle || !rowsToggle->isVisible() || !home || home->bookingsListRows()) {
+            ADD_FAILURE() << "no switch to the day list's rows on " << screen.toStdString();
+            return;
+        }
+        const QString rowsScreen = screen + QStringLiteral(" [day list rows]");
+        openAtSize(size, [&] { rowsToggle->click(); });
+        EXPECT_TRUE(waitUntil([&] { return rowsShown(window.get()); }))
+            << "no rows shown on " << rowsScreen.toStdString();
+        settle();
+        expectWindowKept(route, rowsScreen, size, faults);
+        auditPage(route, rowsScreen, shot + QStringLiteral("_day_list_rows"), size, faults);
+        rowsToggle->click();
+        settle();
+    }
+
     bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
@@ -302,6 +333,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                     expectWindowKept(route, screen + QStringLiteral(" [day list]"), size, faults);
                     auditPage(route, screen + QStringLiteral(" [day list]"),
                               shot + QStringLiteral("_day_list"), size, faults);
+                    auditDayListRows(route, screen, shot, size, faults);
                     toggle->click();
                     settle();
                     auditUnfoldedBoard(route, screen, shot, size, faults);
@@ -530,9 +562,9 @@ protected:
         return grid()->viewport()->rect().contains(box.center());
     }
 
-    // The board's day list on the day `offset` days from today, as a user picks it in the day strip; the
-    // main window, or null when it could not be shown.
-    QWidget* dayListOn(int offset) {
+    // The board's day list on the day `offset` days from today, as a user picks it in the day strip, its
+    // bookings as cards or as rows; the main window, or null when it could not be shown.
+    QWidget* dayListOn(int offset, bool rows = false) {
         go(QStringLiteral("/room/bookings"));
         if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle"))) {
             return nullptr;
@@ -544,12 +576,59 @@ protected:
             return nullptr;
         }
         settle();
+        if (rows) {
+            if (!clickShown(QStringLiteral("calendar_zoom_toggle")) ||
+                !JourneyHarness::waitUntil([&] { return rowsShown(&app.window()); })) {
+                return nullptr;
+            }
+            settle();
+            // The day's cancelled and no-show bookings too, their section unfolded.
+            if (!unfoldCancelled(true)) {
+                return nullptr;
+            }
+        }
         return &app.window();
     }
 
-    // Back to the board from its day list, for the next view.
+    // Unfolds or folds the day list's section of cancelled bookings, where the day has one; false when it
+    // does not follow the click.
+    bool unfoldCancelled(bool unfold) {
+        auto* header = app.find<QWidget>(QStringLiteral("section_cancelled"));
+        if (!header || !header->isVisible()) {
+            return true;
+        }
+        const auto unfolded = [&] {
+            auto* rows = app.find<QWidget>(QStringLiteral("section_cancelled_rows"));
+            return rows && rows->isVisible();
+        };
+        if (unfolded() == unfold) {
+            return true;
+        }
+        auto* toggle = header->findChild<QAbstractButton*>(QStringLiteral("section_toggle"));
+        if (!toggle) {
+            return false;
+        }
+        // The last section: the list scrolled to its end, as a user scrolls it, clears the floating buttons.
+        if (auto* list = app.find<QScrollArea>(QStringLiteral("day_list_scroll"))) {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+        app.click(toggle);
+        const bool followed = JourneyHarness::waitUntil([&] { return unfolded() == unfold; });
+        settle();
+        return followed;
+    }
+
+    // Back to the board from its day list, for the next view; the list shows cards again.
     void backToBoard() {
         go(QStringLiteral("/room/bookings"));
+        auto* home = app.find<RoomReservationHomeContainer>(QStringLiteral("room_reservations_home"));
+        auto* rowsToggle = app.find<QAbstractButton>(QStringLiteral("calendar_zoom_toggle"));
+        if (home && home->bookingsListRows() && rowsToggle && rowsToggle->isVisible() &&
+            !grid()->isVisible()) {
+            EXPECT_TRUE(unfoldCancelled(false)) << "the cancelled bookings were not folded again";
+            rowsToggle->click();
+        }
         if (auto* toggle = app.find<QAbstractButton>(QStringLiteral("bookings_view_toggle"));
             toggle && toggle->isVisible() && !grid()->isVisible()) {
             toggle->click();
@@ -771,6 +850,13 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
         {"day_list_tomorrow", [&]() -> QWidget* { return dayListOn(1); }, false, [&] { backToBoard(); }},
         {"day_list_yesterday", [&]() -> QWidget* { return dayListOn(-1); }, false, [&] { backToBoard(); }},
         {"day_list_two_days_ago", [&]() -> QWidget* { return dayListOn(-2); }, false, [&] { backToBoard(); }},
+        // The same days with their bookings as rows.
+        {"day_list_rows_tomorrow", [&]() -> QWidget* { return dayListOn(1, true); }, false,
+         [&] { backToBoard(); }},
+        {"day_list_rows_yesterday", [&]() -> QWidget* { return dayListOn(-1, true); }, false,
+         [&] { backToBoard(); }},
+        {"day_list_rows_two_days_ago", [&]() -> QWidget* { return dayListOn(-2, true); }, false,
+         [&] { backToBoard(); }},
         {"hold",
          [&]() -> QWidget* {
              go(QStringLiteral("/room/bookings"));

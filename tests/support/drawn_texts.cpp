@@ -101,8 +101,13 @@ private:
         const QBrush& brush = shown->brush();
         const bool filled = brush.style() != Qt::NoBrush &&
                             (brush.style() != Qt::SolidPattern || brush.color().alpha() >= 128);
-        content.shapes.append(
-            {widget, shown->deviceTransform().mapRect(box), allowedArea(widget), sequence++, filled});
+        // What the window shows of it: a widget scrolled part-way out of its list paints only the part in
+        // sight, whatever its own painting asks for.
+        QRectF allowed = allowedArea(widget);
+        if (const QRegion clip = systemClip(); !clip.isEmpty()) {
+            allowed &= QRectF(clip.boundingRect());
+        }
+        content.shapes.append({widget, shown->deviceTransform().mapRect(box), allowed, sequence++, filled});
     }
 };
 

@@ -25,7 +25,8 @@ struct DrawnText {
 struct DrawnShape {
     QPointer<QWidget> widget;
     QRectF box;
-    QRectF allowed;
+    QRectF allowed;  // what the window shows of it: the widget's rectangle and the painter's own clip, within
+                     // the clips of the widget and its parents
     int sequence = 0;
     bool filled = false;  // a fill that hides what lies under it, not only an outline
 };

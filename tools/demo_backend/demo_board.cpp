@@ -95,7 +95,7 @@ std::vector<Stay> stays = [] {
         {9, "Lea Zimmer", 0, 3, -1, 14, 2, 11, 20, 0, 1, "", false},
         {10, "Ben Krause", 0, 3, 1, 14, 3, 11, 1, 0, 3, "", false},
         {11, "Clara Wolf", 15, 3, 0, 10, 0, 16, 1, 1, 4, "", true},
-        {12, "Finn Neumann", 20, 4, -2, 14, 3, 11, 1, 1, 5, "ABB", false},
+        {12, "Finn Neumann", 14, 3, -2, 14, 3, 11, 1, 1, 5, "ABB", false},
         {13, "Hanna Roth", 16, 3, 3, 14, 8, 11, 1, 0, 2, "BDC", false},
         {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
         {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
@@ -372,18 +372,17 @@ bool overlapping(const Stay& a, const Stay& b) {
     return a.from < b.to && b.from < a.to;
 }
 
-// Rooms by type, as the demo property lists them.
+// The rooms of a type that can be booked, as the property lists them now: a disabled room takes no booking.
 QList<int> roomsOfType(int type) {
-    switch (type) {
-        case 1:
-            return {1, 2, 3, 6, 7, 8, 9, 10};
-        case 2:
-            return {4, 5, 11, 12, 13};
-        case 3:
-            return {14, 15, 16, 17, 18, 19};
-        default:
-            return {20};
+    QList<int> rooms;
+    for (const QJsonValue& value : demoEssentials().value("rooms").toArray()) {
+        const QJsonObject room = value.toObject();
+        if (room.value("room_type").toObject().value("id").toInt() == type &&
+            !room.value("deleted").toBool()) {
+            rooms.append(room.value("id").toInt());
+        }
     }
+    return rooms;
 }
 
 // The new-booking form's requests: availability with prices from the bookings, blockers and the hold, and

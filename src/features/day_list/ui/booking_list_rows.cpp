@@ -33,9 +33,7 @@ const QColor rowsBorder = QColor::fromRgba(0xFFE2E5EA);
 const QColor rowsHover = QColor::fromRgba(0xFFF6F7F9);
 
 constexpr int wideRowHeight = 44;
-constexpr int narrowRowHeight = 70;
 constexpr int wideActionWidth = 140;
-constexpr int lockedPillMaxWidth = 220;
 
 QFont rowsRoomFont(const QFont& base) {
     QFont font = base;
@@ -86,7 +84,7 @@ QSize rowsActionSize(const BookingListActionLook& look, const QFont& base) {
     const int text = rowsTextWidth(rowsActionFont(base, look.form), rowsActionText(look));
     switch (look.form) {
         case Form::locked:
-            return {std::min(lockedPillMaxWidth, 10 + 12 + 4 + text + 10), 24};
+            return {10 + 12 + 4 + text + 10, 24};
         case Form::text:
             return {6 + text + 6, 28};
         case Form::notReady:
@@ -126,10 +124,6 @@ bool rowsElided(const QFont& font, const QRect& box, const QString& text) {
 }  // namespace
 
 // ---- the row's values ----
-
-BookingListRow::Layout BookingListRow::layoutFor(int rowWidth) {
-    return rowWidth >= 1050 ? Layout::full : rowWidth >= 668 ? Layout::wide : Layout::narrow;
-}
 
 BookingListRow BookingListRow::of(const RoomReservationRead& reservation, const Room& room,
                                   const std::optional<BookingListAction>& action) {
@@ -211,6 +205,7 @@ BookingListRows::BookingListRows(QWidget* parent) : QWidget(parent), spin_(new Q
 
 void BookingListRows::setRows(QList<BookingListRow> rows) {
     rows_ = std::move(rows);
+    measure();
     hoverRow_ = -1;
     pressRow_ = -1;
     focusRow_ = std::clamp(focusRow_, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
@@ -249,6 +244,15 @@ void BookingListRows::updateSpinner() {
     }
 }
 
+void BookingListRows::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        measure();
+        updateGeometry();
+        Q_EMIT needsChanged();
+    }
+    QWidget::changeEvent(event);
+}
+
 void BookingListRows::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updateSpinner();
@@ -260,17 +264,172 @@ void BookingListRows::hideEvent(QHideEvent* event) {
 }
 
 BookingListRow::Layout BookingListRows::currentLayout() const {
-    return BookingListRow::layoutFor(width() - 2);
+    return layoutAt(width() - 2);
 }
 
-int BookingListRows::rowHeight(int width) const {
-    return BookingListRow::layoutFor(width - 2) == BookingListRow::Layout::narrow ? narrowRowHeight
-                                                                                  : wideRowHeight;
+BookingListColumns BookingListColumns::united(const BookingListColumns& other) const {
+    BookingListColumns both;
+    both.room = std::max(room, other.room);
+    both.guest = std::max(guest, other.guest);
+    both.dates = std::max(dates, other.dates);
+    both.stay = std::max(stay, other.stay);
+    both.party = std::max(party, other.party);
+    both.plan = std::max(plan, other.plan);
+    both.badge = std::max(badge, other.badge);
+    both.status = std::max(status, other.status);
+    both.action = std::max(action, other.action);
+    return both;
+}
+
+void BookingListRows::measure() {
+    const QFont base = font();
+    measures_.clear();
+    measures_.reserve(rows_.size());
+    needs_ = {};
+    for (const BookingListRow& row : std::as_const(rows_)) {
+        Measures m;
+        m.room = rowsTextWidth(rowsRoomFont(base), row.room);
+        m.guest = rowsTextWidth(rowsGuestFont(base, row.cancelled), row.guest);
+        m.datesWide = rowsTextWidth(base, row.datesWide);
+        m.datesNarrow = rowsTextWidth(base, row.datesNarrow);
+        m.stay = 14 + 3 + rowsTextWidth(base, row.stay);
+        m.party = rowsTextWidth(base, row.party);
+        m.plan = rowsTextWidth(base, row.plan);
+        m.status = rowsStatusSize(row.status, base);
+        if (row.boardStatus) {
+            m.badge = rowsBadgeSize(*row.boardStatus, base);
+        }
+        if (row.action) {
+            m.action = rowsActionSize(*row.action, base);
+        }
+        needs_.room = std::max(needs_.room, m.room);
+        needs_.guest = std::max(needs_.guest, m.guest + (row.agencyColor ? 6 + 7 : 0));
+        needs_.dates = std::max(needs_.dates, m.datesWide);
+        needs_.stay = std::max(needs_.stay, m.stay);
+        needs_.party = std::max(needs_.party, m.party);
+        needs_.plan = std::max(needs_.plan, m.plan);
+        needs_.badge = std::max(needs_.badge, m.badge.width());
+        needs_.status = std::max(needs_.status, m.status.width());
+        needs_.action = std::max(needs_.action, m.action.width());
+        measures_.append(m);
+    }
+    topsWidth_ = -1;
+}
+
+void BookingListRows::setColumnFloor(const BookingListColumns& floor) {
+    floor_ = floor;
+    topsWidth_ = -1;
+    updateGeometry();
+    update();
+}
+
+void BookingListRows::lineUp(const QList<BookingListRows*>& blocks) {
+    BookingListColumns widest;
+    for (const BookingListRows* block : blocks) {
+        widest = widest.united(block->needs());
+    }
+    for (BookingListRows* block : blocks) {
+        block->setColumnFloor(widest);
+    }
+}
+
+// The widths of the one-line layouts' columns: the fixed ones at least as wide as a row has them, each grown
+// to what its widest text needs.
+BookingListColumns BookingListRows::columns() const {
+    BookingListColumns fixed;
+    fixed.room = 72;
+    fixed.stay = 44;
+    fixed.party = 64;
+    fixed.badge = 56;
+    fixed.status = 104;
+    fixed.action = wideActionWidth;
+    return fixed.united(needs_).united(floor_);
+}
+
+namespace {
+
+constexpr int rowsPaddingLeft = 14;
+constexpr int rowsPaddingRight = 10;
+constexpr int rowsSpacing = 10;
+
+// The room a one-line layout needs with every column whole, the shared columns at their widest text.
+int rowsOneLineWidth(const BookingListColumns& c, bool full) {
+    const int fixed =
+        c.room + c.guest + c.dates + c.stay + c.badge + c.status + c.action + (full ? c.party + c.plan : 0);
+    const int items = full ? 9 : 7;
+    return rowsPaddingLeft + fixed + rowsSpacing * (items - 1) + rowsPaddingRight;
+}
+
+// Shares the free room among the shared columns as evenly as their needs let: a column that needs more than
+// an even share keeps what it needs, the others split the rest.
+QList<int> rowsShared(const QList<int>& needs, int room) {
+    QList<int> widths = needs;
+    QList<int> open;
+    for (int i = 0; i < needs.size(); ++i) {
+        open.append(i);
+    }
+    int left = room;
+    bool settled = false;
+    while (!settled && !open.isEmpty()) {
+        settled = true;
+        const int even = left / static_cast<int>(open.size());
+        for (qsizetype k = 0; k < open.size(); ++k) {
+            if (needs[open[k]] > even) {
+                widths[open[k]] = needs[open[k]];
+                left -= needs[open[k]];
+                open.removeAt(k);
+                settled = false;
+                break;
+            }
+        }
+    }
+    if (!open.isEmpty()) {
+        const int even = left / static_cast<int>(open.size());
+        for (const int i : open) {
+            widths[i] = even;
+        }
+    }
+    return widths;
+}
+
+}  // namespace
+
+BookingListRow::Layout BookingListRows::layoutAt(int rowWidth) const {
+    using Layout = BookingListRow::Layout;
+    const BookingListColumns c = columns();
+    if (rowWidth >= 1050 && rowsOneLineWidth(c, true) <= rowWidth) {
+        return Layout::full;
+    }
+    if (rowWidth >= 668 && rowsOneLineWidth(c, false) <= rowWidth) {
+        return Layout::wide;
+    }
+    return Layout::narrow;
+}
+
+QList<int> BookingListRows::rowTops(int width) const {
+    QList<int> tops;
+    tops.reserve(rows_.size() + 1);
+    const int rowWidth = width - 2;
+    const bool oneLine = layoutAt(rowWidth) != BookingListRow::Layout::narrow;
+    int y = 1;
+    for (int i = 0; i < rows_.size(); ++i) {
+        tops.append(y);
+        y += (oneLine ? wideRowHeight : narrowParts(i, 0, rowWidth).row.height()) + 1;
+    }
+    tops.append(rows_.isEmpty() ? 1 : y - 1);
+    return tops;
+}
+
+const QList<int>& BookingListRows::currentTops() const {
+    if (topsWidth_ != width()) {
+        tops_ = rowTops(width());
+        topsWidth_ = width();
+    }
+    return tops_;
 }
 
 int BookingListRows::heightForWidth(int width) const {
-    const int count = static_cast<int>(rows_.size());
-    return count == 0 ? 2 : 2 + count * rowHeight(width) + (count - 1);
+    return rowTops(width).constLast() + 1;
 }
 
 QSize BookingListRows::sizeHint() const {
@@ -279,20 +438,24 @@ QSize BookingListRows::sizeHint() const {
 }
 
 QRect BookingListRows::rowRect(int index) const {
-    const int height = rowHeight(width());
-    return {1, 1 + index * (height + 1), width() - 2, height};
+    const QList<int>& tops = currentTops();
+    const int bottom = index + 1 < rows_.size() ? tops[index + 1] - 1 : tops.constLast();
+    return {1, tops[index], width() - 2, bottom - tops[index]};
+}
+
+int BookingListRows::rowIndexAt(int y) const {
+    const QList<int>& tops = currentTops();
+    const auto after = std::upper_bound(tops.cbegin(), tops.cend() - 1, y);
+    return std::clamp(static_cast<int>(after - tops.cbegin()) - 1, 0,
+                      std::max(0, static_cast<int>(rows_.size()) - 1));
 }
 
 int BookingListRows::rowAt(const QPoint& point) const {
-    const int height = rowHeight(width());
-    if (point.x() < 1 || point.x() >= width() - 1 || point.y() < 1) {
+    if (rows_.isEmpty() || point.x() < 1 || point.x() >= width() - 1 || point.y() < 1) {
         return -1;
     }
-    const int index = (point.y() - 1) / (height + 1);
-    if (index >= rows_.size() || !rowRect(index).contains(point)) {
-        return -1;
-    }
-    return index;
+    const int index = rowIndexAt(point.y());
+    return rowRect(index).contains(point) ? index : -1;
 }
 
 bool BookingListRows::pressable(int index) const {
@@ -304,95 +467,131 @@ bool BookingListRows::pressable(int index) const {
 }
 
 BookingListRows::Parts BookingListRows::partsOf(int index) const {
-    using Layout = BookingListRow::Layout;
+    const QRect row = rowRect(index);
+    const BookingListRow::Layout layout = layoutAt(row.width());
+    if (layout == BookingListRow::Layout::narrow) {
+        return narrowParts(index, row.top(), row.width());
+    }
+    return oneLineParts(index, row, layout);
+}
+
+// One line, the columns in their order: the fixed ones as wide as the widest row of the list needs, the
+// guest, the dates and the meal plan sharing the rest.
+BookingListRows::Parts BookingListRows::oneLineParts(int index, const QRect& row,
+                                                     BookingListRow::Layout layout) const {
     const BookingListRow& data = rows_[index];
-    const QFont base = font();
+    const Measures& m = measures_[index];
+    const bool full = layout == BookingListRow::Layout::full;
+    const BookingListColumns c = columns();
     Parts parts;
-    parts.row = rowRect(index);
-    parts.layout = BookingListRow::layoutFor(parts.row.width());
-    const QRect& row = parts.row;
-    const bool busy = busy_.contains(data.id);
-    QSize action;
-    if (data.action) {
-        action = busy ? QSize(28, 28) : rowsActionSize(*data.action, base);
-    }
-    const QSize status = rowsStatusSize(data.status, base);
-    const QSize badge = data.boardStatus ? rowsBadgeSize(*data.boardStatus, base) : QSize();
-    const int stayWidth = 14 + 3 + rowsTextWidth(base, data.stay);
-    if (parts.layout != Layout::narrow) {
-        const bool full = parts.layout == Layout::full;
-        constexpr int spacing = 10;
-        const int fixed = 72 + 44 + 56 + 104 + wideActionWidth + (full ? 64 : 0);
-        const int items = full ? 9 : 7;
-        const int shares = full ? 3 : 2;
-        const int free = std::max(0, row.width() - 14 - 10 - fixed - spacing * (items - 1));
-        const int share = free / shares;
-        int x = row.left() + 14;
-        const auto take = [&x](int width) {
-            const int left = x;
-            x += width + spacing;
-            return std::pair{left, width};
-        };
-        const auto box = [&row](std::pair<int, int> slot) {
-            return QRect(slot.first, row.top(), slot.second, row.height());
-        };
-        parts.room = box(take(72));
-        const QRect guestBox = box(take(share));
-        parts.guest = guestBox;
-        if (data.agencyColor) {
-            const int guestWidth = std::min(guestBox.width() - 13,
-                                            rowsTextWidth(rowsGuestFont(base, data.cancelled), data.guest));
-            parts.guest.setWidth(std::max(0, guestWidth));
-            parts.dot = rowsCentred(parts.guest.right() + 1 + 6, row, QSize(7, 7));
-        }
-        parts.dates = box(take(share));
-        const QRect stayBox = box(take(44));
-        parts.stayIcon = rowsCentred(stayBox.left(), row, QSize(14, 14));
-        parts.stay = QRect(stayBox.left() + 17, row.top(), stayBox.width() - 17, row.height());
-        if (full) {
-            parts.party = box(take(64));
-            parts.plan = box(take(share));
-        }
-        const QRect badgeBox = box(take(56));
-        if (data.boardStatus) {
-            parts.badge = rowsCentred(badgeBox.left(), row, badge).intersected(badgeBox);
-        }
-        const QRect statusBox = box(take(104));
-        parts.status = rowsCentred(statusBox.left(), row, status).intersected(statusBox);
-        const QRect actionBox = box(take(wideActionWidth));
-        if (data.action) {
-            const int width = std::min(action.width(), actionBox.width());
-            parts.action = rowsCentred(actionBox.right() + 1 - width, row, QSize(width, action.height()));
-        }
-        return parts;
-    }
-    const QRect first(row.left() + 14, row.top() + 8, row.width() - 24, 20);
-    const QRect second(row.left() + 14, first.bottom() + 1 + 4, row.width() - 24, 30);
-    const int roomWidth = std::min(110, rowsTextWidth(rowsRoomFont(base), data.room));
-    parts.room = QRect(first.left(), first.top(), roomWidth, first.height());
-    parts.status = rowsCentred(first.right() + 1 - status.width(), first, status);
-    int guestRight = parts.status.left() - 8;
+    parts.layout = layout;
+    parts.row = row;
+    const int shared = row.width() - rowsOneLineWidth(c, full) + c.guest + c.dates + (full ? c.plan : 0);
+    const QList<int> widths =
+        rowsShared(full ? QList<int>{c.guest, c.dates, c.plan} : QList<int>{c.guest, c.dates}, shared);
+    int x = row.left() + rowsPaddingLeft;
+    const auto take = [&x, &row](int width) {
+        const QRect box(x, row.top(), width, row.height());
+        x += width + rowsSpacing;
+        return box;
+    };
+    parts.room = take(c.room);
+    parts.guest = take(widths[0]);
     if (data.agencyColor) {
-        parts.dot = rowsCentred(guestRight - 7, first, QSize(7, 7));
-        guestRight = parts.dot.left() - 8;
+        parts.guest.setWidth(std::max(0, std::min(parts.guest.width() - 13, m.guest)));
+        parts.dot = rowsCentred(parts.guest.right() + 1 + 6, row, QSize(7, 7));
     }
-    parts.guest = QRect(parts.room.right() + 1 + 8, first.top(), 0, first.height());
-    parts.guest.setRight(std::max(parts.guest.left() - 1, guestRight));
-    int x = second.left();
-    const int datesWidth = rowsTextWidth(base, data.datesNarrow);
+    parts.dates = take(widths[1]);
+    const QRect stayBox = take(c.stay);
+    parts.stayIcon = rowsCentred(stayBox.left(), row, QSize(14, 14));
+    parts.stay = QRect(stayBox.left() + 17, row.top(), stayBox.width() - 17, row.height());
+    if (full) {
+        parts.party = take(c.party);
+        parts.plan = take(widths[2]);
+    }
+    const QRect badgeBox = take(c.badge);
+    if (data.boardStatus) {
+        parts.badge = rowsCentred(badgeBox.left(), row, m.badge).intersected(badgeBox);
+    }
+    const QRect statusBox = take(c.status);
+    parts.status = rowsCentred(statusBox.left(), row, m.status).intersected(statusBox);
+    const QRect actionBox = take(c.action);
     if (data.action) {
-        const int width = std::min(action.width(), second.width() / 2);
-        parts.action = rowsCentred(second.right() + 1 - width, second, QSize(width, action.height()));
+        const QSize action = busy_.contains(data.id) ? QSize(28, 28) : m.action;
+        const int width = std::min(action.width(), actionBox.width());
+        parts.action = rowsCentred(actionBox.right() + 1 - width, row, QSize(width, action.height()));
     }
-    const int lineEnd = data.action ? parts.action.left() - 10 : second.right() + 1;
-    parts.dates = QRect(x, second.top(), std::min(datesWidth, std::max(0, lineEnd - x)), second.height());
-    x += parts.dates.width() + 10;
-    parts.stayIcon = rowsCentred(x, second, QSize(14, 14));
-    parts.stay = QRect(x + 17, second.top(), stayWidth - 17, second.height());
-    x += stayWidth + 10;
-    if (data.boardStatus && x + badge.width() <= lineEnd) {
-        parts.badge = rowsCentred(x, second, badge);
+    return parts;
+}
+
+// Two lines or more: the room, the guest and the status on the first (the status goes down when the guest's
+// name needs the room), then the dates, the stay and the room state, wrapping as a group, and the step's
+// button at the end.
+BookingListRows::Parts BookingListRows::narrowParts(int index, int top, int rowWidth) const {
+    constexpr int gap = 8;
+    constexpr int lineHeight = 30;
+    const BookingListRow& data = rows_[index];
+    const Measures& m = measures_[index];
+    Parts parts;
+    parts.layout = BookingListRow::Layout::narrow;
+    const int left = 1 + rowsPaddingLeft;
+    const int right = 1 + rowWidth - rowsPaddingRight;
+    const int lineWidth = std::max(0, right - left);
+    const QRect first(left, top + 8, lineWidth, 20);
+    const int dotPart = data.agencyColor ? 7 + gap : 0;
+    const int statusPart = m.status.width() + gap;
+    const bool statusFirst = m.room + gap + m.guest + dotPart + statusPart <= lineWidth;
+    const int nameRoom = lineWidth - dotPart - (statusFirst ? statusPart : 0);
+    const int roomWidth = m.room + gap + m.guest <= nameRoom
+                              ? m.room
+                              : std::max(std::min(m.room, 110), nameRoom - gap - m.guest);
+    parts.room = QRect(left, first.top(), std::clamp(roomWidth, 0, lineWidth), first.height());
+    int lineEnd = right;
+    if (statusFirst) {
+        parts.status = rowsCentred(right - m.status.width(), first, m.status);
+        lineEnd = parts.status.left() - gap;
     }
+    if (data.agencyColor) {
+        parts.dot = rowsCentred(lineEnd - 7, first, QSize(7, 7));
+        lineEnd = parts.dot.left() - gap;
+    }
+    const int guestLeft = parts.room.right() + 1 + gap;
+    parts.guest =
+        QRect(guestLeft, first.top(), std::max(0, std::min(m.guest, lineEnd - guestLeft)), first.height());
+
+    // The group wraps item by item; an item wider than a whole line is cut to it.
+    int lineTop = first.bottom() + 1 + 4;
+    int x = left;
+    const auto place = [&](int width, int height) {
+        width = std::min(width, lineWidth);
+        if (x > left && x + width > right) {
+            lineTop += lineHeight;
+            x = left;
+        }
+        const QRect box = rowsCentred(x, QRect(left, lineTop, lineWidth, lineHeight), QSize(width, height));
+        x += width + rowsSpacing;
+        return box;
+    };
+    parts.dates = place(m.datesNarrow, lineHeight);
+    const QRect stayBox = place(m.stay, lineHeight);
+    parts.stayIcon = rowsCentred(stayBox.left(), stayBox, QSize(14, 14));
+    parts.stay = QRect(stayBox.left() + 17, stayBox.top(), stayBox.width() - 17, stayBox.height());
+    if (data.boardStatus) {
+        parts.badge = place(m.badge.width(), m.badge.height());
+    }
+    if (!statusFirst) {
+        parts.status = place(m.status.width(), m.status.height());
+    }
+    if (data.action) {
+        const int width = std::min(m.action.width(), lineWidth);
+        if (x > left && x + width > right) {
+            lineTop += lineHeight;
+        }
+        const QRect line(left, lineTop, lineWidth, lineHeight);
+        const QSize shown = busy_.contains(data.id) ? QSize(28, 28) : QSize(width, m.action.height());
+        parts.action = rowsCentred(right - shown.width(), line, shown);
+    }
+    parts.row = QRect(1, top, rowWidth, lineTop + lineHeight + 8 - top);
     return parts;
 }
 
@@ -416,9 +615,8 @@ void BookingListRows::paintEvent(QPaintEvent* event) {
     painter.save();
     painter.setClipPath(frame);
     const QRect exposed = event->rect();
-    const int height = rowHeight(width());
-    const int first = std::max(0, (exposed.top() - 1) / (height + 1));
-    const int last = std::min(static_cast<int>(rows_.size()) - 1, (exposed.bottom() - 1) / (height + 1));
+    const int first = rowIndexAt(exposed.top());
+    const int last = rows_.isEmpty() ? -1 : rowIndexAt(exposed.bottom());
     for (int i = first; i <= last; ++i) {
         if (i > 0) {
             painter.fillRect(QRect(1, rowRect(i).top() - 1, width() - 2, 1), rowsBorder);
@@ -608,27 +806,41 @@ bool BookingListRows::event(QEvent* event) {
         const Parts parts = partsOf(index);
         const QPoint at = help->pos();
         const QFont base = font();
+        const bool narrow = parts.layout == BookingListRow::Layout::narrow;
+        const QString dates = narrow ? row.datesNarrow : row.datesWide;
+        // A text the row had to cut, where the list is too narrow for it, shows whole as its tooltip.
+        const auto cut = [&](const QRect& box, const QFont& font, const QString& whole) {
+            return box.contains(at) && rowsElided(font, box, whole);
+        };
         if (row.action && parts.action.contains(at) && !busy_.contains(row.id)) {
+            const QSize need = rowsActionSize(*row.action, base);
             text = row.action->toolTip;
+            if (need.width() > parts.action.width() && !text.contains(row.action->text)) {
+                text = text.isEmpty() ? row.action->text : row.action->text + QLatin1Char('\n') + text;
+            }
             area = parts.action;
         } else if (row.agencyColor && parts.dot.adjusted(-3, -3, 3, 3).contains(at)) {
             text = row.agencyLabel;
             area = parts.dot;
-        } else if (parts.room.contains(at) && rowsElided(rowsRoomFont(base), parts.room, row.room)) {
+        } else if (cut(parts.room, rowsRoomFont(base), row.room)) {
             text = row.room;
             area = parts.room;
-        } else if (parts.guest.contains(at) &&
-                   rowsElided(rowsGuestFont(base, row.cancelled), parts.guest, row.guest)) {
+        } else if (cut(parts.guest, rowsGuestFont(base, row.cancelled), row.guest)) {
             text = row.guest;
             area = parts.guest;
-        } else if (parts.layout != BookingListRow::Layout::narrow && parts.dates.contains(at) &&
-                   rowsElided(base, parts.dates, row.datesWide)) {
-            text = row.datesWide;
+        } else if (cut(parts.dates, base, dates)) {
+            text = dates;
             area = parts.dates;
-        } else if (parts.layout == BookingListRow::Layout::full && parts.plan.contains(at) &&
-                   rowsElided(base, parts.plan, row.plan)) {
+        } else if (cut(parts.stay, base, row.stay)) {
+            text = row.stay;
+            area = parts.stay;
+        } else if (parts.layout == BookingListRow::Layout::full && cut(parts.plan, base, row.plan)) {
             text = row.plan;
             area = parts.plan;
+        } else if (cut(parts.status.adjusted(6, 0, -6, 0), rowsSmallFont(base, QFont::DemiBold, false),
+                       row.status.label)) {
+            text = row.status.label;
+            area = parts.status;
         }
     }
     if (text.isEmpty()) {

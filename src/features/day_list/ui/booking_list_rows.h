@@ -21,9 +21,9 @@ class QVariantAnimation;
 // One booking as a row of the day list: every text and colour worked out once when the list is built, so
 // that painting only draws.
 struct BookingListRow {
-    // One line from 668 pixels of the row's own width (with party size and meal plan from 1050), two below.
+    // One line from 668 pixels of the row's own width (with party size and meal plan from 1050), two or more
+    // below; a block of rows takes the one-line forms only while every column of theirs reads whole.
     enum class Layout { narrow, wide, full };
-    static Layout layoutFor(int rowWidth);
 
     qint64 id = 0;
     // The room's name, or the room type's name in amber when no room is assigned.
@@ -49,6 +49,22 @@ struct BookingListRow {
                              const std::optional<BookingListAction>& action);
 };
 
+// The widths the columns of the one-line layouts take at least: what the widest row of a block needs for
+// each to read whole.
+struct BookingListColumns {
+    int room = 0;
+    int guest = 0;  // with the travel-agency dot after the name
+    int dates = 0;
+    int stay = 0;
+    int party = 0;
+    int plan = 0;
+    int badge = 0;
+    int status = 0;
+    int action = 0;
+
+    BookingListColumns united(const BookingListColumns& other) const;
+};
+
 // The rows of one day-list section in a white framed block, painted by this one widget however many
 // bookings the section holds. The rows and their action buttons answer the mouse, the keyboard and tooltips
 // as buttons would: Up and Down move between rows, Left and Right between a row and its button, Return or
@@ -64,6 +80,13 @@ public:
     void setBusy(const QSet<qint64>& busy);
     BookingListRow::Layout currentLayout() const;
     bool spinning() const;
+
+    // What this block's own rows need of each column.
+    const BookingListColumns& needs() const { return needs_; }
+    // Widths the columns take at least, for the blocks of one list to line up their columns.
+    void setColumnFloor(const BookingListColumns& floor);
+    // Gives every block the columns of the widest of them.
+    static void lineUp(const QList<BookingListRows*>& blocks);
 
     // What the list shows under a key, "list_row_<id>" or "list_action_<id>", in this widget's coordinates.
     struct Item {
@@ -89,9 +112,12 @@ Q_SIGNALS:
     void actionPressed(qint64 id);
     // Up from the first row or Down from the last: the neighbouring section may take the focus.
     void leftAtEdge(bool down);
+    // A new font changed what the rows need of their columns: the list lines its blocks up again.
+    void needsChanged();
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -103,9 +129,31 @@ protected:
 
 private:
     struct Parts;
+    // The widths and sizes a row's parts need to read whole, measured once per font.
+    struct Measures {
+        int room = 0;
+        int guest = 0;
+        int datesWide = 0;
+        int datesNarrow = 0;
+        int stay = 0;
+        int party = 0;
+        int plan = 0;
+        QSize badge;
+        QSize status;
+        QSize action;
+    };
+    void measure();
+    BookingListColumns columns() const;
+    BookingListRow::Layout layoutAt(int rowWidth) const;
     Parts partsOf(int index) const;
-    int rowHeight(int width) const;
+    Parts oneLineParts(int index, const QRect& row, BookingListRow::Layout layout) const;
+    Parts narrowParts(int index, int top, int rowWidth) const;
+    // The top of each row and, last, the bottom of the rows, at a width of the block.
+    QList<int> rowTops(int width) const;
+    const QList<int>& currentTops() const;
     QRect rowRect(int index) const;
+    // The row whose place (with the line under it) holds this height, the first or last beyond the rows.
+    int rowIndexAt(int y) const;
     int rowAt(const QPoint& point) const;
     bool pressable(int index) const;
     void paintRow(QPainter& painter, int index);
@@ -115,6 +163,11 @@ private:
     QPixmap icon(AppIcon which, const QColor& color, int size) const;
 
     QList<BookingListRow> rows_;
+    QList<Measures> measures_;
+    BookingListColumns needs_;
+    BookingListColumns floor_;
+    mutable int topsWidth_ = -1;
+    mutable QList<int> tops_;
     QSet<qint64> busy_;
     QVariantAnimation* spin_ = nullptr;
     int hoverRow_ = -1;

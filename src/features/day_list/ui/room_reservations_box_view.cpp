@@ -1102,6 +1102,8 @@ void RoomReservationsBoxView::rebuildSections() {
         none->setMinimumHeight(80);
         column->addWidget(none);
     }
+    // The sections' rows line their columns up, each as wide as the widest section needs it.
+    BookingListRows::lineUp(shownRows_);
 }
 
 QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
@@ -1218,6 +1220,7 @@ BookingListRows* RoomReservationsBoxView::rowsOf(const QString& section) {
         }
     });
     connect(view, &BookingListRows::actionPressed, this, &RoomReservationsBoxView::runActionOf);
+    connect(view, &BookingListRows::needsChanged, this, [this] { BookingListRows::lineUp(shownRows_); });
     // Up and Down carry the focus on across the sections' blocks.
     connect(view, &BookingListRows::leftAtEdge, this, [this, view](bool down) {
         const qsizetype at = shownRows_.indexOf(view);
