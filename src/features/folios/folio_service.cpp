@@ -95,7 +95,8 @@ QCoro::Task<QList<RoomReservationRead>> FolioService::fetchReservations(QDateTim
 }
 
 QList<RoomReservationRead> FolioService::readReservationsAnswer(const QByteArray& body) {
-    return listAnswerFromBody(body, &RoomReservationRead::fromReader);
+    return listAnswerFromBody(
+        body, [](const json::FastObject& booking) { return RoomReservationRead::fromReader(booking); });
 }
 
 QCoro::Task<FolioDetailRead> FolioService::fetchFolioDetail(qint64 folioId) {

@@ -29,7 +29,10 @@ Party Party::fromJson(const QJsonObject& object) {
     return fromReader(json::QJsonObjectReader(object));
 }
 
-Party Party::fromReader(const json::ObjectReader& object) {
+namespace {
+
+template <typename Object>
+Party readParty(const Object& object) {
     Party party;
     party.id = json::requireTruncatedInt(object, "id");
     party.name = json::requireString(object, "name");
@@ -43,6 +46,16 @@ Party Party::fromReader(const json::ObjectReader& object) {
     party.country = json::requireString(object, "country");
     party.taxNumber = json::optionalString(object, "tax_number");
     return party;
+}
+
+}  // namespace
+
+Party Party::fromReader(const json::ObjectReader& object) {
+    return readParty(object);
+}
+
+Party Party::fromReader(const json::FastObject& object) {
+    return readParty(object);
 }
 
 OrderedJsonObject Party::toJson() const {
