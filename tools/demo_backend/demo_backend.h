@@ -38,6 +38,10 @@ public:
     // failure); the demo's records stay as they were.
     void replyNext(RequestMatch matches, ScriptedReply reply);
 
+    // Serves the large property of demo_large_property.h in place of the demo property's rooms and board, for
+    // measuring the board; every other answer stays the demo's.
+    void serveLargeProperty() { largeProperty_ = true; }
+
 private:
     struct Edit {
         RequestMatch matches;
@@ -53,4 +57,5 @@ private:
     QList<RequestMatch> holds_;
     QList<Edit> edits_;
     QList<Replacement> replacements_;
+    bool largeProperty_ = false;
 };
