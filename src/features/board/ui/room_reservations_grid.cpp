@@ -407,7 +407,8 @@ void ReservationGridView::setBoxPartsCopied(bool copied) {
 void ReservationGridView::relayout() {
     input_.expandedTypeIds = expandedTypeIds_;
     input_.labelFont = labelFont_;
-    layout_ = ReservationGridLayout::compute(input_);
+    ReservationGridLayout previous = std::exchange(layout_, ReservationGridLayout::compute(input_));
+    layout_.adoptPreparedLabels(previous);
     ++fullLayouts_;
     prepareTexts();
     updateScrollBars();
