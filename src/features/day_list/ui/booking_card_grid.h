@@ -7,11 +7,12 @@
 
 #include <functional>
 
-// Booking cards in rows of a fixed number of columns, each card built only once it comes near the scrolled
-// view: a section of hundreds of bookings costs the few cards the window shows. The grid stays for its
-// section: a card asked for again under the same key (the same booking and step, after a keystroke or on
-// another day) is taken back where it is, since moving a styled card to another parent costs about as much as
-// building it.
+// Booking cards in rows of a fixed number of columns, each card built only once it comes into the scrolled
+// view: a section of hundreds of bookings costs the few cards the window shows. The cards a quarter of a view
+// above and below follow once the grid is painted, so that a short scroll finds them ready without the view
+// waiting for them. The grid stays for its section: a card asked for again under the same key (the same
+// booking and step, after a keystroke or on another day) is taken back where it is, since moving a styled
+// card to another parent costs about as much as building it.
 class BookingCardGrid : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +45,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Builds the cards of the cells in view, and marks those around it for after the next paint.
     void buildShown();
+    void buildAround();
+    // The part of the grid inside the scrolled view, with `margin` of the view's height more on either side.
+    QRect shownPart(double margin) const;
+    void build(const QRect& part);
     void placeCards();
     void hideKept();
     void dropKept();
@@ -66,4 +73,7 @@ private:
     QHash<QString, QWidget*> kept_;
     QStringList keptOrder_;
     bool followingScroll_ = false;
+    // Cells around the view are still to be built after the next paint.
+    bool aroundPending_ = false;
+    bool aroundQueued_ = false;
 };
