@@ -137,8 +137,10 @@ int main(int argc, char** argv) {
         } else if (part == QLatin1String("load")) {
             timeBoardLoad(answer, rooms, blockers, holds, window, runs);
         } else if (part == QLatin1String("day-list")) {
+            // "--shots FOLDER" saves the day list as it shows, to compare two builds' looks.
+            const qsizetype shots = arguments.indexOf(QStringLiteral("--shots"));
             timeDayList(FolioService::readReservationsAnswer(answer), rooms, blockers, holds, window.start,
-                        window.end, runs);
+                        window.end, runs, shots >= 0 ? arguments.value(shots + 1) : QString());
         }
         return 0;
     }
