@@ -19,6 +19,12 @@ void dropCard(QWidget* card) {
 BookingCardGrid::BookingCardGrid(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("booking_card_grid"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The cards around the view wait until the frame with those in view is out and the list has been left
+    // alone a moment: a day picked or a letter typed right after the last one is not kept waiting for them.
+    aroundTimer_ = new QTimer(this);
+    aroundTimer_->setSingleShot(true);
+    aroundTimer_->setInterval(aroundDelayMs);
+    connect(aroundTimer_, &QTimer::timeout, this, &BookingCardGrid::buildAround);
 }
 
 void BookingCardGrid::setCards(int count, int columns, HeightForWidth cardHeight, KeyOf keyOf,
@@ -183,7 +189,6 @@ void BookingCardGrid::buildShown() {
 }
 
 void BookingCardGrid::buildAround() {
-    aroundQueued_ = false;
     if (!aroundPending_) {
         return;
     }
@@ -196,9 +201,8 @@ void BookingCardGrid::buildAround() {
 
 void BookingCardGrid::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (aroundPending_ && !aroundQueued_) {
-        aroundQueued_ = true;
-        QTimer::singleShot(0, this, &BookingCardGrid::buildAround);
+    if (aroundPending_) {
+        aroundTimer_->start();
     }
 }
 
@@ -221,7 +225,7 @@ void BookingCardGrid::build(const QRect& part) {
         if (kept) {
             keptOrder_.removeOne(key);
         }
-        QWidget* card = factory_(i, kept);
+        QWidget* card = factory_(i, kept, this);
         if (kept && card != kept) {
             dropCard(kept);
         }
@@ -230,7 +234,7 @@ void BookingCardGrid::build(const QRect& part) {
         if (!card) {
             continue;
         }
-        if (card != kept) {
+        if (card->parentWidget() != this) {
             card->setParent(this);
         }
         card->setFixedHeight(cardHeight_);
