@@ -41,6 +41,11 @@ public:
     // Serves the large property of demo_large_property.h in place of the demo property's rooms and board, for
     // measuring the board; every other answer stays the demo's.
     void serveLargeProperty() { largeProperty_ = true; }
+    // Carries out the next request the predicate accepts and then closes its connection without answering,
+    // as a link that loses the answer after the service did the work.
+    void dropAnswerNext(RequestMatch matches);
+    // Does so for every n-th write (any method but GET), counted from now; 0 stops it.
+    void setDropEveryNthWrite(int n);
 
 private:
     struct Edit {
@@ -55,6 +60,9 @@ private:
     };
 
     QList<RequestMatch> holds_;
+    QList<RequestMatch> drops_;
+    int dropEvery_ = 0;
+    int writesSinceDrop_ = 0;
     QList<Edit> edits_;
     QList<Replacement> replacements_;
     bool largeProperty_ = false;

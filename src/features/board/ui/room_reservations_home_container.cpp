@@ -10,16 +10,15 @@
 #include "features/board/ui/ota_block_alert_dialog.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/rooms_blocked_list.h"
-#include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
-#include "session/ui/reservation_mini_view.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "router/ui/app_router.h"
-#include "shared/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/area_placeholder_page.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
@@ -28,7 +27,9 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 
 #include <QCalendarWidget>
 #include <QDebug>
@@ -216,6 +217,7 @@ RoomReservationHomeContainer::RoomReservationHomeContainer(QWidget* parent) : QW
     selectedDate_ = localToday();
     buildFrame();
     asyncInit();
+    setWriteReload(this, [this] { return fetchReservations(range_); });
     QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
 }
 
@@ -496,6 +498,9 @@ void RoomReservationHomeContainer::updateFloating() {
         viewToggle_->setText(l10n.folioViewCalendar());
     }
     floating_->adjustSize();
+    // The grid's last row scrolls clear of the column: its height, the 16 px it stands off the edge and a
+    // gap.
+    grid_->setEndSpace(floating_->sizeHint().height() + 16 + 8);
     if (scaffold_) {
         scaffold_->resize(scaffold_->size());  // places the floating column again
         QResizeEvent resize(scaffold_->size(), scaffold_->size());
