@@ -177,6 +177,8 @@ QRect BookingCardGrid::shownPart(double margin) const {
 }
 
 void BookingCardGrid::buildShown() {
+    // The cards around the view wait for the frame of what it shows now.
+    aroundTimer_->stop();
     if (count_ == 0 || !factory_ || width() <= 0) {
         aroundPending_ = false;
         hideKept();
