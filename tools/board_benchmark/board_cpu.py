@@ -109,10 +109,13 @@ def main():
                     figures[build].append(measured)
         for build in builds:
             board = [f["click2_cpu_ms"] for f in figures[build]]
+            gui = [f["click2_gui_cpu_ms"] for f in figures[build]]
             start = [f["start_cpu_ms"] for f in figures[build]]
             print(f"{build}: opening the board {statistics.median(board):.0f} ms of processor time "
-                  f"(median of {len(board)}, {min(board):.0f}..{max(board):.0f}); "
+                  f"(median of {len(board)}, {min(board):.0f}..{max(board):.0f}), "
+                  f"GUI thread {statistics.median(gui):.0f} ms ({min(gui):.0f}..{max(gui):.0f}); "
                   f"start to the first board {statistics.median(start):.0f} ms")
+        print("load average at the end: " + " ".join(f"{load:.1f}" for load in os.getloadavg()))
     finally:
         demo.kill()
         demo.wait()
