@@ -2,6 +2,7 @@
 
 #include "core/json_reader.h"
 #include "core/money.h"
+#include "core/simdjson_reader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -104,43 +105,71 @@ QList<T> requireList(const QJsonObject& object, const QString& key,
 }
 
 // The same rules over any JSON view; the forms above read through these, so both give the same result and
-// the same error for the same input.
+// the same error for the same input. The fast views' forms read an answer of the fast parser by the same
+// rules without making anything the record does not keep.
 QString requireString(const ObjectReader& object, QAnyStringView key);
+QString requireString(const FastObject& object, QAnyStringView key);
 std::optional<QString> optionalString(const ObjectReader& object, QAnyStringView key);
+std::optional<QString> optionalString(const FastObject& object, QAnyStringView key);
 qint64 requireInteger(const ObjectReader& object, QAnyStringView key);
+qint64 requireInteger(const FastObject& object, QAnyStringView key);
 std::optional<qint64> optionalInteger(const ObjectReader& object, QAnyStringView key);
+std::optional<qint64> optionalInteger(const FastObject& object, QAnyStringView key);
 qint64 requireTruncatedInt(const ObjectReader& object, QAnyStringView key);
+qint64 requireTruncatedInt(const FastObject& object, QAnyStringView key);
 std::optional<qint64> optionalTruncatedInt(const ObjectReader& object, QAnyStringView key);
+std::optional<qint64> optionalTruncatedInt(const FastObject& object, QAnyStringView key);
 double requireNumber(const ObjectReader& object, QAnyStringView key);
+double requireNumber(const FastObject& object, QAnyStringView key);
 std::optional<double> optionalNumber(const ObjectReader& object, QAnyStringView key);
+std::optional<double> optionalNumber(const FastObject& object, QAnyStringView key);
 bool requireBool(const ObjectReader& object, QAnyStringView key);
+bool requireBool(const FastObject& object, QAnyStringView key);
 std::optional<bool> optionalBool(const ObjectReader& object, QAnyStringView key);
+std::optional<bool> optionalBool(const FastObject& object, QAnyStringView key);
 double requireDecimal(const ObjectReader& object, QAnyStringView key);
+double requireDecimal(const FastObject& object, QAnyStringView key);
 std::optional<double> optionalDecimal(const ObjectReader& object, QAnyStringView key);
+std::optional<double> optionalDecimal(const FastObject& object, QAnyStringView key);
 double requireDecimalOrNumber(const ObjectReader& object, QAnyStringView key);
+double requireDecimalOrNumber(const FastObject& object, QAnyStringView key);
 // The integer rules on a single value (a list's element): a JSON integer, or any JSON number truncated toward
 // zero. A number no 64-bit integer holds (1e300), NaN or infinity is a read error, never cast.
 qint64 integerOf(const Value& value, QAnyStringView key);
+qint64 integerOf(const FastValue& value, QAnyStringView key);
 qint64 truncatedOf(const Value& value, QAnyStringView key);
+qint64 truncatedOf(const FastValue& value, QAnyStringView key);
 // A JSON number or a decimal text.
 Money requireMoney(const ObjectReader& object, QAnyStringView key);
+Money requireMoney(const FastObject& object, QAnyStringView key);
 std::optional<Money> optionalMoney(const ObjectReader& object, QAnyStringView key);
+std::optional<Money> optionalMoney(const FastObject& object, QAnyStringView key);
 Money moneyOf(const Value& value, QAnyStringView key);
+Money moneyOf(const FastValue& value, QAnyStringView key);
 QDate requireDate(const ObjectReader& object, QAnyStringView key);
+QDate requireDate(const FastObject& object, QAnyStringView key);
 std::optional<QDate> optionalDate(const ObjectReader& object, QAnyStringView key);
+std::optional<QDate> optionalDate(const FastObject& object, QAnyStringView key);
 QDateTime requireDateTime(const ObjectReader& object, QAnyStringView key);
+QDateTime requireDateTime(const FastObject& object, QAnyStringView key);
 std::optional<QDateTime> optionalDateTime(const ObjectReader& object, QAnyStringView key);
+std::optional<QDateTime> optionalDateTime(const FastObject& object, QAnyStringView key);
 std::shared_ptr<const ObjectReader> requireObject(const ObjectReader& object, QAnyStringView key);
+FastObject requireObject(const FastObject& object, QAnyStringView key);
 std::shared_ptr<const ObjectReader> optionalObject(const ObjectReader& object, QAnyStringView key);
+std::optional<FastObject> optionalObject(const FastObject& object, QAnyStringView key);
 std::shared_ptr<const ArrayReader> requireArray(const ObjectReader& object, QAnyStringView key);
+FastArray requireArray(const FastObject& object, QAnyStringView key);
 std::shared_ptr<const ArrayReader> optionalArray(const ObjectReader& object, QAnyStringView key);
+std::optional<FastArray> optionalArray(const FastObject& object, QAnyStringView key);
 // A required list of ids: every element any JSON number, truncated to an integer.
 QList<qint64> requireTruncatedIntList(const ObjectReader& object, QAnyStringView key);
+QList<qint64> requireTruncatedIntList(const FastObject& object, QAnyStringView key);
 
 // A nested record read by its own reader; an error inside it is reported with the key in front
 // ("guest.party.name: missing").
-template <typename Read>
-auto readNestedRecord(const ObjectReader& nested, QAnyStringView key, Read read) -> decltype(read(nested)) {
+template <typename Object, typename Read>
+auto readNestedRecord(const Object& nested, QAnyStringView key, Read read) -> decltype(read(nested)) {
     try {
         return read(nested);
     } catch (const JsonReadError& error) {
@@ -153,15 +182,30 @@ auto requireRecord(const ObjectReader& object, QAnyStringView key, Read read) ->
     return readNestedRecord(*requireObject(object, key), key, read);
 }
 
-// Every element of a list read as a record; the error names the key and index ("answer[3].id: missing").
 template <typename Read>
-auto readRecordList(const ArrayReader& array, QAnyStringView key, Read read)
-    -> QList<std::decay_t<decltype(read(std::declval<const ObjectReader&>()))>> {
-    QList<std::decay_t<decltype(read(std::declval<const ObjectReader&>()))>> result;
+auto requireRecord(const FastObject& object, QAnyStringView key, Read read) -> decltype(read(object)) {
+    return readNestedRecord(requireObject(object, key), key, read);
+}
+
+namespace detail {
+
+inline const ObjectReader& objectOf(const Value& value) {
+    return *value.object;
+}
+
+inline FastObject objectOf(const FastValue& value) {
+    return value.object();
+}
+
+// Every element of a list read as a record; the error names the key and index ("answer[3].id: missing").
+template <typename Object, typename Array, typename Read>
+auto readRecords(const Array& array, QAnyStringView key, Read read)
+    -> QList<std::decay_t<decltype(read(std::declval<const Object&>()))>> {
+    QList<std::decay_t<decltype(read(std::declval<const Object&>()))>> result;
     const qsizetype count = array.size();
     result.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
-        const Value element = array.at(i);
+        const auto element = array.at(i);
         const auto where = [&key, i]() -> QString {
             return QStringLiteral("%1[%2]").arg(key.toString()).arg(i);
         };
@@ -169,12 +213,39 @@ auto readRecordList(const ArrayReader& array, QAnyStringView key, Read read)
             throw JsonReadError(QStringLiteral("%1: expected an object").arg(where()));
         }
         try {
-            result.append(read(*element.object));
+            result.append(read(objectOf(element)));
         } catch (const JsonReadError& error) {
             throw JsonReadError(QStringLiteral("%1.%2").arg(where(), error.message()));
         }
     }
     return result;
+}
+
+}  // namespace detail
+
+template <typename Read>
+auto readRecordList(const ArrayReader& array, QAnyStringView key, Read read)
+    -> QList<std::decay_t<decltype(read(std::declval<const ObjectReader&>()))>> {
+    return detail::readRecords<ObjectReader>(array, key, read);
+}
+
+template <typename Read>
+auto readRecordList(const FastArray& array, QAnyStringView key, Read read)
+    -> QList<std::decay_t<decltype(read(std::declval<const FastObject&>()))>> {
+    return detail::readRecords<FastObject>(array, key, read);
+}
+
+// A list answer read with the fast parser: a body that is not a list, or is no JSON at all, fails as a list
+// answer read from Qt's document does.
+template <typename Read>
+auto readRecordListAnswer(const QByteArray& body, Read read)
+    -> QList<std::decay_t<decltype(read(std::declval<const FastObject&>()))>> {
+    const FastAnswer answer(body);
+    const std::optional<FastValue> root = answer.root();
+    if (!root || root->kind != ValueKind::array) {
+        throw JsonReadError(QStringLiteral("answer: expected a list"));
+    }
+    return readRecordList(root->array(), "answer", read);
 }
 
 }  // namespace json

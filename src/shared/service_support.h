@@ -34,13 +34,10 @@ T recordAnswer(const HttpResponse& response, const std::function<T(const QJsonOb
 }
 
 // A list answer the client left undecoded (HttpClient::getUndecoded), parsed with the fast parser and read
-// under the same rules: a body that is not a list, or is no JSON at all, fails like listAnswer does.
+// under the same rules by the records' readers of its fast views: a body that is not a list, or is no JSON at
+// all, fails like listAnswer does.
 template <typename Read>
 auto listAnswerFromBody(const QByteArray& body, Read read)
-    -> QList<std::decay_t<decltype(read(std::declval<const json::ObjectReader&>()))>> {
-    const std::optional<json::Value> root = json::parseWithSimdjson(body);
-    if (!root || root->kind != json::ValueKind::array) {
-        throw JsonReadError(QStringLiteral("answer: expected a list"));
-    }
-    return json::readRecordList(*root->array, "answer", read);
+    -> QList<std::decay_t<decltype(read(std::declval<const json::FastObject&>()))>> {
+    return json::readRecordListAnswer(body, read);
 }

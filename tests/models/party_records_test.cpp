@@ -68,6 +68,23 @@ TEST(PartyRecord, ToStringCapitalisesEachWord) {
     EXPECT_EQ(Party::fromJson(partyJson()).toString(), "Anna Maria  De Souza");
 }
 
+// Plain ASCII names take a quick way of their own; every other letter the general case mapping, as before.
+TEST(PartyRecord, ToStringCapitalisesPlainAndAccentedNamesAlike) {
+    const std::pair<const char*, const char*> names[] = {
+        {" o'NEIL-smith  jr.", " O'neil-smith  Jr."},
+        {"1st floor guest", "1st Floor Guest"},
+        {"", ""},
+        {"\u00e9lodie \u00c5STR\u00d6M", "\u00c9lodie \u00c5str\u00f6m"},
+        {"\u00dfstra\u00dfe anna", "SSstra\u00dfe Anna"},
+        {"zo\u00eb MARTIN", "Zo\u00eb Martin"},
+    };
+    for (const auto& [name, shown] : names) {
+        Party party;
+        party.name = QString::fromUtf8(name);
+        EXPECT_EQ(party.toString(), QString::fromUtf8(shown)) << name;
+    }
+}
+
 TEST(PartyRecord, EqualityIgnoresCallingCodeOnly) {
     const Party party = Party::fromJson(partyJson());
     Party other = party;

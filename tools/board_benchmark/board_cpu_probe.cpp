@@ -1,14 +1,15 @@
 // Measures from outside how much processor time a program spends on what a few clicks open: starts the
 // program, waits for its first top-level window and for it to fall idle, then clicks the given points of that
 // window one after the other, each time waiting for the program to fall idle again, and prints the processor
-// time (user and system, all threads) each step cost, read from /proc/PID/stat.
+// time (user and system) each step cost, all threads (read from /proc/PID/stat) and the main thread alone
+// (the GUI thread of a Qt program, /proc/PID/task/PID/stat).
 //
 //   dovrel-board-cpu-probe [--idle MS] [--timeout MS] [--shot PREFIX] [--click X,Y]... -- PROGRAM [ARGS...]
 //
-// Prints "start_cpu_ms=<ms>" and then one line "click<N>_cpu_ms=<ms>" per click. With --shot, the window is
-// saved after each step as PREFIX<N>.ppm (0: after the start). Qt programs need QT_XCB_NO_XI2=1 in their
-// environment for the clicks, which are sent as core X events. Exit status 1 when no window was mapped or the
-// program did not fall idle.
+// Prints "start_cpu_ms=<ms>" and then the lines "click<N>_cpu_ms=<ms>" and "click<N>_gui_cpu_ms=<ms>" per
+// click. With --shot, the window is saved after each step as PREFIX<N>.ppm (0: after the start). Qt programs
+// need QT_XCB_NO_XI2=1 in their environment for the clicks, which are sent as core X events. Exit status 1
+// when no window was mapped or the program did not fall idle.
 
 #include <xcb/xcb.h>
 
@@ -35,9 +36,9 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// User and system time of the whole process, dead threads included, in milliseconds (clock-tick resolution).
-double processCpuMs(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+// User and system time of a /proc stat file, in milliseconds (clock-tick resolution).
+double statCpuMs(const std::string& path) {
+    std::ifstream file(path);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The command name is in parentheses and may hold spaces: the fields are counted after its end.
     const size_t close = text.rfind(')');
@@ -57,6 +58,16 @@ double processCpuMs(pid_t pid) {
         }
     }
     return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The whole process, dead threads included.
+double processCpuMs(pid_t pid) {
+    return statCpuMs("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// The main thread alone.
+double mainThreadCpuMs(pid_t pid) {
+    return statCpuMs("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
 }
 
 // Waits up to timeoutMs for a MapNotify of a direct child of the root window; returns the window (0: none).
@@ -239,6 +250,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double before = processCpuMs(child);
+    double mainBefore = mainThreadCpuMs(child);
     // The idle time itself is no part of the step: what it used is read before the next one starts.
     std::printf("start_cpu_ms=%.0f\n", before);
     if (!shots.empty()) {
@@ -253,8 +265,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double after = processCpuMs(child);
+        const double mainAfter = mainThreadCpuMs(child);
         std::printf("click%zu_cpu_ms=%.0f\n", step + 1, after - before);
+        std::printf("click%zu_gui_cpu_ms=%.0f\n", step + 1, mainAfter - mainBefore);
         before = after;
+        mainBefore = mainAfter;
         if (!shots.empty()) {
             saveWindow(connection, window, shots + std::to_string(step + 1) + ".ppm");
         }

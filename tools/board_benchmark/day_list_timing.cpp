@@ -36,7 +36,8 @@ void dayListRow(const char* name, double value) {
 
 void timeDayList(const QList<RoomReservationRead>& bookings, const QList<Room>& rooms,
                  const QList<BlockedRooms>& blockers, const QList<OTABlock>& holds,
-                 const QDateTime& windowStart, const QDateTime& windowEnd, int runs) {
+                 const QDateTime& windowStart, const QDateTime& windowEnd, int runs,
+                 const QString& shotsFolder) {
     BenchmarkBackend backend(rooms);
     {
         BenchmarkSession session(backend);
@@ -64,6 +65,22 @@ void timeDayList(const QList<RoomReservationRead>& bookings, const QList<Room>& 
                 QCoreApplication::processEvents();
                 view.repaint();
             };
+            // Everything built that a view's first frame leaves for later, then the view as it shows.
+            const auto shoot = [&] {
+                if (shotsFolder.isEmpty()) {
+                    return;
+                }
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    QCoreApplication::processEvents();
+                }
+                view.grab().save(QStringLiteral("%1/day_list_%2_%3.png")
+                                     .arg(shotsFolder,
+                                          rowsMode ? QStringLiteral("rows") : QStringLiteral("cards"),
+                                          input.selectedDate.toString(Qt::ISODate)));
+            };
+            settle();
+            shoot();
             std::vector<double> dayChanges;
             for (int i = 0; i < runs; ++i) {
                 input.selectedDate = firstDay.addDays(20 + i % 2);
@@ -80,6 +97,9 @@ void timeDayList(const QList<RoomReservationRead>& bookings, const QList<Room>& 
                     view.setInput(input);
                     settle();
                 }));
+                if (i == 0) {
+                    shoot();
+                }
             }
             input.selectedDate = firstDay.addDays(20);
             view.setInput(input);

@@ -6,6 +6,7 @@
 #include "board_load_timing.h"
 #include "core/clock.h"
 #include "day_list_timing.h"
+#include "demo_large_property.h"
 #include "features/board/reservation_grid_layout.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/folios/folio_service.h"
@@ -23,94 +24,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
 
-constexpr int typeCount = 20;
-constexpr int roomsPerType = 15;
-constexpr int bookingCount = 6000;
+constexpr int typeCount = large_property::typeCount;
+constexpr int roomsPerType = large_property::roomsPerType;
+constexpr int bookingCount = large_property::bookingCount;
 constexpr int windowDays = 56;
 constexpr int runs = 15;
 const QDate firstDay(2025, 3, 1);
-
-QString moment(int dayOffset, int hour) {
-    return QDateTime(firstDay.addDays(dayOffset), QTime(hour, 0))
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
-
-QJsonObject guestJson(int id) {
-    const QJsonObject party{{"id", id},
-                            {"name", QStringLiteral("Guest number %1 Example-Family").arg(id)},
-                            {"email", QStringLiteral("guest%1@example.com").arg(id)},
-                            {"contact_number_country_code", 49},
-                            {"contact_number", 1701234000LL + id},
-                            {"address", "12 Harbour Road"},
-                            {"city_district_town", "Hamburg"},
-                            {"pincode", "20095"},
-                            {"state", "Hamburg"},
-                            {"country", "DE"},
-                            {"tax_number", QJsonValue()}};
-    return QJsonObject{{"party", party},       {"id", id},
-                       {"id_card_type", 1},    {"id_card_number", "X1"},
-                       {"nationality", "DE"},  {"dob", QJsonValue()},
-                       {"loyalty_tier", 1},    {"notes", ""},
-                       {"food_allergies", ""}, {"special_requests", ""},
-                       {"tags", QJsonArray{}}};
-}
-
-QByteArray bookingsAnswer(std::mt19937& random) {
-    std::uniform_int_distribution<int> roomOf(1, typeCount * roomsPerType);
-    std::uniform_int_distribution<int> startOf(-3, windowDays - 1);
-    std::uniform_int_distribution<int> nightsOf(1, 5);
-    std::uniform_int_distribution<int> percent(0, 99);
-    std::uniform_int_distribution<int> colorOf(1, 5);
-    const char* const agencies[] = {"", "", "BDC", "EXP", "ABB"};
-    QJsonArray list;
-    for (int id = 1; id <= bookingCount; ++id) {
-        const int room = roomOf(random);
-        const int start = startOf(random);
-        const int end = start + nightsOf(random);
-        const bool assigned = percent(random) < 95;
-        const int stage = percent(random);
-        const QJsonObject folio{{"id", 10000 + id},
-                                {"display_id", 20000 + id},
-                                {"invoice_by_hour", false},
-                                {"merged_invoice", false},
-                                {"color_code", colorOf(random)},
-                                {"ota", agencies[percent(random) % 5]},
-                                {"notes", ""},
-                                {"price_including_tax", true},
-                                {"invoice_room_folio", QJsonValue()},
-                                {"invoice_food_folio", QJsonValue()},
-                                {"discount", "0.00"},
-                                {"discount_food", "0.00"},
-                                {"rate_plan", QJsonValue()}};
-        list.append(QJsonObject{{"id", id},
-                                {"created", moment(-20, 9)},
-                                {"room", assigned ? QJsonValue(room) : QJsonValue()},
-                                {"room_type", (room - 1) / roomsPerType + 1},
-                                {"checkin", stage < 40 ? QJsonValue(moment(start, 15)) : QJsonValue()},
-                                {"checkout", stage < 15 ? QJsonValue(moment(end, 10)) : QJsonValue()},
-                                {"start", moment(start, 14)},
-                                {"end", moment(end, 11)},
-                                {"meal_plan", 2},
-                                {"status_room", stage < 5 ? 2 : 1},
-                                {"status_food", 0},
-                                {"adults", 2},
-                                {"children", 0},
-                                {"notes", ""},
-                                {"kitchen_notes", ""},
-                                {"skip_daily_service", false},
-                                {"board_status", 10},
-                                {"guest", guestJson(id)},
-                                {"folio", folio},
-                                {"tags", QJsonArray{}},
-                                {"booking_sessions", QJsonArray{}}});
-    }
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
 
 QList<Room> makeRooms() {
     QList<Room> rooms;
@@ -177,8 +100,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Theme::apply(app);  // the client's style, fonts and slim scroll bars, which (c) and (d) paint
     const long baseline = peakKiB();
-    std::mt19937 random(20250301);
-    const QByteArray answer = bookingsAnswer(random);
+    // The demo's large property, as its backend answers for this window.
+    const QByteArray answer = large_property::bookingsAnswer(firstDay, windowDays);
     const QList<Room> rooms = makeRooms();
     QList<BlockedRooms> blockers;
     QList<OTABlock> holds;
@@ -201,15 +124,23 @@ int main(int argc, char** argv) {
     const long afterData = peakKiB();
     const BookingRange window{QDateTime(firstDay, QTime(0, 0)),
                               QDateTime(firstDay.addDays(windowDays), QTime(0, 0))};
-    // "--only load" or "--only day-list" runs that part alone, for a profiler.
+    // "--only read", "--only load" or "--only day-list" runs that part alone, for a profiler.
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype only = arguments.indexOf(QStringLiteral("--only")); only >= 0) {
         const QString part = arguments.value(only + 1);
-        if (part == QLatin1String("load")) {
+        if (part == QLatin1String("read")) {
+            std::vector<double> reading;
+            for (int i = 0; i < runs; ++i) {
+                reading.push_back(timeMs([&] { FolioService::readReservationsAnswer(answer); }));
+            }
+            row("(a) answer bytes -> records", median(reading), "ms", QString(), true);
+        } else if (part == QLatin1String("load")) {
             timeBoardLoad(answer, rooms, blockers, holds, window, runs);
         } else if (part == QLatin1String("day-list")) {
+            // "--shots FOLDER" saves the day list as it shows, to compare two builds' looks.
+            const qsizetype shots = arguments.indexOf(QStringLiteral("--shots"));
             timeDayList(FolioService::readReservationsAnswer(answer), rooms, blockers, holds, window.start,
-                        window.end, runs);
+                        window.end, runs, shots >= 0 ? arguments.value(shots + 1) : QString());
         }
         return 0;
     }

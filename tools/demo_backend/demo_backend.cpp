@@ -1,5 +1,6 @@
 #include "demo_backend.h"
 
+#include "demo_large_property.h"
 #include "demo_property.h"
 
 #include <QJsonArray>
@@ -52,6 +53,11 @@ std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request)
     std::optional<ScriptedReply> reply = demoAnswer(request);
     if (!reply) {
         return reply;
+    }
+    if (largeProperty_) {
+        if (std::optional<QByteArray> body = large_property::answerBody(request, *reply)) {
+            reply->body = std::move(*body);
+        }
     }
     for (qsizetype i = 0; i < edits_.size(); ++i) {
         if (edits_.at(i).matches(request)) {

@@ -38,6 +38,9 @@ public:
     // failure); the demo's records stay as they were.
     void replyNext(RequestMatch matches, ScriptedReply reply);
 
+    // Serves the large property of demo_large_property.h in place of the demo property's rooms and board, for
+    // measuring the board; every other answer stays the demo's.
+    void serveLargeProperty() { largeProperty_ = true; }
     // Carries out the next request the predicate accepts and then closes its connection without answering,
     // as a link that loses the answer after the service did the work.
     void dropAnswerNext(RequestMatch matches);
@@ -62,4 +65,5 @@ private:
     int writesSinceDrop_ = 0;
     QList<Edit> edits_;
     QList<Replacement> replacements_;
+    bool largeProperty_ = false;
 };

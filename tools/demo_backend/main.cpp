@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
                                   QStringLiteral("port"), QStringLiteral("8765"));
     parser.addOption(portOption);
+    QCommandLineOption largeOption(
+        QStringLiteral("large-property"),
+        QStringLiteral("Serve a large property (300 rooms, 6,000 bookings) on the board, "
+                       "for measuring it."));
+    parser.addOption(largeOption);
     // For trying the client on a link that loses answers: the write is carried out, its answer never comes.
     QCommandLineOption dropOption(
         QStringLiteral("drop-every"),
@@ -22,6 +27,9 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     DemoBackend backend;
+    if (parser.isSet(largeOption)) {
+        backend.serveLargeProperty();
+    }
     bool validDrop = false;
     const int dropEvery = parser.value(dropOption).toInt(&validDrop);
     if (!validDrop || dropEvery < 0) {

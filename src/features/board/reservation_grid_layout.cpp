@@ -574,6 +574,21 @@ const GridBox* ReservationGridLayout::boxAt(const QPointF& point) const {
     return nullptr;
 }
 
+void ReservationGridLayout::adoptPreparedLabels(const ReservationGridLayout& previous) {
+    QHash<qint64, const GridBox*> before;
+    before.reserve(static_cast<qsizetype>(previous.boxes_.size()));
+    const auto identity = [](const GridBox& box) { return box.id * 3 + static_cast<qint64>(box.kind); };
+    for (const GridBox& box : previous.boxes_) {
+        before.insert(identity(box), &box);
+    }
+    for (GridBox& box : boxes_) {
+        const GridBox* old = before.value(identity(box));
+        if (old && old->label == box.label) {
+            box.prepared = old->prepared;
+        }
+    }
+}
+
 const GridBox* ReservationGridLayout::boxByKey(const QString& key) const {
     for (const GridBox& box : boxes_) {
         if (box.key == key) {

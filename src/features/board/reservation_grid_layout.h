@@ -135,6 +135,9 @@ public:
     // what compute gives for the new input.
     void replaceBlockersAndHolds(const ReservationGridInput& input, const QList<BlockedRooms>& oldBlockers,
                                  const QList<OTABlock>& oldHolds);
+    // Takes over the labels another layout (the one before a reload) has already prepared for the same boxes
+    // with the same text: a label is laid out for drawing only the first time it is painted.
+    void adoptPreparedLabels(const ReservationGridLayout& previous);
 
     const BookingRange& window() const { return window_; }
     int dayCount() const { return dayCount_; }

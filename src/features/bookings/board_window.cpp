@@ -5,6 +5,9 @@
 #include "core/utilities.h"
 #include "shared/models/booking_status.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {}  // namespace
 
 int BookingRange::days() const {
@@ -82,15 +85,25 @@ QDate resolveSelectedDate(const BookingRange& range, const QList<RoomReservation
 }
 
 BoardBookings splitBoardBookings(QList<RoomReservationRead> answer) {
+    const auto onBoard = [](const RoomReservationRead& booking) {
+        return booking.statusRoom != BookingStatus::noShow && booking.statusRoom != BookingStatus::cancelled;
+    };
+    const auto waiting = [](const RoomReservationRead& booking) {
+        return !booking.room && booking.statusRoom != BookingStatus::cancelled;
+    };
+    // A large window holds thousands of bookings: each list is sized once, and the board shares the answer's
+    // list when nothing is left out of it.
+    const auto boardCount = std::count_if(answer.cbegin(), answer.cend(), onBoard);
+    const auto waitingCount = std::count_if(answer.cbegin(), answer.cend(), waiting);
     BoardBookings split;
-    for (const RoomReservationRead& booking : answer) {
-        if (booking.statusRoom != BookingStatus::noShow && booking.statusRoom != BookingStatus::cancelled) {
-            split.board.append(booking);
-        }
-        if (!booking.room && booking.statusRoom != BookingStatus::cancelled) {
-            split.unassigned.append(booking);
-        }
+    if (boardCount == answer.size()) {
+        split.board = answer;
+    } else {
+        split.board.reserve(boardCount);
+        std::copy_if(answer.cbegin(), answer.cend(), std::back_inserter(split.board), onBoard);
     }
+    split.unassigned.reserve(waitingCount);
+    std::copy_if(answer.cbegin(), answer.cend(), std::back_inserter(split.unassigned), waiting);
     split.all = std::move(answer);
     return split;
 }

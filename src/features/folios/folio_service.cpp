@@ -6,6 +6,9 @@
 #include "shared/models/invoice.h"
 #include "shared/service_support.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <exception>
 #include <memory>
 
@@ -92,11 +95,31 @@ QCoro::Task<QList<RoomReservationRead>> FolioService::fetchReservations(QDateTim
     // A long window of a large property answers with megabytes: the body is read by the fast parser.
     auto fetch = client().getUndecoded(QStringLiteral("/api/folio/reservations/"), window);
     const HttpResponse response = co_await fetch;
-    co_return readReservationsAnswer(response.rawBody);
+    // Read on a worker thread: megabytes of answer become records while the window goes on answering. A read
+    // error comes back to be raised here, as the synchronous read raises it.
+    struct Read {
+        QList<RoomReservationRead> bookings;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = QtConcurrent::run([body = response.rawBody] {
+        Read read;
+        try {
+            read.bookings = readReservationsAnswer(body);
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+    Read read = co_await reading;
+    if (read.error) {
+        std::rethrow_exception(read.error);
+    }
+    co_return std::move(read.bookings);
 }
 
 QList<RoomReservationRead> FolioService::readReservationsAnswer(const QByteArray& body) {
-    return listAnswerFromBody(body, &RoomReservationRead::fromReader);
+    return listAnswerFromBody(
+        body, [](const json::FastObject& booking) { return RoomReservationRead::fromReader(booking); });
 }
 
 QCoro::Task<FolioDetailRead> FolioService::fetchFolioDetail(qint64 folioId) {

@@ -1,8 +1,8 @@
 #include "session/ui/reservation_icons.h"
 
 #include "app_localizations.h"
-#include "shared/models/booking_values.h"
 #include "session/ui/ota_widgets.h"
+#include "shared/models/booking_values.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/label.h"
@@ -43,7 +43,7 @@ ReservationCardIcon::ReservationCardIcon(const QPixmap& icon, const QString& tex
     QLabel* label = plainLabel(text);
     label->setObjectName(QStringLiteral("reservation_card_icon_text"));
     label->setFont(themeFont(TextRole::bodySmall));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(0, 0, 0, 222))));
+    setTextInk(label, QColor(0, 0, 0, 222));
     row->addWidget(picture, 0, Qt::AlignVCenter);
     row->addWidget(label, 0, Qt::AlignVCenter);
 }

@@ -49,12 +49,12 @@ QFont condensedFace(QFont font) {
 QLabel* miniViewText(const QString& text, const QFont& font, QRgb color) {
     QLabel* label = plainLabel(text);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    setTextInk(label, QColor::fromRgba(color));
     return label;
 }
 
-// The grey dot between the meal plan and the room type.
-QLabel* miniViewDotLabel() {
+// The grey dot between the meal plan and the room type, drawn once.
+QPixmap miniViewDotPixmap() {
     QPixmap dot(8 * 2, 8 * 2);
     dot.setDevicePixelRatio(2);
     dot.fill(Qt::transparent);
@@ -64,6 +64,11 @@ QLabel* miniViewDotLabel() {
     painter.setBrush(QColor::fromRgba(miniViewDot));
     painter.drawEllipse(QRectF(0, 0, 8, 8));
     painter.end();
+    return dot;
+}
+
+QLabel* miniViewDotLabel() {
+    static const QPixmap dot = miniViewDotPixmap();
     QLabel* label = plainLabel();
     label->setObjectName(QStringLiteral("mini_view_dot"));
     label->setPixmap(dot);
@@ -104,7 +109,6 @@ BookingStatusLabel::BookingStatusLabel(const BookingStatusAndColor& status, Disp
     }
     QLabel* text = miniViewText(status.label.toUpper(), font, status.foreground);
     text->setObjectName(QStringLiteral("booking_status_text"));
-    text->setStyleSheet(text->styleSheet() + QStringLiteral(" border: none;"));
     row->addWidget(text);
     setStyleSheet(QStringLiteral("#booking_status_label { background: %1; border-radius: %2px; border: %3; }")
                       .arg(css(status.background))
@@ -168,8 +172,7 @@ ReservationMiniView::ReservationMiniView(DisplaySize size, const RoomReservation
     auto* title = new ElidedLine(unassigned_ ? roomTypeName : room->name);
     title->setObjectName(QStringLiteral("mini_view_title"));
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(css(unassigned_ ? unassignedColor : inkColor)));
+    setTextInk(title, QColor::fromRgba(unassigned_ ? unassignedColor : inkColor));
     title->setToolTip(plainToolTip(room->name));
     titleLine->addWidget(title, 1);
     if (booking.boardStatus) {
@@ -196,7 +199,7 @@ ReservationMiniView::ReservationMiniView(DisplaySize size, const RoomReservation
     auto* typeText = new ElidedLine(roomTypeName);
     typeText->setObjectName(QStringLiteral("mini_view_room_type"));
     typeText->setFont(small);
-    typeText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(miniViewSmallInk)));
+    setTextInk(typeText, QColor::fromRgba(miniViewSmallInk));
     planLine->addWidget(typeText, 1);
     column->addLayout(planLine);
 
@@ -225,8 +228,7 @@ ReservationMiniView::ReservationMiniView(DisplaySize size, const RoomReservation
     auto* guest = new ElidedLine(booking.guest.party.name);
     guest->setObjectName(QStringLiteral("mini_view_guest"));
     guest->setFont(guestFont);
-    guest->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(css(cancelled ? cancelledGuestColor : inkColor)));
+    setTextInk(guest, QColor::fromRgba(cancelled ? cancelledGuestColor : inkColor));
     guestLine->addWidget(guest, 1);
     if (trailing) {
         guestLine->addWidget(trailing, 0, Qt::AlignVCenter);

@@ -70,7 +70,7 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
     font.setWeight(compact ? QFont::Bold : QFont::DemiBold);
     text_->setFont(font);
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    setTextInk(text_, QColor(ink.rgb()));  // opaque, as its style sheet had it
     text_->setVisible(!text_->text().isEmpty());
     // A status reads whole: two share their first word ("Occupied clean", "Occupied dirty"). Squeezed all
     // the same, it ends in an ellipsis, whole in its tooltip, rather than being clipped.

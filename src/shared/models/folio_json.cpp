@@ -9,13 +9,13 @@ QDateTime asStoredMoment(const QDateTime& moment) {
     return moment.timeSpec() == Qt::LocalTime ? moment : moment.toUTC();
 }
 
-}  // namespace
-
-QDateTime readMoment(const json::ObjectReader& object, QAnyStringView key) {
+template <typename Object>
+QDateTime momentAt(const Object& object, QAnyStringView key) {
     return asStoredMoment(json::requireDateTime(object, key));
 }
 
-std::optional<QDateTime> readOptionalMoment(const json::ObjectReader& object, QAnyStringView key) {
+template <typename Object>
+std::optional<QDateTime> optionalMomentAt(const Object& object, QAnyStringView key) {
     const std::optional<QDateTime> moment = json::optionalDateTime(object, key);
     if (!moment) {
         return std::nullopt;
@@ -23,7 +23,29 @@ std::optional<QDateTime> readOptionalMoment(const json::ObjectReader& object, QA
     return asStoredMoment(*moment);
 }
 
+}  // namespace
+
+QDateTime readMoment(const json::ObjectReader& object, QAnyStringView key) {
+    return momentAt(object, key);
+}
+
+QDateTime readMoment(const json::FastObject& object, QAnyStringView key) {
+    return momentAt(object, key);
+}
+
+std::optional<QDateTime> readOptionalMoment(const json::ObjectReader& object, QAnyStringView key) {
+    return optionalMomentAt(object, key);
+}
+
+std::optional<QDateTime> readOptionalMoment(const json::FastObject& object, QAnyStringView key) {
+    return optionalMomentAt(object, key);
+}
+
 int readInt(const json::ObjectReader& object, QAnyStringView key) {
+    return static_cast<int>(json::requireTruncatedInt(object, key));
+}
+
+int readInt(const json::FastObject& object, QAnyStringView key) {
     return static_cast<int>(json::requireTruncatedInt(object, key));
 }
 
@@ -31,7 +53,15 @@ qint64 readId(const json::ObjectReader& object, QAnyStringView key) {
     return json::requireTruncatedInt(object, key);
 }
 
+qint64 readId(const json::FastObject& object, QAnyStringView key) {
+    return json::requireTruncatedInt(object, key);
+}
+
 std::optional<qint64> readOptionalId(const json::ObjectReader& object, QAnyStringView key) {
+    return json::optionalTruncatedInt(object, key);
+}
+
+std::optional<qint64> readOptionalId(const json::FastObject& object, QAnyStringView key) {
     return json::optionalTruncatedInt(object, key);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_reader.h"
+#include "core/simdjson_reader.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -19,6 +20,12 @@ std::optional<QDateTime> readOptionalMoment(const json::ObjectReader& object, QA
 int readInt(const json::ObjectReader& object, QAnyStringView key);
 qint64 readId(const json::ObjectReader& object, QAnyStringView key);
 std::optional<qint64> readOptionalId(const json::ObjectReader& object, QAnyStringView key);
+
+QDateTime readMoment(const json::FastObject& object, QAnyStringView key);
+std::optional<QDateTime> readOptionalMoment(const json::FastObject& object, QAnyStringView key);
+int readInt(const json::FastObject& object, QAnyStringView key);
+qint64 readId(const json::FastObject& object, QAnyStringView key);
+std::optional<qint64> readOptionalId(const json::FastObject& object, QAnyStringView key);
 
 QDateTime readMoment(const QJsonObject& object, const QString& key);
 std::optional<QDateTime> readOptionalMoment(const QJsonObject& object, const QString& key);

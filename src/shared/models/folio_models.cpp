@@ -24,16 +24,31 @@ std::optional<BookingEngineSession> sessionFromBookingSessions(const json::Objec
     if (first.kind != json::ValueKind::object) {
         throw JsonReadError(QStringLiteral("booking_sessions[0]: expected an object"));
     }
-    return json::readNestedRecord(*first.object, "booking_sessions[0]", &BookingEngineSession::fromReader);
+    return json::readNestedRecord(
+        *first.object, "booking_sessions[0]",
+        [](const json::ObjectReader& session) { return BookingEngineSession::fromReader(session); });
 }
 
-}  // namespace
-
-BookingEngineSession BookingEngineSession::fromJson(const QJsonObject& json) {
-    return fromReader(json::QJsonObjectReader(json));
+std::optional<BookingEngineSession> sessionFromBookingSessions(const json::FastObject& json) {
+    const json::FastValue value = json.value("booking_sessions");
+    if (value.kind != json::ValueKind::array) {
+        return std::nullopt;
+    }
+    const json::FastArray sessions = value.array();
+    if (sessions.size() == 0) {
+        return std::nullopt;
+    }
+    const json::FastValue first = sessions.at(0);
+    if (first.kind != json::ValueKind::object) {
+        throw JsonReadError(QStringLiteral("booking_sessions[0]: expected an object"));
+    }
+    return json::readNestedRecord(first.object(), "booking_sessions[0]", [](const json::FastObject& session) {
+        return BookingEngineSession::fromReader(session);
+    });
 }
 
-BookingEngineSession BookingEngineSession::fromReader(const json::ObjectReader& json) {
+template <typename Object>
+BookingEngineSession readSession(const Object& json) {
     BookingEngineSession session;
     session.id = readId(json, "id");
     session.created = readMoment(json, "created");
@@ -55,6 +70,74 @@ BookingEngineSession BookingEngineSession::fromReader(const json::ObjectReader& 
     session.ipAddress = json::requireString(json, "ip_address");
     session.userAgent = json::requireString(json, "user_agent");
     return session;
+}
+
+template <typename Object>
+void readCommonInto(RoomReservationCommon& booking, const Object& json) {
+    booking.id = readId(json, "id");
+    booking.created = readMoment(json, "created");
+    booking.room = readOptionalId(json, "room");
+    booking.roomType = readId(json, "room_type");
+    booking.checkin = readOptionalMoment(json, "checkin");
+    booking.checkout = readOptionalMoment(json, "checkout");
+    booking.start = readMoment(json, "start");
+    booking.end = readMoment(json, "end");
+    booking.mealPlan = readInt(json, "meal_plan");
+    booking.statusRoom = readInt(json, "status_room");
+    booking.statusFood = readInt(json, "status_food");
+    booking.adults = readInt(json, "adults");
+    booking.children = readInt(json, "children");
+    booking.notes = json::requireString(json, "notes");
+    booking.kitchenNotes = json::requireString(json, "kitchen_notes");
+    booking.skipDailyService = json::optionalBool(json, "skip_daily_service").value_or(false);
+    const std::optional<qint64> board = json::optionalTruncatedInt(json, "board_status");
+    booking.boardStatus = board ? std::optional<int>(static_cast<int>(*board)) : std::nullopt;
+    booking.guest =
+        json::requireRecord(json, "guest", [](const Object& nested) { return Guest::fromReader(nested); });
+    booking.tags = json::requireTruncatedIntList(json, "tags");
+    booking.bookingSession = sessionFromBookingSessions(json);
+}
+
+template <typename Object>
+FolioEssential readFolioEssential(const Object& json) {
+    FolioEssential folio;
+    folio.id = readId(json, "id");
+    folio.displayId = readId(json, "display_id");
+    folio.invoiceByHour = json::requireBool(json, "invoice_by_hour");
+    folio.mergedInvoice = json::requireBool(json, "merged_invoice");
+    folio.colorCode = readInt(json, "color_code");
+    folio.ota = json::optionalString(json, "ota").value_or(QString());
+    folio.notes = json::requireString(json, "notes");
+    folio.priceIncludingTax = json::requireBool(json, "price_including_tax");
+    folio.invoiceRoomFolio = readOptionalId(json, "invoice_room_folio");
+    folio.invoiceFoodFolio = readOptionalId(json, "invoice_food_folio");
+    folio.discount = json::requireDecimalOrNumber(json, "discount");
+    folio.discountFood = json::requireDecimalOrNumber(json, "discount_food");
+    folio.ratePlan = readOptionalId(json, "rate_plan");
+    return folio;
+}
+
+template <typename Object>
+RoomReservationRead readReservation(const Object& json) {
+    RoomReservationRead booking;
+    readCommonInto(booking, json);
+    booking.folio = json::requireRecord(
+        json, "folio", [](const Object& nested) { return FolioEssential::fromReader(nested); });
+    return booking;
+}
+
+}  // namespace
+
+BookingEngineSession BookingEngineSession::fromJson(const QJsonObject& json) {
+    return fromReader(json::QJsonObjectReader(json));
+}
+
+BookingEngineSession BookingEngineSession::fromReader(const json::ObjectReader& json) {
+    return readSession(json);
+}
+
+BookingEngineSession BookingEngineSession::fromReader(const json::FastObject& json) {
+    return readSession(json);
 }
 
 QJsonObject BookingEngineSession::toJson() const {
@@ -84,21 +167,11 @@ FolioEssential FolioEssential::fromJson(const QJsonObject& json) {
 }
 
 FolioEssential FolioEssential::fromReader(const json::ObjectReader& json) {
-    FolioEssential folio;
-    folio.id = readId(json, "id");
-    folio.displayId = readId(json, "display_id");
-    folio.invoiceByHour = json::requireBool(json, "invoice_by_hour");
-    folio.mergedInvoice = json::requireBool(json, "merged_invoice");
-    folio.colorCode = readInt(json, "color_code");
-    folio.ota = json::optionalString(json, "ota").value_or(QString());
-    folio.notes = json::requireString(json, "notes");
-    folio.priceIncludingTax = json::requireBool(json, "price_including_tax");
-    folio.invoiceRoomFolio = readOptionalId(json, "invoice_room_folio");
-    folio.invoiceFoodFolio = readOptionalId(json, "invoice_food_folio");
-    folio.discount = json::requireDecimalOrNumber(json, "discount");
-    folio.discountFood = json::requireDecimalOrNumber(json, "discount_food");
-    folio.ratePlan = readOptionalId(json, "rate_plan");
-    return folio;
+    return readFolioEssential(json);
+}
+
+FolioEssential FolioEssential::fromReader(const json::FastObject& json) {
+    return readFolioEssential(json);
 }
 
 OrderedJsonObject FolioEssential::toJson() const {
@@ -118,27 +191,11 @@ OrderedJsonObject FolioEssential::toJson() const {
 }
 
 void RoomReservationCommon::readCommon(const json::ObjectReader& json) {
-    id = readId(json, "id");
-    created = readMoment(json, "created");
-    room = readOptionalId(json, "room");
-    roomType = readId(json, "room_type");
-    checkin = readOptionalMoment(json, "checkin");
-    checkout = readOptionalMoment(json, "checkout");
-    start = readMoment(json, "start");
-    end = readMoment(json, "end");
-    mealPlan = readInt(json, "meal_plan");
-    statusRoom = readInt(json, "status_room");
-    statusFood = readInt(json, "status_food");
-    adults = readInt(json, "adults");
-    children = readInt(json, "children");
-    notes = json::requireString(json, "notes");
-    kitchenNotes = json::requireString(json, "kitchen_notes");
-    skipDailyService = json::optionalBool(json, "skip_daily_service").value_or(false);
-    const std::optional<qint64> board = json::optionalTruncatedInt(json, "board_status");
-    boardStatus = board ? std::optional<int>(static_cast<int>(*board)) : std::nullopt;
-    guest = json::requireRecord(json, "guest", &Guest::fromReader);
-    tags = json::requireTruncatedIntList(json, "tags");
-    bookingSession = sessionFromBookingSessions(json);
+    readCommonInto(*this, json);
+}
+
+void RoomReservationCommon::readCommon(const json::FastObject& json) {
+    readCommonInto(*this, json);
 }
 
 void RoomReservationCommon::writeCommon(QJsonObject& json) const {
@@ -169,10 +226,11 @@ RoomReservationRead RoomReservationRead::fromJson(const QJsonObject& json) {
 }
 
 RoomReservationRead RoomReservationRead::fromReader(const json::ObjectReader& json) {
-    RoomReservationRead booking;
-    booking.readCommon(json);
-    booking.folio = json::requireRecord(json, "folio", &FolioEssential::fromReader);
-    return booking;
+    return readReservation(json);
+}
+
+RoomReservationRead RoomReservationRead::fromReader(const json::FastObject& json) {
+    return readReservation(json);
 }
 
 QJsonObject RoomReservationRead::toJson() const {

@@ -3,6 +3,7 @@
 #include "core/json_reader.h"
 #include "core/money.h"
 #include "core/ordered_json.h"
+#include "core/simdjson_reader.h"
 #include "shared/models/guest.h"
 #include "shared/models/kitchen_order_ticket.h"
 #include "shared/models/security_deposit.h"
@@ -41,6 +42,7 @@ struct BookingEngineSession {
 
     static BookingEngineSession fromJson(const QJsonObject& json);
     static BookingEngineSession fromReader(const json::ObjectReader& json);
+    static BookingEngineSession fromReader(const json::FastObject& json);
     QJsonObject toJson() const;
 };
 
@@ -63,6 +65,7 @@ struct FolioEssential {
 
     static FolioEssential fromJson(const QJsonObject& json);
     static FolioEssential fromReader(const json::ObjectReader& json);
+    static FolioEssential fromReader(const json::FastObject& json);
     // The keys in the writer's order: "id", "display_id", "invoice_by_hour", ..., "discount_food",
     // "rate_plan".
     OrderedJsonObject toJson() const;
@@ -93,6 +96,7 @@ struct RoomReservationCommon {
 
 protected:
     void readCommon(const json::ObjectReader& json);
+    void readCommon(const json::FastObject& json);
     void writeCommon(QJsonObject& json) const;
 };
 
@@ -102,6 +106,7 @@ struct RoomReservationRead : RoomReservationCommon {
 
     static RoomReservationRead fromJson(const QJsonObject& json);
     static RoomReservationRead fromReader(const json::ObjectReader& json);
+    static RoomReservationRead fromReader(const json::FastObject& json);
     QJsonObject toJson() const;
 };
 

@@ -8,9 +8,13 @@ Guest Guest::fromJson(const QJsonObject& object) {
     return fromReader(json::QJsonObjectReader(object));
 }
 
-Guest Guest::fromReader(const json::ObjectReader& object) {
+namespace {
+
+template <typename Object>
+Guest readGuest(const Object& object) {
     Guest guest;
-    guest.party = json::requireRecord(object, "party", &Party::fromReader);
+    guest.party =
+        json::requireRecord(object, "party", [](const Object& party) { return Party::fromReader(party); });
     guest.id = json::requireTruncatedInt(object, "id");
     guest.idCardType = json::optionalTruncatedInt(object, "id_card_type");
     guest.idCardNumber = json::optionalString(object, "id_card_number");
@@ -24,6 +28,16 @@ Guest Guest::fromReader(const json::ObjectReader& object) {
     guest.hasIdDocFront = json::optionalBool(object, "has_id_doc_front").value_or(false);
     guest.hasIdDocBack = json::optionalBool(object, "has_id_doc_back").value_or(false);
     return guest;
+}
+
+}  // namespace
+
+Guest Guest::fromReader(const json::ObjectReader& object) {
+    return readGuest(object);
+}
+
+Guest Guest::fromReader(const json::FastObject& object) {
+    return readGuest(object);
 }
 
 OrderedJsonObject Guest::toJson() const {

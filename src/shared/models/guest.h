@@ -2,6 +2,7 @@
 
 #include "core/json_reader.h"
 #include "core/ordered_json.h"
+#include "core/simdjson_reader.h"
 #include "shared/models/party.h"
 
 #include <QDateTime>
@@ -32,6 +33,7 @@ public:
 
     static Guest fromJson(const QJsonObject& object);
     static Guest fromReader(const json::ObjectReader& object);
+    static Guest fromReader(const json::FastObject& object);
     OrderedJsonObject toJson() const;
 
     bool hasProfileNotes() const;

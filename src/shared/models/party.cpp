@@ -29,7 +29,10 @@ Party Party::fromJson(const QJsonObject& object) {
     return fromReader(json::QJsonObjectReader(object));
 }
 
-Party Party::fromReader(const json::ObjectReader& object) {
+namespace {
+
+template <typename Object>
+Party readParty(const Object& object) {
     Party party;
     party.id = json::requireTruncatedInt(object, "id");
     party.name = json::requireString(object, "name");
@@ -43,6 +46,16 @@ Party Party::fromReader(const json::ObjectReader& object) {
     party.country = json::requireString(object, "country");
     party.taxNumber = json::optionalString(object, "tax_number");
     return party;
+}
+
+}  // namespace
+
+Party Party::fromReader(const json::ObjectReader& object) {
+    return readParty(object);
+}
+
+Party Party::fromReader(const json::FastObject& object) {
+    return readParty(object);
 }
 
 OrderedJsonObject Party::toJson() const {
@@ -114,6 +127,32 @@ bool Party::sendEmail() const {
 }
 
 QString Party::toString() const {
+    // Plain ASCII names, nearly all of them, in one pass: the board labels thousands of bookings with them.
+    // Any other letter takes the general case mapping below (a German sharp s upper-cases to two letters).
+    QString ascii(name.size(), Qt::Uninitialized);
+    QChar* out = ascii.data();
+    bool wordStart = true;
+    bool plain = true;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            plain = false;
+            break;
+        }
+        const bool lower = unit >= u'a' && unit <= u'z';
+        const bool upper = unit >= u'A' && unit <= u'Z';
+        if (wordStart && lower) {
+            *out++ = QChar(unit - u'a' + u'A');
+        } else if (!wordStart && upper) {
+            *out++ = QChar(unit - u'A' + u'a');
+        } else {
+            *out++ = c;
+        }
+        wordStart = unit == u' ';
+    }
+    if (plain) {
+        return ascii;
+    }
     QStringList words = name.split(QLatin1Char(' '));
     for (QString& word : words) {
         word = capitalised(word);

@@ -2,6 +2,7 @@
 
 #include "core/json_reader.h"
 #include "core/ordered_json.h"
+#include "core/simdjson_reader.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -28,6 +29,7 @@ public:
 
     static Party fromJson(const QJsonObject& object);
     static Party fromReader(const json::ObjectReader& object);
+    static Party fromReader(const json::FastObject& object);
     OrderedJsonObject toJson() const;
 
     // The non-empty trimmed parts of address, city, state and postal code, joined with ", ".

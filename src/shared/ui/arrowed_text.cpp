@@ -2,6 +2,7 @@
 
 #include "shared/ui/app_icons.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/readable_text.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QPainter>
@@ -38,15 +39,14 @@ int ArrowedText::arrowSpan() const {
 
 QSize ArrowedText::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(from_) + arrowSpan() + metrics.horizontalAdvance(to_) + 2,
+    return {textAdvance(from_, font()) + arrowSpan() + textAdvance(to_, font()) + 2,
             std::max(metrics.height(), kArrowSize)};
 }
 
 QSize ArrowedText::minimumSizeHint() const {
     if (wrapping_) {
         const QFontMetrics metrics(font());
-        const int least =
-            std::max(metrics.horizontalAdvance(from_) + arrowSpan(), metrics.horizontalAdvance(to_)) + 2;
+        const int least = std::max(textAdvance(from_, font()) + arrowSpan(), textAdvance(to_, font())) + 2;
         return {least, heightForWidth(least)};
     }
     return {arrowSpan(), sizeHint().height()};
@@ -63,8 +63,7 @@ void ArrowedText::setWrapping(bool wrapping) {
 
 bool ArrowedText::fitsOneLine(int width) const {
     const QFontMetrics metrics(font());
-    return metrics.horizontalAdvance(from_) + metrics.horizontalAdvance(to_) <=
-           std::max(0, width - arrowSpan());
+    return textAdvance(from_, font()) + textAdvance(to_, font()) <= std::max(0, width - arrowSpan());
 }
 
 int ArrowedText::heightForWidth(int width) const {
@@ -91,8 +90,8 @@ void ArrowedText::paintEvent(QPaintEvent*) {
     QString from = from_;
     QString to = to_;
     const int room = std::max(0, width() - arrowSpan());
-    if (metrics.horizontalAdvance(from_) + metrics.horizontalAdvance(to_) > room) {
-        const int fromWidth = std::min(metrics.horizontalAdvance(from_) + 1, room);
+    if (textAdvance(from_, font()) + textAdvance(to_, font()) > room) {
+        const int fromWidth = std::min(textAdvance(from_, font()) + 1, room);
         from = metrics.elidedText(from_, Qt::ElideRight, fromWidth);
         to = metrics.elidedText(to_, Qt::ElideRight, std::max(0, room - fromWidth));
     }

@@ -2,6 +2,7 @@
 
 #include "shared/ui/mnemonic_text.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/readable_text.h"
 
 #include <QEvent>
 #include <QStyle>
@@ -34,7 +35,7 @@ QSize ElidedButton::hintFor(const QString& text) const {
         option.features |= QStyleOptionButton::Flat;
     }
     const QFontMetrics metrics = fontMetrics();
-    int width = metrics.horizontalAdvance(text);
+    int width = textAdvance(text, font(), this);
     int height = metrics.height();
     if (!icon().isNull()) {
         width += iconSize().width() + 4;
@@ -65,7 +66,7 @@ int ElidedButton::textRoom() const {
 }
 
 void ElidedButton::updateShown() {
-    const bool cut = fontMetrics().horizontalAdvance(fullText_) > textRoom();
+    const bool cut = textAdvance(fullText_, font(), this) > textRoom();
     const QString shown = cut ? fontMetrics().elidedText(fullText_, Qt::ElideRight, textRoom()) : fullText_;
     if (text() != escapeMnemonic(shown)) {
         setText(escapeMnemonic(shown));

@@ -72,7 +72,7 @@ private:
     // its first word.
     void followMinimum() {
         followedText_ = label_->text();
-        const int textWidth = label_->fontMetrics().horizontalAdvance(followedText_) + 1;
+        const int textWidth = textAdvance(followedText_, label_->font(), label_) + 1;
         const QMargins margins = label_->contentsMargins();
         followedMinimum_ = std::max({1, std::min(minimumTextWidth_, textWidth),
                                      readableWidth(followedText_, label_->font()) + margins.left() +
@@ -86,8 +86,7 @@ private:
     }
 
     bool isCut() const {
-        return elidable(label_) &&
-               label_->fontMetrics().horizontalAdvance(label_->text()) > textArea().width();
+        return elidable(label_) && textAdvance(label_->text(), label_->font(), label_) > textArea().width();
     }
 
     void followToolTip() {

@@ -86,3 +86,37 @@ int readableWidth(const QString& text, const QFont& font, const QStringList& nei
     }
     return whole;
 }
+
+namespace {
+
+struct MeasuredText {
+    QString text;
+    QFont font;
+    int dpi = 0;
+
+    friend bool operator==(const MeasuredText& a, const MeasuredText& b) {
+        return a.dpi == b.dpi && a.text == b.text && a.font == b.font;
+    }
+};
+
+size_t qHash(const MeasuredText& measured, size_t seed = 0) {
+    return qHashMulti(seed, measured.text, measured.font, measured.dpi);
+}
+
+}  // namespace
+
+int textAdvance(const QString& text, const QFont& font, const QPaintDevice* device) {
+    // Enough for every text of a busy window; a full table starts over rather than keep what went out of use.
+    constexpr qsizetype remembered = 4096;
+    thread_local QHash<MeasuredText, int> widths;
+    MeasuredText key{text, font, device ? device->logicalDpiY() : 0};
+    if (const auto found = widths.constFind(key); found != widths.constEnd()) {
+        return *found;
+    }
+    const int width = (device ? QFontMetrics(font, device) : QFontMetrics(font)).horizontalAdvance(text);
+    if (widths.size() >= remembered) {
+        widths.clear();
+    }
+    widths.insert(std::move(key), width);
+    return width;
+}

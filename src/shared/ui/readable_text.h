@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QString>
 #include <QStringList>
 
@@ -12,3 +13,8 @@ int readableLength(const QString& text, const QStringList& neighbours = {});
 
 // The least width in which the text reads so: the kept start and an ellipsis, or the whole text.
 int readableWidth(const QString& text, const QFont& font, const QStringList& neighbours = {});
+
+// A text's width in a font, as QFontMetrics measures it for the paint device (none: the default screen),
+// remembered: labels and buttons measure the same texts on every resize and paint, and each measure shapes
+// the text anew.
+int textAdvance(const QString& text, const QFont& font, const QPaintDevice* device = nullptr);

@@ -414,7 +414,8 @@ void ReservationGridView::setEndSpace(int pixels) {
 void ReservationGridView::relayout() {
     input_.expandedTypeIds = expandedTypeIds_;
     input_.labelFont = labelFont_;
-    layout_ = ReservationGridLayout::compute(input_);
+    ReservationGridLayout previous = std::exchange(layout_, ReservationGridLayout::compute(input_));
+    layout_.adoptPreparedLabels(previous);
     ++fullLayouts_;
     prepareTexts();
     updateScrollBars();

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,6 +19,12 @@ void dropCard(QWidget* card) {
 BookingCardGrid::BookingCardGrid(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("booking_card_grid"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The cards around the view wait until the frame with those in view is out and the list has been left
+    // alone a moment: a day picked or a letter typed right after the last one is not kept waiting for them.
+    aroundTimer_ = new QTimer(this);
+    aroundTimer_->setSingleShot(true);
+    aroundTimer_->setInterval(aroundDelayMs);
+    connect(aroundTimer_, &QTimer::timeout, this, &BookingCardGrid::buildAround);
 }
 
 void BookingCardGrid::setCards(int count, int columns, HeightForWidth cardHeight, KeyOf keyOf,
@@ -157,29 +164,58 @@ void BookingCardGrid::placeCards() {
     }
 }
 
-void BookingCardGrid::buildShown() {
-    if (count_ == 0 || !factory_ || width() <= 0) {
-        hideKept();
-        return;
-    }
-    // The part of the grid inside the scrolled view, with a quarter of a view more on either side so that a
-    // short scroll finds its cards ready.
-    QRect shown = rect();
+QRect BookingCardGrid::shownPart(double margin) const {
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
             QWidget* viewport = scroll->viewport();
             const QRect view(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-            shown = view.adjusted(0, -view.height() / 4, 0, view.height() / 4).intersected(rect());
-            break;
+            const int extra = static_cast<int>(view.height() * margin);
+            return view.adjusted(0, -extra, 0, extra).intersected(rect());
         }
     }
-    if (shown.isEmpty()) {
+    return rect();
+}
+
+void BookingCardGrid::buildShown() {
+    // The cards around the view wait for the frame of what it shows now.
+    aroundTimer_->stop();
+    if (count_ == 0 || !factory_ || width() <= 0) {
+        aroundPending_ = false;
+        hideKept();
+        return;
+    }
+    build(shownPart(0));
+    // A quarter of a view more on either side, so that a short scroll finds its cards ready: once the grid is
+    // painted with the cards in view.
+    aroundPending_ = true;
+}
+
+void BookingCardGrid::buildAround() {
+    if (!aroundPending_) {
+        return;
+    }
+    aroundPending_ = false;
+    if (count_ == 0 || !factory_ || width() <= 0) {
+        return;
+    }
+    build(shownPart(0.25));
+}
+
+void BookingCardGrid::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (aroundPending_) {
+        aroundTimer_->start();
+    }
+}
+
+void BookingCardGrid::build(const QRect& part) {
+    if (part.isEmpty()) {
         hideKept();
         return;
     }
     const int pitch = cardHeight_ + gap;
-    const int firstRow = std::max(0, shown.top() / pitch);
-    const int lastRow = shown.bottom() / pitch;
+    const int firstRow = std::max(0, part.top() / pitch);
+    const int lastRow = part.bottom() / pitch;
     const int first = firstRow * columns_;
     const int last = std::min(count_ - 1, (lastRow + 1) * columns_ - 1);
     for (int i = first; i <= last; ++i) {
@@ -191,7 +227,7 @@ void BookingCardGrid::buildShown() {
         if (kept) {
             keptOrder_.removeOne(key);
         }
-        QWidget* card = factory_(i, kept);
+        QWidget* card = factory_(i, kept, this);
         if (kept && card != kept) {
             dropCard(kept);
         }
@@ -200,7 +236,7 @@ void BookingCardGrid::buildShown() {
         if (!card) {
             continue;
         }
-        if (card != kept) {
+        if (card->parentWidget() != this) {
             card->setParent(this);
         }
         card->setFixedHeight(cardHeight_);

@@ -1131,7 +1131,8 @@ QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
             .arg(static_cast<int>(action.action))
             .arg(action.locked() ? 1 : 0);
     };
-    const BookingCardGrid::Factory card = [this, bookings](int index, QWidget* kept) -> QWidget* {
+    const BookingCardGrid::Factory card = [this, bookings](int index, QWidget* kept,
+                                                           QWidget* grid) -> QWidget* {
         const RoomReservationRead& booking = bookings[index];
         if (kept) {
             if (auto* button = kept->findChild<BookingListActionButton*>()) {
@@ -1140,7 +1141,7 @@ QWidget* RoomReservationsBoxView::bookingsContent(const QString& section,
             }
             return kept;
         }
-        auto* built = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking));
+        auto* built = new ReservationMiniView(DisplaySize::medium, booking, actionFor(booking), grid);
         built->setCursor(Qt::PointingHandCursor);
         connect(built, &ReservationMiniView::tapped, this, [this, booking] { openBooking(booking); });
         return built;
