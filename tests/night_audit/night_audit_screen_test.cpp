@@ -6,6 +6,7 @@
 #include "../folios/answering_dialogs.h"
 #include "core/clock.h"
 #include "night_audit_fixtures.h"
+#include "screen_audit.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
@@ -120,7 +121,10 @@ TEST_F(NightAuditScreenTest, AnEmptyChecklistShowsGreyCardsAndTheCloseAsksOnlyFo
         EXPECT_FALSE(card->findChild<QWidget*>("night_audit_card_header")->isEnabled()) << section;
     }
     EXPECT_EQ(child("night_audit_select"), nullptr);
-    saveShot(window, "night_audit_empty");
+    // The empty checks' titles are muted, not faded below a readable contrast.
+    const QList<ScreenAuditFinding> faint = findingsOf(
+        auditScreen(&window, {.shotName = QStringLiteral("night_audit_empty")}), ScreenAuditCheck::contrast);
+    EXPECT_TRUE(faint.isEmpty()) << describeFindings(faint).toStdString();
 
     child<QPushButton>("night_audit_close_day")->click();
     ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/night-audit/close") == 1; }));
