@@ -2,6 +2,8 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "app/feature_connections.h"
+#include "app_localizations.h"
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "features/bookings/ui/folio_and_bulk_reservation_form.h"
 #include "features/bookings/ui/room_selector.h"
@@ -438,6 +440,48 @@ TEST_F(BookingFormTest, UnlockedPriceIsAManualOverrideAndARefusalKeepsEverything
         "There was a problem with the information you submitted. Please double-check what you entered and "
         "try again.");
     EXPECT_EQ(backend.count("POST", "/api/folio/"), 1);
+}
+
+// An unlocked night typed with more decimals than the property's currency carries is refused at its cell
+// with the numeric message (it would be stored rounded); a three-decimal property sends it as typed.
+TEST_F(BookingFormTest, AnUnlockedPriceCarriesNoMoreDecimalsThanTheCurrency) {
+    backend.on("POST", "/api/folio/", ScriptedReply::json(400, QJsonObject{{"detail", "Stop here."}}));
+    struct Case {
+        const char* country;
+        const char* currency;
+        bool sent;
+    };
+    for (const Case& c : {Case{"DE", "EUR", false}, Case{"KW", "KWD", true}}) {
+        SCOPED_TRACE(c.currency);
+        setOrgCurrency(QString::fromLatin1(c.country), QString::fromLatin1(c.currency));
+        backend.clearRequests();
+        FolioAndBulkReservationForm* form = open({});
+        ASSERT_TRUE(loaded(form));
+        form->roomSelector()->addOrIncrementRoomTypeCount(12);
+        UnLockablePriceField* cell = form->roomSelector()->rateGrid()->cell("12__0__2025-03-05__");
+        cell->toggleLock();
+        cell->priceField()->lineEdit()->setText("45.125");
+        chooseGuest(form, 77);
+        form->submitForm();
+        if (c.sent) {
+            ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/folio/") == 1; }));
+            EXPECT_TRUE(backend.requests("POST", "/api/folio/")[0].body.contains("45.125"));
+            EXPECT_TRUE(cell->priceField()->errorText().isEmpty());
+        } else {
+            EXPECT_EQ(cell->priceField()->errorText(), AppLocalizations::current().formValidatorNumeric());
+            EXPECT_EQ(cell->priceField()->lineEdit()->toolTip(), cell->priceField()->errorText());
+            EXPECT_EQ(cell->priceField()->text(), "45.125");
+            EXPECT_EQ(backend.count("POST", "/api/folio/"), 0);
+            for (QScrollArea* scroll : form->findChildren<QScrollArea*>()) {
+                scroll->ensureWidgetVisible(cell);
+            }
+            ASSERT_TRUE(waitUntil([&] { return cell->isVisible() && !cell->visibleRegion().isEmpty(); }))
+                << "the refused price's cell was not drawn";
+            saveShot(*form->window(), "booking_form_price_refused");
+        }
+        ASSERT_TRUE(waitUntil([&] { return !form->form()->isSubmitting(); }));
+    }
+    setOrgCurrency({}, {});
 }
 
 TEST_F(BookingFormTest, HourlyStayIsOneNightWithAFreePriceAndTheHoursRule) {

@@ -1,5 +1,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
+#include "app_localizations.h"
+#include "core/currency.h"
 #include "features/bookings/ui/room_reservation_form.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
@@ -371,6 +373,56 @@ TEST_F(FolioScreenTest, RatesTabSendsEveryNightWithItsOverride) {
     EXPECT_EQ(rates->errorText(), "Night closed.");
     EXPECT_EQ(sent("PUT", "/api/folio/7/prices/").last().json()[0]["prices"][0]["manual_override"], false);
     EXPECT_EQ(sent("PUT", "/api/folio/7/prices/").last().json()[0]["prices"][0]["price"], 1500);
+}
+
+// A night's price with more decimals than the property's currency carries is refused at its cell, never sent
+// to be stored rounded (the grid would go on showing what was typed): on a two-decimal property 45.125 stays
+// in the cell with the numeric message, 45.12 goes out as typed; a three-decimal property takes 45.125.
+TEST_F(FolioScreenTest, RatesTabRefusesMoreDecimalsThanThePropertysCurrencyCarries) {
+    QJsonObject booking = insideBookingJson(57, 1, 2, 0);
+    booking.insert("price_grid",
+                   QJsonArray{nightJson("2025-03-01", "110.00", "95.00"), nightJson("2025-03-02", "110.00")});
+    const QJsonObject folio = withReservations(folioDetailJson(), QJsonArray{booking});
+    backend.on("PUT", "/api/folio/7/prices/", ScriptedReply::json(200, folio));
+    struct Case {
+        const char* country;
+        const char* currency;
+        const char* typed;
+        bool sent;
+        const char* body;  // the number sent, when it is
+    };
+    for (const Case& c :
+         {Case{"DE", "EUR", "45.125", false, ""}, Case{"DE", "EUR", "45.12", true, "45.12}"},
+          Case{"DE", "EUR", "45.1200", true, "45.12}"}, Case{"KW", "KWD", "45.125", true, "45.125}"},
+          Case{"KW", "KWD", "45.1255", false, ""}}) {
+        SCOPED_TRACE(std::string(c.currency) + " " + c.typed);
+        setOrgCurrency(QString::fromLatin1(c.country), QString::fromLatin1(c.currency));
+        backend.clearRequests();
+        RoomRatesForm* rates = openScreen(folio)->ratesForm();
+        ASSERT_TRUE(waitUntil([&] { return rates->isReady(); }));
+        rates->model()->setPriceText("57__2025-03-01__", QString::fromLatin1(c.typed));
+        await(rates->_submitForm());
+        const QList<RecordedRequest> puts = sent("PUT", "/api/folio/7/prices/");
+        const RoomRatesModel::Cell cell = *rates->model()->cell("57__2025-03-01__");
+        if (c.sent) {
+            ASSERT_EQ(puts.size(), 1);
+            EXPECT_TRUE(puts.first().body.contains(QByteArray(R"("price":)").append(c.body)))
+                << puts.first().body.toStdString();
+            // The locked night goes back as it came, whatever the currency.
+            EXPECT_EQ(puts.first().json()[0]["prices"][1]["price"], 110);
+            EXPECT_FALSE(cell.invalid);
+        } else {
+            EXPECT_TRUE(puts.isEmpty());
+            EXPECT_TRUE(cell.invalid);
+            EXPECT_EQ(cell.priceText, QString::fromLatin1(c.typed));
+            EXPECT_EQ(rates->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                      AppLocalizations::current().formValidatorNumeric());
+            EXPECT_FALSE(rates->errorText().isEmpty());
+            saveShot(*navigator, QStringLiteral("folio_rates_refused_%1").arg(c.currency));
+        }
+        navigator->pop();
+    }
+    setOrgCurrency({}, {});
 }
 
 // A Friday, a Saturday on an override and a Sunday: the weekend headings in their purples, the unlocked night

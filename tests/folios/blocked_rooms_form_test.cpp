@@ -1,10 +1,13 @@
 #include "features/board/ui/blocked_rooms_form.h"
 #include "answering_dialogs.h"
+#include "router/ui/navigator.h"
 #include "session_backend_test.h"
 #include "shared/ui/form_state.h"
+#include "shared/ui/write_reload.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +17,20 @@ namespace {
 
 BlockedRooms storedBlocker() {
     return BlockedRooms{5, QDate(2025, 3, 1).startOfDay(), QDate(2025, 3, 4).startOfDay(), {14}, "Painting"};
+}
+
+// What the board beneath saw when it was asked to load again.
+struct ReloadSeen {
+    int reloads = 0;
+    bool deleteEnabledDuringReload = true;
+};
+
+QCoro::Task<> noteReload(std::shared_ptr<ReloadSeen> seen, QPointer<BlockedRoomsForm> form) {
+    ++seen->reloads;
+    if (form) {
+        seen->deleteEnabledDuringReload = form->findChild<QPushButton*>("blocked_rooms_delete")->isEnabled();
+    }
+    co_return;
 }
 
 class BlockedRoomsFormTest : public SessionBackendTest {
@@ -108,33 +125,71 @@ TEST_F(BlockedRoomsFormTest, ARefusedSaveShowsTheBackendTextAndKeepsTheValues) {
     EXPECT_EQ(closed->count(), 0);
 }
 
-TEST_F(BlockedRoomsFormTest, ARefusedDeleteKeepsTheFormWithDeleteDisabled) {
-    backend.on("DELETE", "/api/reservation-blocker/5/",
-               ScriptedReply::json(403, QJsonObject{{"detail", "Not yours."}}));
-    backend.on("PUT", "/api/reservation-blocker/5/", ScriptedReply::json(200, storedBlocker().toJson()));
+// A refused delete keeps the page with what was typed, and once the failure is shown the delete can be tried
+// again; a save stays possible meanwhile.
+TEST_F(BlockedRoomsFormTest, ARefusedDeleteCanBeTriedAgain) {
+    backend.onOnce("DELETE", "/api/reservation-blocker/5/",
+                   ScriptedReply::json(403, QJsonObject{{"detail", "Not yours."}}));
+    backend.on("DELETE", "/api/reservation-blocker/5/", ScriptedReply::empty(204));
     open(storedBlocker());
     QPushButton* deleteButton = find<QPushButton>("blocked_rooms_delete");
     deleteButton->click();
     EXPECT_FALSE(deleteButton->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return page->findChild<QLabel*>("snack_bar_text") != nullptr; }));
     EXPECT_EQ(page->findChild<QLabel*>("snack_bar_text")->text(), "Not yours.");
-    EXPECT_FALSE(deleteButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return deleteButton->isEnabled(); }))
+        << "the delete button stayed disabled after the refusal was shown";
+    EXPECT_FALSE(page->isDeleting());
     EXPECT_EQ(closed->count(), 0);
     EXPECT_TRUE(find<QPlainTextEdit>("reason_input")->isEnabled());
 
-    pressSubmit();
-    ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
-    EXPECT_EQ(backend.count("PUT", "/api/reservation-blocker/5/"), 1);
-}
-
-TEST_F(BlockedRoomsFormTest, ADeletionClosesWithItsSuccessText) {
-    backend.on("DELETE", "/api/reservation-blocker/5/", ScriptedReply::empty(204));
-    open(storedBlocker());
-    find<QPushButton>("blocked_rooms_delete")->click();
+    deleteButton->click();
     ASSERT_TRUE(waitUntil([&] { return closed->count() == 1; }));
     EXPECT_TRUE(closed->first().first().toBool());
+    EXPECT_EQ(backend.count("DELETE", "/api/reservation-blocker/5/"), 2);
+}
+
+// A delete whose answer was lost may have gone through: the button comes back only after the views beneath
+// were loaded again.
+TEST_F(BlockedRoomsFormTest, ALostDeleteAnswerReloadsBeforeTheButtonReturns) {
+    backend.on("DELETE", "/api/reservation-blocker/5/", ScriptedReply::dropped());
+    auto navigator = std::make_unique<Navigator>(QStringLiteral("board"));
+    auto seen = std::make_shared<ReloadSeen>();
+    QPointer<BlockedRoomsForm> form;
+    navigator->setBase([&] {
+        auto* base = new QWidget;
+        setWriteReload(base, [seen, &form] { return noteReload(seen, form); });
+        return base;
+    });
+    navigator->resize(900, 700);
+    navigator->show();
+    Completer<QVariant> result =
+        navigator->push([&] { return form = new BlockedRoomsForm(storedBlocker()); });
+    ASSERT_TRUE(waitUntil([&] { return form && form->isVisible(); }));
+    QPushButton* deleteButton = form->findChild<QPushButton*>("blocked_rooms_delete");
+    deleteButton->click();
+    ASSERT_TRUE(waitUntil([&] { return seen->reloads == 1 && deleteButton->isEnabled(); }))
+        << "reloads " << seen->reloads << ", delete enabled " << deleteButton->isEnabled();
+    EXPECT_FALSE(seen->deleteEnabledDuringReload);
+    EXPECT_EQ(navigator->top(), form.data());
+}
+
+// A done delete closes the page it was made from, with the result true.
+TEST_F(BlockedRoomsFormTest, ADeletionClosesThePageWithItsSuccessText) {
+    backend.on("DELETE", "/api/reservation-blocker/5/", ScriptedReply::empty(204));
+    auto navigator = std::make_unique<Navigator>(QStringLiteral("board"));
+    navigator->setBase([] { return new QWidget; });
+    navigator->resize(900, 700);
+    navigator->show();
+    QPointer<BlockedRoomsForm> form;
+    Completer<QVariant> result =
+        navigator->push([&] { return form = new BlockedRoomsForm(storedBlocker()); });
+    ASSERT_TRUE(waitUntil([&] { return form && form->isVisible(); }));
+    form->findChild<QPushButton*>("blocked_rooms_delete")->click();
+    ASSERT_TRUE(waitUntil([&] { return !navigator->canPop(); }))
+        << "the form was still on the stack after its delete";
     EXPECT_EQ(sent("DELETE", "/api/reservation-blocker/5/").size(), 1);
-    EXPECT_EQ(page->findChild<QLabel*>("snack_bar_text")->text(), "Blocker deleted successfully.");
+    EXPECT_EQ(navigator->findChild<QLabel*>("snack_bar_text")->text(), "Blocker deleted successfully.");
 }
 
 TEST_F(BlockedRoomsFormTest, TheDateFieldTakesTheRangeThePickerGives) {

@@ -7,6 +7,7 @@
 #include "features/tags/ui/tags_dialog.h"
 #include "guest_fixtures.h"
 #include "screenshots.h"
+#include "shared/backend_error.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
@@ -15,6 +16,7 @@
 #include "shared/ui/guest_notes.h"
 #include "shared/ui/loyalty_tier_badge.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/write_reload.h"
 #include "shared/url_launcher.h"
 #include "test_helpers.h"
 #include "tool_tip_text.h"
@@ -280,6 +282,60 @@ TEST_F(GuestComponentsTest, TagDialogTogglesAtOnceAndTheRowReloadsWhenItCloses) 
     ObjectTags unknown("room_type", 3, {}, &nothing);
     await(unknown.openDialog());
     EXPECT_TRUE(emptyShown);
+}
+
+// A toggle the backend refuses goes back to the stored state and says why; one whose answer was lost goes
+// back too, with the note that it may have been made, and the page beneath loads again to show which.
+TEST_F(GuestComponentsTest, TagDialogSetsARefusedToggleBackAndShowsWhy) {
+    const QList<Tag> tags{Tag::fromJson(tag(5, "VIP Guest", 20, 5)),
+                          Tag::fromJson(tag(6, "Honeymoon", 20, 3)),
+                          Tag::fromJson(tag(7, "Late Check-out", 20, 1))};
+    backend.on("POST", "/api/tags/assign/reservation/812/5/",
+               ScriptedReply::json(403, QJsonObject{{"detail", "Tags are locked for this booking."}}));
+    backend.on("DELETE", "/api/tags/unassign/reservation/812/6/",
+               ScriptedReply::json(400, QJsonObject{{"detail", "Tags are locked for this booking."}}));
+    backend.on("POST", "/api/tags/assign/reservation/812/7/", ScriptedReply::dropped());
+    QWidget page;
+    page.resize(900, 600);
+    int pageReloads = 0;
+    setWriteReload(&page, [&pageReloads] { return countCall(&pageReloads); });
+    page.show();
+    auto* dialog = new TagsDialog({tags.at(1)}, "reservation", 812, tags, &page);
+    dialog->QDialog::show();
+    const auto checked = [dialog](qint64 id) {
+        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("tags_dialog_tag_%1").arg(id));
+        return button && button->property("selectedTag").toBool() && !button->icon().isNull();
+    };
+    // Every snack bar the dialog was given, shown or waiting its turn.
+    const auto snackTexts = [dialog] {
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>("snack_bar_text")) {
+            texts.append(label->text());
+        }
+        return texts;
+    };
+
+    for (const qint64 id : {5, 6}) {
+        const bool before = checked(id);
+        const qsizetype shown = snackTexts().size();
+        dialog->findChild<QPushButton*>(QStringLiteral("tags_dialog_tag_%1").arg(id))->click();
+        EXPECT_NE(checked(id), before) << id << ": the press shows before the answer";
+        ASSERT_TRUE(waitUntil([&] { return checked(id) == before; }))
+            << id << ": the refused toggle stayed on screen";
+        ASSERT_TRUE(waitUntil([&] { return snackTexts().size() == shown + 1; }))
+            << id << ": snack bars " << snackTexts().join(" | ").toStdString();
+        EXPECT_EQ(snackTexts().count("Tags are locked for this booking."), shown + 1);
+        EXPECT_EQ(dialog->isSelected(id), before);
+    }
+    EXPECT_EQ(pageReloads, 0) << "a refusal is a known outcome: nothing to load again";
+
+    dialog->findChild<QPushButton*>("tags_dialog_tag_7")->click();
+    ASSERT_TRUE(waitUntil([&] { return pageReloads == 1; })) << "the page beneath was not loaded again";
+    EXPECT_FALSE(dialog->isSelected(7));
+    const QStringList texts = snackTexts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts.filter(unknownWriteOutcomeText()).size(), 1) << texts.join(" | ").toStdString();
+    saveShot(*dialog, "tags_dialog_refused");
 }
 
 TEST_F(GuestComponentsTest, HistoryListsStaysWithRoomLabelsOrSaysWhyNot) {

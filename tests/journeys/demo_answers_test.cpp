@@ -486,6 +486,38 @@ TEST_F(DemoAnswersTest, AHallBookingBillsItsExtrasLessItsPrepaymentsAndCarriesTh
     EXPECT_TRUE(getObject(booking).value("invoice").isNull()) << "voiding unlocks the booking";
 }
 
+// A table order's and an event-space booking's invoices follow the property's "prices include tax": on, the
+// total is what the lines make and the tax is the part of it that is tax; off, the tax is added on top. A
+// folio's invoice follows the folio's own setting instead.
+TEST_F(DemoAnswersTest, TableAndHallInvoicesFollowWhetherThePropertysPricesIncludeTax) {
+    ASSERT_TRUE(getObject(QStringLiteral("/api/user/")).value("product_prices_includes_tax").toBool());
+    const QStringList drafts{QStringLiteral("/api/invoice/kitchen/t/120/"),
+                             QStringLiteral("/api/invoice/hall/1/")};
+    for (const bool included : {true, false}) {
+        await(client->put(QStringLiteral("/api/user/org/"),
+                          QJsonObject{{"product_prices_includes_tax", included}}));
+        for (const QString& draft : drafts) {
+            SCOPED_TRACE(draft.toStdString() + (included ? " tax included" : " tax on top"));
+            const Invoice invoice = await(InvoiceService::fetchDraftInvoice(draft));
+            Money lines;
+            for (const Line& line : invoice.lines) {
+                lines = lines + line.totalAmt;
+            }
+            const Money net = lines - invoice.valTotDiscount;
+            ASSERT_FALSE(invoice.taxSummery.isEmpty());
+            EXPECT_GT(invoice.valTotTax, Money());
+            if (included) {
+                EXPECT_EQ(invoice.valTotInvoiceAmt, net);
+                EXPECT_EQ(invoice.taxSummery.first().on + invoice.valTotTax, net);
+            } else {
+                EXPECT_EQ(invoice.valTotInvoiceAmt, net + invoice.valTotTax);
+                EXPECT_EQ(invoice.taxSummery.first().on, net);
+            }
+        }
+    }
+    await(client->put(QStringLiteral("/api/user/org/"), QJsonObject{{"product_prices_includes_tax", true}}));
+}
+
 // Every invoice an order or a hall booking the demo starts with points to opens, billing what it served.
 TEST_F(DemoAnswersTest, TheInvoicesOfPastOrdersAndBookingsOpen) {
     struct Pointer {

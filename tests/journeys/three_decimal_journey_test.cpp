@@ -497,7 +497,8 @@ protected:
     }
 
     // Today's night at 45.125: unlocked with the keyboard, typed, saved; the number goes out as typed and the
-    // cell keeps all its decimals.
+    // cell keeps all its decimals. The euro carries two: there 45.125 is refused at its cell, nothing is
+    // sent, and the night is saved at 45.13 as typed next.
     void nightPrice() {
         ASSERT_NO_FATAL_FAILURE(folioTab(0));
         auto* rates = app.waitFor<QTableView>(QStringLiteral("rates_grid"), 10000);
@@ -511,7 +512,7 @@ protected:
         }
         ASSERT_GE(column, 0) << "a column for tonight";
         const QModelIndex night = rates->model()->index(0, column);
-        const qsizetype mark = app.mark();
+        qsizetype mark = app.mark();
         app.click(rates->viewport(), rates->visualRect(night).adjusted(4, 4, -40, -4).center());
         app.key(Qt::Key_Space, Qt::NoModifier, rates);
         app.key(Qt::Key_4, Qt::NoModifier, rates);
@@ -520,16 +521,32 @@ protected:
         app.type(editor, QStringLiteral("45.125"));
         app.key(Qt::Key_Return, Qt::NoModifier, editor);
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("rates_save")));
+        const QString typed = run.decimals == 3 ? QStringLiteral("45.125") : QStringLiteral("45.13");
+        if (run.decimals == 2) {
+            EXPECT_TRUE(screenAtRest());
+            EXPECT_TRUE(app.writeLinesSince(mark).isEmpty())
+                << app.writeLinesSince(mark).join(", ").toStdString();
+            EXPECT_EQ(night.data().toString(), QStringLiteral("45.125"))
+                << "the refused price stays as typed";
+            EXPECT_FALSE(night.data(Qt::ToolTipRole).toString().isEmpty()) << "the cell tells why";
+            mark = app.mark();
+            app.click(rates->viewport(), rates->visualRect(night).adjusted(4, 4, -40, -4).center());
+            app.key(Qt::Key_4, Qt::NoModifier, rates);
+            editor = rates->viewport()->findChild<QLineEdit*>();
+            ASSERT_TRUE(editor && editor->isVisible()) << "the refused price is edited again";
+            app.type(editor, typed);
+            app.key(Qt::Key_Return, Qt::NoModifier, editor);
+            ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("rates_save")));
+        }
         const QString prices = QStringLiteral("/api/folio/%1/prices/").arg(folioId);
         const auto sent = onlyWrite(mark, QStringLiteral("PUT"), prices);
         ASSERT_TRUE(sent);
-        EXPECT_TRUE(writtenValues(*sent, QStringLiteral("price")).contains(QStringLiteral("45.125")))
-            << sent->body.constData();
+        EXPECT_TRUE(writtenValues(*sent, QStringLiteral("price")).contains(typed)) << sent->body.constData();
         QString cell;
         ASSERT_TRUE(app.waitUntil([&] {
             auto* shown = app.find<QTableView>(QStringLiteral("rates_grid"));
             cell = shown ? shown->model()->index(0, column).data().toString() : QString();
-            return cell == QStringLiteral("45.125");
+            return cell == typed;
         })) << "the saved night keeps every decimal of its price, not "
             << cell.toStdString();
         app.shot(QStringLiteral("amounts_%1_night_price").arg(run.decimals));

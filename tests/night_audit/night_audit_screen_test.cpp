@@ -6,6 +6,7 @@
 #include "../folios/answering_dialogs.h"
 #include "core/clock.h"
 #include "night_audit_fixtures.h"
+#include "screen_audit.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
@@ -120,7 +121,37 @@ TEST_F(NightAuditScreenTest, AnEmptyChecklistShowsGreyCardsAndTheCloseAsksOnlyFo
         EXPECT_FALSE(card->findChild<QWidget*>("night_audit_card_header")->isEnabled()) << section;
     }
     EXPECT_EQ(child("night_audit_select"), nullptr);
-    saveShot(window, "night_audit_empty");
+    // The empty checks' titles and subtitles are muted, not faded below a readable contrast: the darkest
+    // pixel of each text against the card around it. (The screen audit passes texts of disabled widgets, as
+    // the empty cards' headers are, so it is asked only about the rest of the screen.)
+    for (const char* section : {"pending_arrivals", "missing_nightly_prices"}) {
+        auto* card = page->findChild<QWidget*>(QStringLiteral("night_audit_card_") + section);
+        const QImage drawn = card->grab().toImage();
+        auto* title = card->findChild<QLabel*>("night_audit_card_title");
+        ASSERT_TRUE(title);
+        for (QLabel* text : title->parentWidget()->findChildren<QLabel*>()) {
+            if (text->text().isEmpty() || text->objectName() == QLatin1String("night_audit_count")) {
+                continue;
+            }
+            const QRect area(text->mapTo(card, QPoint(0, 0)), text->size());
+            const QColor around = drawn.pixelColor(area.topLeft() - QPoint(2, 0));
+            QColor darkest = around;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    if (pixel.lightnessF() < darkest.lightnessF()) {
+                        darkest = pixel;
+                    }
+                }
+            }
+            EXPECT_GE(contrastRatio(darkest, around), 4.5)
+                << section << " \"" << text->text().toStdString() << "\" drawn in "
+                << darkest.name().toStdString() << " on " << around.name().toStdString();
+        }
+    }
+    const QList<ScreenAuditFinding> faint = findingsOf(
+        auditScreen(&window, {.shotName = QStringLiteral("night_audit_empty")}), ScreenAuditCheck::contrast);
+    EXPECT_TRUE(faint.isEmpty()) << describeFindings(faint).toStdString();
 
     child<QPushButton>("night_audit_close_day")->click();
     ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/night-audit/close") == 1; }));

@@ -1046,6 +1046,18 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
         {"night_audit_history", [&]() -> QWidget* { return nightAuditHistory(); }},
         {"night_audit_closed_day", [&]() -> QWidget* { return nightAuditClosedDay(); }},
         {"shift_history", [&]() -> QWidget* { return shiftHistory(); }},
+        // The report of the shift just closed, pushed over the cash drawer by the close (counted short, with
+        // the note a short count asks for).
+        {"shift_closed_report",
+         [&]() -> QWidget* {
+             QWidget* dialog = openCloseShift();
+             if (!dialog || !app.type(QStringLiteral("shift_counted_cash"), QStringLiteral("1")) ||
+                 !app.type(QStringLiteral("shift_close_notes"), QStringLiteral("Counted short")) ||
+                 !clickShown(QStringLiteral("shift_close_submit"))) {
+                 return nullptr;
+             }
+             return shown(QStringLiteral("shift_report_screen"), 10000) ? main : nullptr;
+         }},
         {"expense",
          [&]() -> QWidget* {
              go(QStringLiteral("/expenses/home"));

@@ -36,6 +36,11 @@ const std::vector<DemoConfigPatch>& demoConfigPatches();
 // then look at everything but change nothing, and money lists are withheld.
 bool demoStaffSignInMissing();
 
+// Whether the property's prices hold their tax (the configuration's "product_prices_includes_tax", as the
+// session reads it now): the invoices of table orders and event-space bookings then take the tax out of their
+// prices instead of adding it on top, as a folio's invoice does by its own setting.
+bool demoProductPricesIncludeTax();
+
 // Areas whose lists the session loads with the essentials (stock items) add them to that answer.
 struct DemoEssentialsArea {
     explicit DemoEssentialsArea(DemoConfigPatch patch);

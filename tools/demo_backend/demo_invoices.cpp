@@ -98,10 +98,12 @@ struct DemoInvoice {
     int daysAgo = 0;
     QString title;
     double discountRate = 0;
-    qint64 folioId = 0;        // a folio's room invoice
-    QJsonArray adjustments;    // the folio's prepayments it consumes
-    QJsonObject buyer;         // the owner's guest or customer; the made-up invoices' own buyer when empty
-    bool taxIncluded = false;  // the prices hold the tax (a folio that says so) instead of having it added
+    qint64 folioId = 0;      // a folio's room invoice
+    QJsonArray adjustments;  // the folio's prepayments it consumes
+    QJsonObject buyer;       // the owner's guest or customer; the made-up invoices' own buyer when empty
+    // The prices hold the tax instead of having it added: a folio's by its own setting, a table order's or an
+    // event-space booking's by the property's, as it stood when the invoice was drafted or generated.
+    bool taxIncluded = false;
 };
 
 // The tax of an amount in minor units, at the demo's 7 %: added on top, or the part of it that is tax.
@@ -339,6 +341,7 @@ DemoInvoice tableOrderDraft(const DemoTableOrderCharges& charges) {
     }
     draft.discountRate = charges.discountRate;
     draft.buyer = namedParty(draft.guest);
+    draft.taxIncluded = demoProductPricesIncludeTax();
     return draft;
 }
 
@@ -350,6 +353,7 @@ DemoInvoice hallDraft(const DemoHallCharges& charges) {
         draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
     }
     draft.buyer = charges.buyer.isEmpty() ? namedParty(charges.guestName) : charges.buyer;
+    draft.taxIncluded = demoProductPricesIncludeTax();
     setAgainstPrepayments(draft, charges.advances);
     return draft;
 }

@@ -753,6 +753,14 @@ bool demoStaffSignInMissing() {
            !config.value(QStringLiteral("staff_signed_in")).toBool();
 }
 
+bool demoProductPricesIncludeTax() {
+    QJsonObject config = parse(userConfigJson);
+    for (const DemoConfigPatch& patch : demoConfigPatches()) {
+        patch(config);
+    }
+    return config.value(QStringLiteral("product_prices_includes_tax")).toBool(true);
+}
+
 DemoEssentialsArea::DemoEssentialsArea(DemoConfigPatch patch) {
     registeredEssentialsPatches().push_back(std::move(patch));
 }

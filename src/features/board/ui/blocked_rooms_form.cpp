@@ -140,10 +140,15 @@ QCoro::Task<> BlockedRoomsForm::runDeletion() {
     if (failure) {
         messenger->showSnackBar(backendWriteError(failure), MessageType::error);
         // A delete whose answer was lost may have been done: the board beneath shows whether the block
-        // stands.
+        // stands before the button is offered again.
         co_await reloadIfUnknownWrite(this, failure);
+        if (self) {
+            // The failure is shown: the user may try again (a refusal can be temporary).
+            deleting_ = false;
+            deleteButton_->setEnabled(true);
+        }
         co_return;
     }
     messenger->showSnackBar(AppLocalizations::of(this).folioBlockerDeleted(), MessageType::success);
-    Q_EMIT closedWithResult(true);
+    closeWithResult();
 }

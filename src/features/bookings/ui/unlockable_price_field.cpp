@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, InitialRate initialRate,
@@ -29,18 +30,36 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
         locked_ = false;
     }
 
+    // A price typed with more decimals than the property's currency has would be stored rounded: it is
+    // refused here instead. The stored price, locked or not, goes back as it came.
+    const QString stored = computedPrice_;
+    const Validator carried = [stored](const QVariant& value) {
+        return value.toString().trimmed() == stored
+                   ? QString()
+                   : Validators::atMostDecimals(propertyAmountDecimals())(value);
+    };
     price_ = new FormTextField(form, prefix_ + QStringLiteral("price"),
                                {QString(),
                                 computedPrice_,
                                 pythonDateFmt.format(initialRate.date),
                                 {},
                                 false,
-                                Validators::compose({Validators::required(), Validators::money()}),
+                                {},
                                 &UnLockablePriceField::readPrice});
-    // The cell is too small for a message: a failed check shows only in the field's look.
+    // The cell is too small for a message: a failed check shows in the field's look, and its message as the
+    // input's tooltip.
     if (auto* message = price_->findChild<QLabel*>(price_->name() + QStringLiteral("_error"))) {
         message->setMaximumHeight(0);
     }
+    price_->setValidator(
+        [checks = Validators::compose({Validators::required(), Validators::money(), carried}),
+         input = QPointer<QLineEdit>(price_->lineEdit())](const QVariant& value) {
+            const QString message = checks(value);
+            if (input) {
+                input->setToolTip(message);
+            }
+            return message;
+        });
     price_->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price_->lineEdit()->setMinimumHeight(32);
     lockFlag_ = new FormHiddenField(form, prefix_ + QStringLiteral("is_overridden"), locked_, this);

@@ -28,6 +28,17 @@ std::optional<Money> ratePriceOf(const QString& text) {
     return Validators::moneyOf(text);
 }
 
+// Why a cell's price cannot be sent, or nothing. A price typed with more decimals than the property's
+// currency has would be stored rounded, so it is refused; the stored price goes back as it came.
+QString ratePriceProblem(const RoomRatesModel::Cell& cell) {
+    const QString problem =
+        Validators::compose({Validators::required(), Validators::money()})(cell.priceText);
+    if (!problem.isEmpty() || cell.priceText.trimmed() == cell.computedText) {
+        return problem;
+    }
+    return Validators::atMostDecimals(propertyAmountDecimals())(cell.priceText);
+}
+
 }  // namespace
 
 RoomRatesModel::RoomRatesModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -104,6 +115,9 @@ QVariant RoomRatesModel::data(const QModelIndex& index, int role) const {
         case lockableRole:
             return cell.lockable;
         case Qt::ToolTipRole:
+            if (!cell.problem.isEmpty()) {
+                return cell.problem;
+            }
             return cell.locked ? QString() : cell.computedText;
         case Qt::TextAlignmentRole:
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -205,6 +219,7 @@ void RoomRatesModel::setPriceText(const QString& prefix, const QString& text) {
     }
     found->priceText = text;
     found->invalid = false;
+    found->problem.clear();
     changed(prefix);
 }
 
@@ -217,6 +232,7 @@ void RoomRatesModel::setLocked(const QString& prefix, bool locked) {
     if (locked) {
         found->priceText = found->computedText;
         found->invalid = false;
+        found->problem.clear();
     }
     changed(prefix);
 }
@@ -236,7 +252,8 @@ void RoomRatesModel::changed(const QString& prefix) {
 bool RoomRatesModel::validate() {
     bool valid = true;
     for (Cell& cell : cells_) {
-        cell.invalid = !ratePriceOf(cell.priceText).has_value();
+        cell.problem = ratePriceProblem(cell);
+        cell.invalid = !cell.problem.isEmpty();
         valid = valid && !cell.invalid;
     }
     if (!bookings_.isEmpty() && !dates_.isEmpty()) {

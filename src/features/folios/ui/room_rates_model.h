@@ -20,6 +20,7 @@ public:
         QString computedText;
         bool lockable = true;
         bool invalid = false;
+        QString problem;  // why the price cannot be sent (the cell's tooltip), after a failed check
     };
 
     // The lock of a night's cell (its picture is the cell's decoration): whether the computed price is in
@@ -44,7 +45,8 @@ public:
     void setPriceText(const QString& prefix, const QString& text);
     void setLocked(const QString& prefix, bool locked);
 
-    // Marks the cells without a readable price; true when all can be sent.
+    // Marks the cells whose price cannot be sent (unreadable, or with more decimals than the property's
+    // currency carries); true when all can be sent.
     bool validate();
     // Every night of every booking, in the folio's and the grid's order.
     QList<FolioPriceGridUpdate> updates(const FolioDetailRead& folio) const;

@@ -64,10 +64,10 @@ NightAuditFolioOpener& folioOpener() {
     return opener;
 }
 
-QColor disabledTextColor() {
-    QColor color = themeColor(ColorRole::onSurface);
-    color.setAlphaF(0.38);
-    return color;
+// A check with nothing left is muted beside the open ones, yet read as easily: the disabled colour's faint
+// grey falls well short of a readable contrast on the card.
+QColor emptyCheckTextColor() {
+    return themeColor(ColorRole::onSurfaceVariant);
 }
 
 QString reservationSubtitle(const ReservationRow& row) {
@@ -415,7 +415,7 @@ QWidget* NightAuditScreen::card(Section section) {
     QLabel* titleLabel = nightAuditText(title, TextRole::titleSmall, muted);
     QLabel* subtitleLabel = nightAuditText(subtitle, TextRole::bodySmall, muted);
     if (count == 0) {
-        const QString style = QStringLiteral("color: %1;").arg(cssColor(disabledTextColor()));
+        const QString style = QStringLiteral("color: %1;").arg(cssColor(emptyCheckTextColor()));
         titleLabel->setStyleSheet(style);
         subtitleLabel->setStyleSheet(style);
     }
@@ -457,7 +457,7 @@ QWidget* NightAuditScreen::card(Section section) {
 
     const bool open = count > 0 && expanded_.contains(section);
     expandedArea->setVisible(open);
-    const QColor arrowColor = count > 0 ? themeColor(ColorRole::onSurfaceVariant) : disabledTextColor();
+    const QColor arrowColor = count > 0 ? themeColor(ColorRole::onSurfaceVariant) : emptyCheckTextColor();
     arrow->setPixmap(appIconPixmap(open ? AppIcon::expandLess : AppIcon::expandMore, arrowColor, 20));
     connect(header, &TapArea::clicked, this, [this, section, expandedArea, arrow, arrowColor] {
         const bool nowOpen = !expandedArea->isVisible();

@@ -8,6 +8,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,7 +105,7 @@ void TagsDialog::rebuildButtons() {
     buttons_->updateGeometry();
 }
 
-QCoro::Task<> TagsDialog::toggle(Tag tag, bool wasSelected) {
+void TagsDialog::setSelected(const Tag& tag, bool selected) {
     // The list is replaced, never changed in place, so the owner's list stays as it was.
     QList<Tag> next;
     for (const Tag& entry : selected_) {
@@ -112,13 +113,21 @@ QCoro::Task<> TagsDialog::toggle(Tag tag, bool wasSelected) {
             next.append(entry);
         }
     }
-    if (!wasSelected) {
+    if (selected) {
         next.append(tag);
     }
     selected_ = next;
     rebuildButtons();
+}
+
+QCoro::Task<> TagsDialog::toggle(Tag tag, bool wasSelected) {
+    const int press = ++presses_[tag.id];
+    setSelected(tag, !wasSelected);
+    QPointer<TagsDialog> self(this);
+    QPointer<QWidget> beneath(parentWidget());
     const QString model = model_;
     const qint64 objectId = objectId_;
+    std::exception_ptr failure;
     try {
         if (wasSelected) {
             co_await TagService::unassignTag(model, objectId, tag);
@@ -128,7 +137,22 @@ QCoro::Task<> TagsDialog::toggle(Tag tag, bool wasSelected) {
     } catch (const std::exception& error) {
         qCWarning(lcTags).noquote() << (wasSelected ? "Failed to unassign tag" : "Failed to assign tag")
                                     << error.what();
+        failure = std::current_exception();
     }
+    if (!failure) {
+        co_return;
+    }
+    if (!self) {
+        // Closed meanwhile: the owner reloads the object, and the window beneath tells why the tag differs.
+        co_await reportFailedWrite(beneath, failure);
+        co_return;
+    }
+    // The button returns to what the backend last held, unless a later press of it has spoken since. After a
+    // lost answer the views beneath load again, so that the row there shows whether the change was made.
+    if (presses_.value(tag.id) == press) {
+        setSelected(tag, wasSelected);
+    }
+    co_await reportFailedWrite(this, failure);
 }
 
 QCoro::Task<> TagsDialog::show(QWidget* context, QList<Tag> objectTags, QString model, qint64 objectId) {

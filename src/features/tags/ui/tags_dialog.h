@@ -4,13 +4,15 @@
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class FlowLayout;
 
 // Attaches the property's tags of the object's kind to one object and detaches them. Every press sends its
-// request at once and shows its check mark before the answer; there is no save step. The owner reloads the
-// object after the dialog closes, which shows any toggle the backend refused.
+// request at once and shows its check mark before the answer; there is no save step. A press the backend
+// refuses returns its button to the stored state and says why in a snack bar; after a lost answer the views
+// beneath load again. The owner reloads the object after the dialog closes.
 class TagsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
 
 private:
     void rebuildButtons();
+    void setSelected(const Tag& tag, bool selected);
     QCoro::Task<> toggle(Tag tag, bool wasSelected);
 
     QList<Tag> selected_;
@@ -34,4 +37,6 @@ private:
     QList<Tag> candidates_;
     QWidget* buttons_ = nullptr;
     FlowLayout* flow_ = nullptr;
+    // The presses of each tag's button so far: only the latest one's failure sets the button back.
+    QHash<qint64, int> presses_;
 };
