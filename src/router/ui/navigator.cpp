@@ -222,14 +222,80 @@ void Navigator::pop(const QVariant& result) {
         setCurrentWidget(visible);
     }
     Q_EMIT pagePopped(visible);
+    const QPointer<QWidget> uncovered(visible);
     entry.result.complete(result);
-    if (entry.rebuilt) {
-        // The page that awaited this result was replaced by the rebuild: the page now beneath takes it.
-        const PageRebuildHooksHolder* holder = rebuildHooksHolderOf(visible);
-        if (holder && holder->hooks.pushedPageClosed) {
-            const auto closed = holder->hooks.pushedPageClosed;
-            closed(result);
+    if (entry.rebuilt && uncovered && uncovered == top()) {
+        handOverResult(shownPageIn(uncovered), result);
+    }
+}
+
+QWidget* Navigator::shownPageIn(QWidget* page) {
+    // A shell's frame holds a stack of its own: the page it shows is the one the user worked on.
+    for (Navigator* holder = Navigator::of(page); page;) {
+        Navigator* inner = nullptr;
+        for (Navigator* candidate : page->findChildren<Navigator*>()) {
+            if (Navigator::of(candidate) == holder) {
+                inner = candidate;
+                break;
+            }
         }
+        if (!inner || !inner->top()) {
+            return page;
+        }
+        holder = inner;
+        page = inner->top();
+    }
+    return page;
+}
+
+void Navigator::handOverResult(QWidget* caller, const QVariant& result) {
+    // The page that awaited this result was replaced by the rebuild, and its wait went with it. The page now
+    // in its place takes the result where it says how; any other is built once more, as it stands, so that
+    // it loads what the closed page may have changed, as its opener would have after the wait.
+    const PageRebuildHooksHolder* holder = rebuildHooksHolderOf(caller);
+    if (holder && holder->hooks.pushedPageClosed) {
+        const auto closed = holder->hooks.pushedPageClosed;
+        closed(result);
+    } else if (Navigator* navigator = Navigator::of(caller)) {
+        navigator->renew(caller);
+    }
+}
+
+void Navigator::renew(QWidget* page) {
+    PageFactory original;
+    Pushed* entry = nullptr;
+    if (page && page == base_) {
+        original = baseFactory_;
+    } else {
+        for (Pushed& each : pushed_) {
+            if (page && each.page == page) {
+                entry = &each;
+                original = each.factory;
+            }
+        }
+        if (!entry) {
+            return;
+        }
+    }
+    const PageFactory factory = rebuildFactory(page, original);
+    if (!factory) {
+        return;
+    }
+    const std::function<void(QWidget*)> carry = carriedState(page);
+    const bool shown = currentWidget() == page;
+    QWidget* fresh = factory();
+    insertWidget(indexOf(page), fresh);
+    if (shown) {
+        setCurrentWidget(fresh);
+    }
+    if (entry) {
+        entry->page = fresh;
+    } else {
+        base_ = fresh;
+    }
+    discard(page);
+    if (carry) {
+        carry(fresh);
     }
 }
 

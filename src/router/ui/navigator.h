@@ -39,7 +39,7 @@ public:
         // A factory of the page as it is now; it copies what it needs, since the page is gone when it runs.
         std::function<PageFactory()> currentState;
         // Takes the result of a page it had pushed before the rebuild: its own wait for that result went
-        // with the page that was replaced.
+        // with the page that was replaced. A page without one is built once more when such a page closes.
         std::function<void(const QVariant& result)> pushedPageClosed;
     };
     // Called by the page the stack holds (not by a widget inside it), usually from its constructor.
@@ -104,6 +104,13 @@ protected:
 private:
     QWidget* build(const PageFactory& factory);
     void pushEntry(Pushed entry);
+    // The page the user works on inside a page of this stack: the page itself, or the page a shell's frame
+    // shows in its own stack.
+    static QWidget* shownPageIn(QWidget* page);
+    // Gives the result of a page pushed before a rebuild to the page now standing where its opener stood.
+    static void handOverResult(QWidget* caller, const QVariant& result);
+    // Builds a page of this stack again in its place, as it stands now, carrying its state over.
+    void renew(QWidget* page);
     void discard(QWidget* page);
     void followFocus(QWidget* old, QWidget* now);
     void keepFocusOnPage();

@@ -10,24 +10,25 @@
 #include "features/board/ui/ota_block_alert_dialog.h"
 #include "features/board/ui/room_reservations_grid.h"
 #include "features/board/ui/rooms_blocked_list.h"
-#include "shared/ui/version_check.h"
 #include "features/folios/folio_service.h"
-#include "session/ui/reservation_mini_view.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "router/ui/app_router.h"
-#include "shared/ui/area_placeholder_page.h"
 #include "router/ui/navigator.h"
+#include "session/ui/reservation_mini_view.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/area_placeholder_page.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_carry_over.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/version_check.h"
 #include "shared/ui/vertical_scroll_area.h"
 
 #include <QCalendarWidget>
@@ -217,6 +218,15 @@ RoomReservationHomeContainer::RoomReservationHomeContainer(QWidget* parent) : QW
     buildFrame();
     asyncInit();
     QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
+    // The window and the view come back from the preferences; the day the user chose comes with the board
+    // built again (a change of language).
+    keepOnRebuild(
+        this, QStringLiteral("board_day"), [this] { return QVariant(selectedDate_); },
+        [this](const QVariant& day) {
+            if (day.toDate().isValid()) {
+                updateUiSelectedDate(day.toDate());
+            }
+        });
 }
 
 void RoomReservationHomeContainer::asyncInit() {

@@ -8,6 +8,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_carry_over.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
@@ -120,6 +121,48 @@ RoomSelector::RoomSelector(Inputs inputs, QWidget* parent) : QWidget(parent), in
     chipsLayout_ = new FlowLayout(chipsHost_, 8, 8);
     column->addWidget(chipsHost_);
 
+    redraw();
+    // Built again with its page (a change of language), the selector takes back the rooms that were chosen,
+    // as far as its answer still offers them.
+    keepOnRebuild(
+        this, QStringLiteral("room_selector"), [this] { return carriedChoice(); },
+        [this](const QVariant& choice) { takeCarriedChoice(choice); });
+}
+
+QVariant RoomSelector::carriedChoice() const {
+    QVariantList types;
+    for (const SelectedRoomType& type : selection_.roomTypes) {
+        types.append(QVariant(QVariantList{type.roomTypeId, type.count}));
+    }
+    QVariantList rooms;
+    for (qint64 room : selection_.rooms) {
+        rooms.append(room);
+    }
+    return QVariantMap{{QStringLiteral("types"), types},
+                       {QStringLiteral("rooms"), rooms},
+                       {QStringLiteral("later"), assignment_ == RoomAssignment::later}};
+}
+
+void RoomSelector::takeCarriedChoice(const QVariant& carried) {
+    const QVariantMap choice = carried.toMap();
+    SelectedRoomTypesAndRooms taken;
+    for (const QVariant& each : choice.value(QStringLiteral("types")).toList()) {
+        const QVariantList pair = each.toList();
+        const qint64 typeId = pair.value(0).toLongLong();
+        const AvailabilityDataPerRoomType* entry = booking_form::entryOf(inputs_.availability, typeId);
+        const qint64 count = entry ? std::min<qint64>(pair.value(1).toLongLong(), entry->available) : 0;
+        if (count >= 1) {
+            taken.roomTypes.append(SelectedRoomType{typeId, count});
+        }
+    }
+    for (const QVariant& room : choice.value(QStringLiteral("rooms")).toList()) {
+        taken.rooms.append(room.toLongLong());
+    }
+    taken.dropRoomsNotOffered(inputs_.availability);
+    taken.rooms = taken.rooms.mid(0, taken.totalCount());
+    selection_ = taken;
+    assignment_ =
+        choice.value(QStringLiteral("later")).toBool() ? RoomAssignment::later : RoomAssignment::now;
     redraw();
 }
 
