@@ -92,6 +92,13 @@ public:
     // kept from the page it uncovers (the UI kit's closing-click guard sets it).
     static void setPageClosingHandler(std::function<void(QWidget* window)> handler);
 
+    // Marks the button that takes the next step of its block (the booking's next step). When the control
+    // that has the keyboard goes away with its block rebuilt after its action (a check-in redrawing the
+    // booking), the keyboard comes back to that control built anew, else to the rebuilt block's next-step
+    // button, unless the user has moved on meanwhile.
+    static void markNextStep(QWidget* button);
+    static constexpr const char* nextStepProperty = "nextStep";
+
 Q_SIGNALS:
     void pagePushed(QWidget* page);
     // Emitted after a page was popped; nowVisible is the page shown again.
@@ -100,6 +107,10 @@ Q_SIGNALS:
 protected:
     // Escape goes back from a pushed page, as the back button does; on the base page it passes on.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab follow the order the window is read in (visual_tab_order.h), not the order its
+    // widgets were made in.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* build(const PageFactory& factory);
@@ -114,6 +125,9 @@ private:
     void discard(QWidget* page);
     void followFocus(QWidget* old, QWidget* now);
     void keepFocusOnPage();
+    void noteDisplacement(QWidget* old, QWidget* now);
+    void forgetDisplacement();
+    void returnKeyboard();
 
     QString debugLabel_;
     PageFactory baseFactory_;
@@ -125,4 +139,16 @@ private:
     // The widget of this stack that last had the keyboard.
     QPointer<QWidget> lastFocusInside_;
     bool focusWasInside_ = false;
+    // Where the keyboard is on this stack's own page: the widget, its name and the parts around it, from its
+    // parent up.
+    struct KeyboardSpot {
+        QString name;
+        QList<QPointer<QWidget>> blocks;
+    };
+    QPointer<QWidget> spotWidget_;
+    KeyboardSpot spot_;
+    // Where it was when its widget went away without the user; it goes back there (returnKeyboard).
+    std::optional<KeyboardSpot> displaced_;
+    void displace(const KeyboardSpot& spot);
+    bool returnQueued_ = false;
 };
