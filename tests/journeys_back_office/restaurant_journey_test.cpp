@@ -153,7 +153,8 @@ TEST_F(BackOfficeJourney, AnOrderInvoicedFromItsOwnPageTakesNoMoreTickets) {
         QStringLiteral("GET"), QStringLiteral("/api/restaurant/reservations/%1/").arg(order), since, 10000))
         << "the order is not loaded again once invoiced";
 
-    // Back on the tickets, the order no longer takes any.
+    // Back on the tickets once the order has loaded again, the order no longer takes any.
+    ASSERT_TRUE(app.waitFor(QStringLiteral("restaurant_order_tabs"), 10000)) << "the order does not show again";
     JourneyHarness::waitOutClosingClick();
     app.click(tabs->tabBar(), tabs->tabBar()->tabRect(RestaurantReservationPage::kotTab).center());
     ASSERT_EQ(tabs->currentIndex(), RestaurantReservationPage::kotTab);
