@@ -2,6 +2,8 @@
 # Installs what is missing, builds the client optimised (RelWithDebInfo) into build-release/, and starts it.
 #   scripts/run_client.sh          the client against the service's origin (or $DOVREL_API_ORIGIN)
 #   scripts/run_client.sh --demo   the client against a local demo backend serving a small demo property
+#                                  (DOVREL_DEMO_DROP_EVERY=n: the demo carries out every n-th write and drops
+#                                  its answer, as a link that loses the connection after the request)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh

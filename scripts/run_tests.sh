@@ -23,8 +23,15 @@ rm -rf "$SCREENSHOTS_DIR"
 mkdir -p "$SCREENSHOTS_DIR"
 export DOVREL_SCREENSHOTS="$SCREENSHOTS_DIR"
 # The tests' own environment (offscreen, sanitizer options) is set by CTest.
+JOBS="${DOVREL_JOBS:-$(nproc)}"
+# DOVREL_STRESS=1: every test program keeps cores busy while it runs (tests/support/test_main.cpp), the
+# programs running side by side sharing the machine's cores out among them, so the whole run meets a machine
+# with every core taken.
+if [ "${DOVREL_STRESS:-0}" != "0" ]; then
+    export DOVREL_STRESS_THREADS="${DOVREL_STRESS_THREADS:-$(( ($(nproc) + JOBS - 1) / JOBS ))}"
+fi
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${DOVREL_JOBS:-$(nproc)}" || status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=$?
 echo "Screens the tests built: $SCREENSHOTS_DIR"
 if [ "$status" -ne 0 ]; then
     exit "$status"

@@ -98,6 +98,36 @@ int currencyDecimalDigits(const QString& currencyCode) {
     return decimalDigitsTable().value(currencyCode.toUpper(), 2);
 }
 
+namespace {
+
+// A fixed count of two or more decimals is widened to a currency's own when it has more; fewer (a whole-unit
+// figure) stay as asked.
+int widenedDecimals(const QString& currencyCode, int decimals) {
+    return decimals >= 2 ? std::max(decimals, currencyDecimalDigits(currencyCode)) : decimals;
+}
+
+}  // namespace
+
+int amountDecimals(const QString& countryCode) {
+    return widenedDecimals(currencyCodeFor(countryCode), 2);
+}
+
+QString fixedAmountText(const QString& countryCode, Money amount) {
+    return amount.toFixedText(amountDecimals(countryCode));
+}
+
+int propertyAmountDecimals() {
+    return amountDecimals(activeOrgCountry);
+}
+
+QString propertyAmountText(Money amount) {
+    return amount.toFixedText(propertyAmountDecimals());
+}
+
+QString propertyAmountFieldText(Money amount) {
+    return amount.toDecimalText(propertyAmountDecimals());
+}
+
 QString formatGroupedAmount(double amount, int decimals, bool* negative) {
     decimals = std::max(decimals, 0);
     if (!std::isfinite(amount)) {
@@ -146,7 +176,8 @@ QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional
     // Beyond what Money holds (a chart's axis, a sum that overflowed): the double's own digits.
     const QString code = currencyCodeFor(countryCode);
     bool negative = false;
-    const int decimals = useSymbol ? decimalPlaces.value_or(2) : currencyDecimalDigits(code);
+    const int decimals =
+        useSymbol ? widenedDecimals(code, decimalPlaces.value_or(2)) : currencyDecimalDigits(code);
     const QString number = formatGroupedAmount(amount, decimals, &negative);
     return (negative ? QStringLiteral("-") : QString()) + (useSymbol ? currencySymbol(code) : code) + number;
 }
@@ -155,7 +186,7 @@ QString formatCurrency(const QString& countryCode, bool useSymbol, std::optional
                        Money amount) {
     const QString code = currencyCodeFor(countryCode);
     if (useSymbol) {
-        return moneyTextWith(currencySymbol(code), decimalPlaces.value_or(2), amount);
+        return moneyTextWith(currencySymbol(code), widenedDecimals(code, decimalPlaces.value_or(2)), amount);
     }
     return moneyTextWith(code, currencyDecimalDigits(code), amount);
 }

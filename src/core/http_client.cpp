@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/json_read.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcHttp, "dovrel.http")
 
@@ -52,6 +55,8 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
         case QNetworkReply::ProxyNotFoundError:
         case QNetworkReply::SslHandshakeFailedError:
         case QNetworkReply::TimeoutError:
+        // A write's connection closed after it went out: the network layer would have sent it again.
+        case QNetworkReply::ContentReSendError:
             return HttpErrorKind::connectionError;
         case QNetworkReply::OperationCanceledError:
             return HttpErrorKind::cancel;
@@ -60,11 +65,75 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
+// Failures that leave no doubt that nothing of the request reached the backend: no connection was made.
+bool isNeverSent(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::SslHandshakeFailedError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+        // An unsupported scheme, or a stream the server turned away before it started.
+        case QNetworkReply::ProtocolUnknownError:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The body of a write: the network layer reads it once and can never rewind it, so that it cannot send the
+// request again (it then fails with ContentReSendError). A write without a body gets an empty one. The
+// network asks for the first bytes only once it is connected and about to write the request's head, which
+// goes out together with them: until then nothing of the request has left.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : bytes_(std::move(bytes)) {
+        open(QIODevice::ReadOnly | Unbuffered);
+    }
+
+    qint64 length() const { return bytes_.size(); }
+    bool handedOut() const { return handedOut_; }
+    // Called once, when the network first takes bytes of the body.
+    void onFirstRead(std::function<void()> callback) { firstRead_ = std::move(callback); }
+
+    bool isSequential() const override { return true; }
+    bool seek(qint64) override { return false; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return position_ >= bytes_.size(); }
+    qint64 bytesAvailable() const override { return bytes_.size() - position_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (position_ >= bytes_.size()) {
+            return -1;
+        }
+        const qint64 count = std::min(maxSize, bytes_.size() - position_);
+        std::memcpy(data, bytes_.constData() + position_, size_t(count));
+        position_ += count;
+        if (!handedOut_ && count > 0) {
+            handedOut_ = true;
+            if (auto callback = std::exchange(firstRead_, {})) {
+                callback();
+            }
+        }
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 position_ = 0;
+    bool handedOut_ = false;
+    std::function<void()> firstRead_;
+};
+
 void logFailure(const HttpError& error) {
     // Method, path, status and kind only: headers carry the session token and bodies may carry guests' data.
     qCWarning(lcHttp).noquote() << "Request failed:" << error.request.method.toUpper()
                                 << error.request.pathForLog() << "status" << error.statusCode()
-                                << httpErrorKindName(error.kind);
+                                << httpErrorKindName(error.kind)
+                                << (error.outcomeUnknown ? "outcome unknown" : "");
 }
 
 }  // namespace
@@ -223,6 +292,29 @@ HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<Http
              QLatin1Char(' ') + this->request.pathForLog() +
              (this->message.isEmpty() ? QString() : QStringLiteral(" (") + this->message + ')'))
                 .toUtf8();
+}
+
+bool isWriteMethod(const QString& method) {
+    const QString verb = method.toUpper();
+    return verb != QLatin1String("GET") && verb != QLatin1String("HEAD") && verb != QLatin1String("OPTIONS");
+}
+
+bool isUnknownWriteOutcome(const std::exception& error) {
+    const auto* httpError = dynamic_cast<const HttpError*>(&error);
+    return httpError && httpError->outcomeUnknown;
+}
+
+bool isUnknownWriteOutcome(const std::exception_ptr& error) {
+    if (!error) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return isUnknownWriteOutcome(caught);
+    } catch (...) {
+        return false;
+    }
 }
 
 InterceptorStep InterceptorStep::next(HttpResponse response) {
@@ -479,8 +571,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     }
 
     const QByteArray verb = request.method.toUpper().toUtf8();
-    QNetworkReply* reply = request.body ? network_->sendCustomRequest(networkRequest, verb, *request.body)
-                                        : network_->sendCustomRequest(networkRequest, verb);
+    const bool write = isWriteMethod(request.method);
+    QNetworkReply* reply = nullptr;
+    QPointer<OneShotBody> oneShot;
+    if (write) {
+        oneShot = new OneShotBody(request.body.value_or(QByteArray()));
+        // Unbuffered, the network reads the body as it sends it; buffered, it could rewind it.
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, oneShot->length());
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        reply = network_->sendCustomRequest(networkRequest, verb, oneShot.data());
+        oneShot->setParent(reply);
+    } else {
+        reply = request.body ? network_->sendCustomRequest(networkRequest, verb, *request.body)
+                             : network_->sendCustomRequest(networkRequest, verb);
+    }
+    // A write without a body shows no sign of going out: its head leaves as soon as the connection stands.
+    // Its wait is timed as the wait for an answer from the start.
+    const bool silentWrite = oneShot && oneShot->length() == 0;
     QPointer<QNetworkReply> guard(reply);
     // The answer is taken out of the reply as it arrives and the reply reads no further ahead than this, so
     // an answer over its ceiling is cut off after a few chunks instead of being held whole first.
@@ -500,14 +607,21 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
             }
         });
     };
-    arm(request.connectTimeout, HttpErrorKind::connectionTimeout);
-    bool connected = false;
+    if (silentWrite) {
+        arm(std::max(request.connectTimeout, request.receiveTimeout), HttpErrorKind::receiveTimeout);
+    } else {
+        arm(request.connectTimeout, HttpErrorKind::connectionTimeout);
+    }
+    bool connected = silentWrite;
     auto markConnected = [&] {
         if (!connected) {
             connected = true;
             arm(request.sendTimeout, HttpErrorKind::sendTimeout);
         }
     };
+    if (oneShot) {
+        oneShot->onFirstRead(markConnected);
+    }
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64) {
         if (sent > 0) {
             markConnected();
@@ -589,6 +703,15 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         timer->cancel();
     }
     deadline->cancel();
+    // Whether any of a write may have reached the backend: a body is read only on its way out, and an empty
+    // one leaves with the connection, so then only a failure to connect at all rules it out.
+    bool mayHaveGoneOut = false;
+    if (oneShot) {
+        oneShot->onFirstRead({});
+        const bool abortedHere = *timedOut || *cancelled;
+        mayHaveGoneOut =
+            oneShot->length() > 0 ? oneShot->handedOut() : abortedHere || !isNeverSent(reply->error());
+    }
     reply->disconnect();
     reply->deleteLater();
     if (!*tooLarge && !*timedOut && !*cancelled) {
@@ -617,7 +740,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         const HttpErrorKind kind = *timedOut    ? **timedOut
                                    : *cancelled ? HttpErrorKind::cancel
                                                 : kindOf(reply->error());
-        throw HttpError(kind, std::move(request), std::nullopt, reply->errorString());
+        HttpError error(kind, std::move(request), std::nullopt, reply->errorString());
+        error.outcomeUnknown = write && mayHaveGoneOut;
+        throw error;
     }
 
     HttpResponse response;

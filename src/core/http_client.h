@@ -120,9 +120,21 @@ public:
 
     int statusCode() const { return response ? response->statusCode : 0; }
 
+    // A write (any method but GET, HEAD and OPTIONS) that failed without an answer after its request went
+    // out, even partly: the connection closed, timed out or broke before a status came, so the backend may
+    // have carried it out. A refusal (an answer with a status) and a request that never left (the host
+    // refused or could not be found, the TLS handshake or the connection attempt failed) are known outcomes.
+    bool outcomeUnknown = false;
+
 private:
     QByteArray what_;
 };
+
+// True for an HttpError of a write whose outcome is unknown (see HttpError::outcomeUnknown).
+bool isUnknownWriteOutcome(const std::exception& error);
+bool isUnknownWriteOutcome(const std::exception_ptr& error);
+// True for the methods that change what the backend holds: every method but GET, HEAD and OPTIONS.
+bool isWriteMethod(const QString& method);
 
 // What an interceptor decides for an item passing through the chain: pass it on, answer the request itself,
 // or fail it. callFollowing lets a resolved or rejected item continue through the later interceptors.
@@ -151,6 +163,13 @@ public:
 
 // The one client of the service's REST backend. Answers from 200 to 299 are successes; anything else, a
 // time-out or a connection failure throws HttpError.
+//
+// A write goes over the wire at most once per call. The network layer under it sends a request again when
+// its connection closes after the request was written and before the answer came, whatever the method; it
+// cannot do so with a body it cannot rewind. So every write is sent with a body that can be read only once,
+// an empty one for a write without a body ("Content-Length: 0"), and such a failure reaches the caller as an
+// unknown outcome (HttpError::outcomeUnknown) instead of a second copy of the write. GETs are sent again as
+// before; the staff prompt's single re-send of a request the backend refused is a request of its own.
 class HttpClient : public QObject {
     Q_OBJECT
 public:

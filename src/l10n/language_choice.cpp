@@ -61,6 +61,11 @@ bool isSupportedLanguage(const QString& languageCode) {
     return supportedLanguageCodes().contains(languageCode);
 }
 
+bool writesDecimalComma(const QString& languageCode) {
+    static const QStringList commaLanguages{"de", "es", "fr", "pt"};
+    return commaLanguages.contains(LocaleTag::parse(languageCode).language);
+}
+
 QString chooseLanguage(const QString& storedLocale, const QStringList& systemLocales) {
     QList<LocaleTag> candidates;
     if (!storedLocale.trimmed().isEmpty()) {

@@ -22,6 +22,10 @@ const QStringList& supportedLanguageCodes();
 
 bool isSupportedLanguage(const QString& languageCode);
 
+// Whether people writing in the language put a comma before the decimals (12,50): German, Spanish, French
+// and Portuguese among the catalogue's languages.
+bool writesDecimalComma(const QString& languageCode);
+
 // The application's language: from the stored locale when there is one, otherwise from the system's
 // preferred locales in order. A bare supported code wins at once; a regional match is remembered and taken
 // when the next candidate is not a bare match; without any match, German.

@@ -1,5 +1,6 @@
 #include "shared/backend_error.h"
 
+#include "app_localizations.h"
 #include "build_settings.h"
 #include "core/http_client.h"
 #include "shared/json_key_order.h"
@@ -184,4 +185,22 @@ QString errorFromAllauthHeadless(const std::exception_ptr& error) {
 
 QString errorFromAllauthHeadless(const std::exception& error) {
     return errorText(error, signUpTexts());
+}
+
+QString unknownWriteOutcomeText() {
+    return AppLocalizations::current().commonWriteOutcomeUnknown();
+}
+
+QString withUnknownWriteNote(const QString& text, const std::exception_ptr& error) {
+    if (!isUnknownWriteOutcome(error)) {
+        return text;
+    }
+    if (text.isEmpty()) {
+        return unknownWriteOutcomeText();
+    }
+    return text + QStringLiteral("\n\n") + unknownWriteOutcomeText();
+}
+
+QString backendWriteError(const std::exception_ptr& error) {
+    return withUnknownWriteNote(backendFormError(error), error);
 }

@@ -11,6 +11,14 @@
 QString backendFormError(const std::exception_ptr& error);
 QString backendFormError(const std::exception& error);
 
+// A write that failed without an answer after its request went out may have been carried out all the same
+// (HttpError::outcomeUnknown): beneath the failure's text comes a note, in the user's language, that it may
+// have gone through and to check before trying again. For any other failure the text stands alone.
+QString withUnknownWriteNote(const QString& text, const std::exception_ptr& error);
+// backendFormError's text of a failed write, with that note when its outcome is unknown.
+QString backendWriteError(const std::exception_ptr& error);
+QString unknownWriteOutcomeText();
+
 // The same reading with the sign-up wizard's own fallback texts.
 QString errorFromAllauthHeadless(const std::exception_ptr& error);
 QString errorFromAllauthHeadless(const std::exception& error);

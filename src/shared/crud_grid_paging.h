@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/completer.h"
 #include "shared/backend_error.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <chrono>
@@ -14,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // One page of records as a paged endpoint answers it: the records and, when the endpoint counts, the total.
 template <typename T>
@@ -60,6 +64,14 @@ public:
         *alive_ = false;
         if (coolDownTimer_) {
             coolDownTimer_->cancel();
+        }
+        // Whoever waits for the list to settle goes on once the grid is gone, never from inside its teardown.
+        if (!settled_.empty()) {
+            QTimer::singleShot(0, [waiting = std::move(settled_)]() mutable {
+                for (Completer<bool>& settled : waiting) {
+                    settled.complete(false);
+                }
+            });
         }
     }
     CrudGridPaging(const CrudGridPaging&) = delete;
@@ -128,6 +140,22 @@ public:
         inFlight = false;
         reloadQueued = false;
         changed();
+        for (Completer<bool>& settled : std::exchange(settled_, {})) {
+            settled.complete(true);
+        }
+    }
+
+    // A reload that ends only once the list stands loaded anew, answered or not: while one already runs, the
+    // follow-up it queues is waited for as well.
+    QCoro::Task<> reloadToEnd(bool showLoading) {
+        if (!inFlight) {
+            co_await reload(showLoading);
+            co_return;
+        }
+        Completer<bool> settled;
+        settled_.push_back(settled);
+        co_await reload(showLoading);
+        co_await settled;
     }
 
     QCoro::Task<> loadNextPage() {
@@ -209,9 +237,10 @@ public:
         if (!*alive) {
             co_return DeleteOutcome{};
         }
-        co_await reload(false);
+        co_await reloadToEnd(false);
         if (failure) {
-            co_return DeleteOutcome{false, backendFormError(failure)};
+            // A delete whose answer was lost may have been done: the reload above shows which.
+            co_return DeleteOutcome{false, backendWriteError(failure)};
         }
         co_return DeleteOutcome{true, {}};
     }
@@ -297,6 +326,7 @@ private:
 
     Options options_;
     std::shared_ptr<bool> alive_;
+    std::vector<Completer<bool>> settled_;
     quint64 generation_ = 0;
     std::shared_ptr<ClockTimer> coolDownTimer_;
 };

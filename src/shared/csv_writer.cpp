@@ -11,13 +11,24 @@ bool needsQuotes(const QString& text) {
     return false;
 }
 
+// A spreadsheet that trims a cell on import reads it from its first visible character: " =HYPERLINK(...)"
+// runs as well as "=HYPERLINK(...)". A leading tab or carriage return is guarded whatever follows.
 bool startsFormula(const QString& text) {
     if (text.isEmpty()) {
         return false;
     }
-    const QChar first = text.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\r';
+    if (text.front() == u'\t' || text.front() == u'\r') {
+        return true;
+    }
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at).isSpace()) {
+        ++at;
+    }
+    if (at == text.size()) {
+        return false;
+    }
+    const QChar first = text.at(at);
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@';
 }
 
 // "+49 301234": a plus, then digits and single blanks, starting and ending with a digit.

@@ -21,12 +21,13 @@ struct CsvCell {
 };
 
 // What a column of an export holds. Spreadsheets read a cell that starts with "=", "+", "-", "@", a tab or a
-// carriage return as a formula: a free-text cell gets a leading "'" when it starts so. Free text is every
-// cell that the client's own number or date formatting did not produce: names, notes, labels from the
-// settings, document numbers built from an editable prefix, codes the backend sends. Values (amounts, counts,
-// dates) are written as they are; an amount may be negative. A phone number ("+49 301234") is left as it is
-// when it holds only "+", digits and blanks, the one shape a spreadsheet cannot run; any other text in such a
-// column is guarded as free text.
+// carriage return as a formula, and some trim the blanks before it first: a free-text cell gets a leading "'"
+// when it starts so, or when its first visible character after blanks, tabs and line breaks is one of these.
+// Free text is every cell that the client's own number or date formatting did not produce: names, notes,
+// labels from the settings, document numbers built from an editable prefix, codes the backend sends. Values
+// (amounts, counts, dates) are written as they are; an amount may be negative. A phone number ("+49 301234")
+// is left as it is when it holds only "+", digits and blanks, the one shape a spreadsheet cannot run; any
+// other text in such a column is guarded as free text.
 enum class CsvColumn { value, freeText, phoneNumber };
 
 // A cell as CSV text (RFC 4180): a text holding a comma, a double quote, a carriage return or a line feed is

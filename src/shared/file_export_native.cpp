@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,10 +27,53 @@ bool isFormatCharacter(char32_t code) {
     return QChar::category(code) == QChar::Other_Format;
 }
 
+// The longest file name the usual file systems take, in bytes of UTF-8 (ext4, APFS, Btrfs; NTFS counts 255
+// UTF-16 units, which a name within 255 UTF-8 bytes never exceeds).
+constexpr qsizetype kMaxNameBytes = 255;
+
+// The longest start of the text within the bytes of UTF-8, cut between the characters a reader sees: a Thai
+// vowel mark or the second half of an emoji never ends it on its own.
+QString leadingWithinBytes(const QString& text, qsizetype maxBytes) {
+    if (text.toUtf8().size() <= maxBytes) {
+        return text;
+    }
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = boundaries.toNextBoundary(); next > 0; next = boundaries.toNextBoundary()) {
+        bytes += QStringView(text).mid(kept, next - kept).toUtf8().size();
+        if (bytes > maxBytes) {
+            break;
+        }
+        kept = next;
+    }
+    return text.left(kept);
+}
+
+// A name over the limit loses the end of its stem and keeps its extension (a short run of letters and digits
+// after the last dot), so that the file still opens with its application.
+QString withinNameLimit(const QString& name) {
+    if (name.toUtf8().size() <= kMaxNameBytes) {
+        return name;
+    }
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && name.size() - dot - 1 <= 10 &&
+        std::all_of(name.cbegin() + dot + 1, name.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+        extension = name.mid(dot);
+    }
+    QString stem = leadingWithinBytes(name.left(name.size() - extension.size()),
+                                      kMaxNameBytes - extension.toUtf8().size());
+    while (!stem.isEmpty() && (stem.back() == u'.' || stem.back().isSpace())) {
+        stem.chop(1);
+    }
+    return (stem.isEmpty() ? QStringLiteral("download") : stem) + extension;
+}
+
 // A new file of its own beside the final one: created only if nothing (not even a link) has that name.
 bool openFreshFile(QFile& file, const QString& folder, const QString& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString partName = QLatin1Char('.') + name.left(64) + QLatin1Char('.') +
+        const QString partName = QLatin1Char('.') + leadingWithinBytes(name, 64) + QLatin1Char('.') +
                                  QString::number(QRandomGenerator::global()->generate(), 16) +
                                  QStringLiteral(".part");
         file.setFileName(QDir(folder).filePath(partName));
@@ -85,7 +130,7 @@ QString safeFileName(const QString& name) {
         ++start;
     }
     result = result.mid(start).trimmed();
-    return result.isEmpty() ? QStringLiteral("download") : result;
+    return result.isEmpty() ? QStringLiteral("download") : withinNameLimit(result);
 }
 
 SavedFile writeExportFile(const QByteArray& bytes, const QString& fileName) {

@@ -30,7 +30,8 @@ ExportFolder chooseExportFolder(const QString& downloadsPath, const QString& doc
 // Reduces a file name (often built from backend data) to one harmless path component: separators and control
 // characters become "_", format characters (bidirectional controls, which can disguise an extension, and
 // invisible ones such as U+200B and U+FEFF) are dropped, runs of dots shrink to one and leading dots and
-// blanks go; an empty result becomes "download".
+// blanks go; an empty result becomes "download". A name longer than the file system takes (255 bytes of
+// UTF-8) is shortened at the end of its stem, keeping its extension.
 QString safeFileName(const QString& name);
 
 // Writes the bytes into the user's Downloads folder, or the documents folder when there is none, replacing a

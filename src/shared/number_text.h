@@ -11,5 +11,6 @@ QString shortestDecimalText(double value);
 QString shortestDecimalText(Money amount);
 // The start text of a field filled "with two decimals" from a stored number: two decimals, or all of them
 // when it has more (1.125 stays 1.125), so that saving the form unchanged sends the number it holds. An
-// amount's field takes Money::toDecimalText(), which follows the same rule.
+// amount's field takes propertyAmountFieldText() (core/currency.h), which follows the same rule with a
+// currency's own three decimals where it has them.
 QString fieldDecimalText(double value);

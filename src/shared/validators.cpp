@@ -185,6 +185,13 @@ Validator Validators::nonNegativeMoney(QString message) {
     };
 }
 
+Validator Validators::atMostDecimals(int decimals, QString message) {
+    return [decimals, message = std::move(message)](const QVariant& value) {
+        const std::optional<Money> amount = isEmpty(value) ? std::nullopt : moneyOf(value);
+        return amount && amount->decimalPlaces() > decimals ? messageOr(message, numericMessage) : QString();
+    };
+}
+
 Validator Validators::nonNegativeNumber(QString message) {
     return [message = std::move(message)](const QVariant& value) {
         return isEmpty(value)

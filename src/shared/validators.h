@@ -32,6 +32,10 @@ struct Validators {
     static Validator money(QString message = {});
     // An amount of money that is zero or more.
     static Validator nonNegativeMoney(QString message = {});
+    // An amount sent as a text with a fixed count of decimals (an expense, a payment on account): one typed
+    // with more is refused with the kit's numeric text rather than rounded on the way out. A value that
+    // cannot be read passes: money's rules refuse it.
+    static Validator atMostDecimals(int decimals, QString message = {});
     // A real number as realOf reads it (a quantity, a multiplier, a rate) that is zero or more.
     static Validator nonNegativeNumber(QString message = {});
     // A whole number that is zero or more and fits a 64-bit integer.

@@ -1,5 +1,6 @@
 #include "features/booking_money/money_documents.h"
 #include "../folios/session_backend_test.h"
+#include "core/currency.h"
 #include "features/booking_money/security_deposit_close.h"
 #include "pdf_tools.h"
 #include "session/user_config.h"
@@ -75,11 +76,16 @@ TEST(SecurityDepositCloseTest, KeptAmountMustLieBetweenZeroAndTheDeposit) {
         Money preview;
     };
     const Case cases[] = {
-        {"0", 100_money, 0_money},       {"30", 70_money, 30_money},
-        {" 100 ", 0_money, 100_money},   {"100.01", std::nullopt, 100_money},
-        {"", std::nullopt, 0_money},     {"abc", std::nullopt, 0_money},
-        {"-1", std::nullopt, 0_money},   {"12.345", 87.655_money, 12.345_money},
+        {"0", 100_money, 0_money},
+        {"30", 70_money, 30_money},
+        {" 100 ", 0_money, 100_money},
+        {"100.01", std::nullopt, 100_money},
+        {"", std::nullopt, 0_money},
+        {"abc", std::nullopt, 0_money},
+        {"-1", std::nullopt, 0_money},
         {"1e30", std::nullopt, 0_money},
+        // The kept and returned amounts go out with two decimals: a third is refused, not rounded.
+        {"12.345", std::nullopt, 12.345_money},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -91,6 +97,13 @@ TEST(SecurityDepositCloseTest, KeptAmountMustLieBetweenZeroAndTheDeposit) {
         }
         EXPECT_EQ(depositKeptPreview(QString::fromLatin1(c.text), hundred), c.preview);
     }
+    // A property whose dinar has three decimals sends all three.
+    setOrgCurrency(QStringLiteral("KW"), QStringLiteral("KWD"));
+    const auto kept = depositCloseResult(QStringLiteral("12.345"), hundred);
+    setOrgCurrency({}, {});
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->returned, 87.655_money);
+    EXPECT_EQ(kept->forfeited, 12.345_money);
 }
 
 TEST_F(MoneyDocumentsTest, UnknownCodesShowAsTheyAre) {

@@ -1,5 +1,6 @@
 #include "../folios/answering_dialogs.h"
 #include "../folios/session_backend_test.h"
+#include "app_localizations.h"
 #include "features/booking_money/folio_money_bindings.h"
 #include "features/booking_money/ui/advance_payment_form.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
@@ -335,6 +336,33 @@ TEST_F(MoneyTabsTest, ARefusedCloseShowsTheErrorAndTheCardStaysHeld) {
     EXPECT_EQ(tab->findChildren<QToolButton*>("deposit_close").size(), 1);
 }
 
+// The tab's texts are worded once in English, but the message after a close is the client's own: it follows
+// the language chosen, for a returned deposit as for a released hold.
+TEST_F(MoneyTabsTest, TheMessageAfterACloseFollowsTheLanguage) {
+    struct Case {
+        int kind;
+        const char* language;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{2, "de", "Vorautorisierung freigegeben"}, Case{1, "ja", "保証金を返却しました"}}) {
+        AppLocalizations::setCurrentLocale(QString::fromLatin1(c.language));
+        backend.on("GET", "/api/folio/8/security-deposit/",
+                   ScriptedReply::json(200, QJsonArray{depositJson(5, c.kind, "held")}));
+        backend.on("POST", "/api/folio/8/security-deposit/5/close/",
+                   ScriptedReply::json(200, depositJson(5, c.kind, c.kind == 2 ? "released" : "returned")));
+        auto* tab = open<SecurityDepositsWidget>([] {
+            return new SecurityDepositsWidget({8, lena(), folioSecurityDepositOperations(8), {}});
+        });
+        ASSERT_TRUE(waitUntil([&] { return tab->findChildren<QWidget*>("crud_grid_card").size() == 1; }));
+        SubmittingCloseDialog dialogs;
+        auto closing = tab->closeDeposit(tab->grid()->paging().records.first());
+        const QString expected = QString::fromUtf8(c.message);
+        EXPECT_TRUE(waitUntil([&] { return snackText(tab).contains(expected); }))
+            << c.language << ": " << snackText(tab).toStdString();
+    }
+}
+
 TEST_F(MoneyTabsTest, DepositFormSwitchesKindAndSendsTheExpiryOnlyForAHold) {
     backend.on("POST", "/api/folio/4/security-deposit/", ScriptedReply::json(201, depositJson(9, 1, "held")));
     auto* form = open<SecurityDepositForm>(
@@ -571,6 +599,81 @@ TEST_F(MoneyTabsTest, ASavedDepositClosesTheFormOnceAndShowsOnTheTab) {
             messenger->hideCurrentSnackBar();
         }
         navigator.reset();
+    }
+}
+
+// A money form whose required fields are filled but one: it sends nothing and shows that field's message,
+// and no other field's.
+struct RequiredFieldCase {
+    const char* form;
+    std::function<QWidget*()> build;
+    // Each required field with what fills it (a text, or the chip or entry at an index).
+    QList<std::pair<QString, QVariant>> fields;
+};
+
+void fill(FormState* form, const QString& name, const QVariant& value) {
+    FormField* field = form->field(name);
+    if (auto* text = qobject_cast<FormTextField*>(field)) {
+        text->lineEdit()->setText(value.toString());
+    } else if (auto* chips = qobject_cast<FormFilterChipsField*>(field)) {
+        chips->chips().at(value.toInt())->click();
+    } else if (auto* dropDown = qobject_cast<FormDropdownField*>(field)) {
+        dropDown->comboBox()->setCurrentIndex(value.toInt());
+        Q_EMIT dropDown->comboBox()->activated(value.toInt());
+    }
+}
+
+TEST_F(MoneyTabsTest, EachRequiredFieldLeftBlankSendsNothingAndShowsItsMessage) {
+    const QList<Product> products{product(701, "Extra bed", 25)};
+    const QList<RequiredFieldCase> cases{
+        {"prepayment",
+         [] { return new AdvancePaymentForm(1045, std::nullopt, folioAdvancePaymentOperations(1045)); },
+         {{"amount", "250"}, {"reference", "Card 4242"}, {"payment_method", 0}}},
+        {"security deposit",
+         [] { return new SecurityDepositForm(4, std::nullopt, folioSecurityDepositOperations(4)); },
+         {{"amount", "100"}, {"payment_method", 0}}},
+        {"extra",
+         [products] {
+             return new ReservationAddonForm(812, std::nullopt, bookingAddOnOperations(7, 812), products);
+         },
+         {{"item", 0}, {"price", "25"}, {"quantity", "2"}}},
+    };
+    const QString required = AppLocalizations::current().formValidatorRequired();
+    for (const RequiredFieldCase& c : cases) {
+        for (const auto& [blank, unused] : c.fields) {
+            SCOPED_TRACE(std::string(c.form) + ", " + blank.toStdString() + " blank");
+            QWidget* page = open<QWidget>(c.build);
+            auto* form = page->findChild<FormState*>();
+            ASSERT_NE(form, nullptr);
+            for (const auto& [name, value] : c.fields) {
+                fill(form, name, value);
+            }
+            // Blanked as a user leaves it: a text emptied, a choice never made or taken back.
+            if (auto* text = qobject_cast<FormTextField*>(form->field(blank))) {
+                text->lineEdit()->clear();
+            } else if (auto* chips = qobject_cast<FormFilterChipsField*>(form->field(blank))) {
+                for (QToolButton* chip : chips->chips()) {
+                    if (chip->isChecked()) {
+                        chip->click();
+                    }
+                }
+            } else {
+                form->setValue(blank, QVariant());
+            }
+            const qsizetype before = backend.requests().size();
+            auto* submit = page->findChild<QAbstractButton*>(QStringLiteral("form_submit"));
+            ASSERT_NE(submit, nullptr);
+            submit->click();
+            EXPECT_FALSE(form->isSubmitting()) << "a blank required field sends nothing";
+            EXPECT_EQ(backend.requests().size(), before);
+            for (const auto& [name, value] : c.fields) {
+                const QString expected = name == blank ? required : QString();
+                EXPECT_EQ(form->field(name)->errorText(), expected) << name.toStdString();
+                auto* message = page->findChild<QLabel*>(name + QStringLiteral("_error"));
+                ASSERT_NE(message, nullptr) << name.toStdString();
+                EXPECT_EQ(message->isVisibleTo(page), name == blank) << name.toStdString();
+            }
+        }
     }
 }
 

@@ -119,9 +119,12 @@ TEST_F(OpenShiftPromptTest, TheFormChoosesItsLabelAndRefusesAFloatThatIsNotANumb
     EXPECT_TRUE(part<QToolButton>("shift_choice_Morning")->isChecked());
     EXPECT_EQ(floatField()->text(), "0.00");
 
+    // What is typed stays as typed; what is not an amount is refused at the submit.
     floatField()->clear();
     QTest::keyClicks(floatField(), "12.345abc");
-    EXPECT_EQ(floatField()->text(), "12.34");
+    EXPECT_EQ(floatField()->text(), "12.345abc");
+    QTest::keyClick(floatField(), Qt::Key_Return);
+    EXPECT_EQ(error(), AppLocalizations::current().shiftFloatInvalid());
     floatField()->clear();
     QTest::keyClick(floatField(), Qt::Key_Return);
     EXPECT_EQ(error(), AppLocalizations::current().shiftFloatInvalid());

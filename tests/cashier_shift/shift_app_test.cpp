@@ -22,6 +22,16 @@ bool shown(const Dovrel& window) {
     return false;
 }
 
+// The back button of a shift page's title bar, when one shows.
+QToolButton* shownBack(const Dovrel& window) {
+    for (QToolButton* back : window.findChildren<QToolButton*>("shift_back")) {
+        if (back->isVisible()) {
+            return back;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(ShiftAppTest, TheBannersDrawerButtonTheShiftReportAndItsHistoryOpenTheirScreens) {
     ShiftBanner::registerInBannerArea();
     fixtures::signedIn(backend);
@@ -49,9 +59,19 @@ TEST_F(ShiftAppTest, TheBannersDrawerButtonTheShiftReportAndItsHistoryOpenTheirS
     router->go(QStringLiteral("/shift-report"));
     ASSERT_TRUE(waitUntil(
         [&] { return shown<ShiftReportScreen>(*window) && find<QToolButton>("shift_report_history"); }));
+    // The report is a page of the side menu, replaced into place: no way back from it.
+    EXPECT_FALSE(shownBack(*window));
     find<QToolButton>("shift_report_history")->click();
     ASSERT_TRUE(waitUntil([&] { return shown<CashierShiftHistoryScreen>(*window); }));
     EXPECT_EQ(location(), "/shift-report");
+    // The history is pushed over it and goes back to it.
+    QToolButton* back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = shownBack(*window)) != nullptr; }))
+        << "the shift history shows no back button";
+    back->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return shown<ShiftReportScreen>(*window) && !shown<CashierShiftHistoryScreen>(*window);
+    })) << "the back button did not lead back to the report";
 }
 
 }  // namespace

@@ -19,17 +19,6 @@ TEST(ShiftRules, ReportFileNamesCarryTheLabelSlugAndTheDay) {
     }
 }
 
-TEST(ShiftRules, AmountFieldsKeepTheStartThatReadsAsAnAmount) {
-    const std::vector<std::pair<QString, QString>> cases{
-        {"12.345", "12.34"}, {"abc", ""}, {"1.2.3", "1.2"}, {".5x", ".5"}, {"150.00", "150.00"}, {"-5", ""}};
-    for (const auto& [typed, kept] : cases) {
-        EXPECT_EQ(keepAmountStart(typed), kept) << typed.toStdString();
-    }
-    EXPECT_EQ(readTypedAmount(" 0 "), Money());
-    EXPECT_FALSE(readTypedAmount("").has_value());
-    EXPECT_FALSE(readTypedAmount(".").has_value());
-}
-
 TEST(ShiftRules, LabelsRangesAndMerging) {
     EXPECT_EQ(chooseShiftLabel({"Morning", "Evening"}, "Evening"), "Evening");
     EXPECT_EQ(chooseShiftLabel({"Morning", "Evening"}, "Night"), "Morning");

@@ -138,20 +138,30 @@ TEST(CreditRecords, ReceivablesRowNeedsAnIntegerPartyId) {
 
 using CreditAgeTest = BerlinTimeTest;
 
-TEST_F(CreditAgeTest, AgeCountsCalendarDaysOnTheLocalClock) {
-    const QDateTime now(QDate(2025, 3, 31), QTime(9, 0));
-    auto ageOf = [&now](const QDateTime& date) {
-        LedgerEntry entry;
-        entry.docDate = date;
-        return entry.ageInDays(now);
+TEST_F(CreditAgeTest, AgeIsTheElapsedTimeOnTheLocalClockInWholeDaysTowardZero) {
+    // Ten days after the change to summer time (30 March in Berlin).
+    const QDateTime now(QDate(2025, 4, 10), QTime(10, 0));
+    const struct {
+        const char* name;
+        QDateTime docDate;
+        int age;
+    } cases[] = {
+        {"yesterday evening, fewer than 24 hours", QDateTime(QDate(2025, 4, 9), QTime(20, 0)), 0},
+        {"today at midnight", QDateTime(QDate(2025, 4, 10), QTime(0, 0)), 0},
+        {"exactly a day", QDateTime(QDate(2025, 4, 9), QTime(10, 0)), 1},
+        {"31 calendar days less an hour", QDateTime(QDate(2025, 3, 10), QTime(11, 0)), 30},
+        {"the same clock time 31 days back, across the spring change",
+         QDateTime(QDate(2025, 3, 10), QTime(10, 0)), 31},
+        {"the same moment given in UTC", QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC), 31},
+        {"20 hours ahead", QDateTime(QDate(2025, 4, 11), QTime(6, 0)), 0},
+        {"30 hours ahead", QDateTime(QDate(2025, 4, 11), QTime(16, 0)), -1},
     };
-    EXPECT_EQ(ageOf(QDateTime(QDate(2025, 3, 31), QTime(8, 0))), 0);
-    // Yesterday evening is a day old, though fewer than 24 hours have passed.
-    EXPECT_EQ(ageOf(QDateTime(QDate(2025, 3, 30), QTime(21, 0))), 1);
-    // 31 days back across the change to summer time (30 March) still counts 31, though 23 hours short.
-    EXPECT_EQ(ageOf(QDateTime(QDate(2025, 2, 28), QTime(9, 30))), 31);
-    EXPECT_EQ(ageOf(QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC)), 30);
-    EXPECT_EQ(ageOf(QDateTime(QDate(2025, 4, 2), QTime(0, 0))), -2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerEntry entry;
+        entry.docDate = c.docDate;
+        EXPECT_EQ(entry.ageInDays(now), c.age);
+    }
 }
 
 TEST(CreditRecords, CompanyBodySendsEveryTextEvenWhenEmpty) {

@@ -1,3 +1,4 @@
+#include "app_localizations.h"
 #include "credit_ui_fixtures.h"
 #include "features/credit/ui/company_ledger_screen.h"
 #include "features/credit/ui/credit_page_body.h"
@@ -30,8 +31,8 @@ protected:
 
     static QJsonObject acmeLedger(const char* balance = "550.00", const char* openTotal = "600.00") {
         return ledger(company(7, "Acme", balance), balance, openTotal,
-                      QJsonArray{charge(1, "2025-05-20T08:00:00", "300.00", "300.00", "INV-9"),
-                                 charge(2, "2025-05-19T21:00:00", "300.00", "300.00", ""),
+                      QJsonArray{charge(1, "2025-05-19T21:00:00", "300.00", "300.00", "INV-9"),
+                                 charge(2, "2025-05-19T08:00:00", "300.00", "300.00", ""),
                                  charge(3, "2025-04-01", "100.00", "0.00", "INV-3"),
                                  payment(4, "2025-05-02", "-150.00")});
     }
@@ -57,7 +58,8 @@ TEST_F(CompanyLedgerTest, ShowsAgesOpenAmountsAndWriteOffsOnlyForOpenCharges) {
               (QStringList{"ledger_entry_1", "ledger_entry_2", "ledger_entry_3", "ledger_entry_4"}));
     EXPECT_EQ(table->cellOfRow("ledger_entry_1", 0)->text, "INV-9");
     EXPECT_EQ(table->cellOfRow("ledger_entry_2", 0)->text, "Charge");
-    EXPECT_EQ(table->cellOfRow("ledger_entry_1", 1)->text, "May 20, 2025");
+    EXPECT_EQ(table->cellOfRow("ledger_entry_1", 1)->text, "May 19, 2025");
+    // Ages count elapsed time at 09:00: yesterday evening is not a day old yet, yesterday morning is.
     EXPECT_EQ(table->cellOfRow("ledger_entry_1", 2)->text, "Today");
     EXPECT_EQ(table->cellOfRow("ledger_entry_2", 2)->text, "1 day");
     EXPECT_EQ(table->cellOfRow("ledger_entry_3", 2)->text, "");  // closed
@@ -201,6 +203,31 @@ TEST_F(CompanyLedgerTest, AnUnreadableAnswerClosesTheDialogAsSavedAndReloadsTheL
     EXPECT_EQ(bar->type(), MessageType::warning);
     EXPECT_TRUE(bar->text().startsWith("Saved, but the server's answer could not be read."))
         << bar->text().toStdString();
+}
+
+// Each required field of the payment left blank: nothing is sent and the field shows its message.
+TEST_F(CompanyLedgerTest, EachRequiredFieldOfAPaymentLeftBlankSendsNothingAndShowsItsMessage) {
+    using namespace form_typing;
+    CompanyLedgerScreen* screen = openLedger();
+    const QString required = AppLocalizations::current().formValidatorRequired();
+    for (const QString& blank : {QStringLiteral("amount"), QStringLiteral("paymentMode")}) {
+        SCOPED_TRACE(blank.toStdString());
+        auto asking =
+            RecordPaymentDialog::ask(screen, screen->ledger()->company, screen->ledger()->openTotal);
+        auto* dialog = dialogNamed<RecordPaymentDialog>("credit_payment_dialog");
+        ASSERT_NE(dialog, nullptr);
+        dialog->form()->setValue("reference", "CHQ 1182");
+        dialog->form()->field(blank)->setRawValue(QString());
+        await(dialog->submit());
+        EXPECT_FALSE(dialog->isBusy()) << "a blank required field sends nothing";
+        EXPECT_TRUE(sent("POST", "/api/credit/company/7/payment/").isEmpty());
+        for (const QString& field : {QStringLiteral("amount"), QStringLiteral("paymentMode")}) {
+            EXPECT_EQ(errorUnder(dialog, field), field == blank ? required : QString())
+                << field.toStdString();
+        }
+        dialog->reject();
+        EXPECT_FALSE(await(std::move(asking)).has_value());
+    }
 }
 
 // An amount too large to read was dropped without a word; it is refused under its field like any other.

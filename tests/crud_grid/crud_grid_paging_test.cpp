@@ -33,6 +33,11 @@ QJsonObject pageOf(int first, int count, int total) {
 
 using Paging = CrudGridPaging<Item>;
 
+QCoro::Task<> reloadToEndAndMark(Paging* paging, std::shared_ptr<bool> ended) {
+    co_await paging->reloadToEnd(false);
+    *ended = true;
+}
+
 class CrudGridPagingTest : public BackendTest {
 protected:
     Paging::Options options(std::optional<int> limit = 10, QVariantMap filters = {}) {
@@ -164,6 +169,39 @@ TEST_F(CrudGridPagingTest, AFailedLoadShowsTheBackendTextAndAFailedDeleteBringsT
     EXPECT_EQ(outcome.errorText, "Item in use.");
     EXPECT_EQ(paging.records.size(), 3);  // reloaded: the card is back
     EXPECT_EQ(backend.count("GET", "/api/items/"), 3);
+}
+
+// A write of unknown outcome waits for the list to stand loaded anew: when a reload already runs, the
+// follow-up it queues is waited for too, not only the request to queue it.
+TEST_F(CrudGridPagingTest, AReloadToEndWaitsForTheFollowUpOfAReloadAlreadyRunning) {
+    backend.onOnce("GET", "/api/items/", ScriptedReply::json(200, pageOf(0, 2, 2)).heldBack());
+    backend.onOnce("GET", "/api/items/", ScriptedReply::json(200, pageOf(0, 3, 3)).heldBack());
+    Paging paging(options());
+    auto running = paging.reload(true);
+    ASSERT_TRUE(backend.waitForRequests(1));
+    auto ended = std::make_shared<bool>(false);
+    auto settling = reloadToEndAndMark(&paging, ended);
+    backend.releaseFirstHeld();
+    ASSERT_TRUE(backend.waitForRequests(2)) << "the follow-up load was not asked for";
+    EXPECT_FALSE(*ended) << "ended before the list was loaded anew";
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return *ended; })) << "still waiting after the follow-up was answered";
+    EXPECT_EQ(paging.records.size(), 3);
+}
+
+// A delete whose answer was lost may have been done: the message says so and the list is loaded anew.
+TEST_F(CrudGridPagingTest, ADeleteWhoseAnswerIsLostSaysItMayHaveBeenDone) {
+    backend.on("GET", "/api/items/", ScriptedReply::json(200, pageOf(0, 3, 3)));
+    backend.on("DELETE", "/api/items/1/", ScriptedReply::dropped());
+    Paging paging(options());
+    await(paging.reload(true));
+    const auto outcome = await(paging.deleteAt(1, [](Item item) -> QCoro::Task<> {
+        co_await HttpClient::instance().del(QString("/api/items/%1/").arg(item.id));
+    }));
+    EXPECT_FALSE(outcome.deleted);
+    EXPECT_EQ(outcome.errorText, connectionErrorText() + "\n\n" + unknownWriteOutcomeText());
+    EXPECT_EQ(backend.count("DELETE", "/api/items/1/"), 1);
+    EXPECT_EQ(backend.count("GET", "/api/items/"), 2);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "shared/data_table/dv_data_table.h"
+#include "screen_audit.h"
 #include "screenshots.h"
 #include "test_helpers.h"
 #include "tool_tip_text.h"
@@ -242,6 +243,50 @@ TEST(DvDataTable, CutTextsShowWholeAsTooltipsAndAWarningPillWrapsBelowItsChip) {
     chipFont.setWeight(QFont::DemiBold);
     EXPECT_GE(chip.width(), QFontMetrics(chipFont).horizontalAdvance(QStringLiteral("None")) + 10)
         << "the chip is whole";
+}
+
+// A table that scrolls across shows, at rest, each column of figures wholly in view or wholly beyond its
+// edge, never cut to another number ("€20" of "€400.00"): the columns before the one the edge would cut take
+// its room. Looked at over a range of widths, so that the edge falls inside each column in turn.
+TEST(DvDataTable, AtRestNoFigureIsCutByTheEdgeOfItsSidewaysScroll) {
+    DvTableInputs<Expense> in = inputs();
+    in.rows[3].notes =
+        QStringLiteral("Door lock of the garden suite replaced after the guest lost the only key twice");
+    in.columns.insert(4, {.label = "Outstanding",
+                          .value = [](const Expense& e) { return QString::number(e.amount / 2, 'f', 2); },
+                          .numeric = true,
+                          .priority = DvColumnPriority::wideOnly});
+    // Rows of cells whatever the table's own width: the window is wide.
+    QWidget window;
+    window.resize(1000, 400);
+    auto* table = new DvDataTable(&window);
+    table->setInputs(in);
+    window.show();
+    auto* rows = table->findChild<QTableView*>("dv_table_wide");
+    QHeaderView* header = rows->horizontalHeader();
+    int scrolled = 0;
+    int movedBeyond = 0;
+    for (int width = 240; width <= 640; width += 8) {
+        SCOPED_TRACE(width);
+        table->resize(width, 300);
+        QApplication::processEvents();
+        const int view = rows->viewport()->width();
+        if (header->length() <= view) {
+            continue;
+        }
+        ++scrolled;
+        const QList<ScreenAuditFinding> cut =
+            findingsOf(auditScreen(&window, {.exemptions = {}}), ScreenAuditCheck::shortened);
+        EXPECT_TRUE(cut.isEmpty()) << describeFindings(cut).toStdString();
+        for (int column : {1, 4, 5}) {
+            movedBeyond += header->sectionViewportPosition(column) == view ? 1 : 0;
+        }
+    }
+    EXPECT_GT(scrolled, 10) << "the widths tried leave the table room enough";
+    EXPECT_GT(movedBeyond, 0) << "no column of figures was moved beyond the edge";
+    table->resize(420, 300);
+    QApplication::processEvents();
+    saveShot(window, "data_table_figures_at_the_edge");
 }
 
 TEST(DvDataTable, FlexFactorsRoundHalfAwayFromZero) {

@@ -208,7 +208,8 @@ TEST_F(DayListTest, TogglesAreStoredAndTheStripScrollsToTheSelectedDay) {
 
     auto* strip = qobject_cast<QScrollArea*>(view->dayStrip());
     ASSERT_TRUE(strip);
-    EXPECT_TRUE(waitUntil([&] { return strip->horizontalScrollBar()->value() == 216; }, 2000));
+    EXPECT_TRUE(
+        waitUntil([&] { return strip->horizontalScrollBar()->value() == 3 * view->stripPitch(); }, 2000));
     EXPECT_EQ(view->stripTargetFor(QDate(2025, 3, 6)), 0);
     EXPECT_FALSE(view->stripTargetFor(QDate(2025, 3, 1)).has_value());
 
@@ -222,6 +223,33 @@ TEST_F(DayListTest, TogglesAreStoredAndTheStripScrollsToTheSelectedDay) {
     EXPECT_EQ(selectedDates, QList<QDate>{QDate(2025, 3, 12)});
 }
 
+// At rest the strip shows each day whole or not at all, whatever its width: a day cut at the view's edge
+// would read as another ("2" of "27"). Looked at on a day in the middle of the window and on its last day,
+// where the strip ends.
+TEST_F(DayListTest, AtRestTheStripShowsNoDayInPart) {
+    for (const int width : {700, 1013, 1400}) {
+        for (const QDate& selected : {QDate(2025, 3, 10), QDate(2025, 4, 2)}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 px, %2").arg(width).arg(selected.toString(Qt::ISODate)).toStdString());
+            open(width, selected);
+            auto* strip = qobject_cast<QScrollArea*>(view->dayStrip());
+            ASSERT_TRUE(strip);
+            QScrollBar* bar = strip->horizontalScrollBar();
+            ASSERT_TRUE(waitUntil([&] { return bar->value() == view->stripTargetFor(selected); }, 2000))
+                << "the strip at " << bar->value() << ", not at its target";
+            const QRect shown = strip->viewport()->rect();
+            int whole = 0;
+            for (QAbstractButton* day : strip->widget()->findChildren<QAbstractButton*>()) {
+                const QRect box(day->mapTo(strip->viewport(), QPoint(0, 0)), day->size());
+                EXPECT_TRUE(shown.contains(box) || !shown.intersects(box))
+                    << day->objectName().toStdString() << " shows in part";
+                whole += shown.contains(box) ? 1 : 0;
+            }
+            EXPECT_EQ(whole, shown.width() / view->stripPitch()) << "the view is not filled with whole days";
+        }
+    }
+}
+
 // The strip scrolls to the selected day when the view starts and when the day or the window changes; new data
 // for the same day (a quick action's reload), with the keyboard on the day's button, and the view hidden and
 // shown again (a page opened over it) leave it where the user scrolled it.
@@ -230,7 +258,7 @@ TEST_F(DayListTest, TheStripMovesOnlyForANewDayOrWindow) {
     auto* strip = qobject_cast<QScrollArea*>(view->dayStrip());
     ASSERT_TRUE(strip);
     QScrollBar* bar = strip->horizontalScrollBar();
-    ASSERT_TRUE(waitUntil([&] { return bar->value() == 216; }, 2000)) << "on start";
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == 3 * view->stripPitch(); }, 2000)) << "on start";
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     bar->setValue(600);

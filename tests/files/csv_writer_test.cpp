@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -64,7 +65,14 @@ TEST(CsvWriter, FreeTextColumnsNeverStartAFormulaValueColumnsAndHeadersStayAsGiv
         {"\tx", "'\tx"},
         {"\rx", "'\rx"},
         {"Ann = Bob", "Ann = Bob"},
-        {" =1+2", " =1+2"},
+        // A spreadsheet that trims the cell first would run these: the first visible character decides.
+        {" =HYPERLINK(\"http://x.example\",\"Pay\")", "' =HYPERLINK(\"http://x.example\",\"Pay\")"},
+        {"  +1", "'  +1"},
+        {" \t -3", "' \t -3"},
+        {"\n@SUM(A1)", "'\n@SUM(A1)"},
+        {QString(QChar(0x00A0)) + "=1", "'" + QString(QChar(0x00A0)) + "=1"},
+        {"  Ann - Bob", "  Ann - Bob"},
+        {"   ", "   "},
         {"", ""},
     };
     CsvWriter writer({CsvColumn::value, CsvColumn::freeText});
@@ -115,6 +123,52 @@ TEST(SafeFileName, ReducesToOneHarmlessComponent) {
         EXPECT_EQ(safeFileName(c.name), c.expected) << c.name.toStdString();
         EXPECT_FALSE(safeFileName(c.name).contains('/'));
     }
+}
+
+// A name over the file system's 255 bytes (an invoice number of 300 characters) loses the end of its stem,
+// counted in bytes of UTF-8 and cut between whole characters, and keeps its extension.
+TEST(SafeFileName, ShortensAnOverLongNameKeepingItsExtension) {
+    const QString thai = QString::fromUtf8("ใบแจ้งหนี้");  // three bytes a character, with marks above
+    const QString emoji = QString::fromUcs4(U"🧾");   // four bytes, two UTF-16 units
+    const struct {
+        QString name;
+        QString extension;  // what the shortened name ends with
+    } cases[] = {
+        {"invoice-" + QString(300, 'A') + ".pdf", ".pdf"},
+        {"invoice-" + thai.repeated(30) + ".pdf", ".pdf"},
+        {"statement-" + emoji.repeated(100) + ".csv", ".csv"},
+        {QString(260, QChar(0x65E5)) + ".pdf", ".pdf"},
+        {"report " + QString(300, 'x'), ""},
+        {"invoice-" + QString(300, 'B') + ".not an extension", ""},
+        {QString(251, 'A') + ". .pdf", ".pdf"},
+    };
+    for (const auto& c : cases) {
+        const QString shortened = safeFileName(c.name);
+        const QString stem = shortened.left(shortened.size() - c.extension.size());
+        EXPECT_LE(shortened.toUtf8().size(), 255) << c.name.toStdString();
+        EXPECT_GT(shortened.toUtf8().size(), 240) << shortened.toStdString();
+        EXPECT_TRUE(shortened.endsWith(c.extension)) << shortened.toStdString();
+        EXPECT_TRUE(c.name.startsWith(stem))
+            << "the stem is the name's own start: " << shortened.toStdString();
+        EXPECT_FALSE(stem.endsWith('.') || stem.endsWith(' ')) << shortened.toStdString();
+        // No character is cut in two: the text reads back from its own bytes unchanged.
+        EXPECT_EQ(QString::fromUtf8(shortened.toUtf8()), shortened);
+        EXPECT_FALSE(shortened.back().isHighSurrogate());
+    }
+    const QString fits = QString(251, 'a') + ".pdf";
+    EXPECT_EQ(safeFileName(fits), fits) << "a name of exactly 255 bytes stays whole";
+    EXPECT_EQ(safeFileName("Thai " + thai + ".pdf"), "Thai " + thai + ".pdf");
+}
+
+TEST(WriteExportFile, AnOverLongNameIsSavedShortened) {
+    const SavedFile saved =
+        writeExportFile("%PDF-1.4", "INV-" + QString::fromUtf8("請求書").repeated(100) + ".pdf");
+    EXPECT_TRUE(saved.path.endsWith(".pdf"));
+    EXPECT_LE(QFileInfo(saved.path).fileName().toUtf8().size(), 255);
+    QFile file(saved.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "%PDF-1.4");
+    EXPECT_TRUE(QDir(downloadsFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(WriteExportFile, LandsInDownloadsReplacingAnEarlierFile) {

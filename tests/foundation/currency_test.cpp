@@ -1,5 +1,6 @@
 #include "core/currency.h"
 #include "core/country_tables.h"
+#include "core/money.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,35 @@ TEST_F(CurrencyTest, ConfiguredCurrencyWinsForThePropertysCountryOnly) {
     setOrgCurrency("TH", "THB");
     EXPECT_EQ(currencyCodeFor("TH"), "THB");
     EXPECT_EQ(formatCurrency("TH", false, std::nullopt, 1500), "THB1,500.00");
+}
+
+// Amounts written with a fixed two decimals keep every fils of a three-decimal currency; every other currency
+// keeps its two, the ones without decimals (yen) included.
+TEST_F(CurrencyTest, FixedDecimalAmountsWidenOnlyForThreeDecimalCurrencies) {
+    for (const char* country : {"KW", "BH", "OM", "JO", "TN", "LY", "IQ"}) {
+        EXPECT_EQ(amountDecimals(QLatin1String(country)), 3) << country;
+        EXPECT_EQ(fixedAmountText(QLatin1String(country), 40.125_money), "40.125") << country;
+    }
+    for (const char* country : {"DE", "US", "JP", "GB", "CL", "XX"}) {
+        EXPECT_EQ(amountDecimals(QLatin1String(country)), 2) << country;
+        EXPECT_EQ(fixedAmountText(QLatin1String(country), 40.125_money), "40.13") << country;
+    }
+    EXPECT_EQ(fixedAmountText("KW", -1234.5_money), "-1234.500");
+    EXPECT_EQ(formatCurrency("BH", true, 2, 96.578_money), "BHD96.578");
+    EXPECT_EQ(formatCurrency("BH", true, 0, 96.578_money), "BHD97");
+
+    // Writers handed no country follow the remembered property: two decimals until one is remembered.
+    EXPECT_EQ(propertyAmountText(12.5_money), "12.50");
+    setOrgCurrency("KW", "KWD");
+    EXPECT_EQ(propertyAmountDecimals(), 3);
+    EXPECT_EQ(propertyAmountText(12.5_money), "12.500");
+    EXPECT_EQ(propertyAmountFieldText(12.3456_money), "12.3456");
+    // A property abroad whose settings name a currency of its own follows that currency.
+    setOrgCurrency("DE", "OMR");
+    EXPECT_EQ(propertyAmountText(1_money), "1.000");
+    setOrgCurrency("KW", "USD");
+    EXPECT_EQ(propertyAmountText(1_money), "1.00");
+    EXPECT_EQ(propertyAmountFieldText(1.5_money), "1.50");
 }
 
 TEST_F(CurrencyTest, CountryCodesIgnoreCaseButNotBlanks) {

@@ -163,7 +163,11 @@ TEST(Money, DisplaysWithTheCurrencysDecimalsOrTheCallers) {
     setOrgCurrency({}, {});
     EXPECT_EQ(formatCurrency("KW", false, std::nullopt, 12.345_money), "KWD12.345");
     EXPECT_EQ(formatCurrency("KW", false, 2, 12.3456_money), "KWD12.346");
-    EXPECT_EQ(formatCurrency("KW", true, std::nullopt, 12.345_money), "KWD12.35");
+    // Two decimals asked of a three-decimal currency are its own three: no fils is lost.
+    EXPECT_EQ(formatCurrency("KW", true, std::nullopt, 12.345_money), "KWD12.345");
+    EXPECT_EQ(formatCurrency("KW", true, 2, 12.3456_money), "KWD12.346");
+    EXPECT_EQ(formatCurrency("KW", true, 0, 12.5_money), "KWD13");
+    EXPECT_EQ(formatCurrency("JP", true, 2, 1234.5_money), "¥1,234.50");
     EXPECT_EQ(formatCurrency("KW", true, 3, 1234.5_money), "KWD1,234.500");
     EXPECT_EQ(formatCurrency("JP", false, 2, 1234.5_money), "JPY1,235");
     EXPECT_EQ(formatCurrency("US", true, 2, 1.005_money), "$1.01");

@@ -40,6 +40,9 @@ namespace {
 
 // What the hostile backend puts before each text.
 const QString kHostilePrefix = QStringLiteral("=1+2") + markup_probe::text + QLatin1Char(' ');
+// Before free texts (notes, references, labels), blanks come first: a spreadsheet that trims a cell on import
+// runs the formula all the same.
+const QString kBlankLedHostilePrefix = QStringLiteral(" \t") + kHostilePrefix;
 
 // Keys whose text staff or settings type (names, notes, labels, numbers built from a prefix, the currency);
 // codes, dates, amounts, addresses of links and e-mails stay as the demo serves them.
@@ -80,8 +83,11 @@ bool looksLikeValue(const QString& text) {
     return text.isEmpty() || text.front().isDigit();
 }
 
-QString hostileText(const QString& text) {
-    return text.isEmpty() || text.startsWith(kHostilePrefix) ? text : kHostilePrefix + text;
+QString hostileText(const QString& text, bool blankLed = false) {
+    if (text.isEmpty() || text.startsWith(kHostilePrefix) || text.startsWith(kBlankLedHostilePrefix)) {
+        return text;
+    }
+    return (blankLed ? kBlankLedHostilePrefix : kHostilePrefix) + text;
 }
 
 QJsonValue hostileJson(const QJsonValue& value) {
@@ -89,7 +95,7 @@ QJsonValue hostileJson(const QJsonValue& value) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (it.value().isString() && isTypedTextKey(it.key())) {
-                it.value() = hostileText(it.value().toString());
+                it.value() = hostileText(it.value().toString(), !it.key().endsWith(QLatin1String("name")));
             } else {
                 it.value() = hostileJson(it.value());
             }
@@ -129,23 +135,14 @@ std::optional<ScriptedReply> hostileAnswer(const RecordedRequest& request) {
     return reply;
 }
 
-bool anySpinnerShown() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()) {
-            continue;
-        }
-        for (const BaseProgressIndicator* spinner : top->findChildren<BaseProgressIndicator*>()) {
-            if (spinner->isVisible()) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
+// Read as a spreadsheet that trims a cell on import reads it: from its first visible character.
 bool startsFormula(const QString& cell) {
-    return !cell.isEmpty() && (cell.front() == u'=' || cell.front() == u'+' || cell.front() == u'-' ||
-                               cell.front() == u'@' || cell.front() == u'\t' || cell.front() == u'\r');
+    if (!cell.isEmpty() && (cell.front() == u'\t' || cell.front() == u'\r')) {
+        return true;
+    }
+    const QString trimmed = cell.trimmed();
+    return !trimmed.isEmpty() && (trimmed.front() == u'=' || trimmed.front() == u'+' ||
+                                  trimmed.front() == u'-' || trimmed.front() == u'@');
 }
 
 // A cell a spreadsheet would run; a phone number of only "+", digits and blanks runs nothing, and an amount
@@ -173,11 +170,8 @@ protected:
                                         << report.toStdString();
     }
 
-    void settle() {
-        QTest::qWait(20);
-        JourneyHarness::waitUntil([] { return !anySpinnerShown(); }, 5000);
-        QTest::qWait(20);
-    }
+    // The screen as its user reads it: loaded, laid out and holding still.
+    void settle() { EXPECT_TRUE(screenAtRest()) << app.location().toStdString(); }
 
     // Notes every widget of every window that renders the data's markup.
     void look(const QString& step) {
@@ -326,6 +320,8 @@ TEST_F(HostileBackendWalk, TheRecordPagesAndDialogsShowTheDataAsTyped) {
     go(QStringLiteral("/guests"));
     QTableView* guests = shownRows(QStringLiteral("guest_list"));
     ASSERT_NE(guests, nullptr);
+    // The cell is scrolled into view first: at rest the table may hold it beyond its edge.
+    guests->scrollTo(guests->model()->index(0, 1));
     app.click(guests->viewport(), guests->visualRect(guests->model()->index(0, 1)).center());
     ASSERT_TRUE(app.waitFor(QStringLiteral("guest_form"), 8000));
     settle();

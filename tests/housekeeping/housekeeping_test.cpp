@@ -1,8 +1,8 @@
 #include "../folios/session_backend_test.h"
 #include "core/json_read.h"
 #include "features/housekeeping/housekeeping_service.h"
-#include "shared/models/room_status.h"
 #include "session/ui/room_status_badge.h"
+#include "shared/models/room_status.h"
 #include "shared/ui/plain_label.h"
 
 #include <QJsonArray>
@@ -82,7 +82,9 @@ TEST_F(HousekeepingServiceTest, WritesSendTheirExactBodies) {
                            {"hall", QJsonValue()},
                            {"assigned_staff", QJsonValue()}}));
     await(HousekeepingService::createHousekeepingTask(task));
-    EXPECT_EQ(backend.requests("POST", "/api/housekeeping/").first().json().toObject().size(), 13);
+    const QJsonObject created = backend.requests("POST", "/api/housekeeping/").first().json().toObject();
+    EXPECT_EQ(created.size(), 13);
+    EXPECT_EQ(created.value("notes").toString(), "Extra towels");
 
     await(HousekeepingService::assignHousekeepingTasks({9, 10}, std::nullopt));
     EXPECT_EQ(backend.requests("POST", "/api/housekeeping/bulk-assign/").first().json().toObject(),

@@ -370,6 +370,7 @@ TEST_F(HousekeepingBoardsTest, FormSendsCreateAndFiveKeyUpdate) {
     EXPECT_EQ(create->taskFor(), TaskFor::room);
     create->form()->setValue(QStringLiteral("taskType"), 1);
     create->form()->setValue(QStringLiteral("room"), 14);
+    create->form()->setValue(QStringLiteral("notes"), QStringLiteral("Extra towels, twin beds"));
     create->page()->submit();
     ASSERT_TRUE(waitUntil([&] { return created.isCompleted(); }));
     const QJsonObject sent = backend.requests("POST", "/api/housekeeping/").first().json().toObject();
@@ -380,6 +381,7 @@ TEST_F(HousekeepingBoardsTest, FormSendsCreateAndFiveKeyUpdate) {
     EXPECT_EQ(sent.value("room"), 14);
     EXPECT_TRUE(sent.value("hall").isNull());
     EXPECT_TRUE(sent.value("assigned_staff").isNull());
+    EXPECT_EQ(sent.value("notes"), "Extra towels, twin beds");
     ASSERT_TRUE(waitUntil([&] { return result->isValid(); }));
     EXPECT_EQ(*result, QVariant(true));
     EXPECT_EQ(snackText(navigator.get()),

@@ -1,4 +1,5 @@
 #include "../folios/session_backend_test.h"
+#include "app_localizations.h"
 #include "features/invoices/ui/invoice_settle_form.h"
 #include "features/invoices/ui/modify_invoice.h"
 #include "features/invoices/ui/payment_mode_field_set.h"
@@ -14,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +82,62 @@ TEST_F(InvoiceFormTest, SettlingCashAndOnAccountBillsTheCompany) {
             .object());
     EXPECT_EQ(backend.requests("GET", "/api/credit/company/").size(), 1);
     delete form;
+}
+
+// A part-paid invoice: the settle form starts from the amount due and takes payments that meet it, not the
+// invoice's total.
+TEST_F(InvoiceFormTest, SettlingMeetsTheAmountDueNotTheTotal) {
+    QJsonObject partPaid = invoiceJson(5, 1, false, "110.00", "60.00");
+    partPaid.insert("pay_paid", "50.00");
+    backend.on("PUT", "/api/invoice/settle/5/",
+               ScriptedReply::json(200, invoiceJson(5, 1, true, "110.00", "0")));
+    auto* form = new InvoiceSettleForm(Invoice::fromJson(partPaid));
+    form->show();
+    ASSERT_EQ(form->rows().size(), 1);
+    EXPECT_EQ(form->rows().first()->amountField()->text(), "60.00");
+    form->form()->setValue("settle", true);
+    choose(form->rows().first(), "Cash");
+    form->rows().first()->amountField()->lineEdit()->setText("110.00");
+    auto refused = form->submitForm();
+    EXPECT_EQ(form->form()->error(),
+              AppLocalizations::current().invoicePaymentSumMismatch("110.00", "60.00"));
+    EXPECT_TRUE(backend.requests("PUT", "/api/invoice/settle/5/").isEmpty());
+
+    form->rows().first()->amountField()->lineEdit()->setText("60");
+    auto saving = form->submitForm();
+    ASSERT_TRUE(waitUntil([&] { return form->result().has_value(); }));
+    EXPECT_EQ(
+        backend.requests("PUT", "/api/invoice/settle/5/").first().json(),
+        QJsonDocument::fromJson(R"({"settled":true,"payment_modes":[{"method":1,"amount":60}]})").object());
+    delete form;
+}
+
+// Each required field of a settlement row left blank: nothing is sent and the field shows its message.
+TEST_F(InvoiceFormTest, EachRequiredFieldOfASettlementLeftBlankSendsNothingAndShowsItsMessage) {
+    const QString required = AppLocalizations::current().formValidatorRequired();
+    for (const QString& blank : {QStringLiteral("paymentMode_1"), QStringLiteral("amount_1")}) {
+        SCOPED_TRACE(blank.toStdString());
+        auto* form = new InvoiceSettleForm(Invoice::fromJson(invoiceJson(5, 1, false, "110.00", "110.00")));
+        form->show();
+        ASSERT_EQ(form->rows().size(), 1);
+        if (blank != QLatin1String("paymentMode_1")) {
+            choose(form->rows().first(), "Cash");
+        }
+        if (blank == QLatin1String("amount_1")) {
+            form->rows().first()->amountField()->lineEdit()->clear();
+        }
+        auto submitted = form->submitForm();
+        EXPECT_FALSE(form->isBusy()) << "a blank required field sends nothing";
+        EXPECT_TRUE(backend.requests("PUT", "/api/invoice/settle/5/").isEmpty());
+        for (const QString& field : {QStringLiteral("paymentMode_1"), QStringLiteral("amount_1")}) {
+            EXPECT_EQ(form->form()->field(field)->errorText(), field == blank ? required : QString())
+                << field.toStdString();
+            auto* message = form->findChild<QLabel*>(field + QStringLiteral("_error"));
+            ASSERT_NE(message, nullptr) << field.toStdString();
+            EXPECT_EQ(message->isVisibleTo(form), field == blank) << field.toStdString();
+        }
+        delete form;
+    }
 }
 
 TEST_F(InvoiceFormTest, AFailedCompanyListOffersARetry) {

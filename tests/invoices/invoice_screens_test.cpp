@@ -338,6 +338,40 @@ TEST_F(InvoiceScreenTest, TheListLoadsYesterdayToTodayAndFilters) {
     EXPECT_EQ(list->tabs()->tabText(0), "Invoices · 1");
 }
 
+// A property that asks for staff sign-in shows its invoices to a signed-in member only; nobody signed in
+// meets the notice and nothing is loaded.
+TEST_F(InvoiceScreenTest, TheListWaitsForAStaffSignInWhereThePropertyAsksForOne) {
+    struct Case {
+        bool required;
+        bool signedIn;
+        bool shutOut;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "sign-in required " << c.required << ", signed in " << c.signedIn);
+        QJsonObject config = fixtures::userConfig(100);
+        config.insert("require_staff_signin", c.required);
+        config.insert("staff_signed_in", c.signedIn);
+        backend.on("GET", "/api/user/", ScriptedReply::json(200, config));
+        ASSERT_TRUE(await(session->getUserInfo()));
+        backend.on("GET", "/api/invoice/", ScriptedReply::json(200, QJsonArray{invoiceJson(4)}));
+        backend.on("GET", "/api/invoice/advance/", ScriptedReply::json(200, QJsonArray{}));
+        backend.on("GET", "/api/invoice/security-deposit/", ScriptedReply::json(200, QJsonArray{}));
+        const qsizetype loads = sent("GET", "/api/invoice/").size();
+        auto* list = open<InvoiceList>([] { return new InvoiceList; });
+        if (c.shutOut) {
+            auto* notice = list->findChild<QWidget*>("invoice_sign_in_notice");
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isVisible());
+            EXPECT_TRUE(texts(list).contains(AppLocalizations::current().invoiceSignInToView()));
+            EXPECT_EQ(list->tabs(), nullptr);
+            EXPECT_EQ(sent("GET", "/api/invoice/").size(), loads) << "nothing is loaded for nobody";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return list->shownInvoices().size() == 1; }));
+            EXPECT_EQ(list->findChild<QWidget*>("invoice_sign_in_notice"), nullptr);
+        }
+    }
+}
+
 TEST_F(InvoiceScreenTest, TheListDropsAnswersOfASupersededRange) {
     backend.onOnce("GET", "/api/invoice/", ScriptedReply::json(200, QJsonArray{invoiceJson(1)}).delayed(300));
     backend.onOnce("GET", "/api/invoice/",

@@ -1,6 +1,7 @@
 #include "demo_backend.h"
 #include "features/cashier_shift/cashier_shift_models.h"
 #include "features/folios/folio_service.h"
+#include "features/folios/reservation_update_out.h"
 #include "features/guests/guest_service.h"
 #include "features/invoices/invoice_service.h"
 #include "features/search/search_service.h"
@@ -11,6 +12,7 @@
 #include "shared/models/guest.h"
 #include "shared/models/invoice.h"
 #include "shared/models/security_deposit.h"
+#include "shared/services/room_services.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <set>
 
@@ -52,6 +55,23 @@ protected:
                                {"end", QDateTime(day.addDays(1), QTime(11, 0)).toString(Qt::ISODate)},
                                {"rooms", QJsonArray{1}},
                                {"room_types", QJsonArray{QJsonObject{{"room_type_id", 1}, {"count", 1}}}}};
+        return await(FolioService::createFolio(body));
+    }
+
+    // A folio of one night in room 101 at this price, with the tax inside the price or added to it.
+    FolioDetailRead bookFolioAt(qint64 guestId, double price, bool pricesIncludeTax) {
+        const QDate day = QDate::currentDate().addDays(24);
+        const QJsonObject rates{{"room_type_id", 1},
+                                {"count", 1},
+                                {"nightly_rates", QJsonArray{QJsonObject{{"date", day.toString(Qt::ISODate)},
+                                                                         {"price", price},
+                                                                         {"manual_override", false}}}}};
+        const QJsonObject body{{"lead_guest", guestId},
+                               {"start", QDateTime(day, QTime(14, 0)).toString(Qt::ISODate)},
+                               {"end", QDateTime(day.addDays(1), QTime(11, 0)).toString(Qt::ISODate)},
+                               {"price_including_tax", pricesIncludeTax},
+                               {"rooms", QJsonArray{1}},
+                               {"room_types", QJsonArray{rates}}};
         return await(FolioService::createFolio(body));
     }
 
@@ -602,6 +622,165 @@ TEST_F(DemoAnswersTest, HousekeepingNamesTheGuestsTheBoardPutsInEachRoom) {
     EXPECT_EQ(named, expected);
     EXPECT_EQ(named.value(1), QStringLiteral("Lena Fischer")) << "room 101, in house";
     EXPECT_EQ(named.value(3), QStringLiteral("Mia Wagner")) << "room 103, arriving";
+}
+
+// A folio's prices hold the tax when the folio says so: its invoice totals those prices, the tax counted
+// inside them; otherwise the tax is added on top.
+TEST_F(DemoAnswersTest, AFolioIsInvoicedWithTheTaxInsideOrOnTopOfItsPricesAsItSays) {
+    const struct {
+        bool pricesIncludeTax;
+        Money tax;
+        Money total;
+    } cases[] = {{true, 15.41_money, 235.50_money}, {false, 16.49_money, 251.99_money}};
+    for (const auto& c : cases) {
+        const FolioDetailRead folio = bookFolioAt(1, 235.50, c.pricesIncludeTax);
+        EXPECT_EQ(await(FolioService::fetchFolioDetail(folio.id)).priceIncludingTax, c.pricesIncludeTax);
+        const Invoice invoice =
+            await(InvoiceService::fetchDraftInvoice(QStringLiteral("/api/invoice/folio/%1/").arg(folio.id)));
+        Money lines;
+        for (const Line& line : invoice.lines) {
+            lines = lines + line.totalAmt;
+        }
+        EXPECT_EQ(lines, 235.50_money) << "the night at its price";
+        EXPECT_EQ(invoice.valTotTax, c.tax) << c.pricesIncludeTax;
+        EXPECT_EQ(invoice.valTotInvoiceAmt, c.total) << c.pricesIncludeTax;
+        ASSERT_EQ(invoice.taxSummery.size(), 1);
+        EXPECT_EQ(invoice.taxSummery.first().on + invoice.taxSummery.first().amount, c.total)
+            << "the tax and what it is levied on make the total";
+    }
+}
+
+// The buyer of a folio's invoice is its lead guest as the register holds the guest: a guest with no address
+// or phone has none on the invoice.
+TEST_F(DemoAnswersTest, AFoliosInvoiceIsMadeOutToItsLeadGuest) {
+    Guest typed;
+    typed.party.name = QStringLiteral("Oskar Lindqvist");
+    const Guest guest = await(GuestService::createGuest(typed));
+    const FolioDetailRead folio = bookFolio(guest.id);
+    const Invoice invoice =
+        await(InvoiceService::fetchDraftInvoice(QStringLiteral("/api/invoice/folio/%1/").arg(folio.id)));
+    EXPECT_EQ(invoice.buyer.name.toStdString(), guest.party.name.toStdString());
+    EXPECT_EQ(invoice.buyer.contactNumber, guest.party.contactNumber);
+    EXPECT_EQ(invoice.buyer.address.toStdString(), guest.party.address.toStdString());
+    EXPECT_EQ(invoice.buyer.cityDistrictTown.toStdString(), guest.party.cityDistrictTown.toStdString());
+    EXPECT_EQ(invoice.buyer.country.toStdString(), guest.party.country.toStdString());
+}
+
+// The invoice list's tabs hold the records of the range asked for, its first and last days included; held
+// deposits are listed whatever their date.
+TEST_F(DemoAnswersTest, TheInvoiceListsKeepToTheirDateRange) {
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* range;
+        QDate start;
+        QDate end;
+    } ranges[] = {{"yesterday and today", today.addDays(-1), today},
+                  {"the day before yesterday", today.addDays(-2), today.addDays(-2)},
+                  {"a year ago", today.addYears(-1), today.addYears(-1).addDays(6)}};
+    const auto inside = [](const QDateTime& moment, QDate start, QDate end) {
+        return moment.date() >= start && moment.date() <= end;
+    };
+    for (const auto& range : ranges) {
+        for (const Invoice& invoice : await(InvoiceService::fetchInvoices(range.start, range.end))) {
+            EXPECT_TRUE(inside(invoice.docDate, range.start, range.end))
+                << range.range << ": invoice " << invoice.id << " of "
+                << invoice.docDate.toString(Qt::ISODate).toStdString();
+        }
+        for (const AdvancePayment& prepayment :
+             await(InvoiceService::fetchAdvances(range.start, range.end))) {
+            EXPECT_TRUE(inside(prepayment.created, range.start, range.end)) << range.range;
+        }
+        for (const SecurityDeposit& deposit :
+             await(InvoiceService::fetchSecurityDeposits(range.start, range.end, false))) {
+            EXPECT_TRUE(inside(deposit.created, range.start, range.end)) << range.range;
+        }
+    }
+    EXPECT_FALSE(await(InvoiceService::fetchInvoices(today.addDays(-1), today)).isEmpty());
+    EXPECT_TRUE(await(InvoiceService::fetchInvoices(today.addYears(-1), today.addYears(-1))).isEmpty());
+    const QList<SecurityDeposit> held =
+        await(InvoiceService::fetchSecurityDeposits(today.addYears(-1), today.addYears(-1), true));
+    EXPECT_FALSE(held.isEmpty()) << "every deposit still held";
+}
+
+// A new booking has the guests the service gives a booking made without counts (two adults, no child),
+// whatever its number, and keeps the counts the booking form changes.
+TEST_F(DemoAnswersTest, NewBookingsHaveTheirGuestCountsAndKeepAChangedOne) {
+    for (int made = 0; made < 3; ++made) {
+        const FolioDetailRead folio = bookFolio(1);
+        ASSERT_EQ(folio.reservations.size(), 1);
+        EXPECT_EQ(folio.reservations.first().adults, 2) << "booking " << folio.reservations.first().id;
+        EXPECT_EQ(folio.reservations.first().children, 0) << "booking " << folio.reservations.first().id;
+    }
+    const FolioDetailRead folio = bookFolio(1);
+    const RoomReservationInsideFolioDetail& booking = folio.reservations.first();
+    ReservationUpdateOut update;
+    update.room = booking.room;
+    update.roomType = booking.roomType;
+    update.guest = 1;
+    update.start = booking.start;
+    update.end = booking.end;
+    update.mealPlan = booking.mealPlan;
+    update.adults = 1;
+    update.children = 2;
+    const FolioDetailRead changed = await(FolioService::updateRoomReservation(folio.id, booking.id, update));
+    EXPECT_EQ(changed.reservations.first().adults, 1);
+    EXPECT_EQ(changed.reservations.first().children, 2);
+}
+
+// Availability offers only the rooms the board shows: a disabled room is neither counted nor offered.
+TEST_F(DemoAnswersTest, AvailabilityOffersOnlyTheRoomsOnTheBoard) {
+    QSet<qint64> onBoard;
+    QMap<qint64, int> roomsOfType;
+    for (const QJsonValue& value :
+         getObject(QStringLiteral("/api/user/essentials/")).value("rooms").toArray()) {
+        const QJsonObject room = value.toObject();
+        if (!room.value("deleted").toBool()) {
+            onBoard.insert(room.value("id").toInteger());
+            ++roomsOfType[room.value("room_type").toObject().value("id").toInteger()];
+        }
+    }
+    ASSERT_FALSE(onBoard.isEmpty());
+    const QDate day = QDate::currentDate().addDays(40);
+    const QList<AvailabilityDataPerRoomType> offered = await(RoomService::fetchAvailability(
+        {{QStringLiteral("start"), QDateTime(day, QTime(14, 0)).toString(Qt::ISODate)},
+         {QStringLiteral("end"), QDateTime(day.addDays(1), QTime(11, 0)).toString(Qt::ISODate)}}));
+    ASSERT_FALSE(offered.isEmpty());
+    for (const AvailabilityDataPerRoomType& type : offered) {
+        EXPECT_EQ(type.total, roomsOfType.value(type.roomTypeId)) << type.roomTypeName.toStdString();
+        EXPECT_LE(type.available, type.total) << type.roomTypeName.toStdString();
+        for (qint64 room : type.availableRoomIdsIncludingUnassigned) {
+            EXPECT_TRUE(onBoard.contains(room)) << type.roomTypeName.toStdString() << " offers room " << room;
+        }
+    }
+}
+
+// The country list names every country the demo's own records use: its properties' (the Kuwaiti one too)
+// and its guests' nationalities and addresses.
+TEST_F(DemoAnswersTest, TheCountryListNamesEveryCountryTheDemoUses) {
+    QSet<QString> used;
+    const auto listed = [&] {
+        QSet<QString> codes;
+        for (const QJsonValue& pair : getObject(QStringLiteral("/api/user/")).value("countries").toArray()) {
+            codes.insert(pair.toArray().at(0).toString());
+        }
+        return codes;
+    };
+    for (qint64 property : {1, 3}) {
+        await(client->post(QStringLiteral("/api/user/change-org/%1/").arg(property), QJsonObject{}));
+        used.insert(getObject(QStringLiteral("/api/user/")).value("org_country").toString());
+    }
+    await(client->post(QStringLiteral("/api/user/change-org/1/"), QJsonObject{}));
+    for (const QJsonValue& value : getObject(QStringLiteral("/api/guests/")).value("items").toArray()) {
+        const QJsonObject guest = value.toObject();
+        used.insert(guest.value("nationality").toString());
+        used.insert(guest.value("party").toObject().value("country").toString());
+    }
+    used.remove(QString());
+    ASSERT_TRUE(used.contains(QStringLiteral("KW")));
+    const QSet<QString> countries = listed();
+    for (const QString& code : used) {
+        EXPECT_TRUE(countries.contains(code)) << code.toStdString();
+    }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ protected:
         app.doubleClick(save);
         ASSERT_TRUE(app.waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/guests/"), mark));
         ASSERT_TRUE(app.waitUntil([&] { return isGone(QStringLiteral("guest_form")); }));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST /api/guests/")})
             << "the second click of the double click lands on the booking form and books nothing: "
             << app.writeLinesSince(mark).join(", ").toStdString();
@@ -226,7 +226,7 @@ protected:
         const auto created =
             app.waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/folio/"), mark, 10000);
         ASSERT_TRUE(created);
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST /api/folio/")});
         const QJsonObject body = created->json().toObject();
         EXPECT_GT(body.value("lead_guest").toInteger(), 0);
@@ -271,7 +271,7 @@ protected:
         ASSERT_TRUE(app.click(QStringLiteral("booking_check_in")));
         const auto sent = app.waitForRequest(QStringLiteral("PUT"), path, mark);
         ASSERT_TRUE(sent);
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + path});
         EXPECT_TRUE(sent->body.isEmpty()) << "a check-in carries no body: " << sent->body.toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
@@ -294,7 +294,7 @@ protected:
         ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"), path, mark));
         ASSERT_TRUE(app.waitForSnackBarWith(reason, bars)) << app.snackBars().join(" | ").toStdString();
         ASSERT_TRUE(bookingSettled());
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + path});
         EXPECT_FALSE(app.snackBars().mid(bars).contains(success))
             << app.snackBars().join(" | ").toStdString();
@@ -364,7 +364,7 @@ protected:
         const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folioId);
         const auto prepayment = app.waitForRequest(QStringLiteral("POST"), advances, mark);
         ASSERT_TRUE(prepayment);
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + advances});
         // A new held prepayment, its amount as a number.
         QJsonObject body = prepayment->json().toObject();
@@ -412,7 +412,7 @@ protected:
             return (depositForm && visibleText(depositForm).contains(refusal)) ||
                    !app.snackBars().mid(bars).filter(refusal).isEmpty();
         })) << "the refusal is shown";
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_TRUE(depositForm && depositForm->isVisible()) << "a refused deposit keeps its form open";
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + deposits});
         app.shot(QStringLiteral("journey_12a_deposit_refused"));
@@ -423,7 +423,7 @@ protected:
         ASSERT_TRUE(deposit);
         ASSERT_TRUE(app.waitUntil([&] { return !depositForm || !depositForm->isVisible(); }))
             << "the saved deposit closes its form";
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + deposits});
         QJsonObject sent = deposit->json().toObject();
         EXPECT_TRUE(QDateTime::fromString(sent.take("created").toString(), Qt::ISODate).isValid());
@@ -456,7 +456,7 @@ protected:
         ASSERT_TRUE(app.type(QStringLiteral("security_deposit_kept"), QStringLiteral("30")));
         ASSERT_TRUE(app.click(QStringLiteral("security_deposit_close_submit")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         ASSERT_EQ(app.writesSince(mark).size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
         const RecordedRequest close = app.writesSince(mark).first();
         EXPECT_EQ(close.method, QStringLiteral("POST"));
@@ -521,7 +521,7 @@ protected:
         ASSERT_TRUE(saved);
         ASSERT_TRUE(app.waitUntil([&] { return !extraForm || !extraForm->isVisible(); }))
             << "the saved extra closes its form";
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + addOns});
         const QJsonObject body = saved->json().toObject();
         EXPECT_EQ(body.keys(), (QStringList{"created", "id", "item", "price", "quantity"}));
@@ -566,7 +566,7 @@ protected:
         ASSERT_TRUE(checkedOut);
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet")))
             << "check-out offers the bill";
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("PUT ") + checkOut});
         EXPECT_TRUE(checkedOut->body.isEmpty()) << checkedOut->body.toStdString();
         app.shot(QStringLiteral("journey_14_checked_out"));
@@ -601,7 +601,7 @@ protected:
             return visibleText(app.topWindow()).contains(refusal) ||
                    !app.snackBars().mid(bars).filter(refusal).isEmpty();
         })) << "the refusal is shown";
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + generate});
         EXPECT_FALSE(app.find<QWidget>(QStringLiteral("invoice_settle")) &&
                      app.find<QWidget>(QStringLiteral("invoice_settle"))->isVisible())
@@ -620,7 +620,7 @@ protected:
         const auto generated = app.waitForRequest(QStringLiteral("POST"), generate, mark, 10000);
         ASSERT_TRUE(generated);
         ASSERT_TRUE(app.waitFor<QWidget>(QStringLiteral("invoice_settle"), 10000));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + generate});
         EXPECT_TRUE(generated->body.isEmpty())
             << "the generation carries no body: " << generated->body.toStdString();
@@ -665,16 +665,16 @@ protected:
         app.shot(QStringLiteral("journey_17_settle"));
         ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_settle_save")));
         ASSERT_TRUE(app.waitUntil([&] { return app.writesSince(mark).size() == 1; }));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         const QList<RecordedRequest> writes = app.writesSince(mark);
         ASSERT_EQ(writes.size(), 1) << app.writeLinesSince(mark).join(", ").toStdString();
         EXPECT_EQ(writes.first().method, QStringLiteral("PUT"));
         EXPECT_TRUE(writes.first().path.startsWith(QStringLiteral("/api/invoice/settle/")));
-        // The night (140.00) and the two extra beds (50.00) with 7 % tax, rounded to 203.00, less the 50.00
-        // prepaid and the 30.00 kept of the deposit, which the backend charges to the bill as a prepayment
-        // of its own: the 123.00 due, in cash, as a number.
+        // The night (140.00) and the two extra beds (50.00), the booking's prices including the tax, less the
+        // 50.00 prepaid and the 30.00 kept of the deposit, which the backend charges to the bill as a
+        // prepayment of its own: the 110.00 due, in cash, as a number.
         EXPECT_EQ(writes.first().json().toObject(),
-                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 123}, {"method", 1}}}},
+                  (QJsonObject{{"payment_modes", QJsonArray{QJsonObject{{"amount", 110}, {"method", 1}}}},
                                {"settled", true}}))
             << writes.first().body.toStdString();
         ASSERT_TRUE(app.waitUntil([&] {
@@ -705,13 +705,13 @@ protected:
         expectedLater.append({QStringLiteral("Saved to Downloads: ") + files.first(), bars});
         EXPECT_TRUE(app.writesSince(mark).isEmpty()) << app.writeLinesSince(mark).join(", ").toStdString();
         QFile file(downloads.filePath(files.first()));
-        ASSERT_TRUE(app.waitUntil([&] { return file.size() > 0; }));
+        ASSERT_TRUE(app.waitUntil([&] { return isWholePdf(file.fileName()); })) << "the PDF is written whole";
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
         ASSERT_TRUE(pdf.startsWith("%PDF")) << "a PDF document";
         const QString text = poppler(QStringLiteral("pdftotext"), pdf);
         EXPECT_TRUE(text.contains(newGuestName)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("123.00")))
+        EXPECT_TRUE(text.contains(QStringLiteral("110.00")))
             << "the amount paid at check-out: " << text.toStdString();
     }
 
@@ -765,7 +765,7 @@ protected:
             list = app.waitFor<GuestList>(QStringLiteral("guest_list"));
             ASSERT_TRUE(list);
             ASSERT_TRUE(app.waitUntil([&] { return !list->isLoading() && !list->guests().isEmpty(); }));
-            JourneyHarness::settle(200);
+            ASSERT_TRUE(screenAtRest());
             EXPECT_EQ(list->guests().first().party.name, QStringLiteral("Anna Maria Lopez"))
                 << "the list still reads its own rows";
         }
@@ -779,6 +779,16 @@ protected:
                 bar->setValue(bar->maximum());
             }
         }
+    }
+
+    // Every request the client sent has reached the backend and been answered, but those it holds back.
+    ::testing::AssertionResult onlyHeldUnanswered() {
+        if (app.waitUntil([&] { return unansweredRequestCount() == app.backend().heldCount(); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "waited for the requests sent to be answered or held; " << unansweredRequestCount()
+               << " unanswered, " << app.backend().heldCount() << " held";
     }
 
     // Pages to the end of the online orders; true once every order shows.
@@ -836,7 +846,7 @@ protected:
             return false;
         })) << "the row shows the order confirmed";
         EXPECT_TRUE(orders->table()->trailingOfRow(rowKey).isEmpty());
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writesSince(confirmMark).size(), 1)
             << app.writeLinesSince(confirmMark).join(", ").toStdString();
     }
@@ -872,17 +882,17 @@ protected:
         ASSERT_TRUE(app.waitUntil([&] { return app.backend().heldCount() == 1; }))
             << "the silent reload runs";
         EXPECT_EQ(orders->orders().size(), 100) << "the rows stay on screen during a silent reload";
-        // The user scrolls to the end of the list meanwhile.
+        // The user scrolls to the end of the list meanwhile: a page asked for now waits at the backend too.
         scrollToEnd(orders);
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(onlyHeldUnanswered());
         *reloading = false;
         const bool pageDuringReload = app.backend().heldCount() == 2;
         // The reload answers first, then whatever page was asked for.
         app.backend().releaseFirstHeld();
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(onlyHeldUnanswered());
         app.backend().releaseHeld();
         ASSERT_TRUE(app.waitUntil([&] { return !orders->isLoading() && !orders->isLoadingMore(); }));
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         ASSERT_NO_FATAL_FAILURE(expectConfirmed(orders));
         pageToTheEnd(orders);
         QSet<qint64> ids;
@@ -948,7 +958,7 @@ protected:
         ASSERT_TRUE(payment);
         ASSERT_TRUE(app.waitUntil([&] { return !paymentDialog || !paymentDialog->isVisible(); }))
             << "the recorded payment closes its dialog";
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(mark), QStringList{QStringLiteral("POST ") + payments});
         const QJsonObject body = payment->json().toObject();
         EXPECT_EQ(body.value("amount"), QJsonValue(QStringLiteral("300.00"))) << "a two-decimal text";
@@ -981,8 +991,7 @@ protected:
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
         print->printer()->setOutputFileName(path);
         print->done(QDialog::Accepted);
-        ASSERT_TRUE(app.waitUntil([&] { return QFile(path).size() > 0; }, 10000));
-        JourneyHarness::settle(200);
+        ASSERT_TRUE(app.waitUntil([&] { return isWholePdf(path); }, 10000)) << "the PDF is written whole";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = poppler(QStringLiteral("pdftotext"), file.readAll());

@@ -214,7 +214,7 @@ protected:
             ASSERT_TRUE(app.scrollToAndClick(submit));
             EXPECT_TRUE(app.waitUntil([&] { return !fieldError(field).isEmpty(); }, 2000))
                 << "the field shows no error";
-            JourneyHarness::settle(150);
+            ASSERT_TRUE(screenAtRest());
             EXPECT_EQ(app.writeLinesSince(before), QStringList()) << "refused input reached the backend";
         }
     }
@@ -223,7 +223,7 @@ protected:
     QJsonObject onlyWrite(qsizetype since, const QString& method, const QString& path) {
         const std::optional<RecordedRequest> sent = app.waitForRequest(method, path, since, 10000);
         EXPECT_TRUE(sent.has_value()) << "no " << method.toStdString() << " " << path.toStdString();
-        JourneyHarness::settle(200);
+        EXPECT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(since), QStringList{method + QLatin1Char(' ') + path});
         return sent ? sent->json().toObject() : QJsonObject();
     }

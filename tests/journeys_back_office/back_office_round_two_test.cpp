@@ -160,10 +160,10 @@ TEST_F(BackOfficeRoundTwo, EveryFullPageFormIsLeftByItsBackButton) {
 TEST_F(BackOfficeRoundTwo, AtSevenHundredPixelsNoPageOrTabWidensTheWindow) {
     app.window().resize(700, 900);
     ASSERT_TRUE(app.waitUntil([&] { return app.window().width() == 700; }));
-    JourneyHarness::settle(300);
+    ASSERT_TRUE(screenAtRest());
     const QSize minimum = app.window().minimumSize();
     const auto keepsItsWidth = [&](const char* what) {
-        JourneyHarness::settle(300);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.window().width(), 700) << what;
         EXPECT_EQ(app.window().minimumSize(), minimum) << what;
         auto* room = app.find<QScrollArea>(QStringLiteral("app_layout_page_room"));
@@ -332,7 +332,7 @@ TEST_F(BackOfficeRoundTwo, TheResetPinDialogKeepsItsButtonsWhole) {
     QWidget* dialog = app.waitFor(QStringLiteral("staff_reset_pin_dialog"));
     ASSERT_NE(dialog, nullptr);
     const auto buttonsWhole = [&](const char* when) {
-        JourneyHarness::settle(100);
+        ASSERT_TRUE(screenAtRest());
         int buttons = 0;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (!button->isVisible()) {
@@ -411,7 +411,7 @@ TEST_F(BackOfficeRoundTwo, AnImpossibleCheckInTimeIsRefusedWithItsOwnMessage) {
     EXPECT_EQ(fieldError(QStringLiteral("roomCheckin")), QStringLiteral("Enter a time from 00:00 to 23:59."));
     EXPECT_EQ(shownTexts(help), 1)
         << "the message takes the check-in's help line's place, the check-out keeps its";
-    JourneyHarness::settle(200);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(app.writeLinesSince(since), QStringList());
     ASSERT_TRUE(fill(QStringLiteral("roomCheckin"), QStringLiteral("14:00")));
     EXPECT_TRUE(app.waitUntil(

@@ -28,7 +28,7 @@ TEST_F(BackOfficeJourney, ACashierShiftIsOpenedCountedShortAndClosedWithOneReque
     // A short count needs a note before the shift closes.
     since = app.mark();
     ASSERT_TRUE(app.click(QStringLiteral("shift_close_submit")));
-    JourneyHarness::settle(150);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(app.writeLinesSince(since), QStringList());
     auto* notes = app.waitFor<QPlainTextEdit>(QStringLiteral("shift_close_notes"));
     ASSERT_NE(notes, nullptr);

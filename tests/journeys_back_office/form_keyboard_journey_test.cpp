@@ -296,13 +296,14 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
         auto* fields = form->findChild<QScrollArea*>(QStringLiteral("full_page_form_scroll"));
         ASSERT_NE(fields, nullptr);
         // (The window's own focus widget: the offscreen platform may take the window's activation away.)
+        // Waited for on the first field itself: the form puts it there once drawn, after whatever had it.
         QWidget* keyboard = nullptr;
         EXPECT_TRUE(app.waitUntil([&] {
             keyboard = app.window().focusWidget();
-            return keyboard && fields->widget()->isAncestorOf(keyboard);
-        })) << "the keyboard is on "
-            << describe(keyboard).toStdString() << ", not in the form's fields";
-        EXPECT_EQ(keyboard ? keyboard->objectName() : QString(), QString::fromLatin1(entry.firstField));
+            return keyboard && fields->widget()->isAncestorOf(keyboard) &&
+                   keyboard->objectName() == QLatin1String(entry.firstField);
+        })) << "waited for the keyboard on "
+            << entry.firstField << "; it is on " << describe(keyboard).toStdString();
         EXPECT_EQ(unseen(keyboard), QString());
 
         QWidget* start = keyboard;

@@ -154,7 +154,7 @@ TEST_F(NonNegativeFieldsJourney, EveryFieldThatTakesNoNegativeValueRefusesOne) {
         ASSERT_TRUE(app.scrollToAndClick(form.submit));
         EXPECT_TRUE(app.waitUntil([&] { return !fieldError(form.field).isEmpty(); }, 2000))
             << "the field shows no error";
-        JourneyHarness::settle(150);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(before), QStringList()) << "a negative value reached the backend";
         // A form in a sheet is put away; the pages are left through the side menu by the next one.
         if (app.find(QStringLiteral("quick_start_room_setup")) &&

@@ -95,7 +95,7 @@ TEST_F(BackOfficeJourney, ATableOrderTakesTwoTicketsOneRefusedAndPrintsOne) {
     const QString path = dir.filePath(QStringLiteral("ticket.pdf"));
     dialog->printer()->setOutputFileName(path);
     dialog->done(QDialog::Accepted);
-    ASSERT_TRUE(app.waitUntil([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }));
+    ASSERT_TRUE(app.waitUntil([&] { return isWholePdf(path); })) << "the ticket is printed whole";
     QFile printed(path);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const QString text = poppler(QStringLiteral("pdftotext"), printed.readAll());

@@ -56,7 +56,7 @@ TEST_F(BackOfficeJourney, AStaffMemberIsAddedAndAnotherChangedWithOneRequestEach
         ASSERT_TRUE(fill(QStringLiteral("temporary_pin"), pin));
         ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
         EXPECT_TRUE(app.waitUntil([&] { return showsFormError(app, message); }, 2000));
-        JourneyHarness::settle(150);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(app.writeLinesSince(before), QStringList()) << "a refused PIN reached the backend";
     }
     ASSERT_TRUE(fill(QStringLiteral("temporary_pin"), QStringLiteral("582914")));

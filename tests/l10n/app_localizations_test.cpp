@@ -82,8 +82,8 @@ TEST(AppLocalizationsTest, PluralPrefixAndReorderedPlaceholders) {
     };
     checkCases({
         {"en", "folioAdultsChildren", guests(3), QStringLiteral("2 adults, 3 children")},
-        {"de", "folioAdultsChildren", guests(1), QStringLiteral("2 Erwachsene, 1 Kind")},
-        {"de", "folioAdultsChildren", guests(0), QStringLiteral("2 Erwachsene, 0 Kinder")},
+        {"de", "folioAdultsChildren", guests(1), QStringLiteral("2 Erw., 1 Kind")},
+        {"de", "folioAdultsChildren", guests(0), QStringLiteral("2 Erw., 0 Kinder")},
         {"es", "folioAdultsChildren", guests(1), QStringLiteral("2 adultos, 1 niño")},
         {"fr", "folioAdultsChildren", guests(1), QStringLiteral("2 adultes, 1 enfant")},
         {"pt", "folioAdultsChildren", guests(1), QStringLiteral("2 adultos, 1 criança")},

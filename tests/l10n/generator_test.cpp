@@ -155,6 +155,11 @@ TEST_F(GeneratorTest, RefusesBrokenTranslations) {
          "app_ja.json: searchNoResults: quotes with straight double quotes instead of 「」"},
         {"ja", "staffNobodySignedIn", QStringLiteral("サインイン中のスタッフはいません - 閲覧のみ"),
          "app_ja.json: staffNobodySignedIn: joins clauses with a spaced hyphen"},
+        {"ja", "folioConfirmBookingNoDeposit",
+         QStringLiteral("前受金はありません — 予約を承認して客室の保留を解除してください"),
+         "app_ja.json: folioConfirmBookingNoDeposit: joins clauses with a spaced em dash"},
+        {"ja", "folioVerifyPaymentGuestClaim", QStringLiteral("{amount} —ゲストは支払い済みと申告しています"),
+         "app_ja.json: folioVerifyPaymentGuestClaim: joins clauses with a spaced em dash"},
         // A text whose wording is fixed is let through only while it holds that wording.
         {"fr", "invoiceReceivedAmount", QStringLiteral("{amount} reçus ?"),
          "app_fr.json: invoiceReceivedAmount: needs a non-breaking space"},
@@ -183,7 +188,8 @@ TEST_F(GeneratorTest, LetsFixedFormsThroughOnlyAsFixed) {
          {"app_fr.json: invoiceReceivedAmount: needs a non-breaking space",
           "app_fr.json: creditDaysOld: uses ’ where the other texts write the apostrophe",
           "app_ja.json: creditDaysOld: needs a space between {dayCount}",
-          "app_ja.json: folioGenericError: joins clauses with a spaced hyphen"}) {
+          "app_ja.json: folioGenericError: joins clauses with a spaced hyphen",
+          "app_ja.json: getStartedRoomsAdded: joins clauses with a spaced em dash"}) {
         EXPECT_TRUE(withoutList.errors.contains(QString::fromUtf8(expected)))
             << withoutList.errors.toStdString();
     }

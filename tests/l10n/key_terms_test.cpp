@@ -10,7 +10,9 @@
 #include "l10n_test_data.h"
 
 // Staff read the same handful of hotel terms on every screen, so each language writes each of them one way.
-// key_terms.json gives, per term, the English words that name it and, per language:
+// key_terms.json gives, per term, the English words that name it, or the messages that name it ("keys") where
+// English uses a word it shares with another term (the "deposit" of an online booking, the "Guest deposits"
+// of a shift), or both; and per language:
 // - "accepted": the renderings a message naming the term must use (one of them, case ignored; a stem such as
 //   "factur" covers the inflected forms);
 // - "wrong": renderings found wrong before, which must not come back in such a message;
@@ -29,7 +31,8 @@ struct Rendering {
 
 struct KeyTerm {
     QString name;
-    QRegularExpression english;
+    QRegularExpression english;  // empty: the term is named by its keys only
+    QSet<QString> keys;
     bool labelsOnly = false;
     QHash<QString, Rendering> languages;
 };
@@ -62,6 +65,9 @@ std::vector<KeyTerm> readKeyTerms() {
         term.name = it.key();
         term.english = QRegularExpression(spec.value(QStringLiteral("english")).toString(),
                                           QRegularExpression::CaseInsensitiveOption);
+        for (const QString& key : stringList(spec.value(QStringLiteral("keys")))) {
+            term.keys.insert(key);
+        }
         term.labelsOnly = spec.value(QStringLiteral("labelsOnly")).toBool();
         const QJsonObject languages = spec.value(QStringLiteral("languages")).toObject();
         for (auto language = languages.begin(); language != languages.end(); ++language) {
@@ -149,10 +155,17 @@ TEST_P(KeyTermsTest, MessagesNamingATermUseItsOneRendering) {
         const Rendering& rendering = term.languages.value(code);
         QSet<QString> usedAccepted;
         QSet<QString> namingKeys;
+        for (const QString& key : term.keys) {
+            if (!english.contains(key)) {
+                problems.append(term.name + QStringLiteral(": ") + key + QStringLiteral(" is not a message"));
+            }
+        }
         for (auto it = english.begin(); it != english.end(); ++it) {
             const QStringList englishTexts = textsOf(it.value());
-            if (it.key().startsWith('@') || !englishTexts.join('\n').contains(term.english) ||
-                (term.labelsOnly && !isLabel(englishTexts))) {
+            const bool namedInEnglish = !term.english.pattern().isEmpty() &&
+                                        englishTexts.join('\n').contains(term.english) &&
+                                        (!term.labelsOnly || isLabel(englishTexts));
+            if (it.key().startsWith('@') || (!namedInEnglish && !term.keys.contains(it.key()))) {
                 continue;
             }
             namingKeys.insert(it.key());

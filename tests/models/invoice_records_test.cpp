@@ -176,6 +176,10 @@ TEST(InvoiceRecord, ErrorsInsideListsNameTheElement) {
         const char* expected;
     } cases[] = {
         {"lines", QJsonArray{withValue(lineJson(), "qt", "2")}, "lines[0].qt"},
+        // A quantity no 64-bit whole number holds would show as some other number.
+        {"lines", QJsonArray{withValue(lineJson(), "qt", 1e40)}, "lines[0].qt"},
+        {"lines", QJsonArray{withValue(lineJson(), "qt", -1e40)}, "lines[0].qt"},
+        {"lines", QJsonArray{withValue(lineJson(), "qt", 9.3e18)}, "lines[0].qt"},
         {"lines", QJsonArray{without(lineJson(), "tax_summery")}, "lines[0].tax_summery"},
         {"lines", QJsonArray{withValue(lineJson(), "product.price", true)}, "lines[0].product.price"},
         {"lines", QJsonArray{withValue(lineJson(), "dt", "yesterday")}, "lines[0].dt"},
@@ -224,6 +228,7 @@ TEST(InvoiceRecord, LineHsnSacDefaultsToEmpty) {
     EXPECT_EQ(line.hsnSac, "");
     EXPECT_EQ(line.toJson().value("hsn_sac"), QJsonValue(""));
     EXPECT_DOUBLE_EQ(Line::fromJson(withValue(lineJson(), "qt", 1.5)).qt, 1.5);
+    EXPECT_DOUBLE_EQ(Line::fromJson(withValue(lineJson(), "qt", -9e18)).qt, -9e18);
 }
 
 TEST(InvoiceRecord, QrOptionsPreferTheListThenThePaymentData) {

@@ -4,6 +4,7 @@
 #include "../folios/folio_fixtures.h"
 #include "../folios/session_backend_test.h"
 #include "../invoices/invoice_fixtures.h"
+#include "core/currency.h"
 #include "features/booking_money/security_deposit_close.h"
 #include "features/booking_money/ui/advance_payment_form.h"
 #include "features/booking_money/ui/reservation_addon_form.h"
@@ -39,6 +40,7 @@
 #include "features/staff/ui/staff_settings_page.h"
 #include "form_typing.h"
 #include "router/ui/navigator.h"
+#include "screen_rest.h"
 #include "shared/ui/form_text_field.h"
 
 #include <QAbstractButton>
@@ -68,9 +70,11 @@ protected:
     void SetUp() override {
         SessionBackendTest::SetUp();
         backend.on("GET", "/api/staff/manage/", ScriptedReply::json(200, QJsonArray{}));
+        watchRequestsOf(client.get());
     }
     void TearDown() override {
         navigator.reset();
+        watchRequestsOf(nullptr);
         SessionBackendTest::TearDown();
     }
 
@@ -80,7 +84,7 @@ protected:
         navigator->resize(1000, 720);
         navigator->show();
         // Pages that load a list first show their fields once it is in.
-        QTest::qWait(50);
+        EXPECT_TRUE(screenAtRest());
         return navigator->basePage();
     }
 
@@ -105,18 +109,21 @@ QList<std::pair<FormTextField*, QString>> refusingAWord(QWidget* page) {
 }
 
 TEST_F(NumberFieldsTest, NumbersNoFieldCanHoldAreRefusedUnderTheFieldAndNothingIsSent) {
-    const AdvancePaymentOperations prepayments{{}, {},
+    const AdvancePaymentOperations prepayments{{},
+                                               {},
                                                [](AdvancePayment payment, qint64 folio) {
                                                    return FolioService::createAdvancePayment(payment, folio);
                                                },
                                                {}};
-    const SecurityDepositOperations deposits{{}, {},
+    const SecurityDepositOperations deposits{{},
+                                             {},
                                              [](SecurityDeposit deposit, qint64 folio) {
                                                  return FolioService::createSecurityDeposit(deposit, folio);
                                              },
                                              {},
                                              {}};
-    const AddOnOperations extras{{}, {},
+    const AddOnOperations extras{{},
+                                 {},
                                  [](AddOn addOn, qint64 booking) {
                                      return FolioService::createRoomReservationAddon(1, addOn, booking);
                                  },
@@ -231,13 +238,18 @@ namespace {
 // counts, the rate plan's preview) read typed numbers by the same rule: what cannot be held reads as nothing,
 // and their confirm then does nothing.
 TEST(NumberFieldRuleTest, InputsOutsideFormsReadOnlyWhatTheyCanHold) {
+    // A property whose dinar has three decimals: the price, kept deposit and count go out with all three.
+    setOrgCurrency(QStringLiteral("KW"), QStringLiteral("KWD"));
     const struct {
         const char* name;
         std::function<bool(const QString&)> reads;
     } inputs[] = {
         {"night price", [](const QString& text) { return price_calendar::readPrice(text).has_value(); }},
         {"kept deposit", [](const QString& text) { return depositCloseResult(text, 100_money).has_value(); }},
-        {"counted cash", [](const QString& text) { return readTypedAmount(text).has_value(); }},
+        {"counted cash",
+         [](const QString& text) {
+             return readTypedAmount(text, {.decimals = propertyAmountDecimals()}).has_value();
+         }},
         {"rate plan amount",
          [](const QString& text) { return rate_plan_rules::readAmount(text).has_value(); }},
         {"rate plan multiplier",
@@ -248,6 +260,14 @@ TEST(NumberFieldRuleTest, InputsOutsideFormsReadOnlyWhatTheyCanHold) {
         for (const QString& typed : kCannotBeHeld) {
             EXPECT_FALSE(input.reads(typed)) << input.name << " read " << typed.toStdString();
         }
+    }
+    // Where the bodies carry two decimals, a third is refused rather than rounded away; the rate plan's
+    // amount travels as a number and keeps it.
+    setOrgCurrency({}, {});
+    for (const auto& input : inputs) {
+        const bool exact = QByteArray(input.name).startsWith("rate plan");
+        EXPECT_EQ(input.reads(QStringLiteral("12.345")), exact) << input.name;
+        EXPECT_TRUE(input.reads(QStringLiteral("12.34"))) << input.name;
     }
 }
 

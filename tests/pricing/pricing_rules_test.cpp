@@ -1,4 +1,5 @@
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "features/channel_manager/channex_models.h"
 #include "features/pricing/price_calendar_rules.h"
 #include "features/pricing/rate_plan_rules.h"
@@ -94,6 +95,17 @@ TEST_F(PricingRulesTest, CalendarPriceFormatAndEditText) {
     EXPECT_EQ(price_calendar::readPrice(" 95 "), 95_money);
     EXPECT_FALSE(price_calendar::readPrice("-1").has_value());
     EXPECT_FALSE(price_calendar::readPrice("abc").has_value());
+    // An override goes out with two decimals: a third is refused rather than rounded away. A property whose
+    // currency has three shows, edits and sends them.
+    EXPECT_FALSE(price_calendar::readPrice("45.125").has_value());
+    setOrgCurrency(QStringLiteral("KW"), QStringLiteral("KWD"));
+    const std::optional<Money> fils = price_calendar::readPrice("45.125");
+    const QString shown = price_calendar::priceText(1045.125_money);
+    const QString edit = price_calendar::editText(45.1254_money);
+    setOrgCurrency({}, {});
+    EXPECT_EQ(fils, 45.125_money);
+    EXPECT_EQ(shown, "1,045.125");
+    EXPECT_EQ(edit, "45.125");
     const QDate today(2026, 3, 1);
     EXPECT_EQ(price_calendar::pagedStart(QDate(2026, 3, 10), -1, today), today);
     EXPECT_EQ(price_calendar::pagedStart(today, 1, today), QDate(2026, 3, 15));

@@ -17,12 +17,14 @@
 #include "shared/ui/form_text_field.h"
 #include "shared/ui/snack_bar_messenger.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -558,6 +560,34 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
         waitUntil([&] { return !page->isLoading() && page->status() && !page->status()->connected; }));
     QTest::qWait(20);
     expectChips({{"Connection: Offline", amber}, {"Webhook: Missing", amber}});
+}
+
+// Where the nights do not all fit, the grid shows each night's prices whole or not at all, at rest and after
+// each step of the arrow keys: a price cut at the view's edge would read as another. Looked at over a range
+// of widths, narrow and wide name columns alike.
+TEST_F(PricingScreensTest, CalendarShowsEachNightWholeOrNotAtAll) {
+    PriceCalendarGrid grid;
+    grid.setData(PriceCalendar::fromJson(calendarAnswer(kToday)), {}, kToday);
+    grid.show();
+    int scrolled = 0;
+    for (int width = 300; width <= 1200; width += 37) {
+        SCOPED_TRACE(width);
+        grid.resize(width, 400);
+        QApplication::processEvents();
+        QScrollBar* across = grid.horizontalScrollBar();
+        const QRect prices(grid.nameColumnWidth(), 0, grid.viewport()->width() - grid.nameColumnWidth(),
+                           grid.viewport()->height());
+        for (int step = 0; step <= across->maximum() / std::max(1, across->singleStep()); ++step) {
+            across->setValue(step * across->singleStep());
+            for (int night = 0; night < grid.dates().size(); ++night) {
+                const QRect cell = grid.cellRect(0, night);
+                EXPECT_TRUE(prices.contains(cell) || !prices.intersects(cell))
+                    << "night " << night << " at step " << step << " shows in part";
+            }
+        }
+        scrolled += across->maximum() > 0 ? 1 : 0;
+    }
+    EXPECT_GT(scrolled, 5) << "the widths tried leave the nights room enough";
 }
 
 TEST_F(PricingScreensTest, PricingTabsFollowTheQuery) {

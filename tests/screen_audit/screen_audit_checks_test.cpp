@@ -1,5 +1,6 @@
 #include "router/ui/navigator.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/line_limited_label.h"
 #include "shared/ui/page_frame.h"
@@ -11,9 +12,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +172,76 @@ void floatingOverList(QWidget* window, int room) {
     floating->setGeometry(40, 150, 180, 40);
     // Scrolled once shown, when the list knows its range.
     QTimer::singleShot(0, area, [area] { area->verticalScrollBar()->setValue(236); });
+}
+
+// A view that paints its rows itself, as the board does, 30 px a row, with `endSpace` px of room under the
+// last row: a room's name in each, or only the mark of an empty cell; a floating button lies over its bottom
+// right corner, and the view starts scrolled to its end.
+class PaintedRows : public QAbstractScrollArea {
+public:
+    PaintedRows(int rows, int endSpace, bool marksOnly)
+        : rows_(rows), endSpace_(endSpace), marksOnly_(marksOnly) {
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractScrollArea::resizeEvent(event);
+        verticalScrollBar()->setRange(0, std::max(0, rows_ * 30 + endSpace_ - viewport()->height()));
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(viewport());
+        for (int row = 0; row < rows_; ++row) {
+            const QRect cell(260, row * 30 - verticalScrollBar()->value(), 120, 30);
+            if (marksOnly_) {
+                painter.fillRect(QRect(cell.center().x() - 3, cell.center().y(), 7, 1), Qt::gray);
+            } else {
+                painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                                 QStringLiteral("Room %1").arg(101 + row));
+            }
+        }
+    }
+
+private:
+    int rows_;
+    int endSpace_;
+    bool marksOnly_;
+};
+
+void floatingOverPaintedRows(QWidget* window, int endSpace, bool marksOnly = false) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PaintedRows(10, endSpace, marksOnly));
+    auto* floating = new QPushButton(QStringLiteral("Bookings"), window);
+    floating->setGeometry(240, 140, 140, 48);
+}
+
+// A name with a badge laid `overlap` px over its end, as an order card puts its status beside the table.
+void badgeOverName(QWidget* window, int overlap) {
+    QLabel* name = labelIn(window, QStringLiteral("Terrace 1"), 0);
+    name->adjustSize();
+    auto* badge = new QLabel(QStringLiteral("OPEN"), window);
+    badge->setStyleSheet(
+        QStringLiteral("background: #1B5E20; color: white; border-radius: 8px; padding: 0 16px;"));
+    badge->adjustSize();
+    badge->move(name->geometry().right() + 1 - overlap, 10);
+}
+
+// A table 300 px wide that scrolls sideways, at rest: its second column, holding `text`, starts `shown` px
+// before the view's right edge.
+void tableAcrossItsEdge(QWidget* window, const QString& text, int shown) {
+    auto* table = new QTableWidget(1, 2, window);
+    table->setGeometry(10, 10, 300, 120);
+    table->setFrameShape(QFrame::NoFrame);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->hide();
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Acme Travel")));
+    table->setItem(0, 1, new QTableWidgetItem(text));
+    table->setColumnWidth(0, 300 - shown);
+    table->setColumnWidth(1, 120);
 }
 
 TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
@@ -389,7 +462,7 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
          [](QWidget* w) {
              QLabel* label = scrolledLabel(w, 0);
              auto* row = new QWidget(label->parentWidget());
-             row->setGeometry(10, 110, 100, 30);
+             row->setGeometry(10, 130, 100, 30);
              labelIn(row, QStringLiteral("Still held"), 150);
          },
          {ScreenAuditCheck::outside}},
@@ -400,11 +473,36 @@ TEST(ScreenAuditChecks, EachFaultIsFoundAndItsSoundFormPasses) {
              button->setGeometry(10, 10, 120, 30);
          },
          {ScreenAuditCheck::outside}},
+        {"figure cut by a table's own sideways scroll",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("€400.00"), 30); },
+         {ScreenAuditCheck::shortened}},
+        {"words cut by a table's own sideways scroll",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("Travel agency"), 30); },
+         {}},
+        {"figure wholly beyond a table's edge",
+         [](QWidget* w) { tableAcrossItsEdge(w, QStringLiteral("€400.00"), 0); },
+         {}},
         {"floating button over a list's last text, with room to scroll it clear",
          [](QWidget* w) { floatingOverList(w, 64); },
          {}},
         {"floating button over a list's last text, with no room to scroll it clear",
          [](QWidget* w) { floatingOverList(w, 0); },
+         {ScreenAuditCheck::overlap}},
+        {"floating button over painted rows, with room under the last one to scroll it clear",
+         [](QWidget* w) { floatingOverPaintedRows(w, 64); },
+         {}},
+        {"floating button over painted rows, with no room under the last one",
+         [](QWidget* w) { floatingOverPaintedRows(w, 0); },
+         {ScreenAuditCheck::overlap}},
+        {"floating button over the marks of empty cells, with room under the last one",
+         [](QWidget* w) { floatingOverPaintedRows(w, 64, true); },
+         {}},
+        {"floating button over the marks of empty cells, with no room under the last one",
+         [](QWidget* w) { floatingOverPaintedRows(w, 0, true); },
+         {ScreenAuditCheck::overlap}},
+        {"badge beside a name", [](QWidget* w) { badgeOverName(w, -8); }, {}},
+        {"badge laid over the end of a name",
+         [](QWidget* w) { badgeOverName(w, 12); },
          {ScreenAuditCheck::overlap}},
     };
     for (const AuditCase& c : cases) {
@@ -448,6 +546,76 @@ TEST(ScreenAuditChecks, AWindowBelowItsLayoutsMinimumAndAShortDropDownListAreFou
     EXPECT_EQ(checksOf(findings), QList<ScreenAuditCheck>{ScreenAuditCheck::textFit})
         << describeFindings(findings).toStdString();
     combo->hidePopup();
+}
+
+// A dialog 200 px high whose form scrolls: its row of actions at the form's end scrolls out of view with it,
+// while a row kept under the scrolled form stays in view.
+TEST(ScreenAuditChecks, ADialogsActionsThatScrollOutOfViewAreFound) {
+    for (const bool actionsScroll : {true, false}) {
+        QDialog dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        auto* form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        for (int i = 0; i < 8; ++i) {
+            fields->addWidget(new QLabel(QStringLiteral("Field %1").arg(i + 1)));
+            fields->addWidget(new QLineEdit);
+        }
+        auto* actions = new QHBoxLayout;
+        actions->addStretch();
+        actions->addWidget(new QPushButton(QStringLiteral("Cancel")));
+        actions->addWidget(new QPushButton(QStringLiteral("Close shift")));
+        (actionsScroll ? fields : column)->addLayout(actions);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(form);
+        column->insertWidget(0, area, 1);
+        dialog.resize(400, 200);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QList<ScreenAuditFinding> found =
+            findingsOf(auditScreen(&dialog, {.screenArea = QSize(400, 200), .exemptions = {}}),
+                       ScreenAuditCheck::outside);
+        EXPECT_EQ(!found.isEmpty(), actionsScroll) << describeFindings(found).toStdString();
+    }
+}
+
+// On a property whose currency has three decimals, an amount drawn with two is found wherever it is drawn (a
+// label, a painted cell, a field's start text); whole and shortest figures, percentages, multipliers, dates
+// and versions are no such amount, and a two-decimal currency is never judged.
+TEST(ScreenAuditChecks, AnAmountDrawnWithFewerDecimalsThanItsCurrencysIsFound) {
+    const std::vector<std::pair<const char*, QStringList>> texts{
+        {"Total paid 12.35", {"12.35"}},
+        {"Balance due KWD1,234.50", {"1,234.50"}},
+        {"Room 96.58  Tax 6.32", {"96.58", "6.32"}},
+        {"Total paid 12.345", {}},
+        {"Cash: 50.0; Card: 34.655", {}},
+        {"KWD97", {}},
+        {"Discount 10.00% 7.50 %", {}},
+        {"x1.50 season", {}},
+        {"VAT@7.00 on 90.260", {}},
+        {"12.05.2025 version 2.10.0", {}},
+        {"Price 1.2345", {}},
+    };
+    for (const auto& [text, expected] : texts) {
+        EXPECT_EQ(amountsShortOfDecimals(QString::fromLatin1(text), 3), expected) << text;
+        EXPECT_EQ(amountsShortOfDecimals(QString::fromLatin1(text), 2), QStringList()) << text;
+    }
+
+    QWidget window;
+    window.setStyleSheet("QWidget { background: white; color: black; }");
+    window.resize(400, 200);
+    labelIn(&window, QStringLiteral("Total 97.00"), 200);
+    auto* field = new QLineEdit(QStringLiteral("45.13"), &window);
+    field->setGeometry(10, 50, 200, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(findingsOf(auditScreen(&window, {.exemptions = {}, .currencyDecimals = 3}),
+                         ScreenAuditCheck::amountDecimals)
+                  .size(),
+              2);
+    EXPECT_TRUE(
+        findingsOf(auditScreen(&window, {.exemptions = {}}), ScreenAuditCheck::amountDecimals).isEmpty());
 }
 
 // A page that asks for more than the width the user gave the window widens it.
@@ -516,7 +684,7 @@ TEST(ScreenAuditChecks, APushedPageWithoutItsBackButtonIsFound) {
             }
             navigator.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
-            QTest::qWait(1);
+            ASSERT_TRUE(screenAtRest());
             const QList<ScreenAuditFinding> findings =
                 findingsOf(auditScreen(&navigator, {.exemptions = {}}), ScreenAuditCheck::backButton);
             EXPECT_EQ(!findings.isEmpty(), c.found) << c.name << " at " << width << " px\n"

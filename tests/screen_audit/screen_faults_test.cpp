@@ -14,6 +14,7 @@
 #include "features/restaurant/ui/restaurant_reservation_title_body.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/basic_container.h"
 #include "shared/ui/booking_action_bar.h"
@@ -79,7 +80,7 @@ protected:
     void expectFits(const QString& shot) {
         ResponsiveDialog* dialog = shownDialog(host);
         ASSERT_NE(dialog, nullptr);
-        QTest::qWait(50);
+        ASSERT_TRUE(screenAtRest());
         const QList<ScreenAuditFinding> findings =
             auditScreen(dialog, {.shotName = QStringLiteral("%1_%2").arg(shot).arg(GetParam().width()),
                                  .screenArea = GetParam()});
@@ -231,7 +232,7 @@ TEST_F(FolioCardTest, TheFolioCardsButtonsReadOnItsFill) {
     screen.resize(1400, 900);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.isReady() && !screen.isBusy() && screen.balance(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     auto* card = screen.findChild<FolioQuickView*>();
     ASSERT_NE(card, nullptr);
     QList<ScreenAuditFinding> onCard;
@@ -386,12 +387,9 @@ struct GridWindow {
         layout = new QVBoxLayout(&window);
         layout->setContentsMargins(300, 0, 0, 0);
     }
-    void settle() {
+    ::testing::AssertionResult settle() {
         window.show();
-        for (int pass = 0; pass < 5; ++pass) {
-            QApplication::processEvents();
-            QTest::qWait(10);
-        }
+        return screenAtRest();
     }
     QWidget window;
     QVBoxLayout* layout;
@@ -401,20 +399,8 @@ struct GridWindow {
 // wrapping instead of widening the window, and what it shows there is not cut.
 class NarrowPageTest : public DemoAppTest {
 protected:
-    void settle() {
-        QTest::qWait(20);
-        waitUntil(
-            [&] {
-                for (const BaseProgressIndicator* spinner : window->findChildren<BaseProgressIndicator*>()) {
-                    if (spinner->isVisible()) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            4000);
-        QTest::qWait(20);
-    }
+    // The page as its user reads it: loaded, laid out and holding still.
+    static ::testing::AssertionResult settle() { return screenAtRest(); }
 
     QList<ScreenAuditFinding> findingsOn(const QString& shot, const QStringList& elements) {
         QList<ScreenAuditFinding> found;
@@ -454,7 +440,7 @@ TEST_F(NarrowPageTest, EachPageFitsA700PixelWindowBesideTheSideMenu) {
         for (const Case& c : cases) {
             router->go(QString::fromLatin1(c.route));
             window->resize(700, 900);
-            settle();
+            ASSERT_TRUE(settle()) << c.route << " " << language.toStdString();
             QString shot = QStringLiteral("fault_narrow_%1%2").arg(language, QString::fromLatin1(c.route));
             shot.replace(QLatin1Char('/'), QLatin1Char('_'));
             const QList<ScreenAuditFinding> findings = findingsOn(shot, c.elements);
@@ -487,11 +473,11 @@ TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
         window->session()->setLocale(language);
         router->go(QStringLiteral("/room/bookings"));
         window->resize(700, 900);
-        settle();
+        ASSERT_TRUE(settle());
         auto* toggle = window->findChild<QAbstractButton*>(QStringLiteral("bookings_view_toggle"));
         ASSERT_NE(toggle, nullptr);
         toggle->click();
-        settle();
+        ASSERT_TRUE(settle());
         auto* list = window->findChild<QScrollArea*>(QStringLiteral("day_list_scroll"));
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->isVisible());
@@ -503,7 +489,7 @@ TEST_F(NarrowPageTest, TheDayListFitsA700PixelWindowBesideTheSideMenu) {
         EXPECT_TRUE(findings.isEmpty()) << language.toStdString() << "\n"
                                         << describeFindings(findings).toStdString();
         toggle->click();
-        settle();
+        ASSERT_TRUE(settle());
     }
 }
 
@@ -537,7 +523,7 @@ TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideM
                 return tabs && tabs->isVisible();
             },
             10000));
-        settle();
+        ASSERT_TRUE(settle());
         fitsSideways(QStringLiteral("booking_scroll"), QStringLiteral("booking ") + language);
         auto* manage = window->findChild<QAbstractButton*>(QStringLiteral("folio_manage"));
         ASSERT_NE(manage, nullptr);
@@ -548,7 +534,7 @@ TEST_F(NarrowPageTest, TheBookingAndFolioScreensFitA700PixelWindowBesideTheSideM
                 return screen && screen->isVisible();
             },
             10000));
-        settle();
+        ASSERT_TRUE(settle());
         fitsSideways(QStringLiteral("folio_scroll"), QStringLiteral("folio ") + language);
         // The title bar's Refresh shows its whole text beside its icon.
         auto* refresh = window->findChild<QPushButton*>(QStringLiteral("folio_refresh"));
@@ -580,7 +566,7 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
             ASSERT_TRUE(waitUntil(
                 [&] { return !window->findChildren<QLabel*>(QStringLiteral("audit_event_who")).isEmpty(); },
                 10000));
-            settle();
+            ASSERT_TRUE(settle());
             const std::string where = language.toStdString() + " " + std::to_string(size.width());
             int device = 0;
             for (const QLabel* who : window->findChildren<QLabel*>(QStringLiteral("audit_event_who"))) {
@@ -602,7 +588,7 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
                 return tabs && tabs->isVisible();
             },
             10000));
-        settle();
+        ASSERT_TRUE(settle());
         for (const char* rowName : {"detail_arrival", "detail_departure"}) {
             auto* row = window->findChild<QWidget*>(QString::fromLatin1(rowName));
             ASSERT_NE(row, nullptr) << rowName;
@@ -619,9 +605,11 @@ TEST_F(NarrowPageTest, ScrolledRowsKeepTheirTextsAndCellsInsideTheirParents) {
 }  // namespace
 
 // Three history cards a row beside the side menu of a 700-px window: the table name keeps a line of its own
-// when the status badge does not fit beside it, and a badge too wide for the card wraps inside its pill.
+// when the status badge does not fit beside it, and a badge too wide for the card wraps inside its pill. The
+// name is never cut ("Terrace 1" would read as "Terrace", like any other terrace table): Portuguese and
+// French badges are the ones that leave it too little room beside them at 1280 px.
 TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
-    for (const char* language : {"en", "ja", "de"}) {
+    for (const char* language : {"en", "ja", "de", "pt", "fr"}) {
         AppLocalizations::setCurrentLocale(QString::fromLatin1(language));
         const QList<RestaurantTable> tables{{1, QStringLiteral("T2"), false},
                                             {2, QStringLiteral("Terrace 1"), false}};
@@ -638,7 +626,7 @@ TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
         for (const QSize& size : {QSize(700, 900), QSize(1280, 720)}) {
             GridWindow host(size);
             host.layout->addWidget(new GenericCrudGridPagination<RestaurantReservation>(inputs, chrome));
-            host.settle();
+            ASSERT_TRUE(host.settle());
             const QList<ScreenAuditFinding> findings =
                 auditScreen(&host.window, {.shotName = QStringLiteral("fault_order_cards_%1_%2")
                                                            .arg(QString::fromLatin1(language))
@@ -647,7 +635,7 @@ TEST(ScreenFaults, AnOrderCardsTitleWrapsItsStatusBadgeUnderTheTableName) {
             EXPECT_TRUE(findings.isEmpty()) << language << " " << size.width() << "\n"
                                             << describeFindings(findings).toStdString();
             for (QLabel* name : host.window.findChildren<QLabel*>(QStringLiteral("order_card_table"))) {
-                EXPECT_GE(name->width(), std::min(40, name->fontMetrics().horizontalAdvance(name->text())))
+                EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()))
                     << language << " " << size.width() << " " << name->text().toStdString();
             }
         }
@@ -679,7 +667,7 @@ TEST(ScreenFaults, GridCardsGrowWithTheirWrappedTexts) {
     for (const QSize& size : {QSize(700, 900), QSize(1000, 900)}) {
         GridWindow host(size);
         host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, CrudGridView::Chrome{}));
-        host.settle();
+        ASSERT_TRUE(host.settle());
         const QList<ScreenAuditFinding> findings = auditScreen(&host.window, {.screenArea = size});
         EXPECT_TRUE(findings.isEmpty()) << size.width() << "\n" << describeFindings(findings).toStdString();
         for (QLabel* line : host.window.findChildren<QLabel*>(QStringLiteral("wrapped_line"))) {
@@ -736,7 +724,7 @@ TEST(ScreenFaults, TheGridsFloatingAddButtonLiesOverNoCard) {
     chrome.addLabel = QStringLiteral("+ Habitaci\u00F3n con vistas");
     GridWindow host(QSize(700, 900));
     host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
-    host.settle();
+    ASSERT_TRUE(host.settle());
     auto* add = host.window.findChild<QPushButton*>(QStringLiteral("crud_grid_add"));
     auto* scroll = host.window.findChild<QScrollArea*>(QStringLiteral("crud_grid_scroll"));
     ASSERT_NE(add, nullptr);
@@ -783,7 +771,7 @@ TEST(ScreenFaults, TheGridsUpdatedTimeReadsOnThePushedPagesGrey) {
     host.window.setStyleSheet(QStringLiteral("#grid_host { background: %1; }")
                                   .arg(cssColor(themeColor(ColorRole::surfaceContainerHighest))));
     host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
-    host.settle();
+    ASSERT_TRUE(host.settle());
     auto* updated = host.window.findChild<QLabel*>(QStringLiteral("crud_grid_updated"));
     ASSERT_NE(updated, nullptr);
     ASSERT_TRUE(waitUntil([&] { return updated->isVisible(); }));
@@ -809,11 +797,11 @@ TEST(ScreenFaults, TheGridsAppBarActionsLeaveItsTitleWhole) {
     for (const int width : {701, 760, 1280}) {
         GridWindow host(QSize(width, 720));
         host.layout->addWidget(new GenericCrudGridPagination<QString>(inputs, chrome));
-        host.settle();
+        ASSERT_TRUE(host.settle());
         auto* updated = host.window.findChild<QLabel*>(QStringLiteral("crud_grid_updated"));
         ASSERT_NE(updated, nullptr);
         ASSERT_TRUE(waitUntil([&] { return updated->isVisible(); })) << width;
-        host.settle();
+        ASSERT_TRUE(host.settle());
         auto* bar = host.window.findChild<QWidget*>(QStringLiteral("crud_grid_app_bar"));
         ASSERT_NE(bar, nullptr);
         QLabel* title = nullptr;

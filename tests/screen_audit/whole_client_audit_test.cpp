@@ -1,4 +1,5 @@
 #include "app/routes.h"
+#include "core/currency.h"
 #include "demo_app_test.h"
 #include "features/app_menu/ui/menu_dialogs.h"
 #include "features/board/ui/room_reservations_grid.h"
@@ -10,11 +11,15 @@
 #include "features/staff/ui/staff_prompts.h"
 #include "journey_harness.h"
 #include "l10n/language_choice.h"
+#include "router/ui/app_router.h"
 #include "screen_audit.h"
+#include "screen_rest.h"
 #include "session/ui/language_selector.h"
+#include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDataStream>
@@ -75,6 +80,34 @@ QStringList auditedLanguages() {
         return l10n::supportedLanguageCodes();
     }
     return wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// DOVREL_AUDIT_PROPERTY names the property of the side menu's switch to look at instead of the first one
+// ("3": Gulf Pearl Suites, whose dinar has three decimals); empty for the first.
+QString auditedProperty() {
+    return qEnvironmentVariable("DOVREL_AUDIT_PROPERTY");
+}
+
+// Switches to the audited property as the side menu's switch does, through its page; the decimals of the
+// currency its amounts are then shown in (an amount drawn with fewer is a finding).
+int switchToAuditedProperty(AppRouter& router, const UserConfigInheritedWidget& session,
+                            const std::function<QString()>& location) {
+    const auto decimals = [&] {
+        return session.userConfig() ? currencyDecimalDigits(session.userConfig()->orgCurrency) : 2;
+    };
+    if (auditedProperty().isEmpty()) {
+        return decimals();
+    }
+    const QString before = session.userConfig() ? session.userConfig()->orgNameHotel : QString();
+    router.go(QStringLiteral("/change-org/") + auditedProperty());
+    EXPECT_TRUE(JourneyHarness::waitUntil(
+        [&] {
+            return !location().startsWith(QLatin1String("/change-org")) && session.userConfig() &&
+                   session.userConfig()->orgNameHotel != before;
+        },
+        15000))
+        << "the switch to property " << auditedProperty().toStdString();
+    return decimals();
 }
 
 // The dialogs and record pages are looked at in the same sizes as the pages.
@@ -155,39 +188,17 @@ protected:
         return false;
     }
 
-    // Waits for the page's loads to end and its layout to settle: what arrives after the spinners have gone
-    // (a chart drawn when its module is ready) moves things once more, later on a busy machine.
-    void settle() {
-        QTest::qWait(20);
-        waitUntil([&] { return !busy(); }, 4000);
-        QByteArray last;
-        waitUntil(
-            [&] {
-                QTest::qWait(20);
-                const QByteArray now = geometrySignature(window.get());
-                const bool still = now == last;
-                last = now;
-                return still;
-            },
-            2000);
-    }
-
-    static QByteArray geometrySignature(const QWidget* root) {
-        QByteArray signature;
-        QDataStream out(&signature, QIODevice::WriteOnly);
-        for (const QWidget* widget : root->findChildren<QWidget*>()) {
-            if (widget->isVisible()) {
-                out << widget->geometry();
-            }
-        }
-        return signature;
-    }
+    // Waits for the page as its user reads it: its loads answered, its spinners gone, its animations ended
+    // and its layout done, holding still (what arrives after the spinners have gone, a chart drawn when its
+    // module is ready, moves things once more).
+    void settle() { EXPECT_TRUE(screenAtRest()) << location().toStdString(); }
 
     void auditPage(const QString& route, const QString& screen, const QString& shot, const QSize& size,
                    QMap<QString, QList<ScreenAuditFinding>>& faults) {
         QList<ScreenAuditFinding> findings;
         for (const ScreenAuditFinding& finding :
-             auditScreen(window.get(), {.shotName = shot, .screenArea = size})) {
+             auditScreen(window.get(),
+                         {.shotName = shot, .screenArea = size, .currencyDecimals = currencyDecimals})) {
             if (isOpenFault(route, finding, window.get())) {
                 ++openFaultsSeen;
             } else {
@@ -227,9 +238,31 @@ protected:
         settle();
     }
 
+    // The board as its users keep it, every room type unfolded: its rooms' rows then reach under the floating
+    // buttons, which every row must scroll clear of. Folded again after.
+    void auditUnfoldedBoard(const QString& route, const QString& screen, const QString& shot,
+                            const QSize& size, QMap<QString, QList<ScreenAuditFinding>>& faults) {
+        auto* grid = window->findChild<ReservationGridView*>(QStringLiteral("reservation_grid"));
+        if (!grid || !grid->isVisible()) {
+            return;
+        }
+        const QList<RoomType>& types = window->session()->roomTypes();
+        for (const RoomType& type : types) {
+            grid->toggleType(type.id);
+        }
+        settle();
+        auditPage(route, screen + QStringLiteral(" [unfolded]"), shot + QStringLiteral("_unfolded"), size,
+                  faults);
+        for (const RoomType& type : types) {
+            grid->toggleType(type.id);
+        }
+        settle();
+    }
+
     bool grownByKnownFault = false;
 
     int openFaultsSeen = 0;
+    int currencyDecimals = 2;
 };
 
 TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
@@ -238,6 +271,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
     ASSERT_TRUE(waitUntil([&] { return location() != "/"; }, 15000));
     const QStringList routes = auditedRoutes();
     ASSERT_GT(routes.size(), qEnvironmentVariableIsSet("DOVREL_AUDIT_ROUTES") ? 0 : 20);
+    currencyDecimals = switchToAuditedProperty(*router, *window->session(), [&] { return location(); });
     // A cash bag opened and counted on the shift of this hour, as a cashier's day leaves it: the shift report
     // shows its totals, staff, bags, deposits and transactions.
     const CurrentShift shift = await(CashierShiftService::current());
@@ -270,6 +304,7 @@ TEST_F(WholeClientAuditTest, EveryPageFitsAtEachSizeInEachLanguage) {
                               shot + QStringLiteral("_day_list"), size, faults);
                     toggle->click();
                     settle();
+                    auditUnfoldedBoard(route, screen, shot, size, faults);
                 }
                 // The finance overview over this month: a month of days under its cashflow chart.
                 if (auto* month = window->findChild<QAbstractButton*>(QStringLiteral("report_range_month"));
@@ -413,11 +448,8 @@ protected:
         ASSERT_TRUE(app.signIn());
     }
 
-    void settle() {
-        QTest::qWait(20);
-        JourneyHarness::waitUntil([] { return !anySpinnerShown(); }, 4000);
-        QTest::qWait(20);
-    }
+    // The screen as its user reads it: loaded, laid out and holding still.
+    void settle() { EXPECT_TRUE(screenAtRest()) << app.location().toStdString(); }
 
     // Goes to a page and waits for its loads.
     void go(const QString& location) {
@@ -502,8 +534,12 @@ protected:
     // main window, or null when it could not be shown.
     QWidget* dayListOn(int offset) {
         go(QStringLiteral("/room/bookings"));
-        if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle")) ||
-            !clickShown(QStringLiteral("day_button_") +
+        if (!boardLoaded() || !clickShown(QStringLiteral("bookings_view_toggle"))) {
+            return nullptr;
+        }
+        // The list loads and its strip scrolls to the chosen day: the user picks another day once it stops.
+        settle();
+        if (!clickShown(QStringLiteral("day_button_") +
                         QDate::currentDate().addDays(offset).toString(Qt::ISODate))) {
             return nullptr;
         }
@@ -568,11 +604,62 @@ protected:
         return true;
     }
 
+    // The night audit's history, pushed over the checklist by its "History" button; the main window, or null.
+    QWidget* nightAuditHistory() {
+        go(QStringLiteral("/night-audit"));
+        if (!shown(QStringLiteral("night_audit_scroll"), 10000) ||
+            !clickShown(QStringLiteral("night_audit_history"))) {
+            return nullptr;
+        }
+        return shown(QStringLiteral("night_audit_history_list"), 10000) ? &app.window() : nullptr;
+    }
+
+    // A closed day's page, pushed over the history by a tap on the day (the demo closed the day before
+    // yesterday); the main window, or null.
+    QWidget* nightAuditClosedDay() {
+        if (!nightAuditHistory() || !clickShown(QStringLiteral("history_closed_") +
+                                                QDate::currentDate().addDays(-2).toString(Qt::ISODate))) {
+            return nullptr;
+        }
+        return shown(QStringLiteral("snapshot_close_details"), 10000) ? &app.window() : nullptr;
+    }
+
+    // The cash bags' history, pushed over the shift report by its "History" button; the main window, or null.
+    QWidget* shiftHistory() {
+        go(QStringLiteral("/shift-report"));
+        if (!clickShown(QStringLiteral("shift_report_history"))) {
+            return nullptr;
+        }
+        return shown(QStringLiteral("shift_history_screen"), 10000) ? &app.window() : nullptr;
+    }
+
     // Closes every dialog, sheet and popup over the main window.
     void closeAll() {
         if (app.closeWindowsOverMain()) {
             JourneyHarness::waitOutClosingClick();
         }
+    }
+
+    // The close-shift dialog over the cash drawer, the shift opened first when none is; null when it did not
+    // open.
+    QWidget* openCloseShift() {
+        go(QStringLiteral("/cashier-shift"));
+        if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
+            !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
+            if (!clickShown(QStringLiteral("shift_open_button"))) {
+                return nullptr;
+            }
+            // The shift is opened with the suggested float and label, as a user accepts them.
+            if (!clickShown(QStringLiteral("shift_open_submit"))) {
+                return nullptr;
+            }
+            settle();
+        }
+        if (!clickShown(QStringLiteral("shift_close_button"))) {
+            return nullptr;
+        }
+        settle();
+        return app.topWindow() != &app.window() ? app.topWindow() : nullptr;
     }
 
     // The stay checked out by a view is taken back in house for the next size; the booking screen shows it in
@@ -611,27 +698,19 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
         std::function<void()> after = {};
     };
     QWidget* main = &app.window();
+    const int currencyDecimals =
+        switchToAuditedProperty(app.router(), *app.window().session(), [&] { return app.location(); });
     std::vector<QCoro::Task<>> pending;
     const QList<ViewCase> views{
-        {"close_shift",
+        {"close_shift", [&]() -> QWidget* { return openCloseShift(); }},
+        // The count typed short of what is expected: the difference shows and the dialog grows with it.
+        {"close_shift_variance",
          [&]() -> QWidget* {
-             go(QStringLiteral("/cashier-shift"));
-             if (!app.find<QWidget>(QStringLiteral("shift_close_button")) ||
-                 !app.find<QWidget>(QStringLiteral("shift_close_button"))->isVisible()) {
-                 if (!clickShown(QStringLiteral("shift_open_button"))) {
-                     return nullptr;
-                 }
-                 // The shift is opened with the suggested float and label, as a user accepts them.
-                 if (!clickShown(QStringLiteral("shift_open_submit"))) {
-                     return nullptr;
-                 }
-                 settle();
-             }
-             if (!clickShown(QStringLiteral("shift_close_button"))) {
+             QWidget* dialog = openCloseShift();
+             if (!dialog || !app.type(QStringLiteral("shift_counted_cash"), QStringLiteral("1"))) {
                  return nullptr;
              }
-             settle();
-             return app.topWindow() != main ? app.topWindow() : nullptr;
+             return shown(QStringLiteral("shift_variance_notice")) ? dialog : nullptr;
          }},
         {"app_feedback",
          [&]() -> QWidget* {
@@ -780,7 +859,9 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              // The booking screen stays busy behind the sheet until it is answered.
              QWidget* sheet = app.waitFor<QWidget>(QStringLiteral("checkout_bill_sheet"), 8000);
-             QTest::qWait(50);
+             if (sheet) {
+                 EXPECT_TRUE(screenAtRest(10000, sheet)) << "the check-out sheet";
+             }
              return sheet ? sheet->window() : nullptr;
          },
          false, [&] { takeBackInHouse(); }},
@@ -875,6 +956,10 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
              }
              return shown(QStringLiteral("credit_ledger_screen"), 10000) ? main : nullptr;
          }},
+        // Pages opened over another by a button inside a page, not by a route.
+        {"night_audit_history", [&]() -> QWidget* { return nightAuditHistory(); }},
+        {"night_audit_closed_day", [&]() -> QWidget* { return nightAuditClosedDay(); }},
+        {"shift_history", [&]() -> QWidget* { return shiftHistory(); }},
         {"expense",
          [&]() -> QWidget* {
              go(QStringLiteral("/expenses/home"));
@@ -893,8 +978,8 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
                            const QSize& size) {
         hideSnackBars();
         QList<ScreenAuditFinding> findings;
-        for (const ScreenAuditFinding& finding :
-             auditScreen(target, {.shotName = shot, .screenArea = size})) {
+        for (const ScreenAuditFinding& finding : auditScreen(
+                 target, {.shotName = shot, .screenArea = size, .currencyDecimals = currencyDecimals})) {
             if (isOpenFault(route, finding, main)) {
                 ++openFaultsSeen;
             } else {

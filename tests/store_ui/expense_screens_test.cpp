@@ -69,7 +69,8 @@ TEST_F(ExpensesListTest, PagesByFifteenAndStopsAtTheTotal) {
             return std::nullopt;
         }
         const qint64 offset = queryValue(request, "offset").toLongLong();
-        return ScriptedReply::json(200, pageOf(offset + 1, offset == 0 ? 15 : 5, 20));
+        return ScriptedReply::json(
+            200, pageOf(offset + 1, static_cast<int>(std::min<qint64>(15, 35 - offset)), 35));
     });
     ExpensesList* list = open<ExpensesList>([] { return new ExpensesList; });
     ASSERT_TRUE(waitUntil([list] { return list->expenses().size() == 15; }));
@@ -82,12 +83,21 @@ TEST_F(ExpensesListTest, PagesByFifteenAndStopsAtTheTotal) {
     EXPECT_EQ(list->table()->cellOfRow("expense_row_1", 4)->text, "€1,250.00");
     saveShot(*navigator, "expenses_list");
 
-    auto more = list->_loadMore();
-    ASSERT_TRUE(waitUntil([list] { return list->expenses().size() == 20; }));
-    EXPECT_EQ(queryValue(backend.requests("GET", "/api/expense/").at(1), "offset"), "15");
+    // Scrolled on page by page: each asks for the expenses after those shown.
+    for (const qsizetype shown : {30, 35}) {
+        auto more = list->_loadMore();
+        ASSERT_TRUE(waitUntil([&] { return more.isReady(); }));
+        EXPECT_EQ(list->expenses().size(), shown);
+    }
+    QStringList offsets;
+    for (const RecordedRequest& request : backend.requests("GET", "/api/expense/")) {
+        offsets.append(queryValue(request, "offset"));
+    }
+    EXPECT_EQ(offsets, (QStringList{"0", "15", "30"}));
+    EXPECT_EQ(list->expenses().last().id, 35);
     auto none = list->_loadMore();
-    QTest::qWait(50);
-    EXPECT_EQ(backend.count("GET", "/api/expense/"), 2);
+    ASSERT_TRUE(waitUntil([&] { return none.isReady(); }));
+    EXPECT_EQ(backend.count("GET", "/api/expense/"), 3);
 }
 
 TEST_F(ExpensesListTest, FifteenOfFifteenLoadsNothingMoreAndHidingTheFilterClearsIt) {
@@ -95,7 +105,7 @@ TEST_F(ExpensesListTest, FifteenOfFifteenLoadsNothingMoreAndHidingTheFilterClear
     ExpensesList* list = open<ExpensesList>([] { return new ExpensesList; });
     ASSERT_TRUE(waitUntil([list] { return list->expenses().size() == 15; }));
     auto more = list->_loadMore();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return more.isReady(); }));
     EXPECT_EQ(backend.count("GET", "/api/expense/"), 1);
 
     list->toggleFilterCard();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_window_test.h"
+#include "screen_rest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,9 +28,11 @@ protected:
             return match.hasMatch();
         }));
         client->setBaseUrl(QUrl(match.captured(1)));
+        watchRequestsOf(client.get());
         await(store.write("demo-session"));
     }
     void TearDown() override {
+        watchRequestsOf(nullptr);
         if (demo.state() != QProcess::NotRunning) {
             demo.kill();
             demo.waitForFinished();

@@ -61,11 +61,13 @@ public:
         drawn.baseline = transform.map(at).y();
         drawn.allowed = allowedArea(widget);
         drawn.visible = drawn.ink & drawn.allowed & QRectF(systemClip().boundingRect());
+        drawn.sequence = sequence++;
         content.texts.append(drawn);
     }
 
     DrawnContent content;
     QWidget* window = nullptr;
+    int sequence = 0;
 
 private:
     QWidget* paintingWidget() const {
@@ -96,7 +98,11 @@ private:
         if (shown->pen().style() == Qt::NoPen && shown->brush().style() == Qt::NoBrush) {
             return;
         }
-        content.shapes.append({widget, shown->deviceTransform().mapRect(box), allowedArea(widget)});
+        const QBrush& brush = shown->brush();
+        const bool filled = brush.style() != Qt::NoBrush &&
+                            (brush.style() != Qt::SolidPattern || brush.color().alpha() >= 128);
+        content.shapes.append(
+            {widget, shown->deviceTransform().mapRect(box), allowedArea(widget), sequence++, filled});
     }
 };
 

@@ -18,6 +18,7 @@ struct DrawnText {
     QRectF allowed;  // what its widget lets show: the widget's rectangle and the painter's own clip
     QRectF visible;  // what the window shows of it: the ink within the clips of the widget and its parents
     qreal baseline = 0;
+    int sequence = 0;  // its place in the order of painting, texts and shapes counted together
 };
 
 // A frame, fill or line a widget drew, with the same rectangles.
@@ -25,6 +26,8 @@ struct DrawnShape {
     QPointer<QWidget> widget;
     QRectF box;
     QRectF allowed;
+    int sequence = 0;
+    bool filled = false;  // a fill that hides what lies under it, not only an outline
 };
 
 struct DrawnContent {

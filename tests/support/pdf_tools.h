@@ -9,6 +9,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// Whether the file holds a whole PDF document, written to its end ("%%EOF"): a document still being
+// written is not read yet.
+inline bool isWholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF");
+}
+
 // Runs a poppler tool (pdftotext, pdfinfo...) on the bytes of a document and returns what it printed.
 inline QString poppler(const QString& tool, const QByteArray& pdf, QStringList arguments = {}) {
     QTemporaryDir dir;

@@ -75,6 +75,8 @@ QString checkName(ScreenAuditCheck check) {
             return QStringLiteral("word break");
         case ScreenAuditCheck::backButton:
             return QStringLiteral("back button");
+        case ScreenAuditCheck::amountDecimals:
+            return QStringLiteral("amount decimals");
     }
     return {};
 }
@@ -228,7 +230,10 @@ QColor textColour(const QImage& image, const QRect& area, const QColor& painted,
 class Auditor {
 public:
     Auditor(QWidget* window, const ScreenAuditOptions& options)
-        : window_(window), exemptions_(options.exemptions), screenArea_(options.screenArea) {}
+        : window_(window),
+          exemptions_(options.exemptions),
+          screenArea_(options.screenArea),
+          currencyDecimals_(options.currencyDecimals) {}
 
     QList<ScreenAuditFinding> run() {
         image_ = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -249,6 +254,7 @@ public:
         checkCovered(widgets);
         checkDrawn();
         checkBackButtons();
+        checkDialogActions();
         return findings_;
     }
 
@@ -327,6 +333,63 @@ private:
                     QStringLiteral("a pushed page offers no back button"));
             }
         }
+    }
+
+    // A dialog's actions (the row of buttons that ends it: "Cancel", "Close shift") stay in view: when its
+    // content scrolls, a row at the content's end is cut by the dialog's edge or hidden until the user
+    // scrolls to it.
+    void checkDialogActions() {
+        if (!qobject_cast<QDialog*>(window_)) {
+            return;
+        }
+        for (QScrollArea* area : window_->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || !area->widget() || area->window() != window_ ||
+                area->verticalScrollBar()->maximum() == 0) {
+                continue;
+            }
+            const QRect shown = area->viewport()->rect();
+            for (const QPushButton* action : lastButtonRow(area->widget())) {
+                const QRect onViewport(action->mapTo(area->viewport(), QPoint(0, 0)), action->size());
+                if (!shown.contains(onViewport)) {
+                    add(ScreenAuditCheck::outside, action,
+                        QStringLiteral("a dialog's action scrolls with its content: %1 px of its %2 show")
+                            .arg((shown & onViewport).height())
+                            .arg(onViewport.height()));
+                }
+            }
+        }
+    }
+
+    // The push buttons of a content's last row, when nothing but them lies below their tops.
+    static QList<const QPushButton*> lastButtonRow(QWidget* content) {
+        QList<const QPushButton*> row;
+        int top = -1;
+        for (const QPushButton* button : content->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(content)) {
+                continue;
+            }
+            const int at = button->mapTo(content, QPoint(0, 0)).y();
+            if (at > top + 2) {
+                row = {button};
+                top = at;
+            } else if (at >= top - 2) {
+                row.append(button);
+            }
+        }
+        if (row.isEmpty()) {
+            return row;
+        }
+        for (const QWidget* other : content->findChildren<QWidget*>()) {
+            const bool belowRow =
+                other->mapTo(content, QPoint(0, other->height())).y() > top + row.first()->height() + 2;
+            if (other->isVisibleTo(content) && belowRow && !other->findChild<QPushButton*>() &&
+                (qobject_cast<const QLabel*>(other) || isInput(other)) &&
+                std::none_of(row.cbegin(), row.cend(),
+                             [&](const QPushButton* button) { return button->isAncestorOf(other); })) {
+                return {};
+            }
+        }
+        return row;
     }
 
     QRect imageRect(const QWidget* widget, const QRect& local) const {
@@ -927,6 +990,13 @@ private:
         for (const DrawnText* text : texts) {
             checkShortened(*text, wholesByShown, firstShown);
             checkCutText(*text);
+            checkFigureAtScrollEdge(*text);
+        }
+        // A field's text counts too: an amount a form starts with is written as the screens write it.
+        for (const DrawnText& text : joined) {
+            if (text.widget && !text.visible.isEmpty()) {
+                checkAmountDecimals(text);
+            }
         }
         for (auto it = wholesByShown.cbegin(); it != wholesByShown.cend(); ++it) {
             if (it.value().size() > 1) {
@@ -937,10 +1007,21 @@ private:
             }
         }
         checkOverlaps(texts);
+        checkTextsPaintedOver(texts, drawn.shapes);
         checkTextsUnderFloating(texts);
         checkWordBreaks(texts);
         for (const DrawnShape& shape : drawn.shapes) {
             checkShape(shape);
+        }
+    }
+
+    void checkAmountDecimals(const DrawnText& text) {
+        for (const QString& amount : amountsShortOfDecimals(text.text, currencyDecimals_)) {
+            add(ScreenAuditCheck::amountDecimals, text.widget,
+                QStringLiteral("\"%1\" has fewer than the currency's %2 decimals")
+                    .arg(amount)
+                    .arg(currencyDecimals_),
+                text.text);
         }
     }
 
@@ -1158,6 +1239,33 @@ private:
             text.text);
     }
 
+    // A figure that the view of a scroll area shows only in part at its left or right edge: "€20" of
+    // "€400.00" reads as another number, whatever the area can scroll to.
+    void checkFigureAtScrollEdge(const DrawnText& text) {
+        if (std::none_of(text.text.cbegin(), text.text.cend(), [](QChar c) { return c.isDigit(); })) {
+            return;
+        }
+        const QRectF ink = text.ink.adjusted(2 * kSlack, 0, -2 * kSlack, 0);
+        for (const QWidget* up = text.widget; up && up != window_; up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (!area || area->viewport() != up) {
+                continue;
+            }
+            const QRectF view(up->mapTo(window_, QPoint(0, 0)), up->size());
+            const bool acrossLeft = ink.left() < view.left() && ink.right() > view.left();
+            const bool acrossRight = ink.left() < view.right() && ink.right() > view.right();
+            if (ink.isValid() && (acrossLeft || acrossRight)) {
+                add(ScreenAuditCheck::shortened, text.widget,
+                    QStringLiteral("a figure cut by the %1 edge of its scrolling view, %2 of %3 px shown")
+                        .arg(acrossLeft ? QStringLiteral("left") : QStringLiteral("right"))
+                        .arg((ink & view).width(), 0, 'f', 0)
+                        .arg(ink.width(), 0, 'f', 0),
+                    text.text);
+                return;
+            }
+        }
+    }
+
     static bool inSnackBar(const QWidget* widget) {
         for (const QWidget* up = widget; up; up = up->parentWidget()) {
             if (up->inherits("SnackBar")) {
@@ -1177,8 +1285,9 @@ private:
         return nullptr;
     }
 
-    // A text a floating widget (a button over a list or a strip) lies over, unless its list scrolls it clear.
-    void checkTextsUnderFloating(const QList<const DrawnText*>& texts) {
+    // What of the floating widgets (buttons over a list or a strip) covers what lies under them: a holder
+    // that paints nothing covers only with what it holds.
+    QList<const QWidget*> floatingCovers() const {
         QList<const QWidget*> floating;
         for (const QWidget* widget : window_->findChildren<QWidget*>()) {
             if (!widget->isWindow() && isShown(widget) && isFloating(widget) && !inSnackBar(widget) &&
@@ -1188,7 +1297,6 @@ private:
                 floating.append(widget);
             }
         }
-        // A holder that paints nothing covers only with what it holds.
         QList<const QWidget*> covering;
         const std::function<void(const QWidget*)> collect = [&](const QWidget* widget) {
             if (qobject_cast<const QAbstractButton*>(widget) || widget->autoFillBackground() ||
@@ -1205,17 +1313,162 @@ private:
         for (const QWidget* top : floating) {
             collect(top);
         }
+        return covering;
+    }
+
+    // The lists a floating widget lies over, outermost first: each scrolls under it, so what it holds is
+    // looked at with the list at its end.
+    QList<QAbstractScrollArea*> listsUnder(const QList<const QWidget*>& covering) const {
+        QList<QAbstractScrollArea*> lists;
+        for (QAbstractScrollArea* area : window_->findChildren<QAbstractScrollArea*>()) {
+            // A content that covers its viewport leaves the viewport no region of its own: what counts is
+            // that the area is shown.
+            if (!area->isVisible() || !area->viewport()->isVisible() || area->window() != window_) {
+                continue;
+            }
+            const QRect shown(area->viewport()->mapTo(window_, QPoint(0, 0)), area->viewport()->size());
+            const bool under = std::any_of(covering.cbegin(), covering.cend(), [&](const QWidget* top) {
+                return !area->isAncestorOf(top) && !top->isAncestorOf(area) &&
+                       QRect(top->mapTo(window_, QPoint(0, 0)), top->size()).intersects(shown) &&
+                       paintedOver(top, area->viewport());
+            });
+            if (under) {
+                lists.append(area);
+            }
+        }
+        // A list inside another scrolls with it: the outer one is looked at, with both at their ends.
+        QList<QAbstractScrollArea*> outermost;
+        for (QAbstractScrollArea* area : lists) {
+            if (std::none_of(lists.cbegin(), lists.cend(), [&](const QAbstractScrollArea* other) {
+                    return other != area && other->isAncestorOf(area);
+                })) {
+                outermost.append(area);
+            }
+        }
+        return outermost;
+    }
+
+    // A text a floating widget lies over at the place it is drawn.
+    void reportIfUnderFloating(const QList<const QWidget*>& covering, const DrawnText& text,
+                               const QString& where) {
+        const QWidget* under = text.widget;
         for (const QWidget* top : covering) {
             const QRectF area(top->mapTo(window_, QPoint(0, 0)), top->size());
-            for (const DrawnText* text : texts) {
-                const QWidget* under = text->widget;
-                if (under == top || top->isAncestorOf(under) || under->isAncestorOf(top) ||
-                    !area.intersects(text->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack)) ||
-                    !paintedOver(top, under) || scrollsClear(top, under)) {
+            if (under == top || top->isAncestorOf(under) || under->isAncestorOf(top) ||
+                !area.intersects(text.visible.adjusted(kSlack, kSlack, -kSlack, -kSlack)) ||
+                !paintedOver(top, under)) {
+                continue;
+            }
+            add(ScreenAuditCheck::overlap, under,
+                QStringLiteral("lies under the floating %1%2").arg(describeWidget(top), where), text.text);
+        }
+    }
+
+    // Every text a floating widget lies over must be one the user can scroll out from under it: the list it
+    // is in, painted cells included, is scrolled to its end (with the lists inside it), where the room below
+    // its last line lets that line clear the widget; what is still under it there never clears.
+    void checkTextsUnderFloating(const QList<const DrawnText*>& texts) {
+        const QList<const QWidget*> covering = floatingCovers();
+        if (covering.isEmpty()) {
+            return;
+        }
+        const QList<QAbstractScrollArea*> lists = listsUnder(covering);
+        for (const DrawnText* text : texts) {
+            const bool inList = std::any_of(
+                lists.cbegin(), lists.cend(),
+                [&](const QAbstractScrollArea* list) { return list->isAncestorOf(text->widget); });
+            if (!inList) {
+                reportIfUnderFloating(covering, *text, QString());
+            }
+        }
+        for (QAbstractScrollArea* list : lists) {
+            checkListEndUnderFloating(list, covering);
+        }
+    }
+
+    void checkListEndUnderFloating(QAbstractScrollArea* list, const QList<const QWidget*>& covering) {
+        QList<QAbstractScrollArea*> areas = list->findChildren<QAbstractScrollArea*>();
+        areas.prepend(list);
+        QList<std::pair<QScrollBar*, int>> scrolled;
+        for (QAbstractScrollArea* area : areas) {
+            QScrollBar* bar = area->verticalScrollBar();
+            scrolled.append({bar, bar->value()});
+            bar->setValue(bar->maximum());
+        }
+        QApplication::processEvents();
+        const DrawnContent drawn = recordDrawnContent(window_);
+        for (const DrawnText& text : joinedRuns(drawn.texts)) {
+            if (text.widget && !text.visible.isEmpty() && !isEditedText(text.widget) &&
+                list->isAncestorOf(text.widget)) {
+                reportIfUnderFloating(covering, text, QStringLiteral(", its list scrolled to its end"));
+            }
+        }
+        checkPaintedCellsUnderFloating(list, covering, drawn.shapes);
+        for (const auto& [bar, value] : scrolled) {
+            bar->setValue(value);
+        }
+        QApplication::processEvents();
+    }
+
+    // A view that paints its cells itself (the board) shows them by marks, fills and boxes more than by
+    // texts: with its list at its end, none of them may lie under a floating widget. Its background and whole
+    // rows are no cells.
+    void checkPaintedCellsUnderFloating(const QAbstractScrollArea* list,
+                                        const QList<const QWidget*>& covering,
+                                        const QList<DrawnShape>& shapes) {
+        for (const DrawnShape& shape : shapes) {
+            const auto* view = shape.widget
+                                   ? qobject_cast<const QAbstractScrollArea*>(shape.widget->parentWidget())
+                                   : nullptr;
+            if (!view || view->viewport() != shape.widget || !list->isAncestorOf(view) || !shape.filled ||
+                shape.box.width() * 2 > shape.widget->width() ||
+                shape.box.height() * 2 > shape.widget->height()) {
+                continue;
+            }
+            const QRectF shown = shape.box & shape.allowed;
+            for (const QWidget* top : covering) {
+                const QRectF area(top->mapTo(window_, QPoint(0, 0)), top->size());
+                if (!view->isAncestorOf(top) && paintedOver(top, shape.widget) &&
+                    area.intersects(shown.adjusted(kSlack, kSlack, -kSlack, -kSlack))) {
+                    add(ScreenAuditCheck::overlap, shape.widget,
+                        QStringLiteral(
+                            "paints a cell at %1,%2 under the floating %3, its list scrolled to its end")
+                            .arg(shown.x(), 0, 'f', 0)
+                            .arg(shown.y(), 0, 'f', 0)
+                            .arg(describeWidget(top)));
+                    return;
+                }
+            }
+        }
+    }
+
+    // A text another widget paints over where no text of its own lies (a badge laid over a name): the overlap
+    // of two texts does not see it. Widgets paint after their parents and earlier siblings, so what is drawn
+    // later over a text hides it; what floats over a list is judged by whether the list scrolls it clear.
+    void checkTextsPaintedOver(const QList<const DrawnText*>& texts, const QList<DrawnShape>& shapes) {
+        for (const DrawnText* text : texts) {
+            const QWidget* under = text->widget;
+            const QRectF ink = text->visible.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            if (ink.isEmpty() || inSnackBar(under)) {
+                continue;
+            }
+            for (const DrawnShape& shape : shapes) {
+                const QWidget* over = shape.widget;
+                if (!over || !shape.filled || shape.sequence < text->sequence || over == under ||
+                    over->isAncestorOf(under) || inSnackBar(over) ||
+                    floatingAncestor(over) != floatingAncestor(under)) {
                     continue;
                 }
-                add(ScreenAuditCheck::overlap, under,
-                    QStringLiteral("lies under the floating %1").arg(describeWidget(top)), text->text);
+                const QRectF hidden = ink & shape.box & shape.allowed;
+                if (hidden.width() > 1 && hidden.height() > 1) {
+                    add(ScreenAuditCheck::overlap, under,
+                        QStringLiteral("is painted over by %1 across %2 px of its %3")
+                            .arg(describeWidget(over))
+                            .arg(hidden.width(), 0, 'f', 0)
+                            .arg(ink.width(), 0, 'f', 0),
+                        text->text);
+                    break;
+                }
             }
         }
     }
@@ -1243,14 +1496,9 @@ private:
                 if (both.isEmpty() || inSnackBar(two->widget)) {
                     continue;
                 }
-                const QWidget* floatingOne = floatingAncestor(one->widget);
-                const QWidget* floatingTwo = floatingAncestor(two->widget);
-                if (floatingOne != floatingTwo) {
-                    const QWidget* top = floatingOne ? floatingOne : floatingTwo;
-                    const QWidget* under = floatingOne ? two->widget.data() : one->widget.data();
-                    if (scrollsClear(top, under)) {
-                        continue;
-                    }
+                // A text under a floating widget is judged by whether its list scrolls it clear.
+                if (floatingAncestor(one->widget) != floatingAncestor(two->widget)) {
+                    continue;
                 }
                 if (exempt(ScreenAuditCheck::overlap, one->widget)) {
                     continue;
@@ -1417,6 +1665,7 @@ private:
     QWidget* window_;
     const QList<ScreenAuditExemption>& exemptions_;
     QSize screenArea_;
+    int currencyDecimals_;
     QImage image_;
     QList<ScreenAuditFinding> findings_;
     // The shown widgets that float over their siblings.
@@ -1511,10 +1760,41 @@ QList<ScreenAuditExemption> screenAuditExemptions() {
              "hall diary: a booking's bar is as long as its days and cuts its guest's name with an "
              "ellipsis, whole in its hover text"),
          C::shortened, namedWidget(QStringLiteral("hall_diary_view"), true)},
-        {QStringLiteral("reservation board: the floating buttons lie over the board, which scrolls both ways "
-                        "under them"),
-         C::overlap, namedWidget(QStringLiteral("reservation_grid"), true)},
+        {QStringLiteral("stock: quantities, not money, written with two decimals whatever the currency"),
+         C::amountDecimals, namedWidget(QStringLiteral("inventory_cards"), true)},
+        {QStringLiteral("stock transactions: quantities, not money, written with two decimals"),
+         C::amountDecimals, namedWidget(QStringLiteral("transaction_quantity"))},
+        {QStringLiteral("price calendar: prices written without trailing zeros, every decimal kept"),
+         C::amountDecimals, namedWidget(QStringLiteral("price_calendar_grid"), true)},
+        {QStringLiteral("weekday price adjustments: multipliers, not money"), C::amountDecimals,
+         namedWidget(QStringLiteral("weekday_price_modifier_form"), true)},
+        {QStringLiteral("rate plan cards: a price multiplier, not money"), C::amountDecimals,
+         [](const QWidget* widget) {
+             const auto* label = qobject_cast<const QLabel*>(widget);
+             return label && label->objectName() == QLatin1String("rate_plan_card_rule") &&
+                    label->text().startsWith(
+                        AppLocalizations::current().settingsPriceMultiplierValue(QString()));
+         }},
     };
+}
+
+QStringList amountsShortOfDecimals(const QString& text, int currencyDecimals) {
+    QStringList found;
+    if (currencyDecimals <= 2) {
+        return found;
+    }
+    // A number with a point and two or more digits after it, as money is written ("1,234.50", "KWD12.35"):
+    // not one part of a longer dotted number (a date "12.05.2025", a version), not a percentage, a
+    // multiplier ("x1.50") or a rate ("@7.00").
+    static const QRegularExpression amount(
+        QStringLiteral("(?<![\\d.,x\u00d7@])(\\d{1,3}(?:,\\d{3})+|\\d+)\\.(\\d{2,})(?![\\d]|\\.\\d|\\s?%)"));
+    for (QRegularExpressionMatchIterator it = amount.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedLength(2) < currencyDecimals) {
+            found.append(match.captured(0));
+        }
+    }
+    return found;
 }
 
 QList<ScreenAuditFinding> auditScreen(QWidget* window, const ScreenAuditOptions& options) {

@@ -34,6 +34,15 @@ void DemoBackend::replyNext(RequestMatch matches, ScriptedReply reply) {
     replacements_.append(Replacement{std::move(matches), std::move(reply)});
 }
 
+void DemoBackend::dropAnswerNext(RequestMatch matches) {
+    drops_.append(std::move(matches));
+}
+
+void DemoBackend::setDropEveryNthWrite(int n) {
+    dropEvery_ = std::max(0, n);
+    writesSinceDrop_ = 0;
+}
+
 std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request) {
     for (qsizetype i = 0; i < replacements_.size(); ++i) {
         if (replacements_.at(i).matches(request)) {
@@ -55,6 +64,22 @@ std::optional<ScriptedReply> DemoBackend::answer(const RecordedRequest& request)
                                          : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
             break;
         }
+    }
+    bool drop = false;
+    for (qsizetype i = 0; i < drops_.size() && !drop; ++i) {
+        if (drops_.at(i)(request)) {
+            drops_.removeAt(i);
+            drop = true;
+        }
+    }
+    if (dropEvery_ > 0 && request.method != QLatin1String("GET") && ++writesSinceDrop_ >= dropEvery_) {
+        writesSinceDrop_ = 0;
+        drop = true;
+    }
+    if (drop) {
+        // The demo's records already took the write; only its answer is lost.
+        reply->close = ScriptedReply::Close::afterRequest;
+        return reply;
     }
     for (qsizetype i = 0; i < holds_.size(); ++i) {
         if (holds_.at(i)(request)) {

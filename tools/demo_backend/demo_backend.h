@@ -38,6 +38,12 @@ public:
     // failure); the demo's records stay as they were.
     void replyNext(RequestMatch matches, ScriptedReply reply);
 
+    // Carries out the next request the predicate accepts and then closes its connection without answering,
+    // as a link that loses the answer after the service did the work.
+    void dropAnswerNext(RequestMatch matches);
+    // Does so for every n-th write (any method but GET), counted from now; 0 stops it.
+    void setDropEveryNthWrite(int n);
+
 private:
     struct Edit {
         RequestMatch matches;
@@ -51,6 +57,9 @@ private:
     };
 
     QList<RequestMatch> holds_;
+    QList<RequestMatch> drops_;
+    int dropEvery_ = 0;
+    int writesSinceDrop_ = 0;
     QList<Edit> edits_;
     QList<Replacement> replacements_;
 };

@@ -62,6 +62,8 @@ struct Stay {
     bool hourly;
     int folio = 0;       // 0: a folio of its own, 700 + id
     qint64 guestId = 0;  // a guest of the register (bookings made in the demo); 0: a guest of the board's own
+    int adults = 2;
+    int children = 0;
 };
 
 // The guest of a stay: the register's record for bookings made in the demo, else one made up for the board.
@@ -78,27 +80,34 @@ QJsonObject guestOf(const Stay& stay) {
 // Bookings made in the demo are numbered from here on.
 constexpr int firstNewBookingId = 100;
 
-// Days are counted from today. The day list's quick actions change them for the rest of the run.
-std::vector<Stay> stays = {
-    {1, "Lena Fischer", 1, 1, -3, 14, 2, 11, 1, 1, 1, "", false},
-    {2, "Tom Becker", 2, 1, -1, 15, 3, 11, 1, 1, 2, "BDC", false},
-    {3, "Mia Wagner", 3, 1, 0, 14, 4, 11, 1, 0, 3, "", false},
-    {4, "Jonas Weber", 6, 1, 1, 14, 5, 11, 1, 0, 4, "EXP", false},
-    {5, "Sara Klein", 4, 2, -5, 14, -1, 11, 1, 2, 5, "", false},
-    {6, "Paul Hoffmann", 5, 2, -6, 14, -2, 11, 2, 2, 2, "", false},
-    {7, "Emma Schulz", 11, 2, 2, 14, 6, 11, 10, 0, 1, "", false},
-    {8, "Noah Braun", 14, 3, -2, 14, 1, 11, 3, 0, 1, "", false},
-    {9, "Lea Zimmer", 0, 3, -1, 14, 2, 11, 20, 0, 1, "", false},
-    {10, "Ben Krause", 0, 3, 1, 14, 3, 11, 1, 0, 3, "", false},
-    {11, "Clara Wolf", 15, 3, 0, 10, 0, 16, 1, 1, 4, "", true},
-    {12, "Finn Neumann", 20, 4, -2, 14, 3, 11, 1, 1, 5, "ABB", false},
-    {13, "Hanna Roth", 16, 3, 3, 14, 8, 11, 1, 0, 2, "BDC", false},
-    {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
-    {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
-    // Two more rooms on Mia Wagner's folio, one of them still without a room.
-    {16, "Mia Wagner", 12, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 703},
-    {17, "Mia Wagner", 0, 1, 0, 14, 2, 11, 1, 0, 3, "", false, 703},
-};
+// Days are counted from today. The day list's quick actions change them for the rest of the run. Every third
+// booking the demo starts with brings a child.
+std::vector<Stay> stays = [] {
+    std::vector<Stay> seeded = {
+        {1, "Lena Fischer", 1, 1, -3, 14, 2, 11, 1, 1, 1, "", false},
+        {2, "Tom Becker", 2, 1, -1, 15, 3, 11, 1, 1, 2, "BDC", false},
+        {3, "Mia Wagner", 3, 1, 0, 14, 4, 11, 1, 0, 3, "", false},
+        {4, "Jonas Weber", 6, 1, 1, 14, 5, 11, 1, 0, 4, "EXP", false},
+        {5, "Sara Klein", 4, 2, -5, 14, -1, 11, 1, 2, 5, "", false},
+        {6, "Paul Hoffmann", 5, 2, -6, 14, -2, 11, 2, 2, 2, "", false},
+        {7, "Emma Schulz", 11, 2, 2, 14, 6, 11, 10, 0, 1, "", false},
+        {8, "Noah Braun", 14, 3, -2, 14, 1, 11, 3, 0, 1, "", false},
+        {9, "Lea Zimmer", 0, 3, -1, 14, 2, 11, 20, 0, 1, "", false},
+        {10, "Ben Krause", 0, 3, 1, 14, 3, 11, 1, 0, 3, "", false},
+        {11, "Clara Wolf", 15, 3, 0, 10, 0, 16, 1, 1, 4, "", true},
+        {12, "Finn Neumann", 20, 4, -2, 14, 3, 11, 1, 1, 5, "ABB", false},
+        {13, "Hanna Roth", 16, 3, 3, 14, 8, 11, 1, 0, 2, "BDC", false},
+        {14, "Luis Frank", 7, 1, 6, 14, 9, 11, 1, 0, 1, "", false},
+        {15, "Ida Lang", 10, 1, -2, 14, 0, 11, 1, 1, 3, "", false},
+        // Two more rooms on Mia Wagner's folio, one of them still without a room.
+        {16, "Mia Wagner", 12, 2, 0, 14, 4, 11, 1, 0, 3, "", false, 703},
+        {17, "Mia Wagner", 0, 1, 0, 14, 2, 11, 1, 0, 3, "", false, 703},
+    };
+    for (Stay& stay : seeded) {
+        stay.children = stay.id % 3 == 0 ? 1 : 0;
+    }
+    return seeded;
+}();
 
 // Changes the folio screen made for the rest of the run: folio headers by folio id, nightly prices by
 // "<booking id>__<yyyy-MM-dd>".
@@ -196,8 +205,8 @@ QJsonObject booking(const Stay& stay) {
         {"meal_plan", 2},
         {"status_room", stay.status},
         {"status_food", 0},
-        {"adults", 2},
-        {"children", stay.id % 3 == 0 ? 1 : 0},
+        {"adults", stay.adults},
+        {"children", stay.children},
         {"notes", ""},
         {"kitchen_notes", stay.id == 3 ? "No gluten" : ""},
         {"skip_daily_service", false},
@@ -427,7 +436,9 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
         int total = 0;
         for (const QJsonValue& roomValue : essentials.value("rooms").toArray()) {
             const QJsonObject room = roomValue.toObject();
-            if (room.value("room_type").toObject().value("id").toInt() != typeId) {
+            // A disabled room is neither on the board nor offered.
+            if (room.value("room_type").toObject().value("id").toInt() != typeId ||
+                room.value("deleted").toBool()) {
                 continue;
             }
             ++total;
@@ -436,12 +447,12 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
                 freeNames.append(room.value("name").toString());
             }
         }
-        const double price = std::round(type.value("price").toString().toDouble() * multiplier * 100) / 100;
+        const double price = demoRoundedUnits(type.value("price").toString().toDouble() * multiplier);
         QJsonArray nights;
         double sum = 0;
         for (int day = 0; day < std::max(1, dayOffsetOf(end) - from); ++day) {
             nights.append(QJsonObject{{"date", start.date().addDays(day).toString(Qt::ISODate)},
-                                      {"price", QString::number(price, 'f', 2)}});
+                                      {"price", demoAmountText(price)}});
             sum += price;
         }
         answer.append(QJsonObject{
@@ -453,7 +464,7 @@ QJsonArray availabilityAnswer(const RecordedRequest& request) {
             {"available_room_ids_including_unassigned", free},
             {"available_room_ids_including_unassigned_names", freeNames},
             {"blocked", 0},
-            {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", QString::number(sum, 'f', 2)}}}});
+            {"pricing", QJsonObject{{"nightly_prices", nights}, {"total", demoAmountText(sum)}}}});
     }
     return answer;
 }
@@ -495,7 +506,7 @@ QJsonObject storeBookings(const QJsonObject& body, int folioId, const QString& g
             for (const QJsonValue& rateValue : type.value("nightly_rates").toArray()) {
                 const QJsonObject rate = rateValue.toObject();
                 const QString key = QStringLiteral("%1__%2").arg(stayId).arg(rate.value("date").toString());
-                const QString price = QString::number(rate.value("price").toDouble(), 'f', 2);
+                const QString price = demoAmountText(rate.value("price"));
                 bookedPrices().insert(key, price);
                 if (rate.value("manual_override").toBool()) {
                     nightEdits().insert(key, price);
@@ -673,6 +684,8 @@ std::optional<ScriptedReply> folioAnswer(const RecordedRequest& request) {
         const QJsonObject body = request.json().toObject();
         edited->room = body.value("room").isDouble() ? body.value("room").toInt() : 0;
         edited->roomType = body.value("room_type").toInt(edited->roomType);
+        edited->adults = body.value("adults").toInt(edited->adults);
+        edited->children = body.value("children").toInt(edited->children);
         return ScriptedReply::json(200, folioDetail(stay));
     }
     if (request.method == "DELETE" && parts.size() == 5 && parts[3] == "reservation") {
@@ -782,6 +795,9 @@ std::optional<DemoFolioCharges> demoFolioCharges(qint64 folioId) {
         }
         if (!charges) {
             charges = DemoFolioCharges{QString::fromUtf8(stay.guest), {}};
+            charges->buyer = guestOf(stay).value("party").toObject();
+            charges->pricesIncludeTax =
+                booking(stay).value("folio").toObject().value("price_including_tax").toBool(true);
         }
         if (stay.status == 3 || stay.status == 20) {
             continue;

@@ -128,9 +128,8 @@ QJsonValue number(const std::optional<double>& value) {
 
 QJsonObject shiftJson(const Bag& bag) {
     const std::optional<double> variance =
-        bag.declaredCash
-            ? std::optional<double>(std::round((*bag.declaredCash - bag.expectedCash) * 100) / 100)
-            : std::nullopt;
+        bag.declaredCash ? std::optional<double>(demoRoundedUnits(*bag.declaredCash - bag.expectedCash))
+                         : std::nullopt;
     return {
         {QStringLiteral("id"), bag.id},
         {QStringLiteral("label"), bag.label},
@@ -139,7 +138,7 @@ QJsonObject shiftJson(const Bag& bag) {
         {QStringLiteral("opened_at"), isoText(bag.openedAt)},
         {QStringLiteral("opened_by_email"), QStringLiteral("frontdesk@harbourview.example")},
         // The backend sends amounts as decimal texts.
-        {QStringLiteral("opening_float"), QString::number(bag.openingFloat, 'f', 2)},
+        {QStringLiteral("opening_float"), demoAmountText(bag.openingFloat)},
         {QStringLiteral("closed_at"), bag.closedAt ? QJsonValue(isoText(*bag.closedAt)) : QJsonValue()},
         {QStringLiteral("closed_by_email"), QJsonValue()},
         {QStringLiteral("closed_by_name"), bag.closedByName ? QJsonValue(*bag.closedByName) : QJsonValue()},
@@ -280,11 +279,10 @@ QJsonObject totalsJson(const Bag& bag) {
 
 QJsonObject currentJson() {
     const DemoState& demo = state();
-    QJsonObject answer{
-        {QStringLiteral("suggested_opening_float"), QString::number(demo.suggestedFloat, 'f', 2)},
-        {QStringLiteral("require_open_shift"), true},
-        {QStringLiteral("shifts"), QJsonArray::fromStringList(kLabels)},
-        {QStringLiteral("suggested_label"), labelAt(QTime::currentTime())}};
+    QJsonObject answer{{QStringLiteral("suggested_opening_float"), demoAmountText(demo.suggestedFloat)},
+                       {QStringLiteral("require_open_shift"), true},
+                       {QStringLiteral("shifts"), QJsonArray::fromStringList(kLabels)},
+                       {QStringLiteral("suggested_label"), labelAt(QTime::currentTime())}};
     if (demo.open) {
         answer.insert(QStringLiteral("shift"), shiftJson(*demo.open));
         answer.insert(QStringLiteral("totals"), totalsJson(*demo.open));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,8 @@ struct DemoFolioCharges {
     QString guestName;
     QList<DemoFolioNight> nights;
     QList<DemoFolioExtra> extras;
+    QJsonObject buyer;             // the lead guest's party, as the guest register holds it
+    bool pricesIncludeTax = true;  // the folio's own setting: the tax is inside its prices, not added
 };
 
 // The folio's number as shown to people (on the folio, its prepayments and its invoice), apart from its id.

@@ -3,6 +3,7 @@
 #include "demo_folio_billing.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -13,6 +14,7 @@
 // prepayments; the rent agreed offline stays off the invoice.
 struct DemoHallCharges {
     QString guestName;
+    QJsonObject buyer;                // the booking's guest, as the booking holds it
     QString title;                    // the narration to print on the invoice, else the booking's halls
     QList<DemoFolioExtra> extras;     // its add-ons at the prices they were sold at
     QJsonArray advances;              // its prepayments, as its prepayments tab lists them

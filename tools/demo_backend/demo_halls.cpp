@@ -39,7 +39,7 @@ HallDesk& desk() {
 }
 
 QString hallMoney(double value) {
-    return QString::number(value, 'f', 2);
+    return demoAmountText(value);
 }
 
 QJsonObject hallJson(qint64 id, const char* name, bool deleted = false) {
@@ -529,7 +529,8 @@ std::optional<DemoHallCharges> demoHallCharges(qint64 bookingId) {
     }
     const QJsonObject& booking = desk().bookings.at(*index);
     DemoHallCharges charges;
-    charges.guestName = booking.value("guest").toObject().value("party").toObject().value("name").toString();
+    charges.buyer = booking.value("guest").toObject().value("party").toObject();
+    charges.guestName = charges.buyer.value("name").toString();
     charges.title = booking.value("invoice_narration").toString();
     if (charges.title.isEmpty()) {
         QStringList names;

@@ -43,6 +43,21 @@ QJsonObject partyJson(qint64 id, const char* name) {
                        {"country", "DE"}};
 }
 
+// A buyer the invoice knows by name only (a walk-in table): no address, no phone.
+QJsonObject namedParty(const QString& name) {
+    return QJsonObject{{"id", 0},
+                       {"name", name},
+                       {"email", QJsonValue()},
+                       {"contact_number_country_code", 0},
+                       {"contact_number", 0},
+                       {"address", ""},
+                       {"city_district_town", ""},
+                       {"pincode", ""},
+                       {"state", ""},
+                       {"country", ""},
+                       {"tax_number", QJsonValue()}};
+}
+
 QJsonObject taxJson() {
     return QJsonObject{{"id", 1}, {"title", "VAT 7%"}};
 }
@@ -83,9 +98,27 @@ struct DemoInvoice {
     int daysAgo = 0;
     QString title;
     double discountRate = 0;
-    qint64 folioId = 0;      // a folio's room invoice
-    QJsonArray adjustments;  // the folio's prepayments it consumes
+    qint64 folioId = 0;        // a folio's room invoice
+    QJsonArray adjustments;    // the folio's prepayments it consumes
+    QJsonObject buyer;         // the owner's guest or customer; the made-up invoices' own buyer when empty
+    bool taxIncluded = false;  // the prices hold the tax (a folio that says so) instead of having it added
 };
+
+// The tax of an amount in minor units, at the demo's 7 %: added on top, or the part of it that is tax.
+struct DemoTaxSplit {
+    qint64 taxable = 0;
+    qint64 tax = 0;
+    qint64 total = 0;
+};
+
+DemoTaxSplit taxSplit(qint64 net, bool included) {
+    if (included) {
+        const qint64 taxable = qRound64(static_cast<double>(net) * 100 / 107);
+        return {taxable, net - taxable, net};
+    }
+    const qint64 tax = qRound64(static_cast<double>(net) * 0.07);
+    return {net, tax, net + tax};
+}
 
 qint64 prepaidCents(const DemoInvoice& invoice) {
     qint64 minor = 0;
@@ -106,9 +139,9 @@ qint64 linesCents(const QJsonArray& lines) {
 QJsonObject invoiceJson(const DemoInvoice& invoice) {
     const qint64 gross = linesCents(invoice.lines);
     const qint64 discount = qRound64(gross * invoice.discountRate / 100);
-    const qint64 net = gross - discount;
-    const qint64 tax = qRound64(net * 0.07);
-    const qint64 total = net + tax;
+    const DemoTaxSplit split = taxSplit(gross - discount, invoice.taxIncluded);
+    const qint64 tax = split.tax;
+    const qint64 total = split.total;
     const qint64 whole = (total + demoMinorPerUnit() / 2) / demoMinorPerUnit() * demoMinorPerUnit();
     // As the service answers: paid is what the prepayments cover and due what is left after them, settled or
     // not; the payments a settlement records are listed apart ("payment_modes").
@@ -117,10 +150,11 @@ QJsonObject invoiceJson(const DemoInvoice& invoice) {
     QJsonObject json{
         {"lines", invoice.lines},
         {"seller", partyJson(1, "Hotel Demo Berlin")},
-        {"buyer", partyJson(8, invoice.guest.toUtf8().constData())},
+        {"buyer", invoice.buyer.isEmpty() ? partyJson(8, invoice.guest.toUtf8().constData()) : invoice.buyer},
         {"payment_modes", invoice.payments},
-        {"tax_summery", QJsonArray{QJsonObject{
-                            {"name", "VAT"}, {"rate", "7.00"}, {"on", money(net)}, {"amount", money(tax)}}}},
+        {"tax_summery",
+         QJsonArray{QJsonObject{
+             {"name", "VAT"}, {"rate", "7.00"}, {"on", money(split.taxable)}, {"amount", money(tax)}}}},
         {"advance_adjustments", invoice.adjustments},
         {"deleted", invoice.deleted},
         {"title", invoice.title},
@@ -261,6 +295,8 @@ std::optional<DemoInvoice> folioDraft(qint64 folioId) {
         draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
     }
     draft.folioId = folioId;
+    draft.buyer = charges->buyer;
+    draft.taxIncluded = charges->pricesIncludeTax;
     setAgainstPrepayments(draft, demoFolioPrepayments(folioId));
     return draft;
 }
@@ -302,6 +338,7 @@ DemoInvoice tableOrderDraft(const DemoTableOrderCharges& charges) {
         draft.lines.append(lineJson(line.name, QString(), 0, line.quantity, line.priceMinor));
     }
     draft.discountRate = charges.discountRate;
+    draft.buyer = namedParty(draft.guest);
     return draft;
 }
 
@@ -312,6 +349,7 @@ DemoInvoice hallDraft(const DemoHallCharges& charges) {
     for (const DemoFolioExtra& extra : charges.extras) {
         draft.lines.append(lineJson(extra.name, QString(), 0, extra.quantity, extra.priceMinor));
     }
+    draft.buyer = charges.buyer.isEmpty() ? namedParty(charges.guestName) : charges.buyer;
     setAgainstPrepayments(draft, charges.advances);
     return draft;
 }
@@ -470,6 +508,25 @@ QJsonArray depositsJson(bool heldOnly) {
     return held;
 }
 
+// Whether a record's date-time text falls on a day of the request's "start" to "end" range, both days
+// included; a request without a range asks for every record.
+bool inRequestedRange(const RecordedRequest& request, const QJsonValue& moment) {
+    const QDate start = QDate::fromString(request.queryValue(QStringLiteral("start")), Qt::ISODate);
+    const QDate end = QDate::fromString(request.queryValue(QStringLiteral("end")), Qt::ISODate);
+    const QDate day = QDateTime::fromString(moment.toString(), Qt::ISODate).date();
+    return (!start.isValid() || day >= start) && (!end.isValid() || day <= end);
+}
+
+QJsonArray inRequestedRange(const RecordedRequest& request, const QJsonArray& records, const char* dateKey) {
+    QJsonArray kept;
+    for (const QJsonValue& record : records) {
+        if (inRequestedRange(request, record.toObject().value(QLatin1String(dateKey)))) {
+            kept.append(record);
+        }
+    }
+    return kept;
+}
+
 std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     static const QRegularExpression onePath(QStringLiteral("^/api/invoice/(\\d+)/$"));
     static const QRegularExpression settlePath(QStringLiteral("^/api/invoice/settle/(\\d+)/$"));
@@ -489,17 +546,19 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
         for (const DemoInvoice& invoice : store().invoices) {
             list.append(invoiceJson(invoice));
         }
-        return ScriptedReply::json(200, list);
+        return ScriptedReply::json(200, inRequestedRange(request, list, "doc_date"));
     }
     if (route == QLatin1String("GET /api/invoice/advance/")) {
-        return ScriptedReply::json(200, prepaymentsJson());
+        return ScriptedReply::json(200, inRequestedRange(request, prepaymentsJson(), "created"));
     }
     if (route == QLatin1String("GET /api/invoice/security-deposit/")) {
         bool held = false;
         for (const auto& [key, value] : request.query) {
             held = held || (key == "held" && value == "true");
         }
-        return ScriptedReply::json(200, depositsJson(held));
+        // Deposits still held are listed whatever their date.
+        return ScriptedReply::json(
+            200, held ? depositsJson(true) : inRequestedRange(request, depositsJson(false), "created"));
     }
     static const QRegularExpression folioDraftPath(QStringLiteral("^/api/invoice/folio/(\\d+)/$"));
     if (const auto match = folioDraftPath.match(request.path); match.hasMatch() && !draftOf(request.path)) {

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 qint64 demoMinorPerUnit() {
     return demoAmountDecimals() == 3 ? 1000 : 100;
 }
@@ -37,4 +39,13 @@ QString demoMinorText(qint64 minor) {
 
 QString demoAmountText(const QJsonValue& value) {
     return demoMinorText(demoMinor(value));
+}
+
+QString demoAmountText(double units) {
+    return demoMinorText(std::llround(units * static_cast<double>(demoMinorPerUnit())));
+}
+
+double demoRoundedUnits(double units) {
+    const double perUnit = static_cast<double>(demoMinorPerUnit());
+    return static_cast<double>(std::llround(units * perUnit)) / perUnit;
 }

@@ -19,3 +19,7 @@ qint64 demoMinor(const QJsonValue& value);
 QString demoMinorText(qint64 minor);
 // An amount as the service stores it: the text with the currency's decimals.
 QString demoAmountText(const QJsonValue& value);
+// A computed amount rounded half away from zero to the currency's decimals, as the service writes it.
+QString demoAmountText(double units);
+// The same amount as a number of units, rounded the same way.
+double demoRoundedUnits(double units);

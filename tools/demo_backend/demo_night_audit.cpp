@@ -3,6 +3,7 @@
 // before it with their snapshots. Close, reopen and no-show change the state. About sixty audit events over
 // the last week cover every band of actions plus device and staff events, with filter choices and an export.
 #include "demo_areas.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -267,9 +268,7 @@ QList<QJsonObject> demoAuditEvents() {
         const QString model = QString::fromLatin1(action.model);
         QJsonObject metadata;
         if (model == "Invoice") {
-            metadata = {{"folio", folio},
-                        {"amount", QString::number(40 + i * 7.5, 'f', 2)},
-                        {"payment_mode", "Card"}};
+            metadata = {{"folio", folio}, {"amount", demoAmountText(40 + i * 7.5)}, {"payment_mode", "Card"}};
         } else if (model == "RoomReservation") {
             metadata = {
                 {"folio", folio}, {"room", 100 + i % 9}, {"rate_plan", "BAR"}, {"note", QJsonValue()}};

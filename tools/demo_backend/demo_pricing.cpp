@@ -1,4 +1,5 @@
 #include "demo_areas.h"
+#include "demo_money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -101,7 +102,7 @@ double rulePrice(double basePrice, const QJsonObject* plan, QDate date) {
             price *= numberOf(multiplier);
         }
     }
-    return std::round(price * 100) / 100;
+    return demoRoundedUnits(price);
 }
 
 QJsonObject priceRow(const QJsonObject& roomType, const QJsonObject* plan, QDate from, QDate to) {
@@ -116,11 +117,11 @@ QJsonObject priceRow(const QJsonObject& roomType, const QJsonObject* plan, QDate
                             date.toString(Qt::ISODate);
         const auto stored = s.overrides.find(key);
         const bool overridden = stored != s.overrides.end();
-        nights.append(QJsonObject{
-            {QStringLiteral("date"), date.toString(Qt::ISODate)},
-            {QStringLiteral("price"), overridden ? stored->second : QString::number(rule, 'f', 2)},
-            {QStringLiteral("rule_price"), QString::number(rule, 'f', 2)},
-            {QStringLiteral("overridden"), overridden}});
+        nights.append(
+            QJsonObject{{QStringLiteral("date"), date.toString(Qt::ISODate)},
+                        {QStringLiteral("price"), overridden ? stored->second : demoAmountText(rule)},
+                        {QStringLiteral("rule_price"), demoAmountText(rule)},
+                        {QStringLiteral("overridden"), overridden}});
     }
     return {
         {QStringLiteral("rate_plan_id"), plan ? QJsonValue(plan->value(QStringLiteral("id"))) : QJsonValue()},
@@ -295,13 +296,15 @@ std::optional<ScriptedReply> answer(const RecordedRequest& request) {
     if (route == QLatin1String("GET /api/channex/status/")) {
         return ScriptedReply::json(200, channelStatus());
     }
-    // The backend answers multipliers and amounts as decimal texts.
+    // The backend answers multipliers and amounts as decimal texts, amounts with the currency's decimals.
     const auto same = [](QJsonObject body) {
-        for (const char* key : {"price_multiplier", "absolute_amount"}) {
-            const QJsonValue value = body.value(QLatin1String(key));
-            if (value.isDouble()) {
-                body.insert(QLatin1String(key), QString::number(value.toDouble(), 'f', 2));
-            }
+        const QJsonValue multiplier = body.value(QStringLiteral("price_multiplier"));
+        if (multiplier.isDouble()) {
+            body.insert(QStringLiteral("price_multiplier"), QString::number(multiplier.toDouble(), 'f', 2));
+        }
+        const QJsonValue amount = body.value(QStringLiteral("absolute_amount"));
+        if (amount.isDouble()) {
+            body.insert(QStringLiteral("absolute_amount"), demoAmountText(amount));
         }
         return body;
     };

@@ -159,8 +159,20 @@ const char* const userConfigJson = R"DEMO({
    "Germany"
   ],
   [
+   "FR",
+   "France"
+  ],
+  [
    "IN",
    "India"
+  ],
+  [
+   "IT",
+   "Italy"
+  ],
+  [
+   "KW",
+   "Kuwait"
   ],
   [
    "US",

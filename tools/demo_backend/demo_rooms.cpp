@@ -1,4 +1,5 @@
 #include "demo_areas.h"
+#include "demo_money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -122,9 +123,12 @@ QJsonObject storedProduct(QJsonObject body, qint64 id) {
     QJsonObject tax = body.value(QStringLiteral("tax")).toObject();
     tax.insert(QStringLiteral("id"), taxId);
     body.insert(QStringLiteral("tax"), tax);
+    // Prices with the currency's decimals; a room type's occupancy (its second price) is a count.
     for (const char* key : {"price", "price_mode2", "price_mode3"}) {
         const QString name = QString::fromLatin1(key);
-        body.insert(name, QString::number(body.value(name).toDouble(), 'f', 2));
+        body.insert(name, QLatin1String(key) == QLatin1String("price_mode2")
+                              ? QString::number(body.value(name).toDouble(), 'f', 2)
+                              : demoAmountText(body.value(name)));
     }
     return body;
 }

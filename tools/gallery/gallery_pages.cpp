@@ -2,6 +2,8 @@
 
 #include "app/theme.h"
 #include "app_localizations.h"
+#include "localization_controller.h"
+#include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/arrowed_text.h"
@@ -202,6 +204,37 @@ QWidget* partyForm(int width, bool withErrors) {
     }
     frame->resize(width, 900);
     return frame;
+}
+
+// What the user sees of a save that may have gone through, in a language: a form's error strip with the
+// connection text and the note beneath it, or, for an action without a form, the same in a snack bar.
+QWidget* unknownOutcome(const QString& language, int width, bool form) {
+    LocalizationController& languages = LocalizationController::instance();
+    const QString before = languages.storedLocale();
+    languages.setLocale(language);
+    const QString failure = connectionErrorText() + QStringLiteral("\n\n") + unknownWriteOutcomeText();
+    QWidget* shown = nullptr;
+    if (form) {
+        auto* state = new FormState;
+        auto* fields = new QWidget;
+        auto* layout = new QVBoxLayout(fields);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(
+            new FormTextField(state, QStringLiteral("amount"),
+                              {.label = QStringLiteral("Amount"), .initialText = QStringLiteral("43.21")}));
+        auto* frame = new FullPageForm(state, fields, QStringLiteral("Expense"), QStringLiteral("Add"));
+        state->setParent(frame);
+        state->setError(failure);
+        frame->resize(width, 720);
+        shown = frame;
+    } else {
+        shown = page(column(
+            {text(QStringLiteral("201 (Sea View Suite)"), TextRole::titleLarge),
+             snackBarStrip(AppLocalizations::current().folioGenericError(failure), MessageType::error)}));
+        shown->resize(width, 720);
+    }
+    languages.setLocale(before);
+    return shown;
 }
 
 QWidget* boxedLogin() {
@@ -533,6 +566,27 @@ std::vector<GalleryPage> galleryPages() {
         {QStringLiteral("form_full_page_700"), {700, 1000}, [] { return partyForm(700, true); }},
         {QStringLiteral("form_full_page_clean"), {1000, 800}, [] { return partyForm(1000, false); }},
         {QStringLiteral("form_boxed_login"), {480, 420}, boxedLogin},
+        {QStringLiteral("unknown_outcome_form_de_1280"),
+         {1280, 720},
+         [] { return unknownOutcome("de", 1280, true); }},
+        {QStringLiteral("unknown_outcome_form_de_700"),
+         {700, 720},
+         [] { return unknownOutcome("de", 700, true); }},
+        {QStringLiteral("unknown_outcome_form_ja_1280"),
+         {1280, 720},
+         [] { return unknownOutcome("ja", 1280, true); }},
+        {QStringLiteral("unknown_outcome_form_th_700"),
+         {700, 720},
+         [] { return unknownOutcome("th", 700, true); }},
+        {QStringLiteral("unknown_outcome_snack_de_1280"),
+         {1280, 720},
+         [] { return unknownOutcome("de", 1280, false); }},
+        {QStringLiteral("unknown_outcome_snack_ja_700"),
+         {700, 720},
+         [] { return unknownOutcome("ja", 700, false); }},
+        {QStringLiteral("unknown_outcome_snack_th_700"),
+         {700, 720},
+         [] { return unknownOutcome("th", 700, false); }},
         {QStringLiteral("dropdown_menu"), {}, dropdownOpen},
         {QStringLiteral("small_components"), {760, 720}, smallComponents},
         {QStringLiteral("reload_overlay"), {700, 300}, reloadOverlay},

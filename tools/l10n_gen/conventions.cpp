@@ -136,9 +136,20 @@ bool isJapaneseLetter(QChar c) {
     return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF);
 }
 
+// Whether a text joins two clauses with an em dash set off by a blank, as English does (" — ").
+bool joinsWithSpacedEmDash(const QString& text) {
+    const QChar emDash(0x2014);
+    for (qsizetype i = text.indexOf(emDash); i >= 0; i = text.indexOf(emDash, i + 1)) {
+        if ((i > 0 && text.at(i - 1).isSpace()) || (i + 1 < text.size() && text.at(i + 1).isSpace())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Japanese writes "…" and 「」, ends a clause with 。 or sets it in （） rather than joining clauses with a
-// spaced hyphen, and sets a number placeholder off from the words around it with a space, the same way
-// everywhere ("客室を {roomCount} 室").
+// spaced hyphen or a spaced em dash, and sets a number placeholder off from the words around it with a space,
+// the same way everywhere ("客室を {roomCount} 室").
 void checkJapanese(const QString& key, const Declaration& declaration, const Message& message,
                    QStringList& errors) {
     QSet<QString> numbers;
@@ -164,6 +175,10 @@ void checkJapanese(const QString& key, const Declaration& declaration, const Mes
         if (literal.contains(QStringLiteral(" - "))) {
             error(errors, QStringLiteral("ja"), key,
                   QStringLiteral("joins clauses with a spaced hyphen instead of 。 or （）") + where(form));
+        }
+        if (joinsWithSpacedEmDash(literal)) {
+            error(errors, QStringLiteral("ja"), key,
+                  QStringLiteral("joins clauses with a spaced em dash instead of 。 or （）") + where(form));
         }
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i].kind != Segment::Kind::Placeholder || !numbers.contains(text[i].text)) {

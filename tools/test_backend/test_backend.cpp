@@ -129,6 +129,18 @@ ScriptedReply ScriptedReply::never() {
     return reply;
 }
 
+ScriptedReply ScriptedReply::dropped() {
+    ScriptedReply reply;
+    reply.close = Close::afterRequest;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::cutMidRequest() {
+    ScriptedReply reply;
+    reply.close = Close::midRequest;
+    return reply;
+}
+
 ScriptedReply ScriptedReply::streamed(qint64 totalBytes, qint64 chunkBytes, int intervalMs,
                                       bool announceLength) {
     ScriptedReply reply;
@@ -269,12 +281,6 @@ void TestBackend::process(QTcpSocket* socket) {
                 contentLength = value.toLongLong();
             }
         }
-        if (buffer.size() < headerEnd + 4 + contentLength) {
-            return;
-        }
-        request.body = buffer.mid(headerEnd + 4, contentLength);
-        buffer.remove(0, headerEnd + 4 + contentLength);
-
         const QByteArray target = requestLine.value(1);
         const qsizetype question = target.indexOf('?');
         request.path = QUrl::fromPercentEncoding(question < 0 ? target : target.left(question));
@@ -285,9 +291,53 @@ void TestBackend::process(QTcpSocket* socket) {
                                       equals < 0 ? QString() : decode(pair.mid(equals + 1))});
             }
         }
-        requests_.append(request);
-        Q_EMIT requestReceived(request);
-        answer(QPointer<QTcpSocket>(socket), replyFor(request));
+        if (cutsMidRequest(request)) {
+            // Half of the body read, the rest left in the connection: closing it then resets it.
+            const qsizetype half = contentLength / 2;
+            if (buffer.size() < headerEnd + 4 + half) {
+                return;
+            }
+            request.body = buffer.mid(headerEnd + 4, half);
+            buffers_.remove(socket);
+            record(socket, request, replyFor(request));
+            return;
+        }
+        if (buffer.size() < headerEnd + 4 + contentLength) {
+            return;
+        }
+        request.body = buffer.mid(headerEnd + 4, contentLength);
+        buffer.remove(0, headerEnd + 4 + contentLength);
+        record(socket, request, replyFor(request));
+        if (!buffers_.contains(socket)) {
+            return;
+        }
+    }
+}
+
+bool TestBackend::cutsMidRequest(const RecordedRequest& request) const {
+    // A handler sees whole requests only; the scripted answers can be looked at before the body is in.
+    if (handler_) {
+        return false;
+    }
+    const QString key = routeKey(request.method, request.path);
+    const auto queued = queued_.constFind(key);
+    const ScriptedReply& next = queued != queued_.constEnd() && !queued->isEmpty() ? queued->first()
+                                : standing_.contains(key)                          ? *standing_.constFind(key)
+                                                                                   : fallback_;
+    return next.close == ScriptedReply::Close::midRequest;
+}
+
+void TestBackend::record(QTcpSocket* socket, const RecordedRequest& request, const ScriptedReply& reply) {
+    requests_.append(request);
+    Q_EMIT requestReceived(request);
+    if (reply.close == ScriptedReply::Close::midRequest) {
+        buffers_.remove(socket);
+        socket->abort();
+    } else if (reply.close == ScriptedReply::Close::afterRequest) {
+        buffers_.remove(socket);
+        socket->disconnectFromHost();
+    } else {
+        answer(QPointer<QTcpSocket>(socket), reply);
     }
 }
 

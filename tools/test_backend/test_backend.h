@@ -45,6 +45,10 @@ struct ScriptedReply {
     int delayMs = 0;
     bool hang = false;  // never answered
     bool held = false;  // answered when the test calls releaseHeld()
+    // The connection is closed without an answer: once the whole request was read (dropped), or as soon as
+    // half of its body (of a request without one: its head) has arrived, the rest left unread (cut).
+    enum class Close { no, afterRequest, midRequest };
+    Close close = Close::no;
     std::optional<Stream> stream;
 
     static ScriptedReply json(int status, const QJsonValue& body);
@@ -52,6 +56,9 @@ struct ScriptedReply {
     static ScriptedReply html(int status, const QByteArray& html);
     static ScriptedReply empty(int status = 204);
     static ScriptedReply never();
+    // As a link that forwards the request and then loses the connection: the request counts as received.
+    static ScriptedReply dropped();
+    static ScriptedReply cutMidRequest();
     // A 200 answer of `totalBytes` bytes of "x" (-1: without end), written a chunk at a time as the
     // connection takes them, or one chunk every `intervalMs` when that is set. With `announceLength` the
     // length is sent first; otherwise the answer has none and ends when the connection closes (see also
@@ -109,6 +116,9 @@ private:
     void onNewConnection();
     void process(QTcpSocket* socket);
     ScriptedReply replyFor(const RecordedRequest& request);
+    // True when the answer waiting for this request cuts it off half-way (nothing is taken from the queue).
+    bool cutsMidRequest(const RecordedRequest& request) const;
+    void record(QTcpSocket* socket, const RecordedRequest& request, const ScriptedReply& reply);
     void answer(QPointer<QTcpSocket> socket, const ScriptedReply& reply);
     static void write(QTcpSocket* socket, const ScriptedReply& reply);
     void writeStream(QTcpSocket* socket, const ScriptedReply& reply);

@@ -52,8 +52,8 @@ QString securityDepositStatusLabel(const QString& status) {
     return status;
 }
 
-QString moneyTwoDecimals(Money amount) {
-    return amount.toFixedText(2);
+QString moneyAmountText(Money amount) {
+    return propertyAmountText(amount);
 }
 
 PdfTable receiptTable(const QList<ReceiptRow>& rows) {

@@ -18,8 +18,9 @@ QString moneyPaymentModeLabel(const UserConfig& config, qint64 code);
 // The label of a deposit's status on its card; unknown statuses show as they are.
 QString securityDepositStatusLabel(const QString& status);
 
-// An amount with two decimals, no currency and no grouping, as cards and dialogs show it.
-QString moneyTwoDecimals(Money amount);
+// An amount with two decimals (a currency's own three where it has them), no currency and no grouping, as
+// cards and dialogs show it.
+QString moneyAmountText(Money amount);
 
 // The two-column table of the receipts: labels plain, values as given (bold where asked).
 struct ReceiptRow {

@@ -1,5 +1,6 @@
 #include "features/booking_money/security_deposit_close.h"
 
+#include "core/currency.h"
 #include "shared/validators.h"
 
 #include <algorithm>
@@ -10,8 +11,11 @@ Money depositKeptPreview(const QString& text, Money depositAmount) {
 }
 
 std::optional<SecurityDepositCloseResult> depositCloseResult(const QString& text, Money depositAmount) {
+    // The kept and returned amounts are sent with the property's decimals: a kept amount with more is
+    // refused, never rounded.
     const std::optional<Money> kept = Validators::moneyOf(text);
-    if (!kept || kept->isNegative() || *kept > depositAmount) {
+    if (!kept || kept->isNegative() || *kept > depositAmount ||
+        kept->decimalPlaces() > propertyAmountDecimals()) {
         return std::nullopt;
     }
     return SecurityDepositCloseResult{depositAmount - *kept, *kept};

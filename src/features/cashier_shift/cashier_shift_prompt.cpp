@@ -6,17 +6,24 @@
 
 #include <QRegularExpression>
 
-QString keepAmountStart(const QString& text) {
-    static const QRegularExpression amountStart(QStringLiteral("^\\d*\\.?\\d{0,2}"));
-    return amountStart.match(text).captured(0);
-}
-
-std::optional<Money> readTypedAmount(const QString& text) {
-    const QString trimmed = text.trimmed();
+std::optional<Money> readTypedAmount(const QString& text, TypedAmountRule rule) {
+    QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
-    return Validators::moneyOf(trimmed);
+    if (trimmed.contains(QLatin1Char(','))) {
+        // Only a lone decimal comma reads: with a point or a second comma the text could mean more than one
+        // amount.
+        if (!rule.decimalComma || trimmed.count(QLatin1Char(',')) > 1 || trimmed.contains(QLatin1Char('.'))) {
+            return std::nullopt;
+        }
+        trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    const std::optional<Money> amount = Validators::moneyOf(trimmed);
+    if (!amount || amount->decimalPlaces() > rule.decimals) {
+        return std::nullopt;
+    }
+    return amount;
 }
 
 std::optional<QString> chooseShiftLabel(const QList<QString>& labels, const QString& suggested) {

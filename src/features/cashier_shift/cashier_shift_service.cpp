@@ -1,5 +1,6 @@
 #include "features/cashier_shift/cashier_shift_service.h"
 
+#include "core/currency.h"
 #include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/staff/staff_services.h"
@@ -48,16 +49,16 @@ QCoro::Task<CashierShift> CashierShiftService::open(QString label, Money opening
 }
 
 OrderedJsonObject CashierShiftService::openPayload(const QString& label, Money openingFloat) {
-    return OrderedJsonObject{{QStringLiteral("opening_float"), openingFloat.toFixedText(2)},
+    return OrderedJsonObject{{QStringLiteral("opening_float"), propertyAmountText(openingFloat)},
                              {QStringLiteral("label"), label},
                              {QStringLiteral("notes"), QString()}};
 }
 
 OrderedJsonObject CashierShiftService::closePayload(Money declaredCash, std::optional<Money> closingFloat,
                                                     const QString& notes, const QString& handoverNotes) {
-    OrderedJsonObject body{{QStringLiteral("declared_cash"), declaredCash.toFixedText(2)}};
+    OrderedJsonObject body{{QStringLiteral("declared_cash"), propertyAmountText(declaredCash)}};
     if (closingFloat) {
-        body.insert(QStringLiteral("closing_float"), closingFloat->toFixedText(2));
+        body.insert(QStringLiteral("closing_float"), propertyAmountText(*closingFloat));
     }
     body.insert(QStringLiteral("notes"), notes);
     body.insert(QStringLiteral("handover_notes"), handoverNotes);

@@ -34,7 +34,8 @@ public:
     static QCoro::Task<ShiftDetail> fetch(qint64 shiftId);
     static QCoro::Task<ShiftReport> report(QDate date, QString label);
 
-    // The body of open: the float as a text with exactly two decimals, the label, empty notes.
+    // The body of open: the float as a text with exactly two decimals (a currency's own three where it has
+    // them), the label, empty notes.
     static OrderedJsonObject openPayload(const QString& label, Money openingFloat);
     // The body shared by close and force-close; closing_float is left out (not null) without a float.
     static OrderedJsonObject closePayload(Money declaredCash, std::optional<Money> closingFloat,

@@ -1,7 +1,6 @@
 #include "features/credit/credit_models.h"
 
 #include "core/clock.h"
-#include "core/utilities.h"
 #include "shared/json_record.h"
 #include "shared/models/py_tuple.h"
 
@@ -70,7 +69,15 @@ QJsonObject LedgerEntry::toJson() const {
 }
 
 int LedgerEntry::ageInDays(const QDateTime& now) const {
-    return calendarDaysBetween(docDate.toLocalTime(), now.toLocalTime());
+    // Both moments as the local clock on the wall reads them, compared as if no clock change lay between:
+    // a charge of 09:00 is 31 days old at 09:00 31 days later, also across the change to summer time.
+    const auto wallClock = [](const QDateTime& moment) {
+        const QDateTime local = moment.toLocalTime();
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    };
+    constexpr qint64 dayInMilliseconds = 24 * 60 * 60 * 1000;
+    // Integer division rounds toward zero: 20 hours ahead is 0 days, 30 hours ahead is -1.
+    return static_cast<int>(wallClock(docDate).msecsTo(wallClock(now)) / dayInMilliseconds);
 }
 
 int LedgerEntry::ageInDays() const {

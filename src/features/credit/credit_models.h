@@ -52,8 +52,9 @@ public:
     // A charge with nothing left to pay; other kinds of entry are never closed.
     bool isClosed() const { return isCharge() && !openAmount.isPositive(); }
     bool isOpenCharge() const { return isCharge() && openAmount.isPositive(); }
-    // Calendar days from the document date to now, both on the local clock, so the hour of the day and
-    // daylight-saving changes play no part; negative for a date ahead.
+    // Whole days elapsed from the document date to now, rounded toward zero: both read on the local clock
+    // as if no clock change lay between them, so a summer-time change neither adds nor takes an hour;
+    // negative for a date more than a day ahead.
     int ageInDays(const QDateTime& now) const;
     int ageInDays() const;
 };

@@ -1,5 +1,6 @@
 #include "features/credit/credit_service.h"
 
+#include "core/currency.h"
 #include "core/http_client.h"
 #include "shared/service_support.h"
 
@@ -36,7 +37,7 @@ QCoro::Task<CompanyLedger> CreditService::ledger(qint64 companyId) {
 
 QJsonObject CreditService::paymentBody(qint64 paymentMode, const QString& reference, Money amount) {
     return QJsonObject{
-        {QStringLiteral("amount"), amount.toFixedText(2)},
+        {QStringLiteral("amount"), propertyAmountText(amount)},
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("reference"), reference},
         {QStringLiteral("narration"), QString()},

@@ -1,5 +1,6 @@
 #include "features/expense/expense_export.h"
 
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "features/expense/expense_services.h"
 #include "shared/csv_writer.h"
@@ -40,7 +41,7 @@ QString expensesToCsv(const QList<Expense>& expenses, const QList<PyTupleIntStr>
             CsvCell::quoted(longDateFmt.format(expense.date)),
             CsvCell::quoted(expenseCategoryLabel(categories, expense.category)),
             CsvCell::quoted(oneLine(expense.vendorName.value_or(QString()))),
-            CsvCell(expense.amount.toFixedText(2)),
+            CsvCell(propertyAmountText(expense.amount)),
             CsvCell::quoted(expensePaymentModeLabel(paymentModes, expense.paymentMode)),
             CsvCell::quoted(oneLine(expense.notes.value_or(QString()))),
             CsvCell(QString::number(expense.id.value_or(0))),

@@ -15,7 +15,8 @@ QString expensePaymentModeLabel(const QList<PyTupleIntStr>& modes, qint64 code);
 
 // The expenses as CSV: the header Date,Category,Vendor,Amount,Payment Mode,Notes,DovrelID, then one row per
 // expense. Date, category, vendor, payment mode and notes are always quoted (line feeds in vendor and notes
-// become blanks so a row stays on one line); the amount has two decimals and the id is bare.
+// become blanks so a row stays on one line); the amount has two decimals (a currency's
+// own three where it has them) and the id is bare.
 QString expensesToCsv(const QList<Expense>& expenses, const QList<PyTupleIntStr>& categories,
                       const QList<PyTupleIntStr>& paymentModes);
 

@@ -1,5 +1,6 @@
 #include "features/expense/expense_models.h"
 
+#include "core/currency.h"
 #include "core/json_read.h"
 #include "core/utilities.h"
 #include "shared/json_record.h"
@@ -27,7 +28,7 @@ QJsonObject Expense::toJson() const {
         {QStringLiteral("id"), json::valueOrNull(id)},
         {QStringLiteral("vendor"), json::valueOrNull(vendor)},
         {QStringLiteral("category"), category},
-        {QStringLiteral("amount"), amount.toFixedText(2)},
+        {QStringLiteral("amount"), propertyAmountText(amount)},
         {QStringLiteral("date"), pythonDateFmt.format(date)},
         {QStringLiteral("payment_mode"), paymentMode},
         {QStringLiteral("notes"), json::valueOrNull(notes)},

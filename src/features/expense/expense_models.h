@@ -23,7 +23,8 @@ public:
 
     // Fails with a JsonReadError naming the key; "recorded_by" and "created" are checked but not kept.
     static Expense fromJson(const QJsonObject& object);
-    // The body of a create or update: the amount as its two-decimal text, the date as "yyyy-MM-dd".
+    // The body of a create or update: the amount as its two-decimal text (a currency's own three where it has
+    // them), the date as "yyyy-MM-dd".
     QJsonObject toJson() const;
     // "Expense (12.5)".
     QString toString() const;

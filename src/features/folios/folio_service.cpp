@@ -1,5 +1,6 @@
 #include "features/folios/folio_service.h"
 
+#include "core/currency.h"
 #include "core/json_read.h"
 #include "core/utilities.h"
 #include "shared/models/invoice.h"
@@ -187,8 +188,10 @@ QCoro::Task<SecurityDeposit> FolioService::closeSecurityDeposit(qint64 folioId, 
 }
 
 QJsonObject FolioService::depositCloseBody(Money returned, Money forfeited) {
-    // Texts with exactly two decimals, rounded half away from zero.
-    return QJsonObject{{"returned", returned.toFixedText(2)}, {"forfeited", forfeited.toFixedText(2)}};
+    // Texts with exactly two decimals (a currency's own three where it has them), rounded half away from
+    // zero.
+    return QJsonObject{{"returned", propertyAmountText(returned)},
+                       {"forfeited", propertyAmountText(forfeited)}};
 }
 
 QCoro::Task<FolioDetailRead> FolioService::folioBulkAction(qint64 folioId, BulkUpdateActionType action) {

@@ -1,6 +1,7 @@
 #include "features/hall_reservations/hall_rules.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/money.h"
 
 #include <QSettings>
@@ -46,10 +47,10 @@ QString hallNames(const QList<qint64>& hallIds, const QList<Hall>& halls, const 
 
 QStringList dealSummaryItems(const HallReservation& booking, const AppLocalizations& l10n) {
     QStringList items{
-        booking.cashTotal.toFixedText(2) + QLatin1Char(' ') + l10n.hallOfflineLabel().toLower(),
-        booking.cashPaymentSum.toFixedText(2) + QLatin1Char(' ') + l10n.hallPaidLabel().toLower()};
+        propertyAmountText(booking.cashTotal) + QLatin1Char(' ') + l10n.hallOfflineLabel().toLower(),
+        propertyAmountText(booking.cashPaymentSum) + QLatin1Char(' ') + l10n.hallPaidLabel().toLower()};
     if (booking.cashPaymentDue > Money()) {
-        items.append(booking.cashPaymentDue.toFixedText(2) + QLatin1Char(' ') +
+        items.append(propertyAmountText(booking.cashPaymentDue) + QLatin1Char(' ') +
                      l10n.hallDueLabel().toLower());
     }
     return items;
@@ -106,10 +107,10 @@ std::optional<int> columnAt(double x, int dayCount) {
 QString barTooltip(const HallReservation& booking, const AppLocalizations& l10n) {
     QStringList parts{booking.guest.party.name};
     if (booking.cashTotal > Money()) {
-        parts.append(l10n.hallOfflineDeal() + QStringLiteral(": ") + booking.cashTotal.toFixedText(2));
+        parts.append(l10n.hallOfflineDeal() + QStringLiteral(": ") + propertyAmountText(booking.cashTotal));
         if (booking.cashPaymentDue > Money()) {
             parts.append(l10n.hallOfflineDue() + QStringLiteral(": ") +
-                         booking.cashPaymentDue.toFixedText(2));
+                         propertyAmountText(booking.cashPaymentDue));
         }
     }
     if (booking.invoice) {

@@ -1,5 +1,6 @@
 #include "features/invoices/invoice_csv.h"
 
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "features/invoices/invoice_payment_summary.h"
 #include "shared/csv_writer.h"
@@ -20,8 +21,9 @@ QString oneLine(QString text) {
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-QString two(Money amount) {
-    return amount.toFixedText(2);
+// Two decimals, or a currency's own three where it has them: a cell never drops a fils.
+QString amountCell(Money amount) {
+    return propertyAmountText(amount);
 }
 
 QString dateTimeText(const QDateTime& moment) {
@@ -124,15 +126,15 @@ QString invoicesToCsv(const QList<Invoice>& invoices, const QList<PyTupleIntStr>
                        QStringLiteral("+%1 %2").arg(buyer.contactNumberCountryCode).arg(buyer.contactNumber),
                        buyer.taxNumber.value_or(QStringLiteral("N/A")),
                        QString::number(invoice.discountRt, 'f', 2),
-                       two(invoice.valTotDiscount),
-                       two(invoice.valTotInvoiceAmt),
+                       amountCell(invoice.valTotDiscount),
+                       amountCell(invoice.valTotInvoiceAmt),
                        CsvCell::quoted(taxDetails(invoice)),
-                       two(invoice.valTotTax),
-                       two(invoice.payPaid),
+                       amountCell(invoice.valTotTax),
+                       amountCell(invoice.payPaid),
                        CsvCell::quoted(adjustedPrepayments(invoice)),
-                       two(invoice.payDue),
-                       two(invoice.valRoundOff),
-                       two(invoice.valTotInvoiceAmtWhole),
+                       amountCell(invoice.payDue),
+                       amountCell(invoice.valRoundOff),
+                       amountCell(invoice.valTotInvoiceAmtWhole),
                        CsvCell::quoted(paymentModes(invoice, paymentModeLabels)),
                        QString::number(invoice.id)});
     }
@@ -150,20 +152,20 @@ QString advanceToCsv(const QList<AdvancePayment>& advances, const QList<PyTupleI
     for (const AdvancePayment& advance : advances) {
         const bool isAdjusted = advance.status == QLatin1String("adjusted");
         (isAdjusted ? adjusted : held) += advance.amount;
-        writer.addRow({advance.docNoString.isEmpty() ? QStringLiteral("unnumbered") : advance.docNoString,
-                       CsvCell::quoted(dateTimeText(advance.created)),
-                       CsvCell::quoted(oneLine(advance.guestName)),
-                       advance.folioDisplayId ? QString::number(*advance.folioDisplayId) : QString(),
-                       two(advance.amount), CsvCell::quoted(labelOf(advance.paymentMode, paymentModeLabels)),
-                       CsvCell::quoted(oneLine(advance.reference)),
-                       isAdjusted ? QStringLiteral("Adjusted") : QStringLiteral("Held"),
-                       CsvCell::quoted(advance.recordedByName), QString::number(advance.id)});
+        writer.addRow(
+            {advance.docNoString.isEmpty() ? QStringLiteral("unnumbered") : advance.docNoString,
+             CsvCell::quoted(dateTimeText(advance.created)), CsvCell::quoted(oneLine(advance.guestName)),
+             advance.folioDisplayId ? QString::number(*advance.folioDisplayId) : QString(),
+             amountCell(advance.amount), CsvCell::quoted(labelOf(advance.paymentMode, paymentModeLabels)),
+             CsvCell::quoted(oneLine(advance.reference)),
+             isAdjusted ? QStringLiteral("Adjusted") : QStringLiteral("Held"),
+             CsvCell::quoted(advance.recordedByName), QString::number(advance.id)});
     }
     writer.addRow({""});
-    writer.addRow({"Receipts issued in period", (held + adjusted).toFixedText(2),
+    writer.addRow({"Receipts issued in period", amountCell(held + adjusted),
                    QStringLiteral("%1 receipts").arg(advances.size())});
-    writer.addRow({"Already adjusted against a bill", adjusted.toFixedText(2), ""});
-    writer.addRow({"Still held at period end", held.toFixedText(2), ""});
+    writer.addRow({"Already adjusted against a bill", amountCell(adjusted), ""});
+    writer.addRow({"Still held at period end", amountCell(held), ""});
     writer.addRow({""});
     writer.addRow({CsvCell::quoted(
         QStringLiteral("Note: prepayment receipts are not revenue. Revenue is in the invoice file; the\n"
@@ -198,21 +200,22 @@ QString securityDepositsToCsv(const QList<SecurityDeposit>& deposits,
             {deposit.docNoString.isEmpty() ? QStringLiteral("unnumbered") : deposit.docNoString,
              CsvCell::quoted(dateTimeText(deposit.created)), CsvCell::quoted(oneLine(deposit.guestName)),
              QString(), deposit.isCardHold() ? QStringLiteral("Card hold") : QStringLiteral("Collected"),
-             two(deposit.amount),
+             amountCell(deposit.amount),
              deposit.isCardHold() ? CsvCell()
                                   : CsvCell::quoted(labelOf(deposit.paymentMode, paymentModeLabels)),
              CsvCell::quoted(oneLine(deposit.reference)), depositStatus(deposit.status),
-             two(deposit.returnedAmount), two(deposit.forfeitedAmount), deposit.forfeitedDocNoString,
+             amountCell(deposit.returnedAmount), amountCell(deposit.forfeitedAmount),
+             deposit.forfeitedDocNoString,
              deposit.closedAt ? CsvCell::quoted(dateTimeText(*deposit.closedAt)) : CsvCell(),
              CsvCell::quoted(deposit.recordedByName), CsvCell::quoted(deposit.closedByName),
              QString::number(deposit.id)});
     }
     writer.addRow({""});
-    writer.addRow({"Deposits taken in period", (stillHeld + returned + retained).toFixedText(2),
+    writer.addRow({"Deposits taken in period", amountCell(stillHeld + returned + retained),
                    QStringLiteral("%1 receipts").arg(deposits.size() - cardHolds)});
-    writer.addRow({"Returned to guests", returned.toFixedText(2), ""});
-    writer.addRow({"Retained against bills", retained.toFixedText(2), ""});
-    writer.addRow({"Still held at period end", stillHeld.toFixedText(2), ""});
+    writer.addRow({"Returned to guests", amountCell(returned), ""});
+    writer.addRow({"Retained against bills", amountCell(retained), ""});
+    writer.addRow({"Still held at period end", amountCell(stillHeld), ""});
     writer.addRow({"Card holds recorded", "", QStringLiteral("%1 holds").arg(cardHolds)});
     writer.addRow({""});
     writer.addRow({CsvCell::quoted(

@@ -58,7 +58,3 @@ SecurityDepositTotals securityDepositTotals(const QList<SecurityDeposit>& deposi
     }
     return totals;
 }
-
-QString twoDecimals(Money amount) {
-    return amount.toFixedText(2);
-}

@@ -35,6 +35,3 @@ struct SecurityDepositTotals {
     Money held;  // money held; a card hold holds none
 };
 SecurityDepositTotals securityDepositTotals(const QList<SecurityDeposit>& deposits);
-
-// A two-decimal amount without grouping, as lists and files show it.
-QString twoDecimals(Money amount);

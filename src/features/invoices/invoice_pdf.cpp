@@ -15,8 +15,9 @@ namespace {
 constexpr double rollTextSize = 11;
 constexpr double a4TextSize = 12;
 
-QString pdfTwoDecimals(Money amount) {
-    return amount.toFixedText(2);
+// Amounts print with two decimals, or with a currency's own three where it has them.
+QString pdfAmount(Money amount, int decimals) {
+    return amount.toFixedText(decimals);
 }
 
 QString dateTimeHeading(const QDateTime& moment) {
@@ -47,7 +48,7 @@ PdfContent columnHeads(const PdfTextStyle& style) {
     return row;
 }
 
-PdfContent invoiceLines(const QList<Line>& lines, const PdfTextStyle& style) {
+PdfContent invoiceLines(const QList<Line>& lines, int decimals, const PdfTextStyle& style) {
     PdfContent content;
     for (const Line& line : lines) {
         PdfContent description;
@@ -58,33 +59,33 @@ PdfContent invoiceLines(const QList<Line>& lines, const PdfTextStyle& style) {
         }
         content.row({PdfContent::flexible(description, 7),
                      PdfContent::flexible(
-                         textBlock(pdfTwoDecimals(line.unitPrice), style.withAlign(PdfAlign::right)), 2),
+                         textBlock(pdfAmount(line.unitPrice, decimals), style.withAlign(PdfAlign::right)), 2),
                      PdfContent::flexible(
-                         textBlock(pdfTwoDecimals(line.totalAmt), style.withAlign(PdfAlign::right)), 3)},
+                         textBlock(pdfAmount(line.totalAmt, decimals), style.withAlign(PdfAlign::right)), 3)},
                     4);
     }
     return content;
 }
 
-PdfContent aboveTaxes(const Invoice& invoice, const PdfTextStyle& style) {
+PdfContent aboveTaxes(const Invoice& invoice, int decimals, const PdfTextStyle& style) {
     PdfContent content;
     const Money beforeTaxes = invoice.valTotInvoiceAmt + invoice.valTotDiscount - invoice.valTotTax;
-    content.append(labelValue(QStringLiteral("Total before taxes"), beforeTaxes.toFixedText(2), style));
+    content.append(labelValue(QStringLiteral("Total before taxes"), pdfAmount(beforeTaxes, decimals), style));
     if (!invoice.valTotDiscount.isZero()) {
         content.append(
             labelValue(QStringLiteral("Discount %1%").arg(QString::number(invoice.discountRt, 'f', 2)),
-                       QStringLiteral("-") + pdfTwoDecimals(invoice.valTotDiscount), style));
+                       QStringLiteral("-") + pdfAmount(invoice.valTotDiscount, decimals), style));
     }
     return content;
 }
 
-PdfContent invoiceTaxes(const QList<TaxSummery>& taxes, const PdfTextStyle& style) {
+PdfContent invoiceTaxes(const QList<TaxSummery>& taxes, int decimals, const PdfTextStyle& style) {
     PdfContent content;
     for (const TaxSummery& tax : taxes) {
         content.append(
             labelValue(QStringLiteral("%1% %2 on %3")
-                           .arg(QString::number(tax.rate, 'f', 2), tax.name, pdfTwoDecimals(tax.on)),
-                       pdfTwoDecimals(tax.amount), style));
+                           .arg(QString::number(tax.rate, 'f', 2), tax.name, pdfAmount(tax.on, decimals)),
+                       pdfAmount(tax.amount, decimals), style));
     }
     return content;
 }
@@ -106,10 +107,11 @@ QString paymentRowText(const InvoicePaymentRow& row) {
 
 PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, const PdfTextStyle& style) {
     PdfContent content;
+    const int decimals = amountDecimals(config.orgCountry);
     const Money whole = invoice.valTotInvoiceAmtWhole;
-    content.append(
-        labelValue(QStringLiteral("Round off"), (whole - invoice.valTotInvoiceAmt).toFixedText(2), style));
-    content.append(labelValue(QStringLiteral("Total"), whole.toFixedText(2), style.withBold()));
+    content.append(labelValue(QStringLiteral("Round off"),
+                              pdfAmount(whole - invoice.valTotInvoiceAmt, decimals), style));
+    content.append(labelValue(QStringLiteral("Total"), pdfAmount(whole, decimals), style.withBold()));
     for (const AdvanceAdjustment& adjustment : invoice.advanceAdjustments) {
         QString label = QStringLiteral("Prepayment");
         if (!adjustment.docNoString.isEmpty()) {
@@ -118,19 +120,19 @@ PdfContent invoiceSummery(const Invoice& invoice, const UserConfig& config, cons
         if (adjustment.date.isValid()) {
             label += QStringLiteral(" of ") + longDateFmt.format(adjustment.date.toLocalTime());
         }
-        content.append(labelValue(label, pdfTwoDecimals(adjustment.amount), style.withSize(10)));
+        content.append(labelValue(label, pdfAmount(adjustment.amount, decimals), style.withSize(10)));
     }
     if (!invoice.payPaid.isZero()) {
         content.append(labelValue(invoice.advanceAdjustments.isEmpty() ? QStringLiteral("Prepayments")
                                                                        : QStringLiteral("Total Prepayments"),
-                                  pdfTwoDecimals(invoice.payPaid), style));
+                                  pdfAmount(invoice.payPaid, decimals), style));
     }
     const InvoicePaymentSummary summary = paymentSummary(invoice, config.paymentModes);
     for (const InvoicePaymentRow& row : summary.rows) {
-        content.append(labelValue(paymentRowText(row), row.amount.toFixedText(2), style));
+        content.append(labelValue(paymentRowText(row), pdfAmount(row.amount, decimals), style));
     }
     if (!summary.paid.isZero()) {
-        content.append(labelValue(QStringLiteral("Total paid"), summary.paid.toFixedText(2), style));
+        content.append(labelValue(QStringLiteral("Total paid"), pdfAmount(summary.paid, decimals), style));
     }
     content.append(labelValue(QStringLiteral("Balance due"),
                               formatCurrency(config.orgCountry, false, 2, summary.due),
@@ -152,6 +154,7 @@ bool printsOnRoll(const Invoice& invoice) {
 
 PdfContent thermalPrinterTemplate(const Invoice& invoice, const UserConfig& config) {
     const PdfTextStyle style = baseStyle(rollTextSize);
+    const int decimals = amountDecimals(config.orgCountry);
     const PdfTextStyle centred = style.withAlign(PdfAlign::center);
     PdfContent content;
     content.spacer(8);
@@ -181,11 +184,11 @@ PdfContent thermalPrinterTemplate(const Invoice& invoice, const UserConfig& conf
             content.spacer(4);
             content.text(date, style);
         }
-        content.append(invoiceLines(lines, style));
+        content.append(invoiceLines(lines, decimals, style));
     }
     content.dashedDivider();
-    content.append(aboveTaxes(invoice, style));
-    content.append(invoiceTaxes(invoice.taxSummery, style));
+    content.append(aboveTaxes(invoice, decimals, style));
+    content.append(invoiceTaxes(invoice.taxSummery, decimals, style));
     content.append(invoiceSummery(invoice, config, style));
     content.dashedDivider();
     const QString bottom = trimLines(config.invoiceBottomRestaurant);
@@ -283,10 +286,11 @@ QCoro::Task<PrintableDocument> invoiceA4Template1(Invoice invoice, UserConfig co
     body.divider(QColor(0, 0, 0));
     body.append(columnHeads(style));
     body.divider(QColor(0, 0, 0));
-    body.append(invoiceLines(invoice.lines, style));
+    const int decimals = amountDecimals(config.orgCountry);
+    body.append(invoiceLines(invoice.lines, decimals, style));
     body.divider(QColor(0, 0, 0));
-    body.append(aboveTaxes(invoice, style));
-    body.append(invoiceTaxes(invoice.taxSummery, style));
+    body.append(aboveTaxes(invoice, decimals, style));
+    body.append(invoiceTaxes(invoice.taxSummery, decimals, style));
     body.append(invoiceSummery(invoice, config, style));
     co_return document;
 }

@@ -11,7 +11,8 @@
 #include <QString>
 
 // The printed invoice: restaurant and room-service invoices (categories 1 and 3) on an 80 mm receipt roll,
-// every other category on A4. Documents are in fixed English, amounts with two decimals.
+// every other category on A4. Documents are in fixed English, amounts with two decimals (a currency's own
+// three where it has them).
 QCoro::Task<QByteArray> getSavedPdf(UserConfig config, Invoice invoice);
 QCoro::Task<PrintableDocument> invoiceDocument(UserConfig config, Invoice invoice);
 

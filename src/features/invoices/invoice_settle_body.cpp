@@ -1,6 +1,7 @@
 #include "features/invoices/invoice_settle_body.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 
 #include <QJsonArray>
 
@@ -31,9 +32,10 @@ std::optional<QString> settleProblem(bool settled, const QList<SettlePayment>& p
     for (const SettlePayment& payment : payments) {
         sum += payment.amount;
     }
-    // The payments must meet the due at two decimals: a three-decimal due is met by what rounds to it.
-    const QString sumText = sum.toFixedText(2);
-    const QString dueText = due.toFixedText(2);
+    // The payments must meet the due at the decimals the property's amounts are written with: a due with more
+    // is met by what rounds to it.
+    const QString sumText = propertyAmountText(sum);
+    const QString dueText = propertyAmountText(due);
     if (sumText != dueText) {
         return l10n.invoicePaymentSumMismatch(sumText, dueText);
     }

@@ -19,7 +19,7 @@ QJsonObject settleBody(bool settled, const QList<SettlePayment>& payments,
                        std::optional<qint64> creditPartyId);
 
 // Why a settlement cannot be sent, or none: a settled on-account payment needs a company, and the payments
-// must add up to the due amount at two decimals.
+// must add up to the due amount at two decimals (a currency's own three where it has them).
 std::optional<QString> settleProblem(bool settled, const QList<SettlePayment>& payments, bool companyChosen,
                                      Money due);
 

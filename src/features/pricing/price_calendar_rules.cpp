@@ -1,5 +1,6 @@
 #include "features/pricing/price_calendar_rules.h"
 
+#include "core/currency.h"
 #include "shared/validators.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@ QString editKey(qint64 roomTypeId, std::optional<qint64> ratePlanId, QDate night
 }
 
 QString editText(Money price) {
-    return price.roundedTo(2).toDecimalText(0);
+    return price.roundedTo(propertyAmountDecimals()).toDecimalText(0);
 }
 
 QString priceText(Money price) {
@@ -31,8 +32,9 @@ QString priceText(Money price) {
 }
 
 std::optional<Money> readPrice(const QString& text) {
+    // An override is sent with the property's decimals: a price with more is refused, never rounded.
     const std::optional<Money> price = Validators::moneyOf(text);
-    if (!price || price->isNegative()) {
+    if (!price || price->isNegative() || price->decimalPlaces() > propertyAmountDecimals()) {
         return std::nullopt;
     }
     return price;

@@ -19,11 +19,13 @@ constexpr int kPickerDays = 730;
 // "<room type>|<rate plan or empty>|yyyy-MM-dd": one night of one price row.
 QString editKey(qint64 roomTypeId, std::optional<qint64> ratePlanId, QDate night);
 
-// The grid's price format: thousands commas, up to two decimals, no trailing zeros (1,234.5; 120).
+// The grid's price format: thousands commas, up to two decimals (a currency's own three where it has them),
+// no trailing zeros (1,234.5; 120).
 QString priceText(Money price);
 // The start text of the edit field: the grid's text without its commas.
 QString editText(Money price);
-// A typed price: a number that is not negative, else none.
+// A typed price: a number that is not negative, with no more decimals than the property's amounts are sent
+// with, else none.
 std::optional<Money> readPrice(const QString& text);
 
 // The window's first night after a step of 14 nights back (-1) or forward (+1), never before today.

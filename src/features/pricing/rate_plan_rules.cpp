@@ -1,6 +1,7 @@
 #include "features/pricing/rate_plan_rules.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "shared/number_text.h"
 #include "shared/validators.h"
 
@@ -44,12 +45,12 @@ Preview ratePlanPreview(std::optional<double> multiplier, std::optional<Money> a
         preview.lead = l10n.settingsRatePlanFixedPrefix();
         preview.value = shortestDecimalText(*amount);
         preview.middle = l10n.settingsRatePlanChangingRateTo();
-        preview.result = (kPreviewBaseRate + *amount).toFixedText(2);
+        preview.result = propertyAmountText(kPreviewBaseRate + *amount);
     } else if (multiplier) {
         preview.lead = l10n.settingsRatePlanMultiplierPrefix();
         preview.value = multiplierWithTwoDecimals(*multiplier);
         preview.middle = l10n.settingsRatePlanChangingRateTo();
-        preview.result = kPreviewBaseRate.multipliedBy(*multiplier).toFixedText(2);
+        preview.result = propertyAmountText(kPreviewBaseRate.multipliedBy(*multiplier));
     } else {
         preview.lead = l10n.settingsRatePlanPreviewEmpty();
     }
@@ -58,7 +59,7 @@ Preview ratePlanPreview(std::optional<double> multiplier, std::optional<Money> a
 
 std::optional<QString> ruleLine(const RatePlan& plan, const AppLocalizations& l10n) {
     if (plan.absoluteAmount) {
-        return l10n.settingsAbsoluteAmountValue(plan.absoluteAmount->toFixedText(2));
+        return l10n.settingsAbsoluteAmountValue(propertyAmountText(*plan.absoluteAmount));
     }
     if (plan.priceMultiplier) {
         return l10n.settingsPriceMultiplierValue(multiplierWithTwoDecimals(*plan.priceMultiplier));

@@ -141,7 +141,7 @@ QCoro::Task<QByteArray> framed(UserConfig config, QString name, QString title, P
 }  // namespace
 
 QString plainReportAmount(Money amount) {
-    return amount.toFixedText(2);
+    return propertyAmountText(amount);
 }
 
 PdfTable expenseCategoryTable(const QList<ExpenseCategoryRow>& rows, const ReportMoneyFormat& money) {

@@ -12,7 +12,8 @@
 // The printed daily reports, in fixed English, inside the property's document frame. The manager briefing
 // writes money with the currency symbol; the single reports write plain amounts with two decimals.
 
-// Writes an amount for a report table or breakdown; plain two decimals ("1234.50") unless told otherwise.
+// Writes an amount for a report table or breakdown; plain two decimals ("1234.50"; a
+// currency's own three where it has them) unless told otherwise.
 using ReportMoneyFormat = std::function<QString(Money)>;
 QString plainReportAmount(Money amount);
 

@@ -1,5 +1,6 @@
 #include "router/ui/app_router.h"
 
+#include "app_localizations.h"
 #include "router/auth_redirection.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ QWidget* plainErrorPage(const QString& location, const QString& reason) {
     auto* label = new QLabel(page);
     // The location comes from a link or a typed address: shown as written, never as markup.
     label->setTextFormat(Qt::PlainText);
-    label->setText(QStringLiteral("Page not found: %1\n%2").arg(location, reason));
+    label->setText(AppLocalizations::current().commonPageNotFound(location) + QLatin1Char('\n') + reason);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);
@@ -146,7 +147,7 @@ void AppRouter::go(const QString& location, const QVariant& extra) {
     const RedirectOutcome outcome = resolveRedirects(
         Location::parse(location), [this](const Location& at) { return redirectFor(at); }, redirectLimit);
     if (outcome.loopError) {
-        showError(outcome.location, QStringLiteral("Too many redirects."));
+        showError(outcome.location, AppLocalizations::current().commonTooManyRedirects());
         return;
     }
     goResolved(outcome.location, extra, false, nullptr);
@@ -156,7 +157,7 @@ void AppRouter::goResolved(const Location& location, const QVariant& extra, bool
                            Navigator::PageFactory rebuiltBase, std::function<void(QWidget*)> carry) {
     const auto matched = match(location);
     if (!matched) {
-        showError(location, QStringLiteral("No route matches this location."));
+        showError(location, AppLocalizations::current().commonNoRouteMatches());
         return;
     }
     const RouteDef& route = *matched->route;
@@ -211,7 +212,7 @@ QCoro::Task<QVariant> AppRouter::push(const QString& location, const QVariant& e
     }
     const auto matched = match(requested);
     if (!matched) {
-        showError(requested, QStringLiteral("No route matches this location."));
+        showError(requested, AppLocalizations::current().commonNoRouteMatches());
         co_return QVariant();
     }
     const RouteDef* route = matched->route;
@@ -252,7 +253,7 @@ void AppRouter::refresh() {
     const RedirectOutcome outcome = resolveRedirects(
         current, [this](const Location& at) { return redirectFor(at); }, redirectLimit);
     if (outcome.loopError) {
-        showError(outcome.location, QStringLiteral("Too many redirects."));
+        showError(outcome.location, AppLocalizations::current().commonTooManyRedirects());
     } else if (!(outcome.location == current)) {
         goResolved(outcome.location, QVariant(), false, nullptr);
     }
@@ -273,7 +274,7 @@ void AppRouter::rebuild() {
         saved.append({navigator->debugLabel(), navigator->takePushed()});
     }
     if (!match(baseLocation_)) {
-        showError(baseLocation_, QStringLiteral("No route matches this location."));
+        showError(baseLocation_, AppLocalizations::current().commonNoRouteMatches());
         return;
     }
     // The base page comes back as it last stood, not from the record the navigation once handed it.

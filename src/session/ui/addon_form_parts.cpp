@@ -1,6 +1,7 @@
 #include "session/ui/addon_form_parts.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/including_excluding_tax.h"
@@ -41,7 +42,7 @@ QWidget* addonFields(FormState* form, QWidget* context, const std::optional<Prod
     auto* price = new FormTextField(
         form, QStringLiteral("price"),
         {.label = l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-         .initialText = addon ? addon->price.toDecimalText() : QString(),
+         .initialText = addon ? propertyAmountFieldText(addon->price) : QString(),
          .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     price->setObjectName(QStringLiteral("field_") + keyPrefix + QStringLiteral("_price"));
     column->addWidget(withHelp(price, l10n.settingsIncludingTaxHelp()));

@@ -9,9 +9,7 @@
 
 Q_LOGGING_CATEGORY(lcSettingsLists, "dovrel.settings.lists")
 
-namespace {
-
-QCoro::Task<> reloadInBackground(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
+QCoro::Task<> reloadSession(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
     if (!session) {
         co_return;
     }
@@ -22,10 +20,20 @@ QCoro::Task<> reloadInBackground(QPointer<UserConfigInheritedWidget> session, Se
     }
 }
 
-}  // namespace
+QCoro::Task<> reloadUserInfo(QPointer<QWidget> anchor) {
+    UserConfigInheritedWidget* session = anchor ? UserConfigInheritedWidget::maybeOf(anchor) : nullptr;
+    if (!session) {
+        co_return;
+    }
+    try {
+        co_await session->getUserInfo();
+    } catch (const std::exception& error) {
+        qCWarning(lcSettingsLists) << "configuration reload failed:" << error.what();
+    }
+}
 
 void startSessionReload(QPointer<UserConfigInheritedWidget> session, SessionRefetch refetch) {
-    auto reloading = reloadInBackground(session, refetch);
+    auto reloading = reloadSession(session, refetch);
 }
 
 QCoro::Task<> refetchAfterSave(QWidget* anchor, SessionRefetch refetch) {

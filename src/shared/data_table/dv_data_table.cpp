@@ -1203,7 +1203,9 @@ void DvDataTable::updateColumnWidths() {
         fixed += int(spec_.trailingWidth);
     }
     const int free = std::max(0, available - fixed);
-    const std::vector<int> flexible = flexWidths(free, flexTotal);
+    const std::vector<ColumnMeasure> measures = measureColumns();
+    const std::vector<int> flexible = flexWidths(free, flexTotal, measures);
+    std::vector<int> sections(std::size_t(columns), 0);
     for (int i = 0; i < columns; ++i) {
         int size = 0;
         if (model_->isTrailingColumn(i)) {
@@ -1218,7 +1220,11 @@ void DvDataTable::updateColumnWidths() {
         if (i == columns - 1) {
             size += rowPadding;
         }
-        header_->resizeSection(i, size);
+        sections[std::size_t(i)] = size;
+    }
+    keepFiguresWhole(sections, available, measures);
+    for (int i = 0; i < columns; ++i) {
+        header_->resizeSection(i, sections.at(std::size_t(i)));
     }
     updateRowHeights();
 }
@@ -1273,18 +1279,12 @@ QHash<QString, QStringList> neighboursOf(QStringList texts) {
 
 }  // namespace
 
-// The flexible columns share the free width so that as few texts as possible are cut, and none below what
-// still reads (readableWidth: figures whole, words to the first): when every column's widest text and its
-// title fit, each gets that and the rest is shared by flex; when not even what still reads fits, each column
-// gets that and the table scrolls across; otherwise each column gets at least what still reads, a column
-// whose flex share is more than it needs keeps only what it needs, and the others share what is left by flex.
-std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
+// Each column's widest text and title whole (needed) and what still reads (least: readableWidth, figures
+// whole, words to the first), paddings at the table's ends left out; a fixed column needs its width.
+std::vector<DvDataTable::ColumnMeasure> DvDataTable::measureColumns() const {
     constexpr int measuredRows = 200;
     const int columns = int(spec_.columns.size());
-    std::vector<int> sizes(std::size_t(columns), 0);
-    if (flexTotal <= 0) {
-        return sizes;
-    }
+    std::vector<ColumnMeasure> measures(static_cast<std::size_t>(columns));
     model_->setFont(tableView_->font());
     model_->setHeaderFont(header_->font());
     const int rows = std::min(model_->rowCount(), measuredRows);
@@ -1293,8 +1293,50 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
         titles.append(column.label);
     }
     const QHash<QString, QStringList> titleNeighbours = neighboursOf(titles);
-    std::vector<int> needed(std::size_t(columns), 0);
-    std::vector<int> least(std::size_t(columns), 0);
+    const auto holdsDigit = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    for (int i = 0; i < columns; ++i) {
+        const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+        ColumnMeasure& measure = measures[std::size_t(i)];
+        QStringList texts;
+        measure.figure = holdsDigit(column.label);
+        for (int row = 0; row < rows; ++row) {
+            const DvCell cell = model_->cellAt(row, i);
+            texts += cell.text.split(QLatin1Char('\n'));
+            measure.figure = measure.figure || holdsDigit(cell.text) || holdsDigit(cell.pillText);
+        }
+        if (column.width || column.flexFactor <= 0) {
+            measure.needed = column.width ? int(*column.width) : 0;
+            measure.least = measure.needed;
+            continue;
+        }
+        const QHash<QString, QStringList> neighbours = neighboursOf(texts);
+        int want = model_->titleWidth(i) + 2 * cellPadding;
+        int reads = model_->readableTitleWidth(i, titleNeighbours.value(column.label)) + 2 * cellPadding;
+        for (int row = 0; row < rows; ++row) {
+            want = std::max(want, model_->neededWidth(row, i) - model_->edgePadding(i) + 2 * cellPadding);
+            reads = std::max(reads, model_->readableCellWidth(row, i, neighbours) - model_->edgePadding(i) +
+                                        2 * cellPadding);
+        }
+        measure.needed = want;
+        measure.least = std::min(reads, want);
+    }
+    return measures;
+}
+
+// The flexible columns share the free width so that as few texts as possible are cut, and none below what
+// still reads (readableWidth: figures whole, words to the first): when every column's widest text and its
+// title fit, each gets that and the rest is shared by flex; when not even what still reads fits, each column
+// gets that and the table scrolls across; otherwise each column gets at least what still reads, a column
+// whose flex share is more than it needs keeps only what it needs, and the others share what is left by flex.
+std::vector<int> DvDataTable::flexWidths(int free, int flexTotal,
+                                         const std::vector<ColumnMeasure>& measures) const {
+    const int columns = int(spec_.columns.size());
+    std::vector<int> sizes(std::size_t(columns), 0);
+    if (flexTotal <= 0) {
+        return sizes;
+    }
     std::vector<int> open;
     int neededTotal = 0;
     int leastTotal = 0;
@@ -1303,39 +1345,21 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
         if (column.width || column.flexFactor <= 0) {
             continue;
         }
-        QStringList texts;
-        for (int row = 0; row < rows; ++row) {
-            const DvCell cell = column.cell
-                                    ? column.cell(model_->sourceRow(row))
-                                    : DvCell{column.value ? column.value(model_->sourceRow(row)) : QString()};
-            texts += cell.text.split(QLatin1Char('\n'));
-        }
-        const QHash<QString, QStringList> neighbours = neighboursOf(texts);
-        // The row paddings at the table's ends are added by the caller.
-        int want = model_->titleWidth(i) + 2 * cellPadding;
-        int reads = model_->readableTitleWidth(i, titleNeighbours.value(column.label)) + 2 * cellPadding;
-        for (int row = 0; row < rows; ++row) {
-            want = std::max(want, model_->neededWidth(row, i) - model_->edgePadding(i) + 2 * cellPadding);
-            reads = std::max(reads, model_->readableCellWidth(row, i, neighbours) - model_->edgePadding(i) +
-                                        2 * cellPadding);
-        }
-        needed[std::size_t(i)] = want;
-        least[std::size_t(i)] = std::min(reads, want);
-        neededTotal += want;
-        leastTotal += least[std::size_t(i)];
+        neededTotal += measures.at(std::size_t(i)).needed;
+        leastTotal += measures.at(std::size_t(i)).least;
         open.push_back(i);
     }
     if (neededTotal <= free) {
         const int extra = free - neededTotal;
         for (int i : open) {
-            sizes[std::size_t(i)] =
-                needed[std::size_t(i)] + extra * spec_.columns.at(std::size_t(i)).flexFactor / flexTotal;
+            sizes[std::size_t(i)] = measures.at(std::size_t(i)).needed +
+                                    extra * spec_.columns.at(std::size_t(i)).flexFactor / flexTotal;
         }
         return sizes;
     }
     if (leastTotal >= free) {
         for (int i : open) {
-            sizes[std::size_t(i)] = least[std::size_t(i)];
+            sizes[std::size_t(i)] = measures.at(std::size_t(i)).least;
         }
         return sizes;
     }
@@ -1348,9 +1372,10 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
         for (auto it = open.begin(); it != open.end(); ++it) {
             const int flex = spec_.columns.at(std::size_t(*it)).flexFactor;
             const int share = openFlex > 0 ? left * flex / openFlex : 0;
-            const int size = needed[std::size_t(*it)] <= share  ? needed[std::size_t(*it)]
-                             : least[std::size_t(*it)] >= share ? least[std::size_t(*it)]
-                                                                : -1;
+            const ColumnMeasure& measure = measures.at(std::size_t(*it));
+            const int size = measure.needed <= share  ? measure.needed
+                             : measure.least >= share ? measure.least
+                                                      : -1;
             if (size >= 0) {
                 sizes[std::size_t(*it)] = size;
                 left -= size;
@@ -1366,6 +1391,78 @@ std::vector<int> DvDataTable::flexWidths(int free, int flexTotal) const {
             openFlex > 0 ? left * spec_.columns.at(std::size_t(i)).flexFactor / openFlex : 0;
     }
     return sizes;
+}
+
+// A table that scrolls across shows, at rest, no figure cut by its view's right edge: "€20" of "€400.00"
+// reads as another number. The column of figures that the edge would cut moves wholly beyond it, and the
+// columns before it take the room it leaves: first the texts shortened to what still reads get back what
+// they need, the primary column before the others, then the flexible columns share the rest by flex.
+void DvDataTable::keepFiguresWhole(std::vector<int>& sections, int viewport,
+                                   const std::vector<ColumnMeasure>& measures) const {
+    const int columns = int(sections.size());
+    int cut = -1;
+    int left = 0;
+    for (int i = 0; i < columns; ++i) {
+        const int right = left + sections.at(std::size_t(i));
+        if (right > viewport) {
+            // Only the content counts: a right-aligned figure ends at the padding, another where its widest
+            // text ends.
+            const bool trailing = model_->isTrailingColumn(i);
+            const int leading = cellPadding + (i == 0 ? rowPadding : 0);
+            const int after = cellPadding + (i == columns - 1 ? rowPadding : 0);
+            const int end =
+                trailing || spec_.columns.at(std::size_t(i)).numeric
+                    ? right - after
+                    : std::min(right - after,
+                               left + leading + measures.at(std::size_t(i)).needed - 2 * cellPadding);
+            if (!trailing && left < viewport && end > viewport && measures.at(std::size_t(i)).figure) {
+                cut = i;
+            }
+            break;
+        }
+        left = right;
+    }
+    if (cut <= 0) {
+        return;
+    }
+    int room = viewport - left;
+    // The shortened texts get back what they need, in the order of their priority.
+    for (const DvColumnPriority priority : {DvColumnPriority::primary, DvColumnPriority::amount,
+                                            DvColumnPriority::secondary, DvColumnPriority::wideOnly}) {
+        for (int i = 0; i < cut && room > 0; ++i) {
+            const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+            const int padding = model_->edgePadding(i) - 2 * cellPadding;
+            const int missing = measures.at(std::size_t(i)).needed + padding - sections.at(std::size_t(i));
+            if (column.priority == priority && !column.width && missing > 0) {
+                const int given = std::min(missing, room);
+                sections[std::size_t(i)] += given;
+                room -= given;
+            }
+        }
+    }
+    int flexTotal = 0;
+    for (int i = 0; i < cut; ++i) {
+        const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+        flexTotal += column.width ? 0 : std::max(column.flexFactor, 0);
+    }
+    int last = cut - 1;
+    for (int i = 0; i < cut && flexTotal > 0; ++i) {
+        const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+        if (!column.width && column.flexFactor > 0) {
+            last = i;
+        }
+    }
+    const int shared = room;
+    for (int i = 0; i < cut && flexTotal > 0; ++i) {
+        const DvTableSpec::Column& column = spec_.columns.at(std::size_t(i));
+        if (!column.width && column.flexFactor > 0) {
+            const int given = shared * column.flexFactor / flexTotal;
+            sections[std::size_t(i)] += given;
+            room -= given;
+        }
+    }
+    // What rounding left over, or all of it when no column before is flexible.
+    sections[std::size_t(last)] += room;
 }
 
 void DvDataTable::updateShrinkWrap() {

@@ -110,7 +110,16 @@ private:
     void updateMode();
     void updateColumnWidths();
     void updateRowHeights();
-    std::vector<int> flexWidths(int free, int flexTotal) const;
+    // What a column's texts take whole and still read in, and whether it shows a figure (a digit).
+    struct ColumnMeasure {
+        int needed = 0;
+        int least = 0;
+        bool figure = false;
+    };
+    std::vector<ColumnMeasure> measureColumns() const;
+    std::vector<int> flexWidths(int free, int flexTotal, const std::vector<ColumnMeasure>& measures) const;
+    void keepFiguresWhole(std::vector<int>& sections, int viewport,
+                          const std::vector<ColumnMeasure>& measures) const;
     void updateShrinkWrap();
     void updateVisibility();
     void onScrolled(int value);

@@ -1,5 +1,6 @@
 #include "shared/models/folio_models.h"
 
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "shared/json_record.h"
 #include "shared/models/folio_json.h"
@@ -215,7 +216,7 @@ NightlyRateRead NightlyRateRead::fromJson(const QJsonObject& json) {
 
 QJsonObject NightlyRateRead::toJson() const {
     return QJsonObject{{"date", pythonDateFmt.format(date.date())},
-                       {"calculated_price", calculatedPrice.toFixedText(2)},
+                       {"calculated_price", propertyAmountText(calculatedPrice)},
                        {"manual_override", manualOverride ? manualOverride->toJsonNumber() : QJsonValue()}};
 }
 

@@ -12,6 +12,10 @@ Line Line::fromJson(const QJsonObject& object) {
     line.stockKeepingUnit = json::requireTruncatedInt(object, QStringLiteral("stock_keeping_unit"));
     line.hsnSac = json::optionalString(object, QStringLiteral("hsn_sac")).value_or(QString());
     line.qt = json::requireNumber(object, QStringLiteral("qt"));
+    // The quantity shows as a whole number: one that no 64-bit whole number holds cannot be right.
+    if (!(line.qt >= -0x1p63 && line.qt < 0x1p63)) {
+        throw JsonReadError(QStringLiteral("qt: expected a quantity that rounds to a 64-bit whole number"));
+    }
     line.unitPrice = json::requireMoney(object, QStringLiteral("unit_price"));
     line.totalAmt = json::requireMoney(object, QStringLiteral("total_amt"));
     line.discount = json::requireMoney(object, QStringLiteral("discount"));

@@ -1,5 +1,6 @@
 #include "shared/models/price_calendar_models.h"
 
+#include "core/currency.h"
 #include "core/json_read.h"
 #include "shared/json_record.h"
 
@@ -56,7 +57,8 @@ OrderedJsonObject PriceOverrideChange::toJson() const {
         {QStringLiteral("rate_plan_id"), json::valueOrNull(ratePlanId)},
         {QStringLiteral("date_from"), dateFrom.toString(Qt::ISODate)},
         {QStringLiteral("date_to"), dateTo.toString(Qt::ISODate)},
-        // A text with exactly two decimals, rounded half away from zero.
-        {QStringLiteral("price"), price ? QJsonValue(price->toFixedText(2)) : QJsonValue(QJsonValue::Null)},
+        // A text with exactly the decimals of the property's amounts (two, or a currency's own three).
+        {QStringLiteral("price"),
+         price ? QJsonValue(propertyAmountText(*price)) : QJsonValue(QJsonValue::Null)},
     };
 }

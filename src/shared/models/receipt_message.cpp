@@ -1,5 +1,7 @@
 #include "shared/models/receipt_message.h"
 
+#include "core/currency.h"
+
 ReceiptMessage::ReceiptMessage(const QString& guestName) {
     lines_ << QStringLiteral("Dear *") + guestName + QStringLiteral("*,") << QString();
 }
@@ -21,5 +23,5 @@ QString ReceiptMessage::signedBy(const QString& propertyName) const {
 }
 
 QString receiptAmount(Money amount) {
-    return amount.toFixedText(2);
+    return propertyAmountText(amount);
 }

@@ -20,5 +20,6 @@ private:
     QStringList lines_;
 };
 
-// An amount with exactly two decimals, no currency and no grouping (12.5 gives "12.50").
+// An amount with the decimals of the property's amounts (two, or a currency's own three), no currency and no
+// grouping (12.5 gives "12.50").
 QString receiptAmount(Money amount);

@@ -1,6 +1,7 @@
 #include "shared/ui/booking_engine_payment_dialog.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "shared/models/booking_next_action.h"
 #include "shared/ui/app_icons.h"
@@ -24,7 +25,7 @@ BookingEnginePaymentDialog::BookingEnginePaymentDialog(QString guestName, Money 
     useDialogSurface(this);
     const AppLocalizations& l10n = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
     const bool noDeposit = withoutDeposit(advanceDeposit);
-    const QString amount = advanceDeposit.toFixedText(2);
+    const QString amount = propertyAmountText(advanceDeposit);
     setWindowTitle(noDeposit ? l10n.folioConfirmBookingTitle() : l10n.invoiceReceivedAmount(amount));
 
     auto* column = new QVBoxLayout(this);

@@ -1,13 +1,16 @@
 #include "shared/ui/form_state.h"
 
 #include "app_localizations.h"
+#include "core/http_client.h"
 #include "shared/backend_error.h"
 #include "shared/ui/form_expansion_tile.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QScrollArea>
 #include <QTimer>
+#include <QWidget>
 
 FormState::FormState(QObject* parent) : QObject(parent) {}
 
@@ -186,12 +189,38 @@ QCoro::Task<bool> FormState::submit(SubmitAction action) {
     if (!self) {
         co_return false;
     }
-    setSubmitting(false);
     if (failure) {
-        setError(errorTextOf(failure));
+        co_await failSubmit(failure);
         co_return false;
     }
+    setSubmitting(false);
     co_return true;
+}
+
+QCoro::Task<> FormState::failSubmit(std::exception_ptr failure) {
+    QPointer<FormState> self(this);
+    if (isUnknownWriteOutcome(failure)) {
+        // The write may have gone through: the form keeps what was typed, says so, and offers to send again
+        // only once what it writes into stands loaded anew.
+        setSubmitting(true);
+        setError(withUnknownWriteNote(errorTextOf(failure), failure));
+        co_await reloadAfterUnknownWrite(originWidget());
+        if (!self) {
+            co_return;
+        }
+    } else {
+        setError(errorTextOf(failure));
+    }
+    setSubmitting(false);
+}
+
+QWidget* FormState::originWidget() const {
+    for (QObject* at = parent(); at; at = at->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(at)) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 void FormState::requestSubmit() {

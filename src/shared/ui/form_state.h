@@ -10,10 +10,12 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <exception>
 #include <functional>
 #include <stdexcept>
 
 class FormField;
+class QWidget;
 
 // Thrown by a submit action for a problem the form found itself (a rule the backend never sees): its message,
 // not a backend text, becomes the form's error.
@@ -70,8 +72,13 @@ public:
 
     // Validates, then runs the action with the values. A failure of the action becomes the form's error
     // text; the submitting flag is cleared in every case. True when the action succeeded. A second submit
-    // while one runs is ignored.
+    // while one runs is ignored. A write whose outcome is unknown adds its note to the error and reloads
+    // what the form writes into (reloadAfterUnknownWrite, from the widget that holds the form) before the
+    // flag is cleared, so the form cannot send again until the user can see whether it went through.
     QCoro::Task<bool> submit(SubmitAction action);
+    // Ends a failed submit that the form's owner ran itself (with setSubmitting): as submit does, the
+    // failure's text becomes the error, and a write of unknown outcome keeps the flag set while it reloads.
+    QCoro::Task<> failSubmit(std::exception_ptr failure);
 
     // Enter in a single-line field: the form's owner submits in answer to submitRequested.
     void requestSubmit();
@@ -83,6 +90,7 @@ Q_SIGNALS:
 
 private:
     void openGroupsAround(FormField* field);
+    QWidget* originWidget() const;
     void carryInto(FormField* field);
 
     QList<QPointer<FormField>> fields_;

@@ -174,7 +174,7 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
 
     // Without an app bar, or where the window is too narrow for its Refresh button, a mouse cannot pull the
     // list down: the list offers the pull's reload in its context menu and on the Refresh key.
-    pullRefresh_ = new QAction(QStringLiteral("Refresh"), this);
+    pullRefresh_ = new QAction(AppLocalizations::current().commonRefresh(), this);
     pullRefresh_->setObjectName(QStringLiteral("crud_grid_refresh_action"));
     pullRefresh_->setShortcut(QKeySequence::Refresh);
     pullRefresh_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -346,7 +346,7 @@ QWidget* CrudGridView::buildCard(QWidget* title, QWidget* body, std::optional<QC
         remove->setIcon(deleteIcon());
         remove->setIconSize(QSize(20, 20));
         remove->setAutoRaise(true);
-        remove->setToolTip(QStringLiteral("Delete"));
+        remove->setToolTip(AppLocalizations::current().commonDelete());
         remove->setFixedSize(smallIconButtonConstraints);
         QObject::connect(remove, &QToolButton::clicked, remove, [onDelete] { onDelete(); });
         firstLine->addWidget(remove, 0, Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include "core/utilities.h"
 #include "shared/crud_grid_paging.h"
 #include "shared/docs_page.h"
+#include "shared/ui/write_reload.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -179,6 +180,8 @@ public:
                         }
                     });
         }
+        // A write of unknown outcome made from this grid or a form over it shows its result here.
+        setWriteReload(this, [this] { return paging_->reloadToEnd(true); });
         refreshView();
         if (!paging_->isStatic()) {
             startTask(paging_->reload(true));

@@ -1,5 +1,6 @@
 #include "shared/ui/image_picker.h"
 
+#include "app_localizations.h"
 #include "core/completer.h"
 #include "shared/photo_upload_service.h"
 
@@ -16,7 +17,8 @@ ImageFilePicker& customPicker() {
 QFileDialog* imageFileDialog(QWidget* parent) {
     auto* dialog =
         new QFileDialog(parent, QString(), QString(),
-                        QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP)"));
+                        AppLocalizations::current().commonImageFiles() +
+                            QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP)"));
     dialog->setObjectName(QStringLiteral("image_file_dialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

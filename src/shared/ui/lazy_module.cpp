@@ -1,5 +1,6 @@
 #include "shared/ui/lazy_module.h"
 
+#include "app_localizations.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
@@ -85,7 +86,7 @@ QFunctionPointer lazyModuleSymbol(const char* module, const char* symbol) {
 }
 
 QWidget* chartUnavailableNote(int height, Qt::Alignment alignment) {
-    QLabel* note = plainLabel(QStringLiteral("The chart cannot be shown."));
+    QLabel* note = plainLabel(AppLocalizations::current().commonChartUnavailable());
     note->setObjectName(QStringLiteral("chart_unavailable"));
     note->setAlignment(alignment);
     // The note takes the width its card has: unbroken, it would widen the card, and the page, past the

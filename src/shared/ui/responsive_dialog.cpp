@@ -53,7 +53,21 @@ ResponsiveDialog::ResponsiveDialog(const QString& title, QWidget* body, QWidget*
     column->installEventFilter(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     outer->addWidget(scroll_);
+}
+
+void ResponsiveDialog::setActions(QLayout* row) {
+    delete actions_;
+    actions_ = new QWidget;
+    actions_->setObjectName(QStringLiteral("responsive_dialog_actions"));
+    // On the content's own background, as one surface with it.
+    actions_->setPalette(scroll_->palette());
+    actions_->setAutoFillBackground(true);
+    auto* holder = new QVBoxLayout(actions_);
+    holder->setContentsMargins(16, 0, 16, 16);
+    holder->addLayout(row);
+    layout()->addWidget(actions_);
 }
 
 QWidget* ResponsiveDialog::hostWindow() const {
@@ -112,9 +126,10 @@ void ResponsiveDialog::fitToWindow() {
     QWidget* content = scroll_->widget();
     // Measured in the fonts its style sheets give it.
     content->ensurePolished();
+    const int actions = actions_ ? actions_->sizeHint().height() : 0;
     const int wanted =
         (content->hasHeightForWidth() ? content->heightForWidth(kWideWidth) : content->sizeHint().height()) +
-        2;
+        2 + actions;
     const int height = std::min(wanted, std::max(200, area.height() - 48));
     // Content that fits whole shows no scroll bar, not even for a moment while it settles: a bar would take
     // its width from the content.

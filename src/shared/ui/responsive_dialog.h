@@ -13,6 +13,9 @@ public:
     ResponsiveDialog(const QString& title, QWidget* body, QWidget* parent = nullptr);
 
     QWidget* body() const { return body_; }
+    // Lays the row of the dialog's actions ("Cancel", a submit) along its bottom edge, under the content:
+    // when the content is taller than the room and scrolls, the actions stay in view.
+    void setActions(QLayout* row);
     // Whether the dialog currently covers its window.
     bool isFullPage() const { return fullPage_; }
 
@@ -29,6 +32,7 @@ private:
 
     QWidget* body_;
     QScrollArea* scroll_;
+    QWidget* actions_ = nullptr;
     bool fullPage_ = false;
     bool refitQueued_ = false;
 };

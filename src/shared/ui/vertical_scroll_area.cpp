@@ -70,10 +70,13 @@ void keepKeyboardInView(QScrollArea* area) {
             return;
         }
         // Only the keyboard's own moves: not a click (the list must not move under the pointer), not the
-        // window getting the keyboard back (old is none then), not a move the area already scrolls to.
+        // window getting the keyboard back (old is none then), not a move the area already scrolls to, and
+        // not the keyboard handed on because the widget that had it was hidden (a page that a pushed form
+        // covers, or a form that closes): it rests in the list only until the new page takes it.
         QWidget* content = area->widget();
         if (!old || !now || !content || !content->isAncestorOf(now) || content->isAncestorOf(old) ||
-            old->window() != now->window() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+            old->window() != now->window() || !old->isVisible() ||
+            QGuiApplication::mouseButtons() != Qt::NoButton) {
             return;
         }
         const QRect shown(now->mapTo(area->viewport(), QPoint(0, 0)), now->size());

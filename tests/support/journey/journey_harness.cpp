@@ -8,6 +8,7 @@
 #include "core/http_client.h"
 #include "form_typing.h"
 #include "router/ui/app_router.h"
+#include "screen_rest.h"
 #include "session/session_token_store.h"
 #include "shared/services/app_update.h"
 #include "shared/ui/app_snack_bar.h"
@@ -249,6 +250,7 @@ JourneyHarness::JourneyHarness(Options options)
     }
     client_ = std::make_unique<HttpClient>(backend_->baseUrl());
     HttpClient::setInstance(client_.get());
+    watchRequestsOf(client_.get());
     SessionTokenStore::setInstance(options.tokenStore ? options.tokenStore : store_.get());
     // The version check asks the demo backend, never the internet.
     SoftUpdateCheck::setVersionFileUrl(backend_->baseUrl().resolved(QUrl(QStringLiteral("/version.json"))));
@@ -277,6 +279,7 @@ JourneyHarness::~JourneyHarness() {
     setUrlOpener({});
     SoftUpdateCheck::setVersionFileUrl(QUrl());
     SessionTokenStore::setInstance(nullptr);
+    watchRequestsOf(nullptr);
     HttpClient::setInstance(nullptr);
     client_.reset();
     if (!keepPreferences_) {
@@ -392,15 +395,12 @@ bool JourneyHarness::waitUntil(const std::function<bool()>& predicate, int timeo
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Widgets the client put away go as its own event loop would delete them: a test's loop keeps those
+        // put away outside any event (a menu rebuilt as a step went to a page) hidden and findable until
+        // asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
-}
-
-void JourneyHarness::settle(int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
 }
 
 QWidget* JourneyHarness::windowAt(QPoint global) const {
@@ -506,12 +506,18 @@ bool JourneyHarness::clickReaching(QWidget* widget, QPoint at) {
     const QPointer<QWidget> target(widget);
     const QString name = widget->objectName();
     const QByteArray type = widget->metaObject()->className();
+    const QWidget* window = widget->window();
+    waitForAnimationsOver(target);
     activateTopWindow();
     drawScreen();
-    if (!target) {
-        // The screen built the widget anew meanwhile (a page reloaded): the user waits for it to show again
-        // and clicks the one of that name then in sight, in its middle as aimed. A widget merely hidden is
-        // not replaced: the click fails, naming it.
+    // A screen that builds its content anew (a menu as the session fills in, a page reloaded) takes the old
+    // widgets out of the window at once and deletes them later: taken out, the widget is gone as much as a
+    // deleted one.
+    const bool takenOut = target && target->window() != window;
+    if (!target || takenOut) {
+        // The screen built the widget anew meanwhile: the user waits for it to show again and clicks the one
+        // of that name then in sight, in its middle as aimed. A widget merely hidden is not replaced: the
+        // click fails, naming it.
         QWidget* current = nullptr;
         if (at.isNull() && !name.isEmpty() && waitUntil([&] {
                 current = inSight(name);
@@ -602,15 +608,37 @@ void JourneyHarness::doubleClick(QWidget* widget, QPoint at) {
     clickAtScreen(global);
     // A hand's second click follows about a tenth of a second later at the same spot, on whatever lies there
     // by then (a quick answer may have closed the page meanwhile); the platform makes it a double click.
+    // The gap is the hand's, not a wait for anything: the events of the first click are handled meanwhile.
     constexpr int gapMs = 120;
-    settle(gapMs);
+    QElapsedTimer gap;
+    gap.start();
+    while (gap.elapsed() < gapMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // A machine that stalled past the double-click interval made the gap, not the hand: a hand's second press
+    // would have come before what the stall let happen (an answer closing the page), so none is made.
+    if (gap.elapsed() >= QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        return;
+    }
     QTest::lastMouseTimestamp += gapMs - QTest::mouseDoubleClickInterval - 1;
     clickAtScreen(global);
+}
+
+void JourneyHarness::waitForAnimationsOver(const QPointer<QWidget>& widget) {
+    // What moves by itself (a strip scrolling to its day, a section folding) is let come to a stop first, as
+    // a person waits before reaching for what it moves.
+    QString moving;
+    if (!waitUntil([&] { return !widget || (moving = animationRunningIn(widget->window())).isEmpty(); },
+                   5000)) {
+        ADD_FAILURE() << "waited for the animations over " << describe(widget).toStdString()
+                      << " to end; still running: " << moving.toStdString();
+    }
 }
 
 void JourneyHarness::scrollIntoView(QWidget* widget) {
     Q_ASSERT(widget);
     const QPointer<QWidget> target(widget);
+    waitForAnimationsOver(target);
     // Layouts settle in rounds (a part laid out anew moves what lies below it): scrolled until it holds
     // still.
     for (int round = 0; round < 3 && target; ++round) {
@@ -825,28 +853,64 @@ bool JourneyHarness::chooseChip(QWidget* page, const QString& field, const QStri
     return false;
 }
 
+QString JourneyHarness::sideMenuState(const QString& entryName) const {
+    QStringList menus;
+    for (QWidget* menu : window_->findChildren<QWidget*>(QStringLiteral("root_app_menu"))) {
+        if (!menu->isVisible()) {
+            continue;
+        }
+        QStringList sections;
+        for (QWidget* heading : menu->findChildren<QWidget*>()) {
+            const QString name = heading->objectName();
+            if (!heading->isVisible() || !name.startsWith(QLatin1String("menu_section:"))) {
+                continue;
+            }
+            const QString id = name.mid(name.indexOf(QLatin1Char(':')) + 1);
+            auto* entries = menu->findChild<QWidget*>(QStringLiteral("menu_section_entries:") + id);
+            sections.append(id +
+                            (entries && !entries->isVisible() ? QStringLiteral(" (folded)") : QString()));
+        }
+        const QList<QWidget*> named = menu->findChildren<QWidget*>(entryName);
+        const qsizetype shown =
+            std::count_if(named.cbegin(), named.cend(), [](QWidget* w) { return w->isVisible(); });
+        menus.append(
+            QStringLiteral("a side menu %1 wide with the sections %2 and %3 of %4 entries named so shown")
+                .arg(menu->width())
+                .arg(sections.isEmpty() ? QStringLiteral("none") : sections.join(QStringLiteral(", ")))
+                .arg(shown)
+                .arg(named.size()));
+    }
+    return QStringLiteral("at %1: %2")
+        .arg(location(),
+             menus.isEmpty() ? QStringLiteral("no side menu shows") : menus.join(QStringLiteral("; ")));
+}
+
 bool JourneyHarness::clickMenuEntry(const QString& location) {
     const QString name = QStringLiteral("menu_entry:") + location;
     // The menu lays itself out again as the session fills it in (and puts back where it was scrolled): the
-    // user scrolls to the entry once the menu holds still.
+    // user scrolls to the entry of the window's own menu once it holds still, and clicks it as drawn then.
     QPointer<QWidget> entry;
-    waitUntil(
-        [&] {
-            entry = find<QWidget>(name);
-            if (!entry || !entry->isVisible()) {
-                return false;
+    QString seen;
+    const bool inReach = waitUntil([&] {
+        entry = nullptr;
+        for (QWidget* candidate : window_->findChildren<QWidget*>(name)) {
+            if (candidate->isVisible()) {
+                entry = candidate;
             }
-            scrollIntoView(entry);
-            // Looked at as the click will find it: the menu may still hide and show entries while the
-            // session fills it in, so the entry must stay in reach once the screen is drawn.
-            activateTopWindow();
-            drawScreen();
-            return entry && entry->isVisible() && unreachable(entry).isEmpty();
-        },
-        // Generous: on a loaded machine the session's first answers can keep the menu filling for a while.
-        30000);
-    if (!entry) {
-        ADD_FAILURE() << "the side menu has no entry for " << location.toStdString();
+        }
+        if (!entry) {
+            seen = sideMenuState(name);
+            return false;
+        }
+        scrollIntoView(entry);
+        activateTopWindow();
+        drawScreen();
+        seen = entry ? unreachable(entry) : QStringLiteral("the entry was built anew while drawn");
+        return entry && seen.isEmpty();
+    });
+    if (!inReach) {
+        ADD_FAILURE() << "waited for the side menu's entry for " << location.toStdString()
+                      << " to be drawn and in reach; saw " << seen.toStdString();
         return false;
     }
     return clickReaching(entry, {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_backend.h"
+#include "screen_rest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,8 +109,8 @@ public:
 
     // Processes events until the predicate holds or the time runs out (stretched under the sanitizers).
     static bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
-    // Processes events for this long: for checking that something does not happen.
-    static void settle(int milliseconds = 100);
+    // A step waits for the screen at rest (`screenAtRest()`, screen_rest.h) before it reads the screen or
+    // checks that an action caused nothing more.
 
     // --- Mouse and keys
     // -------------------------------------------------------------------------------------- A left click on
@@ -121,7 +122,8 @@ public:
     // or when it cannot be reached.
     bool click(const QString& name);
     // Two clicks at one spot within the double-click interval. The second lands on whatever lies there after
-    // the first: a page or dialog the first click closed no longer covers what was beneath it.
+    // the first: a page or dialog the first click closed no longer covers what was beneath it. A machine
+    // that stalls past the interval between them makes no second click, as no hand would.
     void doubleClick(QWidget* widget, QPoint at = {});
     // Why a click at this point of the widget would not reach it ("covered by ..."); empty when it would.
     QString unreachable(QWidget* widget, QPoint at = {}) const;
@@ -217,6 +219,9 @@ private:
     QWidget* inSight(const QString& name) const;
     bool typeOver(QWidget* field, const QString& text);
     void activateTopWindow();
+    // What the window's side menus show, for a step that waited in vain for one of their entries.
+    QString sideMenuState(const QString& entryName) const;
+    static void waitForAnimationsOver(const QPointer<QWidget>& widget);
     QWidget* findWidget(const QString& name, const std::function<bool(QWidget*)>& accepts) const;
     QList<QWidget*> visibleWidgets(const QString& name) const;
 

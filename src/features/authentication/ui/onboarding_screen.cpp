@@ -678,7 +678,8 @@ QCoro::Task<> OnboardingScreen::verifyEmailFormSubmit() {
             auto report = reportExistingBusiness(data);
             co_await std::move(report);
         } else {
-            setStepError(OnboardingStep::verify, text);
+            // A property whose answer was lost may exist: a second Login is then refused as existing.
+            setStepError(OnboardingStep::verify, withUnknownWriteNote(text, failure));
         }
         co_return;
     }

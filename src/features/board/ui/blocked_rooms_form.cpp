@@ -16,6 +16,7 @@
 #include "shared/ui/form_text_area_field.h"
 #include "shared/ui/full_page_form.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QPointer>
@@ -137,7 +138,10 @@ QCoro::Task<> BlockedRoomsForm::runDeletion() {
     }
     SnackBarMessenger* messenger = SnackBarMessenger::of(window());
     if (failure) {
-        messenger->showSnackBar(backendFormError(failure), MessageType::error);
+        messenger->showSnackBar(backendWriteError(failure), MessageType::error);
+        // A delete whose answer was lost may have been done: the board beneath shows whether the block
+        // stands.
+        co_await reloadIfUnknownWrite(this, failure);
         co_return;
     }
     messenger->showSnackBar(AppLocalizations::of(this).folioBlockerDeleted(), MessageType::success);

@@ -404,6 +404,13 @@ void ReservationGridView::setBoxPartsCopied(bool copied) {
     viewport()->update();
 }
 
+void ReservationGridView::setEndSpace(int pixels) {
+    if (pixels != endSpace_) {
+        endSpace_ = pixels;
+        updateScrollBars();
+    }
+}
+
 void ReservationGridView::relayout() {
     input_.expandedTypeIds = expandedTypeIds_;
     input_.labelFont = labelFont_;
@@ -422,7 +429,7 @@ void ReservationGridView::updateScrollBars() {
     horizontalScrollBar()->setPageStep(visibleWidth);
     horizontalScrollBar()->setSingleStep(static_cast<int>(input_.dayWidth));
     verticalScrollBar()->setRange(
-        0, std::max(0, static_cast<int>(std::ceil(layout_.contentHeight())) - visibleHeight));
+        0, std::max(0, static_cast<int>(std::ceil(layout_.contentHeight())) + endSpace_ - visibleHeight));
     verticalScrollBar()->setPageStep(visibleHeight);
     verticalScrollBar()->setSingleStep(static_cast<int>(rowHeight));
 }

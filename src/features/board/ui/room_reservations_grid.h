@@ -47,6 +47,9 @@ public:
     // Boxes are drawn from parts drawn once and copied; off, every box is drawn outright (to compare the
     // two).
     void setBoxPartsCopied(bool copied);
+    // Room under the last row, so that the floating buttons over the grid's corner never hide a row for good:
+    // scrolled to its end, the last row clears them.
+    void setEndSpace(int pixels);
 
     // The stored expanded set, read once; the one-type default applies when nothing was stored.
     static QList<qint64> loadExpandedTypeIds(bool* hadStored);
@@ -115,4 +118,5 @@ private:
     // Box edges, corner flags and hatched boxes, drawn once and then copied (see paintBox).
     std::unique_ptr<BoxShellCache> shellCache_;
     bool boxPartsCopied_ = true;
+    int endSpace_ = 0;
 };

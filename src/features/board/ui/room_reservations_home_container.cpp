@@ -31,6 +31,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/version_check.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 
 #include <QCalendarWidget>
 #include <QDebug>
@@ -218,6 +219,7 @@ RoomReservationHomeContainer::RoomReservationHomeContainer(QWidget* parent) : QW
     selectedDate_ = localToday();
     buildFrame();
     asyncInit();
+    setWriteReload(this, [this] { return fetchReservations(range_); });
     QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
     // The window and the view come back from the preferences; the day the user chose comes with the board
     // built again (a change of language).
@@ -509,6 +511,9 @@ void RoomReservationHomeContainer::updateFloating() {
         viewToggle_->setText(l10n.folioViewCalendar());
     }
     floating_->adjustSize();
+    // The grid's last row scrolls clear of the column: its height, the 16 px it stands off the edge and a
+    // gap.
+    grid_->setEndSpace(floating_->sizeHint().height() + 16 + 8);
     if (scaffold_) {
         scaffold_->resize(scaffold_->size());  // places the floating column again
         QResizeEvent resize(scaffold_->size(), scaffold_->size());

@@ -1,6 +1,7 @@
 #include "features/booking_money/ui/advance_payment_form.h"
 
 #include "core/clock.h"
+#include "core/currency.h"
 #include "features/booking_money/money_documents.h"
 #include "features/booking_money/ui/money_card_parts.h"
 #include "router/ui/navigator.h"
@@ -43,11 +44,11 @@ QWidget* AdvancePaymentForm::buildFields() {
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(
-        new FormTextField(form_, QStringLiteral("amount"),
-                          {QStringLiteral("Amount"), payment_ ? payment_->amount.toDecimalText() : QString(),
-                           QString(), QIcon(), false, moneyAmountValidator(),
-                           [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
+    column->addWidget(new FormTextField(
+        form_, QStringLiteral("amount"),
+        {QStringLiteral("Amount"), payment_ ? propertyAmountFieldText(payment_->amount) : QString(),
+         QString(), QIcon(), false, moneyAmountValidator(),
+         [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
     column->addWidget(new FormTextField(
         form_, QStringLiteral("reference"),
         {QStringLiteral("Reference"), payment_ ? payment_->reference : QString(), QString(), QIcon(), false,

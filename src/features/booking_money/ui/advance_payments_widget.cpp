@@ -55,7 +55,7 @@ std::pair<QWidget*, QWidget*> AdvancePaymentsWidget::titleAndBody(const AdvanceP
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    QLabel* amount = plainLabel(moneyTwoDecimals(payment.amount));
+    QLabel* amount = plainLabel(moneyAmountText(payment.amount));
     amount->setObjectName(QStringLiteral("advance_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     QLabel* mode = plainLabel(modeLabel);

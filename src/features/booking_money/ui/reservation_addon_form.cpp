@@ -1,6 +1,7 @@
 #include "features/booking_money/ui/reservation_addon_form.h"
 
 #include "core/clock.h"
+#include "core/currency.h"
 #include "features/booking_money/money_documents.h"
 #include "features/booking_money/ui/advance_payment_form.h"
 #include "features/booking_money/ui/money_card_parts.h"
@@ -71,20 +72,19 @@ QWidget* ReservationAddonForm::buildFields() {
     auto* row = new QHBoxLayout(numbers);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new FormTextField(
-                       form_, QStringLiteral("price"),
-                       {QStringLiteral("Price per unit"), addOn_ ? addOn_->price.toDecimalText() : QString(),
-                        QString(), QIcon(), false, moneyAmountValidator(),
-                        [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}),
-                   1);
+    row->addWidget(
+        new FormTextField(
+            form_, QStringLiteral("price"),
+            {QStringLiteral("Price per unit"), addOn_ ? propertyAmountFieldText(addOn_->price) : QString(),
+             QString(), QIcon(), false, moneyAmountValidator(),
+             [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}),
+        1);
     // An extra counts whole items: "1.5" is refused rather than cut to 1.
     row->addWidget(
         new FormTextField(
             form_, QStringLiteral("quantity"),
             {QStringLiteral("Quantity"), addOn_ ? QString::number(addOn_->quantity) : QStringLiteral("1"),
-             QString(), QIcon(), false,
-             Validators::compose(
-                 {Validators::required(), Validators::integer(QStringLiteral("Enter a whole number"))}),
+             QString(), QIcon(), false, Validators::compose({Validators::required(), Validators::integer()}),
              [](const QVariant& raw) { return QVariant(raw.toString().trimmed().toLongLong()); }}),
         1);
     column->addWidget(numbers);
@@ -101,7 +101,7 @@ void ReservationAddonForm::addOnSelected(const QVariant& productId) {
     }
     for (const Product& product : products_) {
         if (product.id == productId.toLongLong()) {
-            form_->setValue(QStringLiteral("price"), product.price.toDecimalText());
+            form_->setValue(QStringLiteral("price"), propertyAmountFieldText(product.price));
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "features/booking_money/ui/reservation_addons.h"
 
+#include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/booking_money/money_documents.h"
 #include "features/booking_money/ui/money_card_parts.h"
@@ -19,7 +20,7 @@ QString addOnDisplayText(const AddOn& addOn, const QList<Product>& products) {
             return product.toString();
         }
     }
-    return QStringLiteral("Item #") + QString::number(addOn.item);
+    return AppLocalizations::current().addOnUnknownItem(QString::number(addOn.item));
 }
 
 ReservationAddons::ReservationAddons(Inputs inputs, QWidget* parent)
@@ -67,7 +68,7 @@ std::pair<QWidget*, QWidget*> ReservationAddons::titleAndBody(const AddOn& addOn
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     QLabel* quantity =
-        moneyCardLine(QString::number(addOn.quantity) + QStringLiteral("x ") + moneyTwoDecimals(addOn.price));
+        moneyCardLine(QString::number(addOn.quantity) + QStringLiteral("x ") + moneyAmountText(addOn.price));
     quantity->setObjectName(QStringLiteral("addon_quantity"));
     row->addWidget(quantity);
     row->addStretch();

@@ -1,5 +1,6 @@
 #include "features/booking_money/ui/security_deposit_close_dialog.h"
 
+#include "core/currency.h"
 #include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/plain_label.h"
@@ -98,12 +99,12 @@ SecurityDepositCloseDialog::SecurityDepositCloseDialog(const SecurityDeposit& de
 
 void SecurityDepositCloseDialog::updatePreview() {
     const Money kept = depositKeptPreview(kept_->text(), amount_);
-    const QString rest = (amount_ - kept).toFixedText(2);
+    const QString rest = propertyAmountText(amount_ - kept);
     preview_->setText(cardHold_
                           ? QString(QStringLiteral("Releasing ") + rest)
                           : QString(QStringLiteral("Returning ") + rest + QStringLiteral(" to the guest")));
     note_->setVisible(kept > Money());
-    note_->setText(kept.toFixedText(2) +
+    note_->setText(propertyAmountText(kept) +
                    QStringLiteral(" will be added to the folio as a prepayment. Add the damage "
                                   "itself as a charge so the invoice taxes it."));
     growToContent();
@@ -125,7 +126,7 @@ void SecurityDepositCloseDialog::submit() {
     }
     result_ = depositCloseResult(kept_->text(), amount_);
     if (!result_) {
-        error_->setText(QStringLiteral("Enter an amount between 0 and ") + amount_.toFixedText(2));
+        error_->setText(QStringLiteral("Enter an amount between 0 and ") + propertyAmountText(amount_));
         error_->show();
         growToContent();
         return;

@@ -1,6 +1,7 @@
 #include "features/booking_money/ui/security_deposit_form.h"
 
 #include "core/clock.h"
+#include "core/currency.h"
 #include "features/booking_money/money_documents.h"
 #include "features/booking_money/ui/advance_payment_form.h"
 #include "features/booking_money/ui/money_card_parts.h"
@@ -79,11 +80,11 @@ QWidget* SecurityDepositForm::buildFields() {
     explanation_->setObjectName(QStringLiteral("security_deposit_explanation"));
     column->addWidget(explanation_);
 
-    column->addWidget(
-        new FormTextField(form_, QStringLiteral("amount"),
-                          {QStringLiteral("Amount"), deposit_ ? deposit_->amount.toDecimalText() : QString(),
-                           QString(), QIcon(), false, moneyAmountValidator(),
-                           [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
+    column->addWidget(new FormTextField(
+        form_, QStringLiteral("amount"),
+        {QStringLiteral("Amount"), deposit_ ? propertyAmountFieldText(deposit_->amount) : QString(),
+         QString(), QIcon(), false, moneyAmountValidator(),
+         [](const QVariant& raw) { return QVariant(raw.toString().trimmed()); }}));
 
     auto* reference = new QWidget;
     auto* referenceColumn = new QVBoxLayout(reference);

@@ -1,5 +1,6 @@
 #include "features/booking_money/ui/security_deposits_widget.h"
 
+#include "app_localizations.h"
 #include "core/utilities.h"
 #include "features/booking_money/money_documents.h"
 #include "features/booking_money/ui/money_card_parts.h"
@@ -12,6 +13,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +57,7 @@ std::pair<QWidget*, QWidget*> SecurityDepositsWidget::titleAndBody(const Securit
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    QLabel* amount = plainLabel(moneyTwoDecimals(deposit.amount));
+    QLabel* amount = plainLabel(moneyAmountText(deposit.amount));
     amount->setObjectName(QStringLiteral("deposit_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     QLabel* status = plainLabel(securityDepositStatusLabel(deposit.status));
@@ -102,7 +104,7 @@ std::pair<QWidget*, QWidget*> SecurityDepositsWidget::titleAndBody(const Securit
                                         longDateFmt.format(deposit.expiresOn->toLocalTime().date())));
     }
     if (deposit.forfeitedAmount > Money()) {
-        QString retained = QStringLiteral("Retained ") + moneyTwoDecimals(deposit.forfeitedAmount);
+        QString retained = QStringLiteral("Retained ") + moneyAmountText(deposit.forfeitedAmount);
         if (!deposit.forfeitedDocNoString.isEmpty()) {
             retained += QStringLiteral(" as ") + deposit.forfeitedDocNoString;
         }
@@ -140,22 +142,29 @@ QCoro::Task<> SecurityDepositsWidget::closeDeposit(SecurityDeposit deposit) {
         co_return;
     }
     closing_ = true;
+    std::exception_ptr failure;
     try {
         QCoro::Task<> sending =
             inputs_.operations.close(inputs_.folioId, deposit.id, result->returned, result->forfeited);
         co_await sending;
     } catch (...) {
-        if (self) {
-            closing_ = false;
-            showMessage(backendFormError(std::current_exception()), true);
-        }
-        co_return;
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
+    if (failure) {
+        showMessage(backendWriteError(failure), true);
+        // A close whose answer was lost may have been done: no second close until the deposits show which.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (self) {
+            closing_ = false;
+        }
+        co_return;
+    }
     closing_ = false;
-    showMessage(deposit.isCardHold() ? QStringLiteral("Hold released") : QStringLiteral("Deposit returned"),
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    showMessage(deposit.isCardHold() ? l10n.securityDepositHoldReleased() : l10n.securityDepositReturned(),
                 false);
     grid_->onRefreshSignal();
     if (inputs_.afterClose) {

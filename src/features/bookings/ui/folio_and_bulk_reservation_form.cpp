@@ -565,6 +565,7 @@ QCoro::Task<> FolioAndBulkReservationForm::runSubmit() {
     form_->setError(QString());
     const QJsonObject body = requestBody();
     QPointer<FolioAndBulkReservationForm> self(this);
+    std::exception_ptr failure;
     try {
         if (mode_ == Mode::addToFolio) {
             auto adding =
@@ -604,11 +605,10 @@ QCoro::Task<> FolioAndBulkReservationForm::runSubmit() {
             auto opened = router->push(route);
         }
     } catch (const std::exception&) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self) {
-            form_->setSubmitting(false);
-            form_->setError(backendFormError(failure));
-        }
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        co_await form_->failSubmit(failure);
     }
 }
 

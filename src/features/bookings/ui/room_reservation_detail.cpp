@@ -21,6 +21,7 @@
 #include "shared/ui/scrollable_bottom_sheet.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -68,7 +69,8 @@ QWidget* plainQuickView(RoomReservationDetail::QuickViewInput input) {
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
-    QLabel* title = plainLabel(QStringLiteral("Folio #%1").arg(input.folio.displayId));
+    QLabel* title =
+        plainLabel(AppLocalizations::current().folioNumber(QString::number(input.folio.displayId)));
     title->setFont(themeFont(TextRole::titleMedium));
     column->addWidget(title);
     auto* chips = new QHBoxLayout;
@@ -110,7 +112,7 @@ QWidget* plainQuickView(RoomReservationDetail::QuickViewInput input) {
         column->addWidget(new BaseProgressIndicator(20), 0, Qt::AlignLeft);
     } else {
         QLabel* due = plainLabel(
-            QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), input.balance->due.toFixedText(2)));
+            QStringLiteral("%1: %2").arg(l10n.folioBalanceDue(), propertyAmountText(input.balance->due)));
         due->setObjectName(QStringLiteral("quick_view_due"));
         column->addWidget(due);
     }
@@ -183,6 +185,7 @@ RoomReservationDetail::RoomReservationDetail(qint64 folioId, qint64 roomReservat
     rebuild();
     fetchFolioDetail();
     keepStateOnRebuild();
+    setWriteReload(this, [this] { return fetchFolioDetail(); });
 }
 
 void RoomReservationDetail::keepStateOnRebuild() {
@@ -377,6 +380,7 @@ QCoro::Task<> RoomReservationDetail::checkInOut(qint64 bookingId, CheckInOutKind
     setBusy(true);
     std::optional<FolioDetailRead> returned;
     bool done = false;
+    std::exception_ptr failure;
     try {
         auto request = FolioService::checkInOutRoomReservation(folioId_, bookingId, kind, revert);
         returned = co_await request;
@@ -386,11 +390,16 @@ QCoro::Task<> RoomReservationDetail::checkInOut(qint64 bookingId, CheckInOutKind
         qCWarning(lcBookingScreen) << "Unreadable folio after a check-in or check-out" << error.what();
         done = true;
     } catch (...) {
+        failure = std::current_exception();
         if (self) {
-            showSnack(l10n.folioGenericError(backendFormError(std::current_exception())),
-                      int(MessageType::error));
+            showSnack(l10n.folioGenericError(backendWriteError(failure)), int(MessageType::error));
         }
     }
+    if (!self) {
+        co_return;
+    }
+    // Whether it was done shows once the folio is in again; until then the actions stay under the overlay.
+    co_await reloadIfUnknownWrite(this, failure);
     if (!self) {
         co_return;
     }
@@ -425,7 +434,7 @@ QCoro::Task<> RoomReservationDetail::checkInOut(qint64 bookingId, CheckInOutKind
                 for (const SecurityDeposit& deposit : held) {
                     total += deposit.amount;
                 }
-                showSnack(l10n.folioSecurityDepositStillHeld(int(held.size()), total.toFixedText(2)),
+                showSnack(l10n.folioSecurityDepositStillHeld(int(held.size()), propertyAmountText(total)),
                           int(MessageType::warning));
             }
         }
@@ -534,19 +543,25 @@ QCoro::Task<> RoomReservationDetail::runFolioWrite(std::function<QCoro::Task<Fol
     setBusy(true);
     std::optional<FolioDetailRead> returned;
     bool done = false;
+    std::exception_ptr error;
     try {
         auto request = send();
         returned = co_await request;
         done = true;
-    } catch (const JsonReadError& error) {
+    } catch (const JsonReadError& unreadable) {
         // The backend did it; only its answer could not be read. A full reload shows the result.
-        qCWarning(lcBookingScreen) << "Unreadable folio after a change" << error.what();
+        qCWarning(lcBookingScreen) << "Unreadable folio after a change" << unreadable.what();
         done = true;
     } catch (...) {
+        error = std::current_exception();
         if (self) {
-            showSnack(failure(backendFormError(std::current_exception())), int(MessageType::error));
+            showSnack(failure(backendWriteError(error)), int(MessageType::error));
         }
     }
+    if (!self) {
+        co_return;
+    }
+    co_await reloadIfUnknownWrite(this, error);
     if (!self) {
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "features/bookings/ui/unlockable_price_field.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/money.h"
 #include "core/utilities.h"
 #include "shared/ui/form_hidden_field.h"
@@ -23,7 +24,7 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_StyledBackground);
     if (initialRate.price) {
-        computedPrice_ = initialRate.price->toDecimalText();
+        computedPrice_ = propertyAmountFieldText(*initialRate.price);
     } else {
         locked_ = false;
     }

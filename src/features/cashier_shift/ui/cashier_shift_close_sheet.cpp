@@ -10,6 +10,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/responsive_dialog.h"
+#include "shared/ui/write_reload.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -93,7 +94,9 @@ private:
     const AppLocalizations& l10n() const { return AppLocalizations::current(); }
     QString money(Money amount) const { return shiftMoneyText(context_, amount); }
 
-    std::optional<Money> declared() const { return readTypedAmount(counted_->text()); }
+    std::optional<Money> declared() const {
+        return readTypedAmount(counted_->text(), shiftAmountRule(context_));
+    }
     std::optional<Money> variance() const {
         const auto counted = declared();
         return counted ? std::optional<Money>(*counted - totals_.expectedCash) : std::nullopt;
@@ -160,7 +163,7 @@ private:
 
         closingFloat_ = amountField(QStringLiteral("shift_closing_float"), l10n().shiftClosingFloat(),
                                     l10n().shiftClosingFloatHelp(), column);
-        closingFloat_->setText(totals_.openingFloat.toDecimalText());
+        closingFloat_->setText(shiftFieldText(context_, totals_.openingFloat));
         column->addSpacing(8);
 
         notesLabel_ = shiftText(QString(), TextRole::labelLarge);
@@ -193,7 +196,9 @@ private:
         styleFilledButton(submit_);
         connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
         buttons->addWidget(submit_);
-        column->addLayout(buttons);
+        // The dialog grows with a difference shown; when it no longer fits the window its content scrolls and
+        // the actions stay in view under it.
+        setActions(buttons);
 
         counted_->setFocus();
         setTabOrder(counted_, closingFloat_);
@@ -241,10 +246,16 @@ private:
             showError(l10n().shiftVarianceNeedsNote());
             co_return;
         }
+        // An emptied float is no error: the close then goes out without one. A float typed that cannot be
+        // read is refused rather than left out without a word.
+        const std::optional<Money> closingFloat =
+            readTypedAmount(closingFloat_->text(), shiftAmountRule(context_));
+        if (!closingFloat_->text().trimmed().isEmpty() && (!closingFloat || closingFloat->isNegative())) {
+            showError(l10n().shiftClosingFloatInvalid());
+            co_return;
+        }
         setSubmitting(true);
         showError(QString());
-        // An emptied or unreadable float is no error: the close then goes out without one.
-        const std::optional<Money> closingFloat = readTypedAmount(closingFloat_->text());
         const QString handover = handover_->toPlainText().trimmed();
         QPointer<CloseShiftDialog> self(this);
         std::exception_ptr failure;
@@ -267,8 +278,13 @@ private:
             accept();
             co_return;
         }
-        setSubmitting(false);
-        showError(backendFormError(failure));
+        showError(backendWriteError(failure));
+        // A close whose answer was lost may have been made: Close works again once the shift beneath, loaded
+        // anew, shows whether it is still open.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (self) {
+            setSubmitting(false);
+        }
     }
 
     QPointer<QWidget> context_;

@@ -17,6 +17,7 @@
 #include "shared/ui/history_list_view.h"
 #include "shared/ui/label.h"
 #include "shared/ui/plain_label.h"
+#include "shared/ui/write_reload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,7 @@ CashierShiftHistoryScreen::CashierShiftHistoryScreen(QWidget* parent)
     frame_->setRefresh([this] { fetch(start_, end_, true); });
     render();
     fetch(start_, end_, false);
+    setWriteReload(this, [this] { return fetch(start_, end_, true); });
 }
 
 QCoro::Task<> CashierShiftHistoryScreen::fetch(QDate start, QDate end, bool silent) {

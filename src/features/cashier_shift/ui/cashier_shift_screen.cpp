@@ -1,6 +1,7 @@
 #include "features/cashier_shift/ui/cashier_shift_screen.h"
 
 #include "app_localizations.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/cashier_shift/cashier_shift_service.h"
 #include "features/cashier_shift/ui/cashier_shift_close_sheet.h"
@@ -16,6 +17,7 @@
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/max_width_layout.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -83,6 +85,7 @@ CashierShiftScreen::CashierShiftScreen(QWidget* parent)
     }
     render();
     fetch(false);
+    setWriteReload(this, [this] { return fetch(true); });
 }
 
 QCoro::Task<> CashierShiftScreen::fetch(bool silent) {
@@ -316,7 +319,11 @@ QCoro::Task<> CashierShiftScreen::relabel() {
         co_return;
     }
     if (failure) {
-        showShiftSnack(this, backendFormError(failure), MessageType::error);
+        showShiftSnack(this, backendWriteError(failure), MessageType::error);
+        // A move whose answer was lost may have been made: the shift, loaded anew, shows its label.
+        if (isUnknownWriteOutcome(failure)) {
+            co_await fetch(true);
+        }
         co_return;
     }
     co_await fetch(true);

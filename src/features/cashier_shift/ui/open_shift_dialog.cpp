@@ -123,7 +123,7 @@ private:
         float_ = new QLineEdit;
         float_->setObjectName(QStringLiteral("shift_opening_float"));
         makeAmountField(float_);
-        float_->setText(current.suggestedOpeningFloat.toDecimalText());
+        float_->setText(shiftFieldText(parentWidget(), current.suggestedOpeningFloat));
         connect(float_, &QLineEdit::returnPressed, this, [this] { submit(); });
         fieldRow->addWidget(float_, 1);
         column->addLayout(fieldRow);
@@ -193,7 +193,8 @@ private:
         if (submitting_) {
             co_return;
         }
-        const std::optional<Money> openingFloat = readTypedAmount(float_->text());
+        const std::optional<Money> openingFloat =
+            readTypedAmount(float_->text(), shiftAmountRule(parentWidget()));
         if (!openingFloat || openingFloat->isNegative()) {
             showError(l10n().shiftFloatInvalid());
             co_return;
@@ -236,7 +237,8 @@ private:
             co_return;
         }
         setSubmitting(false);
-        showError(backendFormError(failure));
+        // A shift opened although its answer was lost makes a second open a refusal, never a second shift.
+        showError(backendWriteError(failure));
     }
 
     struct Outcome {

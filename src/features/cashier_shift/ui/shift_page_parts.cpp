@@ -3,13 +3,14 @@
 #include "app_localizations.h"
 #include "core/currency.h"
 #include "features/cashier_shift/cashier_shift_prompt.h"
-#include "router/ui/navigator.h"
+#include "l10n/language_choice.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/line_limited_label.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
@@ -29,8 +30,6 @@ namespace {
 
 const char* pathOf(ShiftIcon icon) {
     switch (icon) {
-        case ShiftIcon::arrowBack:
-            return "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z";
         case ShiftIcon::trendingUp:
             return "M16 6l2.29 2.29-4.88 4.88-4-4L2 16.59 3.41 18l6-6 4 4 6.3-6.29L22 12V6z";
         case ShiftIcon::trendingDown:
@@ -73,9 +72,17 @@ bool shiftPagesNeedStaffSignin(const QWidget* context) {
     return config && !config->requireStaffSignin;
 }
 
-QString shiftMoneyText(const QWidget* context, Money amount) {
+namespace {
+
+QString shiftCountry(const QWidget* context) {
     const UserConfig* config = shiftConfigOf(context);
-    return formatCurrency(config ? config->orgCountry : QStringLiteral("US"), true, 2, amount);
+    return config ? config->orgCountry : QStringLiteral("US");
+}
+
+}  // namespace
+
+QString shiftMoneyText(const QWidget* context, Money amount) {
+    return formatCurrency(shiftCountry(context), true, 2, amount);
 }
 
 QString shiftPaidOutText(const QWidget* context, Money amount) {
@@ -131,14 +138,15 @@ QWidget* shiftLine(const QString& label, const QString& value, bool emphasised, 
 
 void makeAmountField(QLineEdit* field) {
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const QString kept = keepAmountStart(text);
-        if (kept != text) {
-            const int cursor = std::min<int>(field->cursorPosition(), static_cast<int>(kept.size()));
-            field->setText(kept);
-            field->setCursorPosition(cursor);
-        }
-    });
+}
+
+TypedAmountRule shiftAmountRule(const QWidget* context) {
+    return TypedAmountRule{.decimalComma = l10n::writesDecimalComma(AppLocalizations::current().localeName()),
+                           .decimals = amountDecimals(shiftCountry(context))};
+}
+
+QString shiftFieldText(const QWidget* context, Money amount) {
+    return amount.toDecimalText(amountDecimals(shiftCountry(context)));
 }
 
 QToolButton* shiftChip(const QString& text, const QString& objectName) {
@@ -195,17 +203,8 @@ ShiftPageFrame::ShiftPageFrame(const QString& title, QWidget* parent) : QWidget(
     titleRow_->setContentsMargins(0, 0, 0, 0);
     titleRow_->setSpacing(8);
     bar_->setLead(titleRow_);
-    back_ = new QToolButton(bar);
-    back_->setObjectName(QStringLiteral("shift_back"));
-    back_->setIcon(shiftIcon(ShiftIcon::arrowBack, themeColor(ColorRole::onSurface), 20));
-    back_->setToolTip(AppLocalizations::of(this).commonBack());
-    back_->setAutoRaise(true);
-    back_->hide();
-    connect(back_, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop()) {
-            navigator->pop();
-        }
-    });
+    // Shown while the page lies pushed on a navigation stack, from the moment it is built.
+    back_ = ownTitleBarBackButton(this, QStringLiteral("shift_back"));
     titleRow_->addWidget(back_);
     title_ = new QLabel(title, bar);
     title_->setObjectName(QStringLiteral("shift_page_title"));
@@ -269,11 +268,4 @@ QWidget* ShiftPageFrame::noticeBody(MessageType type, const QString& text) {
     auto* notice = new FullPageNotice(std::move(options));
     notice->setObjectName(QStringLiteral("shift_notice"));
     return notice;
-}
-
-void ShiftPageFrame::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    Navigator* navigator = Navigator::of(this);
-    back_->setVisible(navigator && navigator->canPop() && navigator->top() &&
-                      (navigator->top() == this || navigator->top()->isAncestorOf(this)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "features/cashier_shift/cashier_shift_prompt.h"
 #include "shared/docs_page.h"
 #include "shared/message_type.h"
 #include "shared/ui/theme_roles.h"
@@ -25,12 +26,13 @@ struct UserConfig;
 const UserConfig* shiftConfigOf(const QWidget* context);
 // Whether the property has staff sign-in switched off: shift pages then show only their notice.
 bool shiftPagesNeedStaffSignin(const QWidget* context);
-// Money as these pages write it: the property's country ("US" without a configuration), symbol, 2 decimals.
+// Money as these pages write it: the property's country ("US" without a configuration), symbol, 2 decimals
+// (a currency's own three where it has them).
 QString shiftMoneyText(const QWidget* context, Money amount);
 // Paid out and returned money: a minus sign and a blank before the positive amount.
 QString shiftPaidOutText(const QWidget* context, Money amount);
 
-enum class ShiftIcon { arrowBack, trendingUp, trendingDown, lockOpen, download, hourglass, visibilityOff };
+enum class ShiftIcon { trendingUp, trendingDown, lockOpen, download, hourglass, visibilityOff };
 QIcon shiftIcon(ShiftIcon icon, const QColor& color, int size = 24);
 QPixmap shiftIconPixmap(ShiftIcon icon, const QColor& color, int size);
 
@@ -40,8 +42,14 @@ QLabel* shiftText(const QString& text, TextRole role, bool muted = false);
 // A row with the label taking the free width and the value at its end; bold and larger when emphasised.
 QWidget* shiftLine(const QString& label, const QString& value, bool emphasised, QWidget* parent = nullptr);
 
-// A money field: keeps only the start of what is typed that reads as an amount with up to two decimals.
+// A money field: a decimal keyboard hint; every typed or pasted character stays, to be read at the submit.
 void makeAmountField(QLineEdit* field);
+// How the cash dialogs read their amounts: a decimal comma in the languages that write one, and as many
+// decimals as the property's amounts are sent with.
+TypedAmountRule shiftAmountRule(const QWidget* context);
+// An amount as these dialogs fill a field with it: at least the decimals the property's amounts are sent
+// with, and all the amount has.
+QString shiftFieldText(const QWidget* context, Money amount);
 
 // A compact checkable chip, filled while checked.
 QToolButton* shiftChip(const QString& text, const QString& objectName);
@@ -67,9 +75,6 @@ public:
     QWidget* loadingBody();
     QWidget* errorBody(const QString& text, std::function<void()> onRefresh);
     QWidget* noticeBody(MessageType type, const QString& text);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     AppBarLayout* bar_;

@@ -13,6 +13,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +39,7 @@ CompaniesList::CompaniesList(QWidget* parent) : QWidget(parent), table_(new DvDa
     layout->addWidget(new AppScaffold(
         {.title = l10n.creditCompaniesTitle(), .actions = {body_->refreshButton(), add}, .body = body_}));
     reload(true);
+    setWriteReload(this, [this] { return load(true); });
 }
 
 void CompaniesList::reload(bool showLoading) {

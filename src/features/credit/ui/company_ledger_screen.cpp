@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/currency.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/credit/company_statement.h"
 #include "features/credit/credit_service.h"
@@ -21,6 +22,7 @@
 #include "shared/ui/print_or_share.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -81,6 +83,7 @@ CompanyLedgerScreen::CompanyLedgerScreen(CreditCompany company, QWidget* parent)
                                        .body = body_,
                                        .floating = payment_}));
     reload(true);
+    setWriteReload(this, [this] { return load(true); });
 }
 
 QCoro::Task<bool> CompanyLedgerScreen::push(QWidget* from, CreditCompany company) {
@@ -216,12 +219,20 @@ QCoro::Task<> CompanyLedgerScreen::writeOff(LedgerEntry charge) {
     if (!self) {
         co_return;
     }
-    writingOff_ = false;
     if (failure) {
-        showError(this, backendFormError(failure));
+        showError(this, backendWriteError(failure));
+        // A write-off whose answer was lost may have been made: no second one until the ledger shows which.
+        if (isUnknownWriteOutcome(failure)) {
+            co_await load(true);
+            if (!self) {
+                co_return;
+            }
+        }
+        writingOff_ = false;
         showLedger();
         co_return;
     }
+    writingOff_ = false;
     hold(std::move(*answer));
 }
 

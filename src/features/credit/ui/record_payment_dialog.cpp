@@ -15,6 +15,7 @@
 #include "shared/ui/searchable_dropdown_field.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QCloseEvent>
@@ -79,9 +80,9 @@ RecordPaymentDialog::RecordPaymentDialog(CreditCompany company, Money openTotal,
     auto* amount = new FormTextField(
         form_, QStringLiteral("amount"),
         {.label = l10n.creditAmountReceived(),
-         .initialText = openTotal.isPositive() ? openTotal.toDecimalText() : QString(),
-         .validator =
-             Validators::compose({Validators::required(), Validators::money(), Validators::min(0.01)})});
+         .initialText = openTotal.isPositive() ? propertyAmountFieldText(openTotal) : QString(),
+         .validator = Validators::compose({Validators::required(), Validators::money(), Validators::min(0.01),
+                                           Validators::atMostDecimals(propertyAmountDecimals())})});
     amount->setObjectName(QStringLiteral("credit_payment_amount"));
     amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(amount);
@@ -202,11 +203,16 @@ QCoro::Task<> RecordPaymentDialog::submit() {
     if (!self) {
         co_return;
     }
-    setBusy(false);
     if (failure) {
-        showError(backendFormError(failure));
+        showError(backendWriteError(failure));
+        // A payment whose answer was lost may be recorded: Save works again once the ledger beneath shows it.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (self) {
+            setBusy(false);
+        }
         co_return;
     }
+    setBusy(false);
     accept();
 }
 

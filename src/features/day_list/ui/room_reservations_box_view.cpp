@@ -1,8 +1,10 @@
 #include "features/day_list/ui/room_reservations_box_view.h"
+#include "core/currency.h"
 #include "core/local_today.h"
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "core/json_read.h"
 #include "core/money.h"
 #include "core/utilities.h"
@@ -291,7 +293,13 @@ RoomReservationsBoxView::RoomReservationsBoxView(Reload reload, SelectDate selec
     stripAnimation_ = new QPropertyAnimation(strip_->horizontalScrollBar(), "value", this);
     stripAnimation_->setDuration(300);
     stripAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
-    column->addWidget(strip_);
+    // The strip's margins lie outside its view, so that the view's edges fall between two days.
+    stripHolder_ = new QWidget;
+    auto* stripRow = new QHBoxLayout(stripHolder_);
+    stripRow->setContentsMargins(stripMargin, 0, stripMargin, 0);
+    stripRow->addWidget(strip_);
+    stripHolder_->installEventFilter(this);
+    column->addWidget(stripHolder_);
 
     pages_ = new QStackedWidget;
     listScroll_ = new QScrollArea;
@@ -475,6 +483,15 @@ void RoomReservationsBoxView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool RoomReservationsBoxView::eventFilter(QObject* watched, QEvent* event) {
+    // The days take new slots as the strip's room changes width, once they are placed.
+    if (watched == stripHolder_ && event->type() == QEvent::Resize && shownStripPitch_ > 0 &&
+        stripHolder_->width() != shownStripWidth_) {
+        layoutStrip();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void RoomReservationsBoxView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const bool isNarrow = narrow();
@@ -509,8 +526,41 @@ std::optional<int> RoomReservationsBoxView::stripTargetFor(const QDate& date) co
     if (d < 0) {
         return std::nullopt;
     }
-    const int largest = strip_->horizontalScrollBar()->maximum();
-    return std::clamp(static_cast<int>(d * dayPitch - dayPitch), 0, std::max(0, largest));
+    // The strip's end as its slots place it, whether or not its view has taken its new width yet.
+    const int pitch = stripPitch();
+    const int whole = std::max(1, (stripHolder_->width() - 2 * stripMargin) / pitch);
+    const int largest = std::max(0, static_cast<int>(days_.size() - whole) * pitch);
+    return std::clamp(static_cast<int>(d * pitch - pitch), 0, largest);
+}
+
+int RoomReservationsBoxView::stripPitch() const {
+    // The days share the strip's room in whole slots: scrolled to a slot's edge, the strip shows no day in
+    // part, whose date would read as another ("2" of "27").
+    const int room = stripHolder_->width() - 2 * stripMargin;
+    return std::max(dayPitch, room / std::max(1, room / dayPitch));
+}
+
+void RoomReservationsBoxView::layoutStrip() {
+    const int pitch = stripPitch();
+    const int oldPitch = shownStripPitch_;
+    const int first = oldPitch > 0 ? strip_->horizontalScrollBar()->value() / oldPitch : 0;
+    shownStripPitch_ = pitch;
+    shownStripWidth_ = stripHolder_->width();
+    // The view is as wide as its whole slots; the pixels the room has beyond them stay beside it.
+    const int room = stripHolder_->width() - 2 * stripMargin;
+    strip_->setMaximumWidth(std::max(1, room / pitch) * pitch);
+    for (DayButton* button : stripContent_->findChildren<DayButton*>(Qt::FindDirectChildrenOnly)) {
+        const auto index =
+            static_cast<int>(days_.isEmpty() ? 0 : days_.first().date().daysTo(button->date()));
+        button->move(index * pitch + (pitch - dayButtonWidth) / 2, 4);
+    }
+    stripContent_->setFixedSize(static_cast<int>(days_.size()) * pitch, 80);
+    if (stripAnimation_->state() == QAbstractAnimation::Running) {
+        // A scroll under way ends on its day's new slot.
+        stripAnimation_->setEndValue(stripTargetFor(input_.selectedDate).value_or(0));
+    } else if (oldPitch > 0 && oldPitch != pitch) {
+        strip_->horizontalScrollBar()->setValue(first * pitch);
+    }
 }
 
 void RoomReservationsBoxView::scrollToSelectedDate() {
@@ -730,7 +780,6 @@ void RoomReservationsBoxView::rebuildStrip() {
     }
     for (qsizetype i = 0; i < days_.size(); ++i) {
         auto* button = new DayButton(days_[i], days_[i].date() == input_.selectedDate, stripContent_);
-        button->move(stripMargin + 4 + static_cast<int>(i) * dayPitch, 4);
         const QDate date = days_[i].date();
         connect(button, &QAbstractButton::clicked, this, [this, date] {
             if (selectDate_) {
@@ -742,7 +791,8 @@ void RoomReservationsBoxView::rebuildStrip() {
             button->setFocus(Qt::OtherFocusReason);
         }
     }
-    stripContent_->setFixedSize(stripMargin * 2 + static_cast<int>(days_.size()) * dayPitch, 80);
+    shownStripPitch_ = 0;
+    layoutStrip();
 }
 
 void RoomReservationsBoxView::rebuildSummary() {
@@ -1283,6 +1333,7 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
     }
     setBusy(id, true);
     const qint64 folioId = booking.folio.id;
+    std::exception_ptr failure;
     try {
         switch (action.action) {
             case ListAction::confirmPayment: {
@@ -1354,7 +1405,7 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
                         }
                         showSnack(this,
                                   l10n.folioSecurityDepositStillHeld(static_cast<int>(held.size()),
-                                                                     sum.toFixedText(2)),
+                                                                     propertyAmountText(sum)),
                                   MessageType::warning);
                     }
                 }
@@ -1370,13 +1421,20 @@ QCoro::Task<> RoomReservationsBoxView::runAction(RoomReservationRead booking, Bo
             co_await reload;
         }
     } catch (...) {
-        const QString text = backendFormError(std::current_exception());
+        failure = std::current_exception();
+        const QString text = backendWriteError(failure);
         if (self) {
             showSnack(self,
                       action.action == ListAction::confirmPayment ? l10n.folioPaymentConfirmError(text)
                                                                   : l10n.folioGenericError(text),
                       MessageType::error);
         }
+    }
+    // The action may have been done although its answer was lost: the card stays busy until the list shows
+    // which.
+    if (self && isUnknownWriteOutcome(failure)) {
+        auto reload = refresh();
+        co_await reload;
     }
     if (self) {
         setBusy(id, false);

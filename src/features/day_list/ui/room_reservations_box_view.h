@@ -59,6 +59,8 @@ public:
     // The strip offset that shows the selected day with one day before it; none when it lies before the
     // window.
     std::optional<int> stripTargetFor(const QDate& date) const;
+    // The width of one day's slot on the strip.
+    int stripPitch() const;
 
     QCoro::Task<> refresh();
 
@@ -69,11 +71,14 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void restorePreferences();
     void rebuildStrip();
+    // Places the strip's days in their slots, keeping the first day in view where the slots change width.
+    void layoutStrip();
     void scrollToSelectedDate();
     void rebuildAll();
     void rebuildSummary();
@@ -141,7 +146,11 @@ private:
     bool stripDirty_ = true;
     // The strip is to scroll to the selected day as soon as it shows.
     bool stripScrollPending_ = false;
+    // The slot width the strip's days are placed at; 0 before they are placed.
+    int shownStripPitch_ = 0;
+    int shownStripWidth_ = 0;
 
+    QWidget* stripHolder_ = nullptr;
     QScrollArea* strip_ = nullptr;
     QWidget* stripContent_ = nullptr;
     QPropertyAnimation* stripAnimation_ = nullptr;

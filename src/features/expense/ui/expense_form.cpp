@@ -1,6 +1,7 @@
 #include "features/expense/ui/expense_form.h"
 
 #include "core/clock.h"
+#include "core/currency.h"
 #include "features/expense/expense_services.h"
 #include "features/expense/ui/vendor_form.h"
 #include "router/ui/navigator.h"
@@ -91,8 +92,9 @@ QWidget* ExpenseForm::buildFields() {
         {new FormTextField(
              form_, QStringLiteral("amount"),
              {.label = QStringLiteral("Amount"),
-              .initialText = expense_ ? expense_->amount.toDecimalText() : QString(),
-              .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})}),
+              .initialText = expense_ ? propertyAmountFieldText(expense_->amount) : QString(),
+              .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney(),
+                                                Validators::atMostDecimals(propertyAmountDecimals())})}),
          new FormDropdownField(form_, QStringLiteral("paymentMode"),
                                {.label = QStringLiteral("Payment mode"),
                                 .entries = entries(config ? config->paymentModes : QList<PyTupleIntStr>{}),

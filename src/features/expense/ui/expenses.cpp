@@ -26,6 +26,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -116,6 +117,7 @@ ExpensesList::ExpensesList(QWidget* parent) : QWidget(parent) {
     render();
     auto vendors = _loadVendors();
     auto loading = _fetchExpenses(true);
+    setWriteReload(this, [this] { return _fetchExpenses(true); });
 }
 
 QWidget* ExpensesList::_buildFilterCard() {
@@ -358,7 +360,7 @@ QCoro::Task<> ExpensesList::_deleteExpense(Expense expense) {
     try {
         co_await ExpenseService::deleteExpense(expense.id.value_or(0));
     } catch (...) {
-        failure = backendFormError(std::current_exception());
+        failure = backendWriteError(std::current_exception());
     }
     if (!self) {
         co_return;

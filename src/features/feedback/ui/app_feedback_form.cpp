@@ -1,4 +1,5 @@
 #include "features/feedback/ui/app_feedback_form.h"
+#include "app_localizations.h"
 #include "core/detached_task.h"
 #include "shared/ui/plain_label.h"
 
@@ -35,15 +36,17 @@ namespace {
 
 struct Face {
     int score;
-    const char* name;
+    QString (AppLocalizations::*name)() const;
     QColor color;
 };
 
 const QList<Face>& faces() {
     static const QList<Face> list = {
-        {1, "Very bad mood", QColor(0xB71C1C)},  {2, "Very dissatisfied", QColor(0xE57373)},
-        {3, "Neutral", QColor(0xF57C00)},        {4, "Satisfied", QColor(0x43A047)},
-        {5, "Very satisfied", QColor(0x1B5E20)},
+        {1, &AppLocalizations::feedbackVeryDissatisfied, QColor(0xB71C1C)},
+        {2, &AppLocalizations::feedbackDissatisfied, QColor(0xE57373)},
+        {3, &AppLocalizations::feedbackNeutral, QColor(0xF57C00)},
+        {4, &AppLocalizations::feedbackSatisfied, QColor(0x43A047)},
+        {5, &AppLocalizations::feedbackVerySatisfied, QColor(0x1B5E20)},
     };
     return list;
 }
@@ -228,8 +231,8 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
         dismiss_->setIcon(appIcon(AppIcon::close, themeColor(ColorRole::onSurfaceVariant), 20));
         dismiss_->setIconSize(QSize(20, 20));
         dismiss_->setFixedSize(32, 32);
-        dismiss_->setToolTip(QStringLiteral("Close"));
-        dismiss_->setAccessibleName(QStringLiteral("Close"));
+        dismiss_->setToolTip(AppLocalizations::of(this).commonClose());
+        dismiss_->setAccessibleName(dismiss_->toolTip());
         styleIconButton(dismiss_);
         connect(dismiss_, &QToolButton::clicked, this, &QDialog::reject);
         header->addWidget(dismiss_, 0, Qt::AlignTop);
@@ -245,8 +248,9 @@ QWidget* AppFeedbackForm::buildFormPage(const QString& title) {
     for (const Face& face : faces()) {
         auto* icon = new SentimentIcon(face.score, face.color);
         icon->setObjectName(QStringLiteral("app_feedback_face_%1").arg(face.score));
-        icon->setToolTip(QString::fromLatin1(face.name));
-        icon->setAccessibleName(QString::fromLatin1(face.name));
+        const QString name = (AppLocalizations::of(this).*face.name)();
+        icon->setToolTip(name);
+        icon->setAccessibleName(name);
         connect(icon, &SentimentIcon::clicked, this, [this, score = face.score] { setScore(score); });
         faces_.append(icon);
         faceRow->addWidget(icon);
@@ -413,7 +417,7 @@ QCoro::Task<> AppFeedbackForm::submitFeedback() {
         logSendFailure(QStringLiteral("POST /api/user/app-feedback/ %1 %2")
                            .arg(httpErrorKindName(error.kind))
                            .arg(error.statusCode()));
-        failure = backendFormError(error);
+        failure = backendWriteError(std::current_exception());
     } catch (const std::exception& error) {
         logSendFailure(QString::fromUtf8(error.what()));
         failure = backendFormError(error);
@@ -443,7 +447,7 @@ void AppFeedbackForm::setSubmitting(bool submitting) {
 // another try or a way out.
 void AppFeedbackForm::showSendFailure(const QString& message) {
     sendFailed_ = true;
-    error_->setText(QStringLiteral("Your feedback could not be sent. ") + message);
+    error_->setText(AppLocalizations::of(this).feedbackSendFailed(message));
     error_->show();
     closeAfterFailure_->show();
 }

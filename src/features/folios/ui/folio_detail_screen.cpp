@@ -1,6 +1,7 @@
 #include "features/folios/ui/folio_detail_screen.h"
 
 #include "app_localizations.h"
+#include "core/http_client.h"
 #include "core/json_read.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_summary_parts.h"
@@ -25,6 +26,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -179,6 +181,7 @@ FolioDetailScreen::FolioDetailScreen(FolioDetailRead folio, std::optional<FolioB
     rebuildTabs();
     tabs_->setCurrentIndex(clampFolioTab(folioInState_, initialTab));
     keepStateOnRebuild();
+    setWriteReload(this, [this] { return _refreshFolioFromBackend(); });
 }
 
 void FolioDetailScreen::keepStateOnRebuild() {
@@ -587,6 +590,7 @@ QCoro::Task<> FolioDetailScreen::runWrite(std::function<QCoro::Task<FolioDetailR
     setLoading(true);
     std::optional<FolioDetailRead> returned;
     bool unreadable = false;
+    std::exception_ptr failure;
     try {
         auto running = request();
         returned = co_await running;
@@ -595,13 +599,21 @@ QCoro::Task<> FolioDetailScreen::runWrite(std::function<QCoro::Task<FolioDetailR
         // inviting a second attempt.
         unreadable = true;
     } catch (...) {
-        if (self) {
-            setLoading(false);
-            showSnack(backendFormError(std::current_exception()), true);
-        }
-        co_return;
+        failure = std::current_exception();
     }
     if (!self) {
+        co_return;
+    }
+    if (failure) {
+        showSnack(backendWriteError(failure), true);
+        if (isUnknownWriteOutcome(failure)) {
+            // It may have been done: the folio is loaded anew, under the overlay, before anything is sent
+            // again.
+            auto reload = _refreshFolioFromBackend();
+            co_await reload;
+        } else {
+            setLoading(false);
+        }
         co_return;
     }
     setLoading(false);

@@ -1,6 +1,7 @@
 #include "features/folios/ui/folio_summary_parts.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "features/folios/folio_screen_rules.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "session/user_config_inherited_widget.h"
@@ -95,7 +96,7 @@ FolioBalanceRow::FolioBalanceRow(const QString& label, Money amount, QWidget* le
     if (leading) {
         layout->addWidget(leading);
     }
-    QLabel* value = plainLabel(amount.toFixedText(2));
+    QLabel* value = plainLabel(propertyAmountText(amount));
     value->setObjectName(QStringLiteral("folio_balance_amount"));
     value->setFont(condensedFont(14, true));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -21,8 +21,8 @@ public:
     static QColor invoicedColor() { return QColor::fromRgba(0xFF673AB7); }
 };
 
-// One line of the billing totals: label on the left, the amount with two decimals (no currency sign) on the
-// right, after an optional leading view.
+// One line of the billing totals: label on the left, the amount with two decimals (a currency's own three
+// where it has them; no currency sign) on the right, after an optional leading view.
 class FolioBalanceRow : public QWidget {
     Q_OBJECT
 public:

@@ -225,7 +225,9 @@ QCoro::Task<> RoomRatesForm::_submitForm() {
     } catch (const JsonReadError& error) {
         failure = QStringLiteral("Form Processing Error: ") + QString::fromUtf8(error.what());
     } catch (...) {
-        failure = backendFormError(std::current_exception());
+        // The rates stay as typed: the folio reload that would show them stored would also put the stored
+        // ones back in the grid, and saving the same rates again writes nothing twice.
+        failure = backendWriteError(std::current_exception());
     }
     if (!self) {
         co_return;

@@ -1,5 +1,6 @@
 #include "features/folios/ui/room_rates_model.h"
 
+#include "core/currency.h"
 #include "core/money.h"
 #include "core/utilities.h"
 #include "features/folios/folio_screen_rules.h"
@@ -17,10 +18,10 @@ namespace {
 
 constexpr int statusCancelled = 3;
 
-// Two decimals, or all of them for a price with more (12.345 of a three-decimal currency), so that saving
-// the grid unchanged sends every night's price as it is stored.
+// Two decimals (a currency's own three where it has them), or all of them for a price with more, so that
+// saving the grid unchanged sends every night's price as it is stored.
 QString ratePriceText(const Money& amount) {
-    return amount.toDecimalText();
+    return propertyAmountFieldText(amount);
 }
 
 std::optional<Money> ratePriceOf(const QString& text) {

@@ -17,6 +17,7 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QDialog>
@@ -67,6 +68,16 @@ QString roomsHint(PropertyType type) {
     return getStartedDocForType(AppLocalizations::current(), type).roomNames.join(QStringLiteral(", "));
 }
 
+// What the setup writes into: the session's room types and rooms.
+QCoro::Task<> reloadRoomSetup(QPointer<UserConfigInheritedWidget> session) {
+    if (session) {
+        co_await session->fetchRoomTypes();
+    }
+    if (session) {
+        co_await session->fetchRooms();
+    }
+}
+
 }  // namespace
 
 QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* parent)
@@ -75,6 +86,7 @@ QuickStartRoomSetup::QuickStartRoomSetup(PropertyType initialType, QWidget* pare
       selectedType_(initialType),
       progress_(std::make_shared<QuickRoomSetupProgress>()) {
     setObjectName(QStringLiteral("quick_start_room_setup"));
+    setWriteReload(this, [this] { return reloadRoomSetup(UserConfigInheritedWidget::maybeOf(this)); });
     const AppLocalizations& l10n = AppLocalizations::current();
     const UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this);
     if (session) {
@@ -282,11 +294,13 @@ QCoro::Task<> QuickStartRoomSetup::run(RoomType draft, QStringList names) {
     if (progress->roomTypeId) {
         lockCreatedRoomType();
     }
-    form_->setSubmitting(false);
     if (failure) {
-        form_->setError(backendFormError(failure));
+        // A room type or rooms whose answer was lost may exist: the note says so and the session's lists are
+        // loaded anew before Submit works again.
+        co_await form_->failSubmit(failure);
         co_return;
     }
+    form_->setSubmitting(false);
     if (!window()->isVisible()) {
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "features/guests/ui/guest_box.h"
 
+#include "app_localizations.h"
 #include "features/guests/ui/guest_booking_history.h"
 #include "features/guests/ui/guest_form.h"
 #include "router/ui/navigator.h"
@@ -180,8 +181,7 @@ void GuestBox::launch(bool opened) {
     }
     // A desktop without a telephone or mail application opens nothing; say so rather than stay silent.
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(QStringLiteral("No application on this computer can open this link."),
-                                MessageType::warning);
+        messenger->showSnackBar(AppLocalizations::of(this).commonNoAppForLink(), MessageType::warning);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/guests/ui/guest_document_viewer.h"
 
+#include "app_localizations.h"
 #include "core/answer_ceiling.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/button_styles.h"
@@ -97,7 +98,7 @@ GuestDocumentViewer::GuestDocumentViewer(const QString& title, const QUrl& url, 
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("guest_document_viewer_close"));
     close->setIcon(appIcon(AppIcon::close, themeColor(ColorRole::onSurface), 22));
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(AppLocalizations::of(this).commonClose());
     styleIconButton(close);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     bar->addWidget(close);

@@ -218,7 +218,9 @@ void GuestIdDocuments::finish(const std::optional<GuestDocumentState>& state,
     if (state) {
         _apply(*state);
     } else if (failure) {
-        _error(failure);
+        // An upload or removal whose answer was lost may have been made; doing it again only replaces or
+        // removes the same side's document, so the note is all that is added.
+        showSnack(backendWriteError(failure));
     }
     setBusy(std::nullopt);
 }

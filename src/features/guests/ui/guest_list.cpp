@@ -1,5 +1,6 @@
 #include "features/guests/ui/guest_list.h"
 
+#include "app_localizations.h"
 #include "build_settings.h"
 #include "core/utilities.h"
 #include "features/guests/guest_service.h"
@@ -20,6 +21,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -99,7 +101,7 @@ GuestList::GuestList(std::optional<QString> initialQuery, QWidget* parent) : QWi
     auto* refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("guest_refresh"));
     refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSurface), 22));
-    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
+    refresh->setToolTip(AppLocalizations::of(this).commonRefresh() + QStringLiteral(" (F5)"));
     styleIconButton(refresh);
     connect(refresh, &QToolButton::clicked, this, [this] { _fetchGuests(false); });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -135,6 +137,7 @@ GuestList::GuestList(std::optional<QString> initialQuery, QWidget* parent) : QWi
     }
     render();
     _fetchGuests();
+    setWriteReload(this, [this] { return _fetchGuests(false); });
 }
 
 QWidget* GuestList::buildSearchBar() {
@@ -160,7 +163,7 @@ QWidget* GuestList::buildSearchBar() {
     auto* go = new QToolButton;
     go->setObjectName(QStringLiteral("guest_search_button"));
     go->setIcon(appIcon(AppIcon::search, themeColor(ColorRole::onSurface), 22));
-    go->setToolTip(QStringLiteral("Search"));
+    go->setToolTip(AppLocalizations::of(this).commonSearch());
     styleIconButton(go);
     connect(go, &QToolButton::clicked, this, [this] { _search(); });
     row->addWidget(go);
@@ -189,6 +192,7 @@ void GuestList::setInitialQuery(const std::optional<QString>& query) {
     searchOpen_ = searchOpen_ || !text.isEmpty();
     render();
     _fetchGuests();
+    setWriteReload(this, [this] { return _fetchGuests(false); });
 }
 
 void GuestList::toggleSearch() {
@@ -287,7 +291,8 @@ void GuestList::render() {
     searchBar_->setVisible(searchOpen_);
     searchToggle_->setIcon(
         appIcon(searchOpen_ ? AppIcon::close : AppIcon::search, themeColor(ColorRole::onSurface), 22));
-    searchToggle_->setToolTip(searchOpen_ ? QStringLiteral("Close search") : QStringLiteral("Search"));
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    searchToggle_->setToolTip(searchOpen_ ? l10n.commonCloseSearch() : l10n.commonSearch());
     if (notice_) {
         body_->removeWidget(notice_);
         notice_->deleteLater();
@@ -393,9 +398,10 @@ void GuestList::renderTable() {
     inputs.trailingWidth = 96;
     inputs.trailing = [this](const Guest& guest, bool wide) {
         if (!wide) {
-            return QList<DvTrailing>{
-                {QString(), appIcon(AppIcon::moreVert, themeColor(ColorRole::onSurface), 20),
-                 QStringLiteral("More"), QColor(), [this, guest] { showRowMenu(guest); }}};
+            return QList<DvTrailing>{{QString(),
+                                      appIcon(AppIcon::moreVert, themeColor(ColorRole::onSurface), 20),
+                                      AppLocalizations::of(this).commonMoreActions(), QColor(),
+                                      [this, guest] { showRowMenu(guest); }}};
         }
         return QList<DvTrailing>{
             {QString(), appIcon(AppIcon::history, themeColor(ColorRole::onSurface), 20),
@@ -500,7 +506,7 @@ QCoro::Task<> GuestList::_deleteGuest(Guest guest) {
     try {
         co_await GuestService::deleteGuest(guest.id);
     } catch (...) {
-        failure = backendFormError(std::current_exception());
+        failure = backendWriteError(std::current_exception());
     }
     if (!self) {
         co_return;

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/currency.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "router/ui/navigator.h"
@@ -51,7 +52,7 @@ QWidget* CashPaymentForm::buildFields() {
     auto* amount =
         new FormTextField(form_, QStringLiteral("amount"),
                           {.label = l10n.commonAmount(),
-                           .initialText = payment_ ? payment_->amount.toDecimalText() : QString(),
+                           .initialText = payment_ ? propertyAmountFieldText(payment_->amount) : QString(),
                            .validator = Validators::compose({Validators::required(), Validators::money()})});
     amount->setObjectName(QStringLiteral("field_cash_payment_amount"));
     column->addWidget(amount);

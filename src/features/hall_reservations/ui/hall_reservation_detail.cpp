@@ -1,7 +1,9 @@
 #include "features/hall_reservations/ui/hall_reservation_detail.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/detached_task.h"
+#include "core/http_client.h"
 #include "features/hall_reservations/hall_rules.h"
 #include "features/hall_reservations/hall_service.h"
 #include "features/hall_reservations/ui/cash_payment_form.h"
@@ -24,6 +26,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -101,7 +104,7 @@ HallReservationBasicInfo::HallReservationBasicInfo(const HallReservation& bookin
                                                  {l10n.hallOfflineDue(), booking.cashPaymentDue}};
     const char* keys[] = {"hall_detail_deal", "hall_detail_paid", "hall_detail_due"};
     for (int i = 0; i < 3; ++i) {
-        auto* cell = new KeyValueCol(figures[i].first, figures[i].second.toFixedText(2));
+        auto* cell = new KeyValueCol(figures[i].first, propertyAmountText(figures[i].second));
         cell->setObjectName(QString::fromLatin1(keys[i]));
         figureCells_.append(cell);
     }
@@ -179,7 +182,7 @@ OfflinePayments::OfflinePayments(const HallReservation& booking, HallReload relo
     inputs.titleAndBody = [this](const CashPayment& payment) { return _titleAndBody(payment); };
     // The confirmation names the payment by its amount and date, as its card shows them.
     inputs.itemText = [](const CashPayment& payment) -> QString {
-        return payment.amount.toFixedText(2) + QStringLiteral(" · ") + hallDateTime(payment.date);
+        return propertyAmountText(payment.amount) + QStringLiteral(" · ") + hallDateTime(payment.date);
     };
     inputs.itemForm = [this](std::optional<CashPayment> payment) { return openForm(std::move(payment)); };
     const qint64 reservationId = reservationId_;
@@ -202,7 +205,7 @@ std::pair<QWidget*, QWidget*> OfflinePayments::_titleAndBody(const CashPayment& 
     auto* title = new QWidget;
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* amount = plainLabel(payment.amount.toFixedText(2));
+    QLabel* amount = plainLabel(propertyAmountText(payment.amount));
     amount->setObjectName(QStringLiteral("cash_payment_amount"));
     amount->setFont(themeFont(TextRole::titleMedium));
     row->addWidget(amount, 1);
@@ -279,6 +282,7 @@ QCoro::Task<> CancelHallBookingDialog::_cancelHallBooking() {
     confirm_->setEnabled(false);
     confirm_->setText(l10n.hallCancelBookingInProgress());
     QPointer<CancelHallBookingDialog> self(this);
+    std::exception_ptr failure;
     try {
         HallReservation answer = co_await HallService::cancelHallReservation(booking_.id);
         if (!self) {
@@ -288,16 +292,26 @@ QCoro::Task<> CancelHallBookingDialog::_cancelHallBooking() {
         const HallReload onCancelled = onCancelled_;
         accept();
         detach(onCancelled(std::move(answer)), "Showing the cancelled hall booking");
-    } catch (const std::exception& error) {
+        co_return;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    error_->setText(backendWriteError(failure));
+    error_->show();
+    if (isUnknownWriteOutcome(failure)) {
+        // The booking may be cancelled although the answer was lost: Confirm waits for it loaded anew.
+        const HallReload reload = onCancelled_;
+        co_await reload(std::nullopt);
         if (!self) {
             co_return;
         }
-        busy_ = false;
-        confirm_->setEnabled(true);
-        confirm_->setText(l10n.commonConfirm());
-        error_->setText(backendFormError(error));
-        error_->show();
     }
+    busy_ = false;
+    confirm_->setEnabled(true);
+    confirm_->setText(l10n.commonConfirm());
 }
 
 HallReservationDetail::HallReservationDetail(qint64 hallReservationId,
@@ -363,6 +377,7 @@ HallReservationDetail::HallReservationDetail(qint64 hallReservationId,
     } else {
         detach(fetchHallReservation(), "Loading a hall booking");
     }
+    setWriteReload(this, [this] { return fetchHallReservation(); });
     // Built again (a change of language), the page shows the booking as it last stood, not the one it was
     // opened with; a form closed since then may have changed it.
     Navigator::setRebuildHooks(

@@ -1,6 +1,7 @@
 #include "features/hall_reservations/ui/hall_reservation_form.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/detached_task.h"
 #include "features/guests/guest_service.h"
 #include "features/hall_reservations/hall_rules.h"
@@ -137,7 +138,7 @@ QWidget* HallReservationForm::buildFields() {
     auto* cash = new FormTextField(
         form_, QStringLiteral("cash_total"),
         {.label = l10n.hallFormCashTotal(),
-         .initialText = inputs_.formData ? inputs_.formData->cashTotal.toDecimalText() : QString(),
+         .initialText = inputs_.formData ? propertyAmountFieldText(inputs_.formData->cashTotal) : QString(),
          .validator = Validators::compose({Validators::required(), Validators::nonNegativeMoney()})});
     cash->setObjectName(QStringLiteral("field_hall_cash_total"));
     column->addWidget(hallFieldWithHelp(cash, l10n.hallFormCashTotalHelp()));

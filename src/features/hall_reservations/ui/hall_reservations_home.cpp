@@ -22,6 +22,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +103,7 @@ HallReservations::HallReservations(QWidget* parent) : QWidget(parent) {
     end_ = range.end;
     pages_ = new QStackedWidget;
     diaryPage_ = buildDiaryPage();
+    setWriteReload(diaryPage_, [this] { return _fetchDiaryReservations(); });
     pages_->addWidget(diaryPage_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

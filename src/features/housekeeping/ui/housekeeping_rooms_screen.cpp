@@ -3,12 +3,12 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
-#include "shared/models/room_status.h"
 #include "features/housekeeping/ui/board_parts.h"
-#include "session/ui/room_status_badge.h"
 #include "router/ui/app_router.h"
+#include "session/ui/room_status_badge.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
+#include "shared/models/room_status.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/dialog_provider.h"
@@ -19,6 +19,7 @@
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -93,6 +94,7 @@ HousekeepingRoomsScreen::HousekeepingRoomsScreen(QWidget* parent) : QWidget(pare
 
     rebuild();
     auto running = load();
+    setWriteReload(this, [this] { return load(); });
 }
 
 const QList<qint64>& HousekeepingRoomsScreen::statusOrder() {
@@ -249,16 +251,21 @@ QCoro::Task<> HousekeepingRoomsScreen::changeStatus(QList<qint64> roomIds, RoomS
     const QString updated = AppLocalizations::of(this).housekeepingRoomStatusUpdated();
     const QString failed = AppLocalizations::of(this).housekeepingUpdateFailed();
     bool ok = false;
+    std::exception_ptr failure;
     try {
         co_await HousekeepingService::setRoomStatus(roomIds, action);
         ok = true;
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
+    // The board is loaded anew below in every case, so it shows whether a change whose answer was lost was
+    // made.
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(ok ? updated : failed, ok ? MessageType::success : MessageType::error);
+        messenger->showSnackBar(ok ? updated : withUnknownWriteNote(failed, failure),
+                                ok ? MessageType::success : MessageType::error);
     }
     if (ok) {
         try {

@@ -3,6 +3,7 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/housekeeping/housekeeping_service.h"
 #include "features/housekeeping/ui/board_parts.h"
@@ -27,6 +28,7 @@
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -310,6 +312,7 @@ HousekeepingTasksScreen::HousekeepingTasksScreen(QWidget* parent) : QWidget(pare
     rebuild();
     auto loading = fetchHousekeepingTasks();
     auto staff = fetchStaff();
+    setWriteReload(this, [this] { return fetchHousekeepingTasks(); });
 }
 
 TaskBoardLookups HousekeepingTasksScreen::lookups() const {
@@ -544,11 +547,13 @@ QCoro::Task<> HousekeepingTasksScreen::updateTaskStatus(QList<qint64> taskIds, q
     const QString updated = l10n.housekeepingTaskStatusUpdated();
     const QString failed = l10n.housekeepingUpdateFailed();
     bool ok = false;
+    std::exception_ptr failure;
     try {
         auto request = HousekeepingService::updateHousekeepingTaskStatus(taskIds, status);
         co_await request;
         ok = true;
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
@@ -572,7 +577,14 @@ QCoro::Task<> HousekeepingTasksScreen::updateTaskStatus(QList<qint64> taskIds, q
             co_return;
         }
     } else {
-        showSnack(this, failed, MessageType::error);
+        showSnack(this, withUnknownWriteNote(failed, failure), MessageType::error);
+        // A change whose answer was lost may have been made: the tasks are loaded anew to show which.
+        if (isUnknownWriteOutcome(failure)) {
+            co_await fetchHousekeepingTasks();
+            if (!self) {
+                co_return;
+            }
+        }
     }
     multiSelect_ = false;
     selected_.clear();
@@ -585,16 +597,20 @@ QCoro::Task<> HousekeepingTasksScreen::assignTasks(QList<qint64> taskIds, std::o
     const QString assigned = l10n.housekeepingTasksAssigned();
     const QString failed = l10n.housekeepingUpdateFailed();
     bool ok = false;
+    std::exception_ptr failure;
     try {
         auto request = HousekeepingService::assignHousekeepingTasks(taskIds, staffId);
         co_await request;
         ok = true;
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
-    showSnack(this, ok ? assigned : failed, ok ? MessageType::success : MessageType::error);
+    // Reloaded below in every case: the board shows whether an assignment whose answer was lost was made.
+    showSnack(this, ok ? assigned : withUnknownWriteNote(failed, failure),
+              ok ? MessageType::success : MessageType::error);
     multiSelect_ = false;
     selected_.clear();
     reload();

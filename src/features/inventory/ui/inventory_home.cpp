@@ -1,5 +1,6 @@
 #include "features/inventory/ui/inventory_home.h"
 
+#include "app_localizations.h"
 #include "features/inventory/ui/inventory_transaction_form.h"
 #include "router/ui/app_router.h"
 #include "router/ui/navigator.h"
@@ -17,6 +18,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/tap_area.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -166,6 +168,7 @@ InventoryHome::InventoryHome(QWidget* parent) : QWidget(parent) {
         });
     }
     auto loading = asyncInit();
+    setWriteReload(this, [this] { return asyncInit(); });
 }
 
 void InventoryHome::setViewMode(UiViewMode mode) {
@@ -317,7 +320,7 @@ QWidget* InventoryHome::itemCard(const LocationsGroupedStockItemId& group) {
     auto* split = new QToolButton;
     split->setObjectName(QStringLiteral("inventory_split_%1").arg(group.stockItemId));
     split->setIcon(appIcon(AppIcon::swapHoriz, themeColor(ColorRole::onSurface), 22));
-    split->setToolTip(QStringLiteral("Record a transaction"));
+    split->setToolTip(AppLocalizations::of(this).inventoryRecordTransaction());
     styleIconButton(split);
     const qint64 itemId = group.stockItemId;
     connect(split, &QToolButton::clicked, this,

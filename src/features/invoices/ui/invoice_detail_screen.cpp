@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/http_client.h"
 #include "features/invoices/invoice_messages.h"
 #include "features/invoices/invoice_pdf.h"
@@ -31,6 +32,7 @@
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/window_width.h"
+#include "shared/ui/write_reload.h"
 #include "shared/url_launcher.h"
 
 #include <QDebug>
@@ -83,6 +85,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(Options options, QWidget* parent)
         fetchInvoice();
     }
     keepStateOnRebuild();
+    setWriteReload(this, [this] { return load(); });
 }
 
 void InvoiceDetailScreen::keepStateOnRebuild() {
@@ -477,7 +480,10 @@ QWidget* InvoiceDetailScreen::buildSettledUsing() {
                 break;
             }
         }
-        QLabel* box = plainLabel(QStringLiteral("%1  -  %2").arg(label, entry.amount.toFixedText(2)));
+        QLabel* box =
+            plainLabel(QStringLiteral("%1  -  %2")
+                           .arg(label, fixedAmountText(config ? config->orgCountry : QStringLiteral("US"),
+                                                       entry.amount)));
         box->setContentsMargins(16, 8, 16, 8);
         box->setStyleSheet(QStringLiteral("background: rgba(103, 80, 164, 0.12); border-radius: 6px;"));
         layout->addWidget(box);
@@ -513,8 +519,20 @@ QCoro::Task<> InvoiceDetailScreen::voidInvoice() {
     if (!self) {
         co_return;
     }
-    voiding_ = false;
     SnackBarMessenger* messenger = SnackBarMessenger::of(this);
+    if (failure && isUnknownWriteOutcome(failure)) {
+        if (messenger) {
+            messenger->showSnackBar(backendWriteError(failure), MessageType::error);
+        }
+        // The void may have been done although its answer was lost: no second one until the invoice and
+        // its owner, loaded anew, show whether it was.
+        co_await reloadAfterUnknownWrite(this);
+        if (self) {
+            voiding_ = false;
+        }
+        co_return;
+    }
+    voiding_ = false;
     if (failure) {
         if (messenger) {
             messenger->showSnackBar(backendFormError(failure), MessageType::error);

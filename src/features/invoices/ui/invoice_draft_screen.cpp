@@ -1,6 +1,7 @@
 #include "features/invoices/ui/invoice_draft_screen.h"
 
 #include "app_localizations.h"
+#include "core/http_client.h"
 #include "features/invoices/invoice_pdf.h"
 #include "features/invoices/invoice_service.h"
 #include "features/invoices/ui/screen_invoice_table.h"
@@ -14,6 +15,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/saved_write.h"
 #include "shared/ui/snack_bar_messenger.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -35,6 +37,7 @@ InvoiceDraftScreen::InvoiceDraftScreen(QString url, OnGenerated onGenerated, QWi
     layout->addWidget(stack_);
     stack_->addWidget(new FullScreenProgress);
     fetchInvoice();
+    setWriteReload(this, [this] { return load(); });
 }
 
 void InvoiceDraftScreen::fetchInvoice() {
@@ -135,17 +138,33 @@ QCoro::Task<> InvoiceDraftScreen::generateInvoicePressed() {
     generating_ = true;
     updateGenerateButton();
     std::optional<Invoice> generated;
+    std::exception_ptr failure;
     try {
         auto task = awaitSavedWrite(this, InvoiceService::generateInvoice(url_));
         generated = co_await task;
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure && isUnknownWriteOutcome(failure)) {
+        // The invoice may exist although its answer was lost: the button stays off until the draft and the
+        // screen around it are loaded anew and show whether it does. A notice in place of the draft would go
+        // with that reload, so the message is a snack bar.
+        if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
+            messenger->showSnackBar(backendWriteError(failure), MessageType::error);
+        }
+        co_await reloadAfterUnknownWrite(this);
         if (self) {
             generating_ = false;
-            showNotice(backendFormError(std::current_exception()));
+            updateGenerateButton();
         }
         co_return;
     }
-    if (!self) {
+    if (failure) {
+        generating_ = false;
+        showNotice(backendFormError(failure));
         co_return;
     }
     // The invoice exists now: show it and say so, whatever the owner's reload does, so that nothing invites a

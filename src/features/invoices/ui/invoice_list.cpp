@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "features/invoices/invoice_csv.h"
 #include "features/invoices/invoice_list_rules.h"
@@ -43,7 +44,7 @@ QString dateTimeText(const QDateTime& moment) {
 }
 
 QString amountOrEmpty(Money amount) {
-    return amount.isZero() ? QString() : amount.toFixedText(2);
+    return amount.isZero() ? QString() : propertyAmountText(amount);
 }
 
 QWidget* emptyNotice(const QString& title, const QString& body, const QString& name) {
@@ -72,7 +73,7 @@ DvColumn<T> amountColumn(const QString& label, std::function<Money(const T&)> am
                          double flex, DvColumnPriority priority) {
     return {.label = label,
             .value = [amount, emptyWhenZero](const T& row) -> QString {
-                return emptyWhenZero ? amountOrEmpty(amount(row)) : amount(row).toFixedText(2);
+                return emptyWhenZero ? amountOrEmpty(amount(row)) : propertyAmountText(amount(row));
             },
             .flex = flex,
             .numeric = true,
@@ -371,11 +372,11 @@ void InvoiceList::showInvoices() {
     inputs.rowKey = [](const Invoice& invoice) { return QStringLiteral("invoice_card_%1").arg(invoice.id); };
     inputs.onTap = [this](const Invoice& invoice) { auto running = openInvoice(invoice); };
     const InvoiceListTotals totals = invoiceListTotals(shownInvoices_);
-    inputs.summary.append({l10n.invoiceSummaryTax(), totals.tax.toFixedText(2)});
+    inputs.summary.append({l10n.invoiceSummaryTax(), propertyAmountText(totals.tax)});
     if (!totals.unsettled.isZero()) {
-        inputs.summary.append({l10n.invoiceSummaryUnsettled(), totals.unsettled.toFixedText(2)});
+        inputs.summary.append({l10n.invoiceSummaryUnsettled(), propertyAmountText(totals.unsettled)});
     }
-    inputs.summary.append({l10n.invoiceSummaryTotal(), totals.total.toFixedText(2), true});
+    inputs.summary.append({l10n.invoiceSummaryTotal(), propertyAmountText(totals.total), true});
     inputs.emptyNotice = emptyNotice(l10n.invoiceEmptyTitle(), l10n.invoiceEmptyBody(),
                                      QStringLiteral("invoice_empty_notice"));
     invoicesTable_->setInputs(std::move(inputs));
@@ -430,8 +431,8 @@ void InvoiceList::showPrepayments() {
     };
     inputs.rowKey = [](const AdvancePayment& row) { return QStringLiteral("prepayment_row_%1").arg(row.id); };
     const PrepaymentTotals totals = prepaymentTotals(prepayments_);
-    inputs.summary = {{l10n.invoiceSummaryAdjusted(), totals.adjusted.toFixedText(2)},
-                      {l10n.invoiceSummaryHeld(), totals.held.toFixedText(2), true}};
+    inputs.summary = {{l10n.invoiceSummaryAdjusted(), propertyAmountText(totals.adjusted)},
+                      {l10n.invoiceSummaryHeld(), propertyAmountText(totals.held), true}};
     inputs.emptyNotice = emptyNotice(l10n.invoiceNoPrepaymentsTitle(), l10n.invoiceNoPrepaymentsBody(),
                                      QStringLiteral("invoice_no_prepayments"));
     prepaymentsTable_->setInputs(std::move(inputs));
@@ -487,9 +488,9 @@ void InvoiceList::showSecurityDeposits() {
         return QStringLiteral("security_deposit_row_%1").arg(row.id);
     };
     const SecurityDepositTotals totals = securityDepositTotals(securityDeposits_);
-    inputs.summary = {{returned, totals.returned.toFixedText(2)},
-                      {retained, totals.retained.toFixedText(2)},
-                      {held, totals.held.toFixedText(2), true}};
+    inputs.summary = {{returned, propertyAmountText(totals.returned)},
+                      {retained, propertyAmountText(totals.retained)},
+                      {held, propertyAmountText(totals.held), true}};
     inputs.emptyNotice =
         emptyNotice(l10n.invoiceNoSecurityDepositsTitle(), l10n.invoiceNoSecurityDepositsBody(),
                     QStringLiteral("invoice_no_security_deposits"));

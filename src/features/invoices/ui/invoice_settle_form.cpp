@@ -19,6 +19,7 @@
 #include "shared/ui/saved_write.h"
 #include "shared/ui/theme_roles.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -46,7 +47,7 @@ InvoiceSettleForm::InvoiceSettleForm(Invoice invoice, QWidget* parent)
     setObjectName(QStringLiteral("invoice_settle_form"));
     useDialogSurface(this);
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QString title = l10n.invoiceReceivedAmount(invoice_.payDue.toFixedText(2));
+    const QString title = l10n.invoiceReceivedAmount(fixedAmountText(propertyCountry(this), invoice_.payDue));
     setWindowTitle(title);
     setMinimumWidth(560);
     resize(700, 520);
@@ -347,11 +348,17 @@ QCoro::Task<> InvoiceSettleForm::submitForm() {
     if (!self) {
         co_return;
     }
-    setBusy(false);
     if (failure) {
-        form_->setError(backendFormError(failure));
+        form_->setError(backendWriteError(failure));
+        // A settlement whose answer was lost may have been recorded: Save works again once the invoice
+        // beneath, loaded anew, shows whether it was.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (self) {
+            setBusy(false);
+        }
         co_return;
     }
+    setBusy(false);
     result_ = std::move(answer);
     accept();
 }

@@ -1,6 +1,7 @@
 #include "features/invoices/ui/payment_mode_field_set.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/form_filter_chips_field.h"
 #include "shared/ui/form_text_field.h"
@@ -37,11 +38,11 @@ PaymentModeFieldSet::PaymentModeFieldSet(FormState* form, Options options, QWidg
                                        .singleChoice = true,
                                        .showCheckmark = false});
     chips_->setObjectName(QStringLiteral("invoice_payment_mode"));
-    amount_ =
-        new FormTextField(form, QStringLiteral("amount_%1").arg(index_),
-                          {.label = l10n.commonAmount(),
-                           .initialText = options.amount ? options.amount->toDecimalText() : QString(),
-                           .validator = Validators::compose({Validators::required(), Validators::money()})});
+    amount_ = new FormTextField(
+        form, QStringLiteral("amount_%1").arg(index_),
+        {.label = l10n.commonAmount(),
+         .initialText = options.amount ? propertyAmountFieldText(*options.amount) : QString(),
+         .validator = Validators::compose({Validators::required(), Validators::money()})});
     amount_->setObjectName(QStringLiteral("invoice_payment_amount"));
     amount_->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     remove_ = new QPushButton;

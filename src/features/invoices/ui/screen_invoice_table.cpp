@@ -27,10 +27,6 @@
 
 namespace {
 
-QString amountText(Money amount) {
-    return amount.toFixedText(2);
-}
-
 QString dateText(const QDateTime& moment) {
     return dateHeading(moment);
 }
@@ -95,17 +91,17 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
         for (const Line& line : lines) {
             const QString description = line.desc.isEmpty() ? line.product.name : line.desc;
             rows.append({.label = QStringLiteral("%1x %2").arg(std::llround(line.qt)).arg(description),
-                         .middle = amountText(line.unitPrice),
-                         .amount = amountText(line.totalAmt)});
+                         .middle = fixedAmountText(country, line.unitPrice),
+                         .amount = fixedAmountText(country, line.totalAmt)});
         }
     }
     rows.append(spacer());
     const Money beforeTaxes = invoice.valTotInvoiceAmt + invoice.valTotDiscount - invoice.valTotTax;
-    rows.append(summaryRow(l10n.invoiceTotalBeforeTaxes(), beforeTaxes.toFixedText(2)));
+    rows.append(summaryRow(l10n.invoiceTotalBeforeTaxes(), fixedAmountText(country, beforeTaxes)));
     rows.append(spacer());
     if (!invoice.valTotDiscount.isZero()) {
         rows.append(summaryRow(l10n.invoiceDiscountLine(QString::number(invoice.discountRt, 'f', 2)),
-                               QStringLiteral("-") + amountText(invoice.valTotDiscount)));
+                               QStringLiteral("-") + fixedAmountText(country, invoice.valTotDiscount)));
     }
     for (const AdvanceAdjustment& adjustment : invoice.advanceAdjustments) {
         QStringList parts;
@@ -116,27 +112,28 @@ QList<InvoiceTableRow> invoiceLines(const Invoice& invoice, const QList<PyTupleI
             }
         }
         rows.append({.label = parts.join(QStringLiteral("  \u00b7  ")),
-                     .amount = amountText(adjustment.amount),
+                     .amount = fixedAmountText(country, adjustment.amount),
                      .secondary = true});
     }
-    rows.append(summaryRow(l10n.invoiceLinePrepayments(), QStringLiteral("-") + amountText(invoice.payPaid)));
+    rows.append(summaryRow(l10n.invoiceLinePrepayments(),
+                           QStringLiteral("-") + fixedAmountText(country, invoice.payPaid)));
     rows.append(spacer());
     for (const TaxSummery& tax : invoice.taxSummery) {
-        rows.append(summaryRow(
-            l10n.invoiceTaxSummaryLine(tax.name, shortestDecimalText(tax.rate), amountText(tax.on)),
-            amountText(tax.amount)));
+        rows.append(summaryRow(l10n.invoiceTaxSummaryLine(tax.name, shortestDecimalText(tax.rate),
+                                                          fixedAmountText(country, tax.on)),
+                               fixedAmountText(country, tax.amount)));
     }
     rows.append(spacer());
-    rows.append(summaryRow(l10n.invoiceNetAmount(), amountText(invoice.valTotInvoiceAmt)));
-    rows.append(summaryRow(l10n.invoiceRoundOff(), amountText(invoice.valRoundOff)));
-    rows.append(summaryRow(l10n.commonTotal(), amountText(invoice.valTotInvoiceAmtWhole)));
+    rows.append(summaryRow(l10n.invoiceNetAmount(), fixedAmountText(country, invoice.valTotInvoiceAmt)));
+    rows.append(summaryRow(l10n.invoiceRoundOff(), fixedAmountText(country, invoice.valRoundOff)));
+    rows.append(summaryRow(l10n.commonTotal(), fixedAmountText(country, invoice.valTotInvoiceAmtWhole)));
     rows.append(spacer());
     const InvoicePaymentSummary payments = paymentSummary(invoice, paymentModes);
     for (const InvoicePaymentRow& row : payments.rows) {
-        rows.append(summaryRow(paymentRowLabel(row), row.amount.toFixedText(2)));
+        rows.append(summaryRow(paymentRowLabel(row), fixedAmountText(country, row.amount)));
     }
     if (!payments.paid.isZero()) {
-        rows.append(summaryRow(l10n.invoiceTotalPaid(), payments.paid.toFixedText(2)));
+        rows.append(summaryRow(l10n.invoiceTotalPaid(), fixedAmountText(country, payments.paid)));
     }
     InvoiceTableRow due =
         summaryRow(l10n.invoiceBalanceDue(), formatCurrency(country, false, 2, payments.due));

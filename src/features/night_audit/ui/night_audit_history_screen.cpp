@@ -31,10 +31,10 @@ namespace {
 constexpr int kHistoryDaysBack = 29;
 constexpr int kHistoryPickerDaysBack = 1095;
 
-QColor historyDisabledColor() {
-    QColor color = themeColor(ColorRole::onSurface);
-    color.setAlphaF(0.38);
-    return color;
+// A day without a close is muted beside the closed days, yet read as easily: which days are still open is
+// what the list is looked at for.
+QColor notClosedTextColor() {
+    return themeColor(ColorRole::onSurfaceVariant);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ QWidget* NightAuditHistoryScreen::notClosedRow(QDate day) {
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    const QString style = QStringLiteral("color: %1;").arg(cssColor(historyDisabledColor()));
+    const QString style = QStringLiteral("color: %1;").arg(cssColor(notClosedTextColor()));
     QLabel* dayLabel = nightAuditText(shortDateFmtWithYear.format(day), TextRole::bodyMedium);
     dayLabel->setStyleSheet(style);
     line->addWidget(dayLabel, 1);

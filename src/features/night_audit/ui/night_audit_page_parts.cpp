@@ -2,12 +2,11 @@
 
 #include "app_localizations.h"
 #include "core/currency.h"
-#include "router/ui/navigator.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_bar_layout.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
-#include "shared/ui/frame_icons.h"
+#include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 
@@ -31,17 +30,8 @@ NightAuditFrame::NightAuditFrame(const QString& title, QWidget* parent) : QWidge
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     actions_->setLead(row);
-    back_ = new QToolButton(bar);
-    back_->setObjectName(QStringLiteral("night_audit_back"));
-    back_->setIcon(frameIcon(FrameIcon::arrowBack, themeColor(ColorRole::onSurface), 20));
-    back_->setToolTip(AppLocalizations::of(this).commonBack());
-    back_->setAutoRaise(true);
-    back_->hide();
-    connect(back_, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop()) {
-            navigator->pop();
-        }
-    });
+    // Shown while the page lies pushed on a navigation stack, from the moment it is built.
+    back_ = ownTitleBarBackButton(this, QStringLiteral("night_audit_back"));
     row->addWidget(back_);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -99,13 +89,6 @@ void NightAuditFrame::setBottom(QWidget* bottom) {
         column_->addWidget(bottom_);
         bottom_->show();
     }
-}
-
-void NightAuditFrame::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    Navigator* navigator = Navigator::of(this);
-    back_->setVisible(navigator && navigator->canPop() && navigator->top() &&
-                      (navigator->top() == this || navigator->top()->isAncestorOf(this)));
 }
 
 QLabel* nightAuditText(const QString& text, TextRole role, std::optional<ColorRole> color) {

@@ -30,9 +30,6 @@ public:
     void setRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
     QLabel* titleLabel() const { return title_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QToolButton* back_;
     QLabel* title_;
@@ -46,7 +43,8 @@ private:
 
 // A plain-text label in a theme style, word-wrapped, muted or disabled when asked.
 QLabel* nightAuditText(const QString& text, TextRole role, std::optional<ColorRole> color = std::nullopt);
-// Money as these pages show it: the property's country ("US" without a configuration), symbol, 2 decimals.
+// Money as these pages show it: the property's country ("US" without a configuration), symbol, 2 decimals
+// (a currency's own three where it has them).
 QString nightAuditMoney(const QWidget* context, Money amount);
 void showNightAuditSnack(QWidget* where, const QString& text, MessageType type);
 // A chevron pixmap label for tappable rows.

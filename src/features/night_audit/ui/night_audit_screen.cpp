@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/folios/folio_service.h"
 #include "features/night_audit/night_audit_service.h"
@@ -29,6 +30,7 @@
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/tap_area.h"
 #include "shared/ui/vertical_scroll_area.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -150,6 +152,7 @@ NightAuditScreen::NightAuditScreen(QWidget* parent) : QWidget(parent) {
     overlay_->hide();
     render();
     fetchChecklist(date_, false);
+    setWriteReload(this, [this] { return fetchChecklist(date_, true); });
 }
 
 QCoro::Task<> NightAuditScreen::fetchChecklist(QDate date, bool quiet) {
@@ -194,6 +197,18 @@ QCoro::Task<> NightAuditScreen::fetchChecklist(QDate date, bool quiet) {
     }
     loading_ = false;
     render();
+}
+
+QCoro::Task<> NightAuditScreen::endFailedWrite(std::exception_ptr failure) {
+    QPointer<NightAuditScreen> self(this);
+    showNightAuditSnack(this, backendWriteError(failure), MessageType::error);
+    // A write whose answer was lost may have been made: the day is loaded anew, still busy, to show which.
+    if (isUnknownWriteOutcome(failure)) {
+        co_await fetchChecklist(date_, true);
+    }
+    if (self) {
+        setBusy(false);
+    }
 }
 
 void NightAuditScreen::render() {
@@ -616,8 +631,7 @@ QCoro::Task<> NightAuditScreen::markNoShow() {
         co_return;
     }
     if (failure) {
-        showNightAuditSnack(this, backendFormError(failure), MessageType::error);
-        setBusy(false);
+        co_await endFailedWrite(failure);
         co_return;
     }
     showNightAuditSnack(this, AppLocalizations::of(this).nightAuditNoShowSuccess(int(updated.size())),
@@ -758,11 +772,11 @@ QCoro::Task<> NightAuditScreen::closeDay() {
     if (!self) {
         co_return;
     }
-    setBusy(false);
     if (failure) {
-        showNightAuditSnack(this, backendFormError(failure), MessageType::error);
+        co_await endFailedWrite(failure);
         co_return;
     }
+    setBusy(false);
     showNightAuditSnack(this, AppLocalizations::of(this).nightAuditCloseSuccess(), MessageType::success);
     auto awaited11 = openSnapshot(*record);
     co_await awaited11;
@@ -800,8 +814,7 @@ QCoro::Task<> NightAuditScreen::reopenDay() {
         co_return;
     }
     if (failure) {
-        setBusy(false);
-        showNightAuditSnack(this, backendFormError(failure), MessageType::error);
+        co_await endFailedWrite(failure);
         co_return;
     }
     showNightAuditSnack(this, AppLocalizations::of(this).nightAuditReopenSuccess(), MessageType::success);

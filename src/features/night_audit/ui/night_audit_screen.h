@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
+
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,8 @@ public:
     QCoro::Task<> fetchChecklist(QDate date, bool quiet);
 
 private:
+    // An error snack bar for a failed write; one of unknown outcome reloads the day first. Ends busy.
+    QCoro::Task<> endFailedWrite(std::exception_ptr failure);
     enum Section { arrivals, departures, folios, invoices, prices };
 
     void render();

@@ -1,7 +1,9 @@
 #include "features/online_orders/ui/online_orders_screen.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "core/detached_task.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/folios/folio_service.h"
 #include "router/ui/app_router.h"
@@ -22,6 +24,7 @@
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -43,7 +46,7 @@ const AppLocalizations& ordersTexts() {
 }
 
 QString orderAmountText(Money amount) {
-    return amount.toFixedText(2);
+    return propertyAmountText(amount);
 }
 
 }  // namespace
@@ -113,6 +116,7 @@ OnlineOrdersScreen::OnlineOrdersScreen(QWidget* parent) : QWidget(parent) {
 
     render();
     detach(_load(), "online orders load");
+    setWriteReload(this, [this] { return _load(false); });
 }
 
 QString OnlineOrdersScreen::_filterLabel(const AppLocalizations& l10n, OnlineOrderFilter filter) {
@@ -354,18 +358,25 @@ QCoro::Task<> OnlineOrdersScreen::_confirm(OnlineRoomOrder order) {
     }
     busyOrder_ = order.id;
     renderTable();
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         auto request = FolioService::confirmBookingEnginePayment(order.folioId, *order.reservationId);
         co_await request;
     } catch (...) {
-        failure = backendFormError(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
     if (failure) {
-        showSnack(ordersTexts().folioPaymentConfirmError(*failure), true);
+        showSnack(ordersTexts().folioPaymentConfirmError(backendWriteError(failure)), true);
+        // A confirmation whose answer was lost may have been made: the orders, loaded anew, show which.
+        if (isUnknownWriteOutcome(failure)) {
+            co_await _load(false);
+            if (!self) {
+                co_return;
+            }
+        }
     } else {
         showSnack(ordersTexts().folioBookingConfirmed(), false);
         auto reload = self->_load(false);

@@ -59,15 +59,33 @@ bool PriceCalendarGrid::isWide() const {
     return viewport()->width() >= kWideFrom;
 }
 
-int PriceCalendarGrid::nameColumnWidth() const {
+int PriceCalendarGrid::baseNameColumnWidth() const {
     return isWide() ? 220 : 96;
+}
+
+int PriceCalendarGrid::nameColumnWidth() const {
+    const int base = baseNameColumnWidth();
+    const int room = viewport()->width() - base;
+    if (dates_.isEmpty() || room >= static_cast<int>(dates_.size()) * 64) {
+        return base;
+    }
+    // The nights in view fill their room to the pixel: what is left beside them widens the names.
+    const int night = dateColumnWidth();
+    return base + room - (room / night) * night;
 }
 
 int PriceCalendarGrid::dateColumnWidth() const {
     if (dates_.isEmpty()) {
         return 64;
     }
-    return std::max(64, static_cast<int>((viewport()->width() - nameColumnWidth()) / dates_.size()));
+    const int room = viewport()->width() - baseNameColumnWidth();
+    const auto nights = static_cast<int>(dates_.size());
+    if (room >= nights * 64) {
+        return room / nights;
+    }
+    // The nights that fit whole share the room: at rest, and after each step of the arrows, the view's edge
+    // falls between two nights, never across a price that would read as another.
+    return std::max(64, room / std::max(1, room / 64));
 }
 
 int PriceCalendarGrid::rowHeight() const {

@@ -49,6 +49,8 @@ private:
         int roomType;
         int row;
     };
+    // The names' width before the room the nights leave is added to it.
+    int baseNameColumnWidth() const;
     void updateScrollBars();
     void paintHeader(QPainter& painter, int xOffset);
     void paintRows(QPainter& painter, int xOffset, int yOffset);

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/http_client.h"
 #include "features/pricing/ui/price_calendar_grid.h"
 #include "features/pricing/ui/set_for_dates_dialog.h"
 #include "shared/backend_error.h"
@@ -16,6 +17,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QAction>
 #include <QDialog>
@@ -175,6 +177,7 @@ PriceCalendarPage::PriceCalendarPage(QWidget* parent) : QWidget(parent), start_(
 
     refresh();
     auto loading = fetch();
+    setWriteReload(this, [this] { return fetch(); });
 }
 
 QDate PriceCalendarPage::today() const {
@@ -317,25 +320,34 @@ QCoro::Task<> PriceCalendarPage::send(QList<PriceOverrideChange> changes) {
     saving_ = true;
     refresh();
     QPointer<PriceCalendarPage> self(this);
-    QString failure;
+    std::exception_ptr failure;
     try {
         auto task = RoomService::savePriceOverrides(std::move(changes));
         co_await task;
-    } catch (const std::exception& error) {
-        failure = backendFormError(error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
-    saving_ = false;
     SnackBarMessenger* messenger = SnackBarMessenger::of(this);
-    if (!failure.isEmpty()) {
+    if (failure) {
         if (messenger) {
-            messenger->showSnackBar(failure, MessageType::error);
+            messenger->showSnackBar(backendWriteError(failure), MessageType::error);
         }
+        // The changes stay pending; after a lost answer Save works again once the calendar, loaded anew,
+        // shows which prices the backend holds.
+        if (isUnknownWriteOutcome(failure)) {
+            co_await fetch();
+            if (!self) {
+                co_return;
+            }
+        }
+        saving_ = false;
         refresh();
         co_return;
     }
+    saving_ = false;
     if (messenger) {
         messenger->showSnackBar(AppLocalizations::current().settingsPriceCalendarSaved(),
                                 MessageType::success);

@@ -1,6 +1,7 @@
 #include "features/pricing/ui/rate_plans_page.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "features/pricing/rate_plan_rules.h"
 #include "router/ui/navigator.h"
 #include "session/ui/session_list.h"
@@ -247,7 +248,8 @@ QWidget* RatePlanForm::buildFields() {
     });
     column->addWidget(withHelp(multiplier, l10n.settingsPriceMultiplierHelp()));
 
-    amountText_ = plan_ && plan_->absoluteAmount ? plan_->absoluteAmount->toDecimalText() : QString();
+    amountText_ =
+        plan_ && plan_->absoluteAmount ? propertyAmountFieldText(*plan_->absoluteAmount) : QString();
     auto* amount = new FormTextField(
         form_, QStringLiteral("absolute_amount"),
         {.label = l10n.settingsFixedAmount(),

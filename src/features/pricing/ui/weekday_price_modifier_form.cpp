@@ -1,6 +1,7 @@
 #include "features/pricing/ui/weekday_price_modifier_form.h"
 
 #include "app_localizations.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/number_text.h"
@@ -13,6 +14,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/window_width.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QGridLayout>
@@ -80,6 +82,8 @@ WeekdayPriceModifierForm::WeekdayPriceModifierForm(QWidget* parent)
 
     auto* page = new FullPageForm(form_, fields, QString(), l10n.commonUpdate());
     page->setOnSubmit([this] { submit(); });
+    // The multipliers live in the configuration: a write of unknown outcome loads it anew.
+    setWriteReload(this, [this] { return reloadUserInfo(this); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

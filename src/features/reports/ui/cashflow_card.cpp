@@ -1,5 +1,6 @@
 #include "features/reports/ui/cashflow_card.h"
 
+#include "app_localizations.h"
 #include "features/reports/finance_figures.h"
 #include "features/reports/ui/finance_cards.h"
 #include "shared/ui/chart_module.h"
@@ -78,7 +79,7 @@ CashflowCard::CashflowCard(const QList<CashflowPoint>& trend, QWidget* parent)
 QWidget* CashflowCard::buildChart() {
     if (points_.isEmpty()) {
         // Money moved but the backend sent no days: a short text rather than an empty frame.
-        auto* note = new QLabel(QStringLiteral("No daily figures for this period."));
+        auto* note = new QLabel(AppLocalizations::of(this).reportNoDailyFigures());
         note->setObjectName(QStringLiteral("finance_cashflow_empty"));
         note->setAlignment(Qt::AlignCenter);
         note->setMinimumHeight(120);

@@ -1,6 +1,7 @@
 #include "features/reports/ui/food_sale_report.h"
 
 #include "core/clock.h"
+#include "core/currency.h"
 #include "core/utilities.h"
 #include "features/reports/reports_service.h"
 #include "features/reports/ui/report_page_support.h"
@@ -219,11 +220,11 @@ QWidget* FoodSaleReport::buildTable() {
          .numeric = true,
          .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalQuantity); }},
         {.label = QStringLiteral("Unit Price"),
-         .value = [](const FoodRow& row) { return row.sale.unitPrice.toFixedText(2); },
+         .value = [](const FoodRow& row) { return propertyAmountText(row.sale.unitPrice); },
          .numeric = true,
          .sortKey = [](const FoodRow& row) { return QVariant(row.sale.unitPrice.millionths()); }},
         {.label = QStringLiteral("Total Sell"),
-         .value = [](const FoodRow& row) { return row.sale.totalSell.toFixedText(2); },
+         .value = [](const FoodRow& row) { return propertyAmountText(row.sale.totalSell); },
          .flex = 1.2,
          .numeric = true,
          .sortKey = [](const FoodRow& row) { return QVariant(row.sale.totalSell.millionths()); },
@@ -231,7 +232,7 @@ QWidget* FoodSaleReport::buildTable() {
     inputs.rowKey = [](const FoodRow& row) {
         return QStringLiteral("food_sale_row_%1").arg(row.sale.menuItem);
     };
-    inputs.summary = {{QStringLiteral("Total Sell"), foodSaleTotal(rows_).toFixedText(2), true}};
+    inputs.summary = {{QStringLiteral("Total Sell"), propertyAmountText(foodSaleTotal(rows_)), true}};
     inputs.initialSortColumn = 1;
     inputs.initialAscending = false;
     auto* table = new DvDataTable;

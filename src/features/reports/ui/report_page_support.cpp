@@ -1,5 +1,6 @@
 #include "features/reports/ui/report_page_support.h"
 
+#include "app_localizations.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/full_page_notice.h"
@@ -52,7 +53,7 @@ QToolButton* reportRefreshButton(const QString& objectName) {
     auto* refresh = new QToolButton;
     refresh->setObjectName(objectName);
     refresh->setIcon(appIcon(AppIcon::refresh, themeColor(ColorRole::onSurfaceVariant)));
-    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
+    refresh->setToolTip(AppLocalizations::current().commonRefresh() + QStringLiteral(" (F5)"));
     refresh->setAutoRaise(true);
     return refresh;
 }

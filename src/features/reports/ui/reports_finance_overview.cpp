@@ -1,5 +1,6 @@
 #include "features/reports/ui/reports_finance_overview.h"
 
+#include "app_localizations.h"
 #include "core/clock.h"
 #include "core/utilities.h"
 #include "features/reports/finance_figures.h"
@@ -188,7 +189,7 @@ QCoro::Task<> ReportsFinanceOverview::selectCustomRange() {
     QPointer<ReportsFinanceOverview> self(this);
     const QDate now = today();
     DateRangePickerDialog::Options options;
-    options.helpText = QStringLiteral("Select period");
+    options.helpText = AppLocalizations::of(this).reportSelectPeriod();
     options.firstDate = now.addDays(-reportPickerDaysBack);
     options.lastDate = now;
     options.initial = DateRange{range_.start, range_.end};

@@ -12,6 +12,7 @@
 #include "shared/ui/full_page_notice.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/write_reload.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -85,17 +86,21 @@ QCoro::Task<> AddReservation::tableOnPress(RestaurantTable table) {
     QPointer<AddReservation> self(this);
     setBusy(true);
     std::optional<RestaurantReservation> order;
+    std::exception_ptr failure;
     try {
         QCoro::Task<RestaurantReservation> creating = RestaurantService::createReservation(table.id);
         order = co_await creating;
     } catch (...) {
-        if (self) {
-            setBusy(false);
-            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
-        }
-        co_return;
+        failure = std::current_exception();
     }
     if (!self) {
+        co_return;
+    }
+    if (failure) {
+        co_await reportFailedWrite(this, failure);
+        if (self) {
+            setBusy(false);
+        }
         co_return;
     }
     std::optional<QCoro::Task<>> asking;

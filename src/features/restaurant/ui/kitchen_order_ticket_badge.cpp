@@ -1,5 +1,6 @@
 #include "features/restaurant/ui/kitchen_order_ticket_badge.h"
 
+#include "core/http_client.h"
 #include "features/restaurant/kot_status.h"
 #include "features/restaurant/restaurant_service.h"
 #include "shared/backend_error.h"
@@ -77,8 +78,13 @@ QCoro::Task<> KitchenOrderTicketBadge::sendStatus(qint64 status) {
         co_await sending;
     } catch (...) {
         qDebug() << "KOT status update error";
+        const std::exception_ptr failure = std::current_exception();
         if (host) {
-            showSnackBar(host, backendFormError(std::current_exception()), MessageType::error);
+            showSnackBar(host, backendWriteError(failure), MessageType::error);
+        }
+        // A change whose answer was lost may have been made: the tickets show which.
+        if (refresh && isUnknownWriteOutcome(failure)) {
+            refresh();
         }
         co_return;
     }

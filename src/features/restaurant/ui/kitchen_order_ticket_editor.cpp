@@ -1,5 +1,6 @@
 #include "features/restaurant/ui/kitchen_order_ticket_editor.h"
 
+#include "app_localizations.h"
 #include "core/clock.h"
 #include "features/restaurant/kot_editing.h"
 #include "features/restaurant/restaurant_service.h"
@@ -13,6 +14,7 @@
 #include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -261,7 +263,7 @@ void KitchenOrderTicketEditor::rebuildLines() {
     for (int row = 0; row < ticket_.items.size(); ++row) {
         const KotItem& line = ticket_.items[row];
         QTableWidgetItem* bin = cell(QStringLiteral("\U0001F5D1"));
-        bin->setToolTip(QStringLiteral("Delete"));
+        bin->setToolTip(AppLocalizations::of(this).commonDelete());
         lines_->setItem(row, binColumn, bin);
         QTableWidgetItem* gift =
             cell(line.complimentary ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
@@ -376,7 +378,8 @@ void KitchenOrderTicketEditor::applySizes() {
     column_->setStretchFactor(lines_, enlarged_ ? 2 : 1);
     column_->setStretchFactor(panelScroll_, enlarged_ ? 1 : 2);
     enlarge_->setText(enlarged_ ? QStringLiteral("\u2195") : QStringLiteral("\u2194"));
-    enlarge_->setToolTip(enlarged_ ? QStringLiteral("Enlarge menu") : QStringLiteral("Enlarge ticket"));
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    enlarge_->setToolTip(enlarged_ ? l10n.restaurantKotEnlargeMenu() : l10n.restaurantKotEnlargeTicket());
 }
 
 QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
@@ -387,6 +390,7 @@ QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
     QPointer<KitchenOrderTicketEditor> self(this);
     saving_ = true;
     save_->setEnabled(false);
+    std::exception_ptr failure;
     try {
         if (given_) {
             QCoro::Task<KitchenOrderTicket> saving = RestaurantService::updateKitchenOrderTicket(
@@ -398,14 +402,19 @@ QCoro::Task<> KitchenOrderTicketEditor::saveOrUpdate() {
             co_await saving;
         }
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        // The ticket stays as typed; one whose answer was lost may have been saved, which the tickets
+        // beneath, loaded anew, show before Save works again.
+        co_await reportFailedWrite(this, failure);
         if (self) {
-            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
             saving_ = false;
             save_->setEnabled(true);
         }
-        co_return;
-    }
-    if (!self) {
         co_return;
     }
     if (Navigator* navigator = Navigator::of(this)) {

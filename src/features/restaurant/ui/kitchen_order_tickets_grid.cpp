@@ -1,5 +1,6 @@
 #include "features/restaurant/ui/kitchen_order_tickets_grid.h"
 
+#include "app_localizations.h"
 #include "core/completer.h"
 #include "core/utilities.h"
 #include "features/restaurant/ui/kitchen_order_ticket_badge.h"
@@ -107,7 +108,7 @@ std::pair<QWidget*, QWidget*> KitchenOrderTicketsGrid::titleAndBody(const Kitche
     auto* print = new QToolButton;
     print->setObjectName(QStringLiteral("kot_print_%1").arg(ticket.id));
     print->setText(QStringLiteral("\u2399"));
-    print->setToolTip(QStringLiteral("Print"));
+    print->setToolTip(AppLocalizations::current().commonPrint());
     print->setAutoRaise(true);
     print->setStyleSheet(
         QStringLiteral("QToolButton{color:%1;font-size:18px;}").arg(themeColor(ColorRole::primary).name()));

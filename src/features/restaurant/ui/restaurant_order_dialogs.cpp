@@ -13,6 +13,7 @@
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
+#include "shared/ui/write_reload.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -89,21 +90,27 @@ QCoro::Task<> ChangeTable::onClick(qint64 tableId) {
     }
     QPointer<ChangeTable> self(this);
     setLoading(true);
+    std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> changing = RestaurantService::changeTable(reservation_.id, tableId);
         co_await changing;
     } catch (...) {
         qDebug() << "Failed to change table";
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        // The tables come back so the user can pick again or close the dialog; after a lost answer only once
+        // the order beneath shows whether it moved.
+        co_await reportFailedWrite(this, failure);
         if (self) {
-            // The tables come back so the user can pick again or close the dialog.
-            showSnackBar(this, backendFormError(std::current_exception()), MessageType::error);
             setLoading(false);
         }
         co_return;
     }
-    if (self) {
-        Q_EMIT moved();
-    }
+    Q_EMIT moved();
 }
 
 void ChangeTable::setLoading(bool loading) {
@@ -262,22 +269,29 @@ QCoro::Task<> MoveToRoomServiceCurrentBookings::onSubmit() {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QString done = l10n.restaurantOrderTransferred();
     const QString failed = l10n.restaurantTransferFailed();
+    std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> moving = RestaurantService::transferToRoomService(reservationId_, bookingId);
         co_await moving;
     } catch (...) {
         qDebug() << "Failed to transfer restaurant order";
-        if (self) {
-            busy_ = false;
-            // Shown once the dialog has closed, so the message stays on the order page beneath.
-            Q_EMIT finished();
-            if (self) {
-                showSnackBar(self, failed, MessageType::error);
-            }
-        }
-        co_return;
+        failure = std::current_exception();
     }
     if (!self) {
+        co_return;
+    }
+    if (failure) {
+        // A transfer whose answer was lost may have been made: the order page beneath is loaded anew first.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (!self) {
+            co_return;
+        }
+        busy_ = false;
+        // Shown once the dialog has closed, so the message stays on the order page beneath.
+        Q_EMIT finished();
+        if (self) {
+            showSnackBar(self, withUnknownWriteNote(failed, failure), MessageType::error);
+        }
         co_return;
     }
     Q_EMIT finished();

@@ -5,6 +5,7 @@
 #include "router/ui/navigator.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/write_reload.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -37,6 +38,7 @@ RestaurantReservationInheritedWidget::RestaurantReservationInheritedWidget(
                                           };
                                       },
                                       .pushedPageClosed = [this](const QVariant&) { reload(); }});
+    setWriteReload(this, [this] { return reloadReporting(this); });
 }
 
 RestaurantReservationInheritedWidget* RestaurantReservationInheritedWidget::maybeOf(const QWidget* widget) {
@@ -73,19 +75,21 @@ QCoro::Task<> RestaurantReservationInheritedWidget::fetchReservation() {
 }
 
 void RestaurantReservationInheritedWidget::reload() {
-    auto task = [](QPointer<RestaurantReservationInheritedWidget> self) -> QCoro::Task<> {
-        try {
-            QCoro::Task<> fetching = self->fetchReservation();
-            co_await fetching;
-        } catch (...) {
-            const QString text = backendFormError(std::current_exception());
-            if (self) {
-                Q_EMIT self->loadFailed(text);
-                showSnackBar(self, text, MessageType::error);
-            }
+    auto running = reloadReporting(this);
+}
+
+QCoro::Task<> RestaurantReservationInheritedWidget::reloadReporting(
+    QPointer<RestaurantReservationInheritedWidget> self) {
+    try {
+        QCoro::Task<> fetching = self->fetchReservation();
+        co_await fetching;
+    } catch (...) {
+        const QString text = backendFormError(std::current_exception());
+        if (self) {
+            Q_EMIT self->loadFailed(text);
+            showSnackBar(self, text, MessageType::error);
         }
-    };
-    auto running = task(QPointer<RestaurantReservationInheritedWidget>(this));
+    }
 }
 
 void RestaurantReservationInheritedWidget::setReservation(const RestaurantReservation& reservation) {

@@ -3,6 +3,7 @@
 #include "features/restaurant/restaurant_reservation.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -39,6 +40,8 @@ Q_SIGNALS:
 
 private:
     void setLoading(bool loading);
+    // reload's work, awaitable: it ends once the order is loaded or its failure shown.
+    static QCoro::Task<> reloadReporting(QPointer<RestaurantReservationInheritedWidget> self);
 
     qint64 reservationId_;
     std::optional<RestaurantReservation> reservation_;

@@ -25,6 +25,7 @@
 #include "shared/ui/responsive_button.h"
 #include "shared/ui/responsive_dialog.h"
 #include "shared/ui/wide_submit_button_with_loading.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QLabel>
@@ -341,7 +342,7 @@ QCoro::Task<> RestaurantReservationPage::submitForm() {
     busy_ = true;
     submit_->setLoading(true);
     std::optional<RestaurantReservation> stored;
-    QString failure;
+    std::exception_ptr failure;
     try {
         QCoro::Task<RestaurantReservation> updating = RestaurantService::updateReservation(
             id, values.value(QStringLiteral("customerName")).toString(),
@@ -352,17 +353,24 @@ QCoro::Task<> RestaurantReservationPage::submitForm() {
             values.value(QStringLiteral("kitchenNotes")).toString());
         stored = co_await updating;
     } catch (...) {
-        failure = backendFormError(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
-    busy_ = false;
-    submit_->setLoading(false);
     if (!stored) {
-        setError(failure);
+        setError(backendWriteError(failure));
+        // After a lost answer the order is loaded anew, keeping what was typed, before Save works again.
+        co_await reloadIfUnknownWrite(this, failure);
+        if (!self) {
+            co_return;
+        }
+        busy_ = false;
+        submit_->setLoading(false);
         co_return;
     }
+    busy_ = false;
+    submit_->setLoading(false);
     showSnackBar(this, AppLocalizations::of(this).restaurantOrderUpdated(), MessageType::success);
     setError(QString());
     holder_->setReservation(*stored);

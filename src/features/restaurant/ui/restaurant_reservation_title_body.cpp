@@ -29,9 +29,9 @@ QWidget* iconCount(AppIcon icon, qint64 count, const QFont& font) {
     return box;
 }
 
-// The table name with the status badge after it, 8 apart, while a few characters of the name fit beside the
-// badge; in a narrower card the badge goes under the name, and a badge wider than the card wraps its word
-// inside its pill. The card grows with the lines.
+// The table name with the status badge after it, 8 apart, when the whole name fits beside the badge; in a
+// narrower card the badge goes under the name, and a badge wider than the card wraps its word inside its
+// pill. A table's name is never cut: two tables named alike would read as one. The card grows with the lines.
 class OrderCardTitle : public QWidget {
 public:
     OrderCardTitle(QLabel* name, QWidget* badge) : name_(name), badge_(badge) {
@@ -45,17 +45,17 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         if (oneLine(width)) {
-            return std::max(name_->sizeHint().height(), badgeHeight(badgeWidth(width)));
+            return std::max(nameHeight(width - kSpacing - badgeWidth(width)), badgeHeight(badgeWidth(width)));
         }
-        return name_->sizeHint().height() + kLineGap + badgeHeight(badgeWidth(width));
+        return nameHeight(width) + kLineGap + badgeHeight(badgeWidth(width));
     }
     QSize sizeHint() const override {
-        const int width = name_->sizeHint().width() + kSpacing + badge_->sizeHint().width();
+        const int width = nameWidth() + kSpacing + badge_->sizeHint().width();
         return {width, heightForWidth(width)};
     }
-    // Room for a few characters of the name, and for the badge's status to read.
+    // Room for the badge's status to read; a name wider than that wraps under it.
     QSize minimumSizeHint() const override {
-        const int least = std::max(kNameRoom, badge_->minimumSizeHint().width());
+        const int least = badge_->minimumSizeHint().width();
         return {least, heightForWidth(least)};
     }
 
@@ -65,12 +65,13 @@ protected:
         const int width = this->width();
         const int badgeW = badgeWidth(width);
         const int badgeH = badgeHeight(badgeW);
-        const int nameH = name_->sizeHint().height();
         if (oneLine(width)) {
+            const int nameH = nameHeight(width - kSpacing - badgeW);
             const int lineHeight = std::max(nameH, badgeH);
             name_->setGeometry(0, (lineHeight - nameH) / 2, width - kSpacing - badgeW, nameH);
             badge_->setGeometry(width - badgeW, (lineHeight - badgeH) / 2, badgeW, badgeH);
         } else {
+            const int nameH = nameHeight(width);
             name_->setGeometry(0, 0, width, nameH);
             badge_->setGeometry(0, nameH + kLineGap, badgeW, badgeH);
         }
@@ -79,14 +80,13 @@ protected:
 private:
     static constexpr int kSpacing = 8;
     static constexpr int kLineGap = 4;
-    // The name's room beside the badge before the badge goes under it: a short name whole, a long one a few
-    // characters and its ellipsis.
-    static constexpr int kNameRoom = 48;
 
-    int nameRoom() const {
-        return std::min(kNameRoom, name_->fontMetrics().horizontalAdvance(name_->text()) + 1);
+    int nameWidth() const { return name_->fontMetrics().horizontalAdvance(name_->text()) + 1; }
+    // The name on a line of its own: as many lines as its words need at that width.
+    int nameHeight(int width) const {
+        return name_->wordWrap() ? name_->heightForWidth(width) : name_->sizeHint().height();
     }
-    bool oneLine(int width) const { return nameRoom() + kSpacing + badge_->sizeHint().width() <= width; }
+    bool oneLine(int width) const { return nameWidth() + kSpacing + badge_->sizeHint().width() <= width; }
     int badgeWidth(int width) const { return std::max(1, std::min(badge_->sizeHint().width(), width)); }
     int badgeHeight(int width) const {
         return badge_->hasHeightForWidth() ? badge_->heightForWidth(width) : badge_->sizeHint().height();
@@ -131,6 +131,8 @@ std::pair<QWidget*, QWidget*> titleAndBody(const RestaurantReservation& order,
         }
         auto* badge = new IconTextBadge(appIcon(icon, Qt::white, 14), label.toUpper(), colour);
         badge->setObjectName(QStringLiteral("order_card_status"));
+        // A name longer than the card is wide breaks between its words rather than being cut.
+        name->setWordWrap(true);
         title = new OrderCardTitle(name, badge);
     }
     title->setObjectName(QStringLiteral("order_card_%1").arg(order.id));

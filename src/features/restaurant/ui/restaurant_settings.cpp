@@ -30,6 +30,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QLabel>
@@ -142,6 +143,8 @@ KitchenMenuSettingsPage::KitchenMenuSettingsPage(QWidget* parent)
     if (UserConfigInheritedWidget* session = UserConfigInheritedWidget::maybeOf(this)) {
         connect(session, &UserConfigInheritedWidget::changed, this, [this] { rebuild(); });
     }
+    setWriteReload(
+        this, [this] { return reloadSession(UserConfigInheritedWidget::maybeOf(this), &refetchDishes); });
     rebuild();
 }
 
@@ -284,17 +287,18 @@ QCoro::Task<> KitchenMenuSettingsPage::confirmDelete(MenuItem item) {
     if (!confirmed || !self) {
         co_return;
     }
-    QString failure;
+    std::exception_ptr failure;
     try {
         co_await OrgConfigurationService::deleteMenuItem(item.id);
-    } catch (const std::exception& error) {
-        failure = backendFormError(error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!self) {
         co_return;
     }
-    if (!failure.isEmpty()) {
-        showCrudDeleteResult(this, false, failure);
+    if (failure) {
+        showCrudDeleteResult(this, false, backendWriteError(failure));
+        co_await reloadIfUnknownWrite(this, failure);
         co_return;
     }
     co_await refetchAfterSave(this, &refetchDishes);
@@ -346,15 +350,15 @@ MenuItemForm::MenuItemForm(std::optional<MenuItem> item, QWidget* parent)
     };
     auto* price = amountField(QStringLiteral("price"),
                               l10n.settingsDefaultPriceLabel(includingExcludingTax(l10n, included)),
-                              item_ ? item_->price.toDecimalText() : QString());
+                              item_ ? propertyAmountFieldText(item_->price) : QString());
     price->setObjectName(QStringLiteral("field_menu_item_price"));
     column->addWidget(withHelp(price, l10n.settingsDishPriceHelp(l10n.settingsIncludingTaxHelp())));
     auto* modes = new QHBoxLayout;
     modes->setSpacing(16);
     modes->addWidget(amountField(QStringLiteral("priceMode2"), l10n.settingsPriceMode2(),
-                                 item_ ? item_->priceMode2.toDecimalText() : QStringLiteral("0")));
+                                 item_ ? propertyAmountFieldText(item_->priceMode2) : QStringLiteral("0")));
     modes->addWidget(amountField(QStringLiteral("priceMode3"), l10n.settingsPriceMode3(),
-                                 item_ ? item_->priceMode3.toDecimalText() : QStringLiteral("0")));
+                                 item_ ? propertyAmountFieldText(item_->priceMode3) : QStringLiteral("0")));
     column->addLayout(modes);
     column->addWidget(
         withHelp(taxChips(form_, this, item_ ? std::optional(item_->tax.id) : std::nullopt, taxes_),

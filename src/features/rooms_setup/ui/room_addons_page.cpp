@@ -1,6 +1,7 @@
 #include "features/rooms_setup/ui/room_addons_page.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "router/ui/navigator.h"
 #include "session/ui/addon_form_parts.h"
 #include "session/ui/session_list.h"
@@ -72,7 +73,7 @@ std::pair<QWidget*, QWidget*> RoomAddonsPage::card(const Product& addon) const {
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     QLabel* price =
-        plainLabel(AppLocalizations::current().settingsDefaultPriceValue(addon.price.toFixedText(2)));
+        plainLabel(AppLocalizations::current().settingsDefaultPriceValue(propertyAmountText(addon.price)));
     price->setObjectName(QStringLiteral("room_addon_card_price"));
     row->addWidget(price, 1);
     QLabel* tax = plainLabel(addon.tax.title);

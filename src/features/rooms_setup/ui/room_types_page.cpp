@@ -197,7 +197,7 @@ QWidget* RoomTypeForm::buildFields() {
     auto* price = textField(form_, QStringLiteral("price"),
                             l10n.settingsNightlyRateLabel(
                                 includingExcludingTax(l10n, config && config->productPricesIncludesTax)),
-                            roomType_ ? roomType_->price.toDecimalText() : QString(),
+                            roomType_ ? propertyAmountFieldText(roomType_->price) : QString(),
                             Validators::compose({Validators::required(), Validators::nonNegativeMoney()}),
                             QStringLiteral("field_room_type_price"));
     column->addWidget(withHelp(price, l10n.settingsNightlyRateHelp(l10n.settingsIncludingTaxHelp())));
@@ -215,16 +215,13 @@ QWidget* RoomTypeForm::buildFields() {
                            roomType_ ? QString::number(roomType_->properties.beds) : QStringLiteral("2"),
                            Validators::compose({Validators::required(), Validators::numeric(),
                                                 Validators::nonNegativeInteger()}));
-    const auto optionalNumber = [](std::optional<Money> value) -> QString {
-        return value ? value->toDecimalText() : QString();
-    };
-    auto* maxOccupancy =
-        textField(form_, QStringLiteral("max_occupancy"), l10n.settingsMaxOccupancy(),
-                  optionalNumber(roomType_ ? std::optional(roomType_->priceMode2) : std::nullopt),
-                  Validators::nonNegativeMoney());
+    // The occupancy is a count kept in a price field: two decimals whatever the currency.
+    auto* maxOccupancy = textField(form_, QStringLiteral("max_occupancy"), l10n.settingsMaxOccupancy(),
+                                   roomType_ ? roomType_->priceMode2.toDecimalText() : QString(),
+                                   Validators::nonNegativeMoney());
     auto* surcharge =
         textField(form_, QStringLiteral("extra_guest_surcharge"), l10n.settingsExtraGuestSurcharge(),
-                  optionalNumber(roomType_ ? std::optional(roomType_->priceMode3) : std::nullopt),
+                  roomType_ ? propertyAmountFieldText(roomType_->priceMode3) : QString(),
                   Validators::nonNegativeMoney());
     const Validator count = Validators::compose({Validators::required(), Validators::nonNegativeInteger()});
     auto* children = textField(

@@ -1,6 +1,7 @@
 #include "features/rooms_setup/ui/rooms_configuration.h"
 
 #include "app_localizations.h"
+#include "core/currency.h"
 #include "features/rooms_setup/ui/restrictions_list.h"
 #include "features/rooms_setup/ui/room_addons_page.h"
 #include "features/rooms_setup/ui/room_form.h"
@@ -62,7 +63,7 @@ RoomListPage::RoomListPage(QWidget* parent) : QWidget(parent) {
 }
 
 QString RoomListPage::defaultRateText(const Room& room) {
-    return AppLocalizations::current().settingsDefaultRateValue(room.roomType.price.toFixedText(2));
+    return AppLocalizations::current().settingsDefaultRateValue(propertyAmountText(room.roomType.price));
 }
 
 std::pair<QWidget*, QWidget*> RoomListPage::card(const Room& room) const {

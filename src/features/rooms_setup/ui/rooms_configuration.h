@@ -37,7 +37,8 @@ public:
 
     GenericCrudGridPagination<Room>* grid() const { return grid_; }
 
-    // "Default Rate: " and the room type's nightly price with two decimals, no currency.
+    // "Default Rate: " and the room type's nightly price with two decimals (a
+    // currency's own three where it has them), no currency.
     static QString defaultRateText(const Room& room);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/detached_task.h"
+#include "core/http_client.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
@@ -11,6 +12,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 #include "shared/url_launcher.h"
 
 #include <QCheckBox>
@@ -66,6 +68,7 @@ OnlinePaymentsTile::OnlinePaymentsTile(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(16, 16, 16, 16);
     hide();
     detach(load(), "online payments load");
+    setWriteReload(this, [this] { return load(); });
 }
 
 QCoro::Task<> OnlinePaymentsTile::load() {
@@ -175,6 +178,7 @@ QCoro::Task<> OnlinePaymentsTile::disconnectGateway() {
     if (!confirmed || !self) {
         co_return;
     }
+    std::exception_ptr failure;
     try {
         OnlinePaymentsState state = co_await OnlinePaymentsService::disconnect();
         if (self) {
@@ -182,9 +186,12 @@ QCoro::Task<> OnlinePaymentsTile::disconnectGateway() {
             rebuild();
         }
     } catch (...) {
-        const QString text = backendFormError(std::current_exception());
-        if (self) {
-            SnackBarMessenger::of(self->window())->showSnackBar(text, MessageType::error);
+        failure = std::current_exception();
+    }
+    if (self && failure) {
+        SnackBarMessenger::of(self->window())->showSnackBar(backendWriteError(failure), MessageType::error);
+        if (isUnknownWriteOutcome(failure)) {
+            co_await load();
         }
     }
 }
@@ -419,6 +426,7 @@ QCoro::Task<> ConnectGatewayDialog::submit() {
     errorLabel_->clear();
     errorLabel_->hide();
     const QJsonObject body = gatewayConnectBody(*gateway_, values_);
+    std::exception_ptr failure;
     try {
         OnlinePaymentsState answer = co_await OnlinePaymentsService::connectGateway(body);
         if (self) {
@@ -426,11 +434,16 @@ QCoro::Task<> ConnectGatewayDialog::submit() {
             accept();
         }
     } catch (...) {
-        const QString text = backendFormError(std::current_exception());
-        if (self) {
-            setBusy(false);
-            errorLabel_->setText(text);
-            errorLabel_->show();
-        }
+        failure = std::current_exception();
+    }
+    if (!self || !failure) {
+        co_return;
+    }
+    errorLabel_->setText(backendWriteError(failure));
+    errorLabel_->show();
+    // A gateway whose answer was lost may be connected: the card beneath shows it before Connect works again.
+    co_await reloadIfUnknownWrite(this, failure);
+    if (self) {
+        setBusy(false);
     }
 }

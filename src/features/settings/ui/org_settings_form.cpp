@@ -8,6 +8,7 @@
 #include "core/http_client.h"
 #include "session/auth_utils.h"
 #include "session/settings_services.h"
+#include "session/ui/session_list.h"
 #include "session/ui/settings_form_parts.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
@@ -26,6 +27,7 @@
 #include "shared/ui/plain_label.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 #include "shared/url_launcher.h"
 #include "shared/validators.h"
 
@@ -206,6 +208,8 @@ OrgSettingsForm::OrgSettingsForm(std::optional<QString> section, QWidget* parent
         new FullPageForm(form_, buildFields(config), l10n.settingsAdministrationTitle(), l10n.commonSave());
     page_->setHideDrawer(false);
     page_->setOnSubmit([this] { submit(); });
+    // The settings live in the configuration: a save of unknown outcome loads it anew.
+    setWriteReload(this, [this] { return reloadUserInfo(this); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);

@@ -2,10 +2,10 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "session/settings_services.h"
 #include "session/user_config.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
-#include "session/settings_services.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/generic_crud_grid_pagination.h"
 #include "shared/ui/page_frame.h"
@@ -93,7 +93,8 @@ QCoro::Task<> OrgUsersSettingsPage::changeUserRole(OrgUser user, qint64 role) {
     try {
         co_await OrgConfigurationService::updateOrgUser(user.id, role);
     } catch (...) {
-        const QString text = backendFormError(std::current_exception());
+        // Reloaded below in every case, the list also shows whether a change whose answer was lost was made.
+        const QString text = backendWriteError(std::current_exception());
         if (host) {
             SnackBarMessenger::of(host)->showSnackBar(text, MessageType::error);
         }

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "core/clock.h"
+#include "core/currency.h"
 #include "router/ui/navigator.h"
 #include "session/settings_services.h"
 #include "session/ui/session_list.h"
@@ -356,9 +357,10 @@ void TaxForm::updatePreview() {
     previewRows_->addWidget(taxes, line++, 0, 1, 2);
     for (const TaxSummery& row : preview_.rows) {
         addLine(row.name + QLatin1Char(' ') + twoDecimalText(row.rate) + QLatin1Char('%'),
-                row.amount.toFixedText(2), false, QStringLiteral("tax_preview_row"));
+                propertyAmountText(row.amount), false, QStringLiteral("tax_preview_row"));
     }
-    addLine(l10n.commonTotal(), preview_.total.toFixedText(2), true, QStringLiteral("tax_preview_total"));
+    addLine(l10n.commonTotal(), propertyAmountText(preview_.total), true,
+            QStringLiteral("tax_preview_total"));
     previewRows_->setColumnStretch(0, 1);
 }
 

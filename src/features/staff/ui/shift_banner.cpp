@@ -3,12 +3,14 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
+#include "core/http_client.h"
 #include "core/utilities.h"
 #include "features/staff/idle_lapse.h"
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/staff_prompts.h"
 #include "router/ui/app_router.h"
 #include "session/user_config_inherited_widget.h"
+#include "shared/backend_error.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/progress_indicators.h"
@@ -287,10 +289,17 @@ QCoro::Task<> ShiftBanner::changePin() {
 QCoro::Task<> ShiftBanner::signOut() {
     QPointer<ShiftBanner> self(this);
     setBusy(true);
+    std::exception_ptr failure;
     try {
         co_await StaffService::signOut();
     } catch (...) {
         // Not reported: the reload below shows whether the backend still has the member signed in.
+        failure = std::current_exception();
+    }
+    // Only a sign-out whose answer was lost is told, with its note: the user may see it done after the
+    // reload.
+    if (self && isUnknownWriteOutcome(failure)) {
+        showSnackBar(self, backendWriteError(failure), MessageType::error);
     }
     if (self && self->session_) {
         co_await self->session_->getUserInfo();

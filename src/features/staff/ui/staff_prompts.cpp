@@ -216,7 +216,8 @@ private:
             co_return;
         }
         if (failure) {
-            setBusy(false, backendFormError(failure));
+            // A sign-in whose answer was lost may have been made: signing in again replaces it.
+            setBusy(false, backendWriteError(failure));
             co_return;
         }
         if (result.pinMustChange) {
@@ -374,7 +375,7 @@ private:
         }
         busy_ = false;
         firstEntry_.reset();
-        error_ = backendFormError(failure);
+        error_ = backendWriteError(failure);
         refresh();
     }
 

@@ -3,12 +3,14 @@
 #include "shared/ui/plain_label.h"
 
 #include "app_localizations.h"
+#include "core/http_client.h"
 #include "features/staff/pin_rules.h"
 #include "features/staff/staff_services.h"
 #include "features/staff/ui/staff_form.h"
 #include "router/ui/navigator.h"
 #include "session/settings_models.h"
 #include "session/settings_services.h"
+#include "session/ui/session_list.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
@@ -25,6 +27,7 @@
 #include "shared/ui/progress_indicators.h"
 #include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/theme_roles.h"
+#include "shared/ui/write_reload.h"
 #include "shared/validators.h"
 
 #include <QDialog>
@@ -106,8 +109,13 @@ QCoro::Task<> submitResetPin(ResetPinDialogParts parts, StaffAdmin member) {
         co_return;
     }
     if (failure) {
-        parts.setBusy(false);
-        parts.showError(backendFormError(failure));
+        parts.showError(backendWriteError(failure));
+        // A reset whose answer was lost may have been made: the roster is loaded anew before it is sent
+        // again.
+        co_await reloadIfUnknownWrite(parts.dialog, failure);
+        if (parts.dialog) {
+            parts.setBusy(false);
+        }
         co_return;
     }
     parts.dialog->accept();
@@ -318,7 +326,14 @@ QCoro::Task<> StaffSwitches::save() {
         co_return;
     }
     if (failure) {
-        showSnack(this, backendFormError(failure), MessageType::error);
+        showSnack(this, backendWriteError(failure), MessageType::error);
+        // Settings whose answer was lost may have been stored: Save works again once they are loaded anew.
+        if (isUnknownWriteOutcome(failure)) {
+            co_await reloadUserInfo(this);
+            if (!self) {
+                co_return;
+            }
+        }
     } else {
         showSnack(this, AppLocalizations::of(this).settingsOrgUpdatedSuccess(), MessageType::success);
     }
