@@ -2,6 +2,7 @@
 #include "shared/ui/form_error.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QLayout>
 #include <QScrollArea>
@@ -375,11 +376,18 @@ TEST_F(FormKeyboardJourney, ABookingIsMadeWithTheKeyboardAlone) {
     EXPECT_EQ(app.focused(), plus) << "after counting a room the keyboard is on "
                                    << describe(app.focused()).toStdString();
 
-    // The first room of the type chosen by Space on its chip.
+    // The first room of the type chosen by Space on its chip. Every button on the way shows that it has the
+    // keyboard: it looks otherwise once the keyboard has moved on.
     QString chip;
     QStringList walk;
     for (int press = 0; press < 20 && chip.isEmpty(); ++press) {
+        const QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(app.focused());
+        const QImage withKeyboard = button ? button->grab().toImage() : QImage();
         app.key(Qt::Key_Tab);
+        if (button && button != app.focused()) {
+            EXPECT_TRUE(button->grab().toImage() != withKeyboard)
+                << describe(button).toStdString() << " shows no mark of the keyboard";
+        }
         walk.append(describe(app.focused()));
         if (app.focused() && app.focused()->objectName().startsWith(QLatin1String("room_chip_"))) {
             chip = app.focused()->objectName();

@@ -6,6 +6,7 @@
 #include "session/ui/room_status_badge.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/message_bubble.h"
 #include "shared/ui/page_carry_over.h"
@@ -100,9 +101,12 @@ RoomSelector::RoomSelector(Inputs inputs, QWidget* parent) : QWidget(parent), in
         segment->setCheckable(true);
         segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         segment->setMinimumHeight(32);
+        // The keyboard's ring, as on every other button: the border thickens in the ring's colour.
         segment->setStyleSheet(
             QStringLiteral("QToolButton { border: 1px solid #BDBDBD; padding: 4px 14px; }"
-                           "QToolButton:checked { background: #E8F5E9; }"));
+                           "QToolButton:checked { background: #E8F5E9; }"
+                           "QToolButton:focus { border: 2px solid %1; padding: 3px 13px; }")
+                .arg(focusRingColor(QColor(0xE8, 0xF5, 0xE9)).name()));
         connect(segment, &QToolButton::clicked, this, [this, value] { setAssignment(value); });
         return segment;
     };
