@@ -2,6 +2,9 @@
 #include "shared/ui/form_error.h"
 #include "shared/ui/progress_indicators.h"
 
+#include <QImage>
+#include <QJsonArray>
+#include <QLayout>
 #include <QScrollArea>
 
 #include <functional>
@@ -18,6 +21,75 @@ QRect unclippedPart(QWidget* widget) {
         }
     }
     return part;
+}
+
+// Where a widget stands in its page as laid out, level by level: its place within the content of each scroll
+// area around it (whatever that area has scrolled to), from the page inwards.
+struct LaidOutLevel {
+    const QWidget* area;
+    QRect rect;
+};
+QList<LaidOutLevel> laidOutPlace(const QWidget* widget, const QWidget* page) {
+    QList<LaidOutLevel> levels;
+    QRect rect(QPoint(0, 0), widget->size());
+    for (const QWidget* at = widget; at && at != page; at = at->parentWidget()) {
+        const QWidget* viewport = at->parentWidget();
+        const auto* area = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (area && area->widget() == at) {
+            levels.prepend({area, rect});
+            rect = QRect(QPoint(0, 0), area->size());
+            at = area;
+        }
+        rect.translate(at->pos());
+    }
+    levels.prepend({page, rect});
+    return levels;
+}
+
+// Whether b comes after a as the eye reads the page: below it, or beside it to its right in the same row
+// (sharing at least half the height of the lower of the two).
+bool readsAfter(const QWidget* a, const QWidget* b, const QWidget* page) {
+    const QList<LaidOutLevel> first = laidOutPlace(a, page);
+    const QList<LaidOutLevel> second = laidOutPlace(b, page);
+    for (qsizetype level = 0; level < std::min(first.size(), second.size()); ++level) {
+        const bool deeper = level + 1 < first.size() && level + 1 < second.size() &&
+                            first[level + 1].area == second[level + 1].area;
+        if (deeper) {
+            continue;
+        }
+        const QRect x = first[level].rect;
+        const QRect y = second[level].rect;
+        const int shared = std::min(x.bottom(), y.bottom()) - std::max(x.top(), y.top()) + 1;
+        if (shared * 2 >= std::min(x.height(), y.height())) {
+            return y.left() > x.left();
+        }
+        return y.top() > x.top();
+    }
+    return false;
+}
+
+// A widget floats over the page (a floating button) when it, or a part of the page holding it, is not placed
+// by its parent's layout.
+bool floatsOver(const QWidget* widget) {
+    for (const QWidget* at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent || !parent->layout()) {
+            continue;
+        }
+        std::function<bool(const QLayout*)> places = [&](const QLayout* layout) {
+            for (int i = 0; i < layout->count(); ++i) {
+                QLayoutItem* item = layout->itemAt(i);
+                if (item->widget() == at || (item->layout() && places(item->layout()))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!places(parent->layout())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class FormKeyboardJourney : public BackOfficeJourney {
@@ -72,6 +144,64 @@ protected:
     }
 
     static inline const QString kInHouseBooking = QStringLiteral("/room/bookings/701/1");
+
+    // Presses Tab until the keyboard is on the widget with this name; false (after a failure naming the walk)
+    // when it does not come within the presses.
+    bool tabTo(const QString& name, int presses = 80) {
+        QStringList walk;
+        for (int press = 0; press < presses; ++press) {
+            if (app.focused() && app.focused()->objectName() == name) {
+                return true;
+            }
+            app.key(Qt::Key_Tab);
+            walk.append(describe(app.focused()));
+        }
+        ADD_FAILURE() << "Tab never reaches " << name.toStdString() << ": "
+                      << walk.join(QStringLiteral(" -> ")).toStdString();
+        return false;
+    }
+
+    // The stops of the page in the order one round of Tab meets them (the walk, which starts inside the page,
+    // put in the order the page is entered from outside); a failure when the page's stops are not one run.
+    QList<QWidget*> pageRound(const QList<QPointer<QWidget>>& walk, const QWidget* page) {
+        QList<QWidget*> before;
+        QList<QWidget*> after;
+        int runs = 0;
+        bool inside = false;
+        for (const QPointer<QWidget>& stop : walk) {
+            const bool here = stop && page->isAncestorOf(stop);
+            if (here && !inside) {
+                ++runs;
+            }
+            inside = here;
+            if (here) {
+                (runs == 1 ? before : after).append(stop);
+            }
+        }
+        QStringList names;
+        for (const QPointer<QWidget>& stop : walk) {
+            names.append(describe(stop));
+        }
+        EXPECT_LE(runs, 2) << "Tab leaves the page and comes back to it in between: "
+                           << names.join(QStringLiteral(" -> ")).toStdString();
+        return after + before;
+    }
+
+    // Every stop of the page reads after the one before it, and floating buttons come last.
+    void expectVisualOrder(const QList<QWidget*>& round, const QWidget* page) {
+        for (qsizetype i = 1; i < round.size(); ++i) {
+            const bool floatingBefore = floatsOver(round[i - 1]);
+            const bool floating = floatsOver(round[i]);
+            if (floatingBefore || floating) {
+                EXPECT_TRUE(floating) << describe(round[i]).toStdString() << " comes after the floating "
+                                      << describe(round[i - 1]).toStdString();
+                continue;
+            }
+            EXPECT_TRUE(readsAfter(round[i - 1], round[i], page))
+                << describe(round[i]).toStdString() << " does not read after "
+                << describe(round[i - 1]).toStdString();
+        }
+    }
 
     static QString describe(QWidget* widget) {
         if (!widget) {
@@ -179,8 +309,11 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
 
         QWidget* start = keyboard;
         QStringList walk;
-        for (int press = 0; press < 60; ++press) {
+        QList<QPointer<QWidget>> stops{start};
+        for (int press = 0; press < 150; ++press) {
             app.key(Qt::Key_Tab);
+            // A field made anew as its choices arrive hands the keyboard back once it stands.
+            app.waitUntil([&] { return app.focused() && app.focused() != &app.window(); });
             QWidget* focus = app.focused();
             walk.append(describe(focus));
             if (const QString why = unseen(focus); !why.isEmpty()) {
@@ -192,8 +325,171 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
             if (focus == start) {
                 break;
             }
+            stops.append(focus);
+        }
+        // In the order the page reads: its fields top to bottom, the submit button after all of them.
+        const QList<QWidget*> round = pageRound(stops, form);
+        expectVisualOrder(round, form);
+        auto* submit = form->findChild<QWidget*>(QStringLiteral("form_submit"));
+        EXPECT_TRUE(submit && !round.isEmpty() && round.last() == submit)
+            << "the page's last stop is " << (round.isEmpty() ? "none" : describe(round.last()).toStdString())
+            << ", not its submit button";
+    }
+}
+
+// A booking made with the keyboard alone: from the new-booking form's first field, Tab reaches a room type's
+// + (before the submit button), Space counts a room and leaves the keyboard there, a room chip is chosen by
+// Space, a new guest is added through the guest form, and Enter on the submit button saves the booking.
+TEST_F(FormKeyboardJourney, ABookingIsMadeWithTheKeyboardAlone) {
+    ASSERT_TRUE(open(QStringLiteral("/room/bookings"), QStringLiteral("reservation_grid")));
+    ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("bookings_create_fab")));
+    QWidget* form = app.waitFor(QStringLiteral("folio_and_bulk_reservation_form"), 10000);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return app.window().focusWidget() && form->isAncestorOf(app.window().focusWidget()); }));
+
+    // A new guest, through the guest form and back.
+    ASSERT_TRUE(tabTo(QStringLiteral("guest_add_button")));
+    app.key(Qt::Key_Space);
+    ASSERT_TRUE(app.waitFor(QStringLiteral("guest_form"), 10000));
+    ASSERT_TRUE(app.waitUntil([&] {
+        return app.focused() && app.focused()->objectName() == QLatin1String("name_input");
+    })) << "the guest form opens on "
+        << describe(app.focused()).toStdString();
+    app.typeKeys(QStringLiteral("Keyla Board"));
+    ASSERT_TRUE(tabTo(QStringLiteral("contactNumber_input")));
+    app.typeKeys(QStringLiteral("1765550199"));
+    app.key(Qt::Key_Return);
+    ASSERT_TRUE(app.waitUntil([&] { return !shows(QStringLiteral("guest_form")); }, 10000));
+    ASSERT_TRUE(app.waitUntil([&] { return app.focused() && form->isAncestorOf(app.focused()); }))
+        << "back on the booking, the keyboard is on " << describe(app.focused()).toStdString();
+
+    // A Sea View Suite counted by Space on its +: the keyboard stays there.
+    ASSERT_TRUE(tabTo(QStringLiteral("room_type_plus_2")));
+    QWidget* plus = app.focused();
+    app.key(Qt::Key_Space);
+    ASSERT_TRUE(app.waitUntil([&] {
+        auto* count = app.find<QLabel>(QStringLiteral("room_type_count_2"));
+        return count && count->text() == QStringLiteral("1");
+    }));
+    EXPECT_EQ(app.focused(), plus) << "after counting a room the keyboard is on "
+                                   << describe(app.focused()).toStdString();
+
+    // The first room of the type chosen by Space on its chip. Every button on the way shows that it has the
+    // keyboard: it looks otherwise once the keyboard has moved on.
+    QString chip;
+    QStringList walk;
+    for (int press = 0; press < 20 && chip.isEmpty(); ++press) {
+        const QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(app.focused());
+        const QImage withKeyboard = button ? button->grab().toImage() : QImage();
+        app.key(Qt::Key_Tab);
+        if (button && button != app.focused()) {
+            EXPECT_TRUE(button->grab().toImage() != withKeyboard)
+                << describe(button).toStdString() << " shows no mark of the keyboard";
+        }
+        walk.append(describe(app.focused()));
+        if (app.focused() && app.focused()->objectName().startsWith(QLatin1String("room_chip_"))) {
+            chip = app.focused()->objectName();
         }
     }
+    ASSERT_FALSE(chip.isEmpty()) << "Tab reaches no room chip: "
+                                 << walk.join(QStringLiteral(" -> ")).toStdString();
+    app.key(Qt::Key_Space);
+    auto* chosen = app.find<QAbstractButton>(chip);
+    ASSERT_TRUE(chosen && chosen->isChecked());
+    EXPECT_EQ(app.focused(), chosen);
+
+    // Enter on the submit button saves.
+    ASSERT_TRUE(tabTo(QStringLiteral("form_submit")));
+    const qsizetype since = app.mark();
+    app.key(Qt::Key_Return);
+    const std::optional<RecordedRequest> created =
+        app.waitForRequest(QStringLiteral("POST"), QStringLiteral("/api/folio/"), since, 10000);
+    ASSERT_TRUE(created) << "Enter on the submit button saves nothing";
+    const QJsonObject body = created->json().toObject();
+    EXPECT_EQ(body.value("rooms").toArray(),
+              QJsonArray{chip.mid(QStringLiteral("room_chip_").size()).toLongLong()});
+    EXPECT_EQ(body.value("room_types").toArray().first().toObject().value("room_type_id").toInteger(), 2);
+}
+
+// The booking screen by keyboard: Tab starts at the top of the page and ends on its floating button; after
+// Check in the keyboard is on the next step (Check out), and after the check-in is undone, on Check in again.
+TEST_F(FormKeyboardJourney, TheBookingScreenReadsTopToBottomAndKeepsTheKeyboardOnTheNextStep) {
+    app.go(QStringLiteral("/room/bookings/703/3"));
+    auto* page = app.waitFor(QStringLiteral("room_reservation_detail"), 10000);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(app.waitForClickable(QStringLiteral("booking_check_in"), 10000));
+    ASSERT_TRUE(loaded());
+    // The keyboard on the page, as the stack puts it on a page it opens.
+    page->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(app.waitUntil([&] { return app.focused() == page; }));
+
+    QList<QPointer<QWidget>> walk;
+    for (int press = 0; press < 120; ++press) {
+        app.key(Qt::Key_Tab);
+        QWidget* focus = app.focused();
+        if (!walk.isEmpty() && focus == walk.first()) {
+            break;
+        }
+        walk.append(focus);
+    }
+    ASSERT_FALSE(walk.isEmpty());
+    ASSERT_TRUE(walk.first() && page->isAncestorOf(walk.first()))
+        << "the first Tab leaves the page for " << describe(walk.first()).toStdString();
+    QList<QWidget*> inPage;
+    for (const QPointer<QWidget>& stop : walk) {
+        if (stop && page->isAncestorOf(stop)) {
+            inPage.append(stop);
+        }
+    }
+    for (QWidget* stop : inPage) {
+        EXPECT_TRUE(stop == walk.first() || floatsOver(walk.first()) || !readsAfter(stop, walk.first(), page))
+            << describe(stop).toStdString() << " reads before the first stop "
+            << describe(walk.first()).toStdString();
+    }
+    bool floating = false;
+    for (QWidget* stop : inPage) {
+        EXPECT_FALSE(floating && !floatsOver(stop))
+            << describe(stop).toStdString() << " comes after a floating button";
+        floating = floating || floatsOver(stop);
+    }
+    QStringList names;
+    for (QWidget* stop : inPage) {
+        names.append(describe(stop));
+    }
+    EXPECT_TRUE(floating) << "the booking screen's floating button is not among its stops: "
+                          << names.join(QStringLiteral(" -> ")).toStdString();
+
+    // Check in by Space on the next step: the keyboard goes to the step that follows.
+    page->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(tabTo(QStringLiteral("booking_check_in")));
+    qsizetype since = app.mark();
+    app.key(Qt::Key_Space);
+    ASSERT_TRUE(app.waitForRequest(QStringLiteral("PUT"),
+                                   QStringLiteral("/api/folio/703/reservation/3/check-in/"), since, 10000));
+    EXPECT_TRUE(app.waitUntil(
+        [&] {
+            return app.focused() && app.focused()->objectName() == QLatin1String("booking_check_out") &&
+                   app.focused()->isVisible();
+        },
+        10000))
+        << "after Check in the keyboard is on " << describe(app.focused()).toStdString();
+
+    // Undone from its stamp: the keyboard is on Check in again.
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(tabTo(QStringLiteral("booking_revert_check_in")));
+    since = app.mark();
+    app.key(Qt::Key_Space);
+    ASSERT_TRUE(app.waitForRequest(QStringLiteral("DELETE"),
+                                   QStringLiteral("/api/folio/703/reservation/3/check-in/"), since, 10000));
+    EXPECT_TRUE(app.waitUntil(
+        [&] {
+            return app.focused() && app.focused()->objectName() == QLatin1String("booking_check_in") &&
+                   app.focused()->isVisible();
+        },
+        10000))
+        << "after the check-in is undone the keyboard is on " << describe(app.focused()).toStdString();
 }
 
 // A prepayment typed wrong and put right by keyboard: the amount's message goes as soon as the amount reads,

@@ -104,4 +104,63 @@ TEST_F(BackOfficeJourney, ATableOrderTakesTwoTicketsOneRefusedAndPrintsOne) {
     EXPECT_TRUE(text.contains(QStringLiteral("T2"))) << text.toStdString();
 }
 
+// A waiter invoices a new order from its own Invoice tab and goes back to its tickets: the grid is locked at
+// once, with no "New KOT", without leaving the page.
+TEST_F(BackOfficeJourney, AnOrderInvoicedFromItsOwnPageTakesNoMoreTickets) {
+    ASSERT_TRUE(open(QStringLiteral("/restaurant/home"), QStringLiteral("restaurant_open_orders")));
+    ASSERT_TRUE(app.waitForClickable(QStringLiteral("restaurant_new_order"), 10000));
+    ASSERT_TRUE(app.click(QStringLiteral("restaurant_new_order")));
+    QWidget* tables = app.waitFor(QStringLiteral("restaurant_add_reservation"), 10000);
+    ASSERT_NE(tables, nullptr);
+    QAbstractButton* table = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (QAbstractButton* button : tables->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->objectName().startsWith(QLatin1String("free_table_"))) {
+                table = button;
+                return true;
+            }
+        }
+        return false;
+    }));
+    app.click(table);
+    auto* page = app.waitFor<RestaurantReservationPage>(QStringLiteral("restaurant_order_page"), 10000);
+    ASSERT_NE(page, nullptr);
+    auto* tabs = app.waitFor<QTabWidget>(QStringLiteral("restaurant_order_tabs"), 10000);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->currentIndex(), RestaurantReservationPage::kotTab);
+    const QString order = app.location().section(QLatin1Char('/'), 3, 3).section(QLatin1Char('?'), 0, 0);
+    ASSERT_FALSE(order.isEmpty()) << app.location().toStdString();
+
+    // A pizza goes to the kitchen.
+    JourneyHarness::waitOutClosingClick();
+    ASSERT_TRUE(app.click(QStringLiteral("kot_new")));
+    ASSERT_TRUE(app.waitFor(QStringLiteral("kot_editor")));
+    ASSERT_TRUE(app.click(QStringLiteral("kot_category_2")));
+    ASSERT_TRUE(app.click(QStringLiteral("kot_dish_601")));
+    ASSERT_TRUE(app.click(QStringLiteral("kot_editor_save")));
+    ASSERT_TRUE(app.waitUntil([&] { return page->ticketsGrid()->tickets().size() == 1; }, 10000));
+
+    // The bill: generated from the Invoice tab.
+    JourneyHarness::waitOutClosingClick();
+    app.click(tabs->tabBar(), tabs->tabBar()->tabRect(RestaurantReservationPage::invoiceTab).center());
+    ASSERT_EQ(tabs->currentIndex(), RestaurantReservationPage::invoiceTab);
+    const qsizetype since = app.mark();
+    ASSERT_TRUE(app.waitForClickable(QStringLiteral("invoice_generate"), 10000));
+    ASSERT_TRUE(app.scrollToAndClick(QStringLiteral("invoice_generate")));
+    EXPECT_TRUE(app.waitForRequest(QStringLiteral("POST"),
+                                   QStringLiteral("/api/invoice/kitchen/t/%1/").arg(order), since, 10000));
+    ASSERT_TRUE(app.waitForRequest(
+        QStringLiteral("GET"), QStringLiteral("/api/restaurant/reservations/%1/").arg(order), since, 10000))
+        << "the order is not loaded again once invoiced";
+
+    // Back on the tickets once the order has loaded again, the order no longer takes any.
+    ASSERT_TRUE(app.waitFor(QStringLiteral("restaurant_order_tabs"), 10000)) << "the order does not show again";
+    JourneyHarness::waitOutClosingClick();
+    app.click(tabs->tabBar(), tabs->tabBar()->tabRect(RestaurantReservationPage::kotTab).center());
+    ASSERT_EQ(tabs->currentIndex(), RestaurantReservationPage::kotTab);
+    EXPECT_TRUE(app.waitFor(QStringLiteral("booking_locked_bubble"), 10000)) << "the grid shows no lock";
+    EXPECT_FALSE(shows(QStringLiteral("kot_new"))) << "an invoiced order still offers New KOT";
+    EXPECT_EQ(app.find<RestaurantReservationPage>(QStringLiteral("restaurant_order_page")), page);
+}
+
 }  // namespace

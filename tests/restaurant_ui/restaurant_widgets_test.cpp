@@ -8,11 +8,13 @@
 #include "features/restaurant/ui/restaurant_reservation_page.h"
 #include "pdf_tools.h"
 #include "router/ui/navigator.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/form_state.h"
 #include "test_helpers.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +278,69 @@ TEST_F(RestaurantWidgetsTest, AnOrderOpenedWithoutItsRecordLoadsItAndKeepsTheLat
     QTest::qWait(300);
     EXPECT_EQ(holder.reservation()->displayId, 88);
     EXPECT_FALSE(holder.loading());
+}
+
+// Only an open order takes tickets, whatever state it is built in and whatever state a reload brings: the
+// page opens on the tab its state calls for, keeps the tab the user is on through a reload, and the tickets
+// grid offers "New KOT" or shows the lock as the order now stands.
+TEST_F(RestaurantWidgetsTest, OnlyAnOpenOrderTakesTicketsAsBuiltAndAfterEveryReload) {
+    struct StatusCase {
+        qint64 built;
+        qint64 reloaded;
+        const char* meaning;
+    };
+    const QList<StatusCase> cases{
+        {1, 2, "open, then invoiced from the page"},
+        {2, 1, "invoiced, then open again"},
+        {3, 1, "cancelled, then open again"},
+        {1, 3, "open, then cancelled"},
+        {0, 1, "an unknown state reads as cancelled"},
+        {1, 7, "open, then an unknown state"},
+        {2, 3, "invoiced, then cancelled"},
+    };
+    // What the grid offers: "New KOT", the lock, or (a fault) both or neither.
+    const auto offered = [](const RestaurantReservationInheritedWidget& holder) {
+        auto* page = holder.findChild<RestaurantReservationPage*>();
+        KitchenOrderTicketsGrid* grid = page ? page->ticketsGrid() : nullptr;
+        if (!grid) {
+            return QStringLiteral("no grid");
+        }
+        auto* add = grid->findChild<QWidget*>(QStringLiteral("kot_new"));
+        auto* lock = grid->findChild<QWidget*>(QStringLiteral("booking_locked_bubble"));
+        const bool adds = add && add->isVisibleTo(grid);
+        const bool locked = lock && lock->isVisibleTo(grid);
+        return adds == locked ? QStringLiteral("both or neither")
+               : adds         ? QStringLiteral("New KOT")
+                              : QStringLiteral("locked");
+    };
+    const auto expected = [](qint64 status) {
+        return status == 1 ? QStringLiteral("New KOT") : QStringLiteral("locked");
+    };
+    const QString path = QStringLiteral("/api/restaurant/reservations/5/");
+    for (const StatusCase& entry : cases) {
+        SCOPED_TRACE(entry.meaning);
+        RestaurantReservationInheritedWidget holder(
+            5, RestaurantReservation::fromJson(orderJson(5, 2, entry.built)));
+        holder.resize(900, 700);
+        holder.show();
+        auto* tabs = holder.findChild<QTabWidget*>(QStringLiteral("restaurant_order_tabs"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->currentIndex(), entry.built == 2 ? RestaurantReservationPage::invoiceTab
+                                                         : RestaurantReservationPage::kotTab);
+        EXPECT_EQ(offered(holder), expected(entry.built));
+
+        auto* page = holder.findChild<RestaurantReservationPage*>();
+        ASSERT_NE(page, nullptr);
+        page->form()->field(QStringLiteral("customerName"))->setRawValue(QStringLiteral("Typed name"));
+        tabs->setCurrentIndex(RestaurantReservationPage::kotTab);
+        backend.on("GET", path, ScriptedReply::json(200, orderJson(5, 2, entry.reloaded)));
+        holder.reload();
+        ASSERT_TRUE(waitUntil(
+            [&] { return !holder.loading() && holder.reservation()->statusFood == entry.reloaded; }));
+        EXPECT_EQ(offered(holder), expected(entry.reloaded)) << "after the reload";
+        EXPECT_EQ(tabs->currentIndex(), RestaurantReservationPage::kotTab) << "a reload moved the user's tab";
+        EXPECT_EQ(page->form()->value(QStringLiteral("customerName")), QStringLiteral("Typed name"));
+    }
 }
 
 TEST_F(RestaurantWidgetsTest, AFailedReloadClearsLoading) {

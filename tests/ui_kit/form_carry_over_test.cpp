@@ -2,12 +2,16 @@
 #include "shared/ui/desktop_conventions.h"
 #include "shared/ui/form_state.h"
 #include "shared/ui/form_text_field.h"
+#include "shared/ui/page_carry_over.h"
 #include "shared/ui/searchable_dropdown_field.h"
 #include "test_helpers.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +107,85 @@ TEST(FormCarryOver, APageBuiltAgainKeepsWhatWasTypedOverItsOwnLateFill) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     rebuilt->form->setValue(QStringLiteral("guest"), QStringLiteral("Chosen again"));
     EXPECT_EQ(rebuilt->form->value(QStringLiteral("guest")), QStringLiteral("Chosen again"));
+}
+
+// A page whose state lies beside its forms: a count its counter keeps, the counter built only once the page's
+// data arrives (as a list built from a load's answer), and a long list the user scrolled down.
+class CountingPage : public QWidget {
+public:
+    CountingPage() {
+        auto* layout = new QVBoxLayout(this);
+        scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("long_list"));
+        auto* content = new QWidget;
+        content->setMinimumHeight(200);
+        scroll->setWidget(content);
+        scroll->setWidgetResizable(true);
+        layout->addWidget(scroll);
+        // The answer arrives: the counter stands and the list grows to its length.
+        QTimer::singleShot(0, this, [this, content] {
+            counter = new QLabel(QStringLiteral("0"));
+            keepOnRebuild(
+                counter, QStringLiteral("counter"), [this] { return count; },
+                [this](const QVariant& carried) { setCount(carried.toInt()); });
+            this->layout()->addWidget(counter);
+            content->setMinimumHeight(3000);
+            loaded = true;
+        });
+    }
+    void setCount(int value) {
+        count = value;
+        counter->setText(QString::number(value));
+    }
+    QScrollArea* scroll = nullptr;
+    QLabel* counter = nullptr;
+    int count = 0;
+    bool loaded = false;
+};
+
+// Built again as a change of language builds every page, twice in a row before its data is in: the page
+// takes back its count and where its list was scrolled to once its parts stand, and the page that opened it,
+// itself built again meanwhile, is built once more when it closes, as its own wait for it went with it.
+TEST(PageCarryOver, APageBuiltAgainTakesBackWhatItsPartsHeldAndItsOpenerLoadsAgainWhenItCloses) {
+    installDesktopConventions();
+    QWidget window;
+    auto* navigator = new Navigator(QStringLiteral("carry"), &window);
+    (new QVBoxLayout(&window))->addWidget(navigator);
+    int openerBuilds = 0;
+    const Navigator::PageFactory opener = [&openerBuilds] {
+        ++openerBuilds;
+        return new QWidget;
+    };
+    navigator->setBase(opener);
+    window.resize(600, 400);
+    window.show();
+    navigator->push([] { return new CountingPage; });
+    auto* page = static_cast<CountingPage*>(navigator->top());
+    ASSERT_TRUE(waitUntil([&] { return page->loaded; }));
+    page->setCount(3);
+    page->scroll->verticalScrollBar()->setValue(1200);
+
+    const auto rebuild = [navigator, &opener] {
+        QList<Navigator::Pushed> pushed = navigator->takePushed();
+        navigator->setBase(opener, {}, {}, Navigator::carriedState(navigator->basePage()));
+        for (const Navigator::Pushed& entry : pushed) {
+            navigator->pushRebuilt(entry);
+        }
+    };
+    rebuild();
+    rebuild();
+    auto* rebuilt = static_cast<CountingPage*>(navigator->top());
+    ASSERT_NE(rebuilt, page);
+    ASSERT_TRUE(waitUntil([&] { return rebuilt->loaded && rebuilt->count == 3; }))
+        << "the count is " << rebuilt->count;
+    EXPECT_EQ(rebuilt->counter->text(), QStringLiteral("3"));
+    EXPECT_TRUE(waitUntil([&] { return rebuilt->scroll->verticalScrollBar()->value() == 1200; }))
+        << "the list stands at " << rebuilt->scroll->verticalScrollBar()->value();
+
+    const int before = openerBuilds;
+    navigator->pop(QStringLiteral("saved"));
+    EXPECT_EQ(openerBuilds, before + 1) << "the opener is not built again when the page it opened closes";
+    EXPECT_EQ(navigator->top(), navigator->basePage());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "router/ui/navigator.h"
 
+#include "router/ui/visual_tab_order.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -57,9 +59,19 @@ Navigator::Navigator(QString debugLabel, QWidget* parent)
 // keys (Escape to go back) would then stop working. The keyboard stays on the page shown instead. A focus the
 // user moves out of the page themselves, by click or Tab, leaves a visible widget behind and is kept.
 void Navigator::followFocus(QWidget* old, QWidget* now) {
+    noteDisplacement(old, now);
     if (now && isAncestorOf(now)) {
         lastFocusInside_ = now;
         focusWasInside_ = true;
+        // Only the stack whose page holds the widget keeps its place; the stacks around it hold it in a
+        // frame.
+        if (Navigator::of(now) == this) {
+            spotWidget_ = now;
+            spot_ = {now->objectName(), {}};
+            for (QWidget* up = now->parentWidget(); up && up != this; up = up->parentWidget()) {
+                spot_.blocks.append(up);
+            }
+        }
         return;
     }
     if (refocusQueued_ || (now && now->window() != window())) {
@@ -86,6 +98,145 @@ void Navigator::followFocus(QWidget* old, QWidget* now) {
     // inactive (told apart once this has run).
     refocusQueued_ = true;
     QTimer::singleShot(0, this, &Navigator::keepFocusOnPage);
+}
+
+void Navigator::noteDisplacement(QWidget* old, QWidget* now) {
+    if (!old || old != spotWidget_ || displaced_) {
+        return;
+    }
+    // The widget stopped taking the keyboard without the user moving it: it was disabled while its action
+    // runs, hidden or deleted as it rebuilds its block (a focus on no widget while the window stays active).
+    const bool wentAway =
+        !old->isVisible() || !old->isEnabled() || (!now && QApplication::activeWindow() == window());
+    if (wentAway) {
+        displace(spot_);
+        return;
+    }
+    if (now && isAncestorOf(now)) {
+        return;
+    }
+    // The keyboard left the page from a widget that still looks whole: one being deleted hands it to the
+    // window. Told apart once the deletion has run.
+    const QPointer<QWidget> leaving(old);
+    QTimer::singleShot(0, this, [this, leaving, spot = spot_] {
+        if (!displaced_ && (!leaving || !leaving->isVisible())) {
+            displace(spot);
+        }
+    });
+}
+
+void Navigator::displace(const KeyboardSpot& spot) {
+    displaced_ = spot;
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, &Navigator::returnKeyboard);
+    // Meanwhile the keyboard stays on the page, whatever Qt gave it to.
+    if (!refocusQueued_) {
+        refocusQueued_ = true;
+        QTimer::singleShot(0, this, &Navigator::keepFocusOnPage);
+    }
+}
+
+void Navigator::forgetDisplacement() {
+    displaced_.reset();
+    qApp->removeEventFilter(this);
+}
+
+// The keyboard comes back to the control itself once it stands again (enabled again, or built anew in the
+// rebuilt block), else to the block's next-step button once that shows.
+void Navigator::returnKeyboard() {
+    returnQueued_ = false;
+    if (!displaced_) {
+        return;
+    }
+    QWidget* page = currentWidget();
+    QWidget* block = nullptr;
+    for (const QPointer<QWidget>& up : std::as_const(displaced_->blocks)) {
+        if (up && page && (up == page || page->isAncestorOf(up))) {
+            block = up;
+            break;
+        }
+    }
+    if (!block) {
+        // The page the keyboard was on is gone from view.
+        forgetDisplacement();
+        return;
+    }
+    if (!block->isVisible()) {
+        return;
+    }
+    QWidget* target = nullptr;
+    QWidget* nextStep = nullptr;
+    for (QWidget* candidate : block->findChildren<QWidget*>()) {
+        if (!candidate->isVisible() || !candidate->isEnabled() ||
+            (candidate->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || candidate->window() != window()) {
+            continue;
+        }
+        if (!displaced_->name.isEmpty() && candidate->objectName() == displaced_->name) {
+            target = candidate;
+            break;
+        }
+        if (!nextStep && candidate->property(nextStepProperty).toBool()) {
+            nextStep = candidate;
+        }
+    }
+    if (!target) {
+        target = nextStep;
+    }
+    if (target) {
+        forgetDisplacement();
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
+    if (!displaced_) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            // The user moves on: the keyboard is theirs to place.
+            if (const auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->window() == window()) {
+                forgetDisplacement();
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+            if (!returnQueued_) {
+                if (const auto* widget = qobject_cast<QWidget*>(watched);
+                    widget && widget->window() == window()) {
+                    returnQueued_ = true;
+                    QTimer::singleShot(0, this, &Navigator::returnKeyboard);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void Navigator::markNextStep(QWidget* button) {
+    if (button) {
+        button->setProperty(nextStepProperty, true);
+    }
+}
+
+bool Navigator::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    // A widget hidden with the keyboard hands it on from where it stood: its nearest part still shown.
+    while (from && !from->isWindow() && !from->isVisible()) {
+        from = from->parentWidget();
+    }
+    if (from && from->window() == window()) {
+        if (QWidget* to = nextInVisualOrder(from, next)) {
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QStackedWidget::focusNextPrevChild(next);
 }
 
 void Navigator::keepFocusOnPage() {
@@ -222,14 +373,80 @@ void Navigator::pop(const QVariant& result) {
         setCurrentWidget(visible);
     }
     Q_EMIT pagePopped(visible);
+    const QPointer<QWidget> uncovered(visible);
     entry.result.complete(result);
-    if (entry.rebuilt) {
-        // The page that awaited this result was replaced by the rebuild: the page now beneath takes it.
-        const PageRebuildHooksHolder* holder = rebuildHooksHolderOf(visible);
-        if (holder && holder->hooks.pushedPageClosed) {
-            const auto closed = holder->hooks.pushedPageClosed;
-            closed(result);
+    if (entry.rebuilt && uncovered && uncovered == top()) {
+        handOverResult(shownPageIn(uncovered), result);
+    }
+}
+
+QWidget* Navigator::shownPageIn(QWidget* page) {
+    // A shell's frame holds a stack of its own: the page it shows is the one the user worked on.
+    for (Navigator* holder = Navigator::of(page); page;) {
+        Navigator* inner = nullptr;
+        for (Navigator* candidate : page->findChildren<Navigator*>()) {
+            if (Navigator::of(candidate) == holder) {
+                inner = candidate;
+                break;
+            }
         }
+        if (!inner || !inner->top()) {
+            return page;
+        }
+        holder = inner;
+        page = inner->top();
+    }
+    return page;
+}
+
+void Navigator::handOverResult(QWidget* caller, const QVariant& result) {
+    // The page that awaited this result was replaced by the rebuild, and its wait went with it. The page now
+    // in its place takes the result where it says how; any other is built once more, as it stands, so that
+    // it loads what the closed page may have changed, as its opener would have after the wait.
+    const PageRebuildHooksHolder* holder = rebuildHooksHolderOf(caller);
+    if (holder && holder->hooks.pushedPageClosed) {
+        const auto closed = holder->hooks.pushedPageClosed;
+        closed(result);
+    } else if (Navigator* navigator = Navigator::of(caller)) {
+        navigator->renew(caller);
+    }
+}
+
+void Navigator::renew(QWidget* page) {
+    PageFactory original;
+    Pushed* entry = nullptr;
+    if (page && page == base_) {
+        original = baseFactory_;
+    } else {
+        for (Pushed& each : pushed_) {
+            if (page && each.page == page) {
+                entry = &each;
+                original = each.factory;
+            }
+        }
+        if (!entry) {
+            return;
+        }
+    }
+    const PageFactory factory = rebuildFactory(page, original);
+    if (!factory) {
+        return;
+    }
+    const std::function<void(QWidget*)> carry = carriedState(page);
+    const bool shown = currentWidget() == page;
+    QWidget* fresh = factory();
+    insertWidget(indexOf(page), fresh);
+    if (shown) {
+        setCurrentWidget(fresh);
+    }
+    if (entry) {
+        entry->page = fresh;
+    } else {
+        base_ = fresh;
+    }
+    discard(page);
+    if (carry) {
+        carry(fresh);
     }
 }
 

@@ -39,7 +39,7 @@ public:
         // A factory of the page as it is now; it copies what it needs, since the page is gone when it runs.
         std::function<PageFactory()> currentState;
         // Takes the result of a page it had pushed before the rebuild: its own wait for that result went
-        // with the page that was replaced.
+        // with the page that was replaced. A page without one is built once more when such a page closes.
         std::function<void(const QVariant& result)> pushedPageClosed;
     };
     // Called by the page the stack holds (not by a widget inside it), usually from its constructor.
@@ -92,6 +92,13 @@ public:
     // kept from the page it uncovers (the UI kit's closing-click guard sets it).
     static void setPageClosingHandler(std::function<void(QWidget* window)> handler);
 
+    // Marks the button that takes the next step of its block (the booking's next step). When the control
+    // that has the keyboard goes away with its block rebuilt after its action (a check-in redrawing the
+    // booking), the keyboard comes back to that control built anew, else to the rebuilt block's next-step
+    // button, unless the user has moved on meanwhile.
+    static void markNextStep(QWidget* button);
+    static constexpr const char* nextStepProperty = "nextStep";
+
 Q_SIGNALS:
     void pagePushed(QWidget* page);
     // Emitted after a page was popped; nowVisible is the page shown again.
@@ -100,13 +107,27 @@ Q_SIGNALS:
 protected:
     // Escape goes back from a pushed page, as the back button does; on the base page it passes on.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab follow the order the window is read in (visual_tab_order.h), not the order its
+    // widgets were made in.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* build(const PageFactory& factory);
     void pushEntry(Pushed entry);
+    // The page the user works on inside a page of this stack: the page itself, or the page a shell's frame
+    // shows in its own stack.
+    static QWidget* shownPageIn(QWidget* page);
+    // Gives the result of a page pushed before a rebuild to the page now standing where its opener stood.
+    static void handOverResult(QWidget* caller, const QVariant& result);
+    // Builds a page of this stack again in its place, as it stands now, carrying its state over.
+    void renew(QWidget* page);
     void discard(QWidget* page);
     void followFocus(QWidget* old, QWidget* now);
     void keepFocusOnPage();
+    void noteDisplacement(QWidget* old, QWidget* now);
+    void forgetDisplacement();
+    void returnKeyboard();
 
     QString debugLabel_;
     PageFactory baseFactory_;
@@ -118,4 +139,16 @@ private:
     // The widget of this stack that last had the keyboard.
     QPointer<QWidget> lastFocusInside_;
     bool focusWasInside_ = false;
+    // Where the keyboard is on this stack's own page: the widget, its name and the parts around it, from its
+    // parent up.
+    struct KeyboardSpot {
+        QString name;
+        QList<QPointer<QWidget>> blocks;
+    };
+    QPointer<QWidget> spotWidget_;
+    KeyboardSpot spot_;
+    // Where it was when its widget went away without the user; it goes back there (returnKeyboard).
+    std::optional<KeyboardSpot> displaced_;
+    void displace(const KeyboardSpot& spot);
+    bool returnQueued_ = false;
 };

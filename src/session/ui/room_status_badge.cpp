@@ -60,7 +60,9 @@ RoomStatusBadge::RoomStatusBadge(qint64 boardStatus, bool compact, QWidget* pare
     icon->setObjectName(QStringLiteral("room_status_icon"));
     icon->setPixmap(appIconPixmap(roomStatusBadgeIcon(boardStatus), ink, 12));
     row->addWidget(icon);
-    text_ = new QLabel(compact ? roomStatusCode(boardStatus) : label.toUpper());
+    // Made inside the badge: shown without a parent, the label would open as a window of its own, taking
+    // the keyboard from the window it is meant for.
+    text_ = new QLabel(compact ? roomStatusCode(boardStatus) : label.toUpper(), this);
     text_->setObjectName(QStringLiteral("room_status_text"));
     text_->setTextFormat(Qt::PlainText);
     QFont font = QApplication::font();

@@ -955,6 +955,9 @@ DvDataTable::DvDataTable(QWidget* parent) : QWidget(parent) {
     tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are records, walked by the arrow keys: Tab goes on to what follows the table on the page (its
+    // floating button, say) instead of through every cell first.
+    tableView_->setTabKeyNavigation(false);
     tableView_->setMouseTracking(true);
     tableView_->setWordWrap(false);
 

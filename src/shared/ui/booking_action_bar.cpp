@@ -2,6 +2,8 @@
 
 #include "app_localizations.h"
 #include "core/currency.h"
+#include "router/ui/navigator.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QHBoxLayout>
@@ -156,11 +158,16 @@ BookingActionBar::BookingActionBar(const BookingNextAction& next, qint64 folioDi
     button->setProperty("locked", locked);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: %2; border-radius: %3px; text-align: left;"
-                       " min-height: %4px; }")
+                       " min-height: %4px; outline: none; }"
+                       "QPushButton:focus { border: 2px solid %5; }")
             .arg(cssColor(background),
                  locked ? QStringLiteral("1px solid %1").arg(cssColor(themeColor(ColorRole::outlineVariant)))
-                        : QStringLiteral("none"),
-                 QString::number(locked ? 8 : 6), QString::number(kStepHeight)));
+                        : QStringLiteral("2px solid %1").arg(cssColor(background)),
+                 QString::number(locked ? 8 : 6), QString::number(kStepHeight),
+                 cssColor(focusRingColor(background))));
+    if (!locked) {
+        Navigator::markNextStep(button);
+    }
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);

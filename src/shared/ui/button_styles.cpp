@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString withAlpha(ColorRole base, double amount) {
@@ -30,10 +33,46 @@ void apply(QAbstractButton* button, const QString& sheet) {
     button->setFont(themeFont(TextRole::labelLarge));
 }
 
+double relativeLuminance(const QColor& color) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrastBetween(const QColor& first, const QColor& second) {
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 }  // namespace
 
 QString focusRingColorName() {
     return themeColorName(ColorRole::primary);
+}
+
+QColor focusRingColor(const QColor& fill) {
+    // The page behind a control: the page background, or the surfaces of cards and sheets on it.
+    const QList<QColor> pages{themeColor(ColorRole::surfaceContainerHighest), themeColor(ColorRole::surface),
+                              themeColor(ColorRole::surfaceContainerLowest)};
+    const QColor under = fill.alpha() < 128 ? pages.first() : fill;
+    // The primary around light controls, black around mid tones, a lighter blue around near-black ones.
+    const QList<QColor> rings{themeColor(ColorRole::primary), QColor(Qt::black), QColor(0x3A7CA5)};
+    QColor best = rings.first();
+    double bestContrast = -1;
+    for (const QColor& ring : rings) {
+        double least = contrastBetween(ring, under);
+        for (const QColor& page : pages) {
+            least = std::min(least, contrastBetween(ring, page));
+        }
+        if (least > bestContrast) {
+            best = ring;
+            bestContrast = least;
+        }
+    }
+    return best;
 }
 
 void styleFilledButton(QAbstractButton* button) {
@@ -42,7 +81,7 @@ void styleFilledButton(QAbstractButton* button) {
               "QAbstractButton { background: %1; color: %2; border: 2px solid %1; border-radius: 20px;"
               " padding: 0 22px; min-height: 36px; }")
                   .arg(themeColorName(ColorRole::primary), themeColorName(ColorRole::onPrimary)) +
-              states(themeColorName(ColorRole::onPrimaryContainer),
+              states(cssColor(focusRingColor(themeColor(ColorRole::primary))),
                      cssColor(themeColor(ColorRole::primary).darker(115)),
                      cssColor(themeColor(ColorRole::primary).lighter(115))) +
               QStringLiteral("QAbstractButton:disabled { background: %1; border-color: transparent; }")
@@ -56,7 +95,8 @@ void styleTonalButton(QAbstractButton* button) {
               " padding: 0 22px 0 14px; min-height: 36px; }")
                   .arg(themeColorName(ColorRole::secondaryContainer),
                        themeColorName(ColorRole::onSecondaryContainer)) +
-              states(focusRingColorName(), cssColor(themeColor(ColorRole::secondaryContainer).darker(112)),
+              states(cssColor(focusRingColor(themeColor(ColorRole::secondaryContainer))),
+                     cssColor(themeColor(ColorRole::secondaryContainer).darker(112)),
                      cssColor(themeColor(ColorRole::secondaryContainer).darker(106))) +
               QStringLiteral("QAbstractButton:disabled { background: %1; border-color: transparent; }")
                   .arg(withAlpha(ColorRole::onSurface, 0.12)));
@@ -88,6 +128,18 @@ void styleIconButton(QAbstractButton* button) {
                           .arg(button->iconSize().width() / 2 + 4) +
                       states(focusRingColorName(), withAlpha(ColorRole::onSurface, 0.12),
                              withAlpha(ColorRole::onSurface, 0.08)));
+}
+
+void styleFloatingButton(QAbstractButton* button) {
+    const QColor fill = themeColor(ColorRole::onSurface);
+    apply(
+        button,
+        QStringLiteral("QAbstractButton { background: %1; color: %2; border: 2px solid %1;"
+                       " border-radius: 16px; padding: 0 20px; min-height: 44px; font-weight: 600; }")
+                .arg(cssColor(fill), themeColorName(ColorRole::surface)) +
+            states(cssColor(focusRingColor(fill)), cssColor(fill.lighter(180)), cssColor(fill.lighter(150))) +
+            QStringLiteral("QAbstractButton:disabled { background: %1; border-color: %1; }")
+                .arg(themeColorName(ColorRole::outline)));
 }
 
 void styleSegmentedButton(QAbstractButton* button, SegmentPosition position) {

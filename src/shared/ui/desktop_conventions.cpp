@@ -1,7 +1,7 @@
 #include "shared/ui/desktop_conventions.h"
 
 #include "shared/ui/closing_click_guard.h"
-#include "shared/ui/form_carry_over.h"
+#include "shared/ui/page_carry_over.h"
 #include "shared/ui/theme_roles.h"
 
 #include <QAbstractButton>
@@ -226,7 +226,7 @@ private:
 
 void installDesktopConventions() {
     ClosingClickGuard::install();
-    installFormCarryOver();
+    installPageCarryOver();
     static QPointer<DesktopConventions> installed;
     if (installed || !qApp) {
         return;

@@ -62,6 +62,8 @@ public:
     void carryOver(const QHash<QString, QVariant>& rawValues);
     void endCarryOver();
     bool isCarryingOver() const { return !carried_.isEmpty(); }
+    // The values still carried over, by field name (none once the carry-over ended).
+    const QHash<QString, QVariant>& carriedValues() const { return carried_; }
 
     QString error() const { return error_; }
     void setError(const QString& error);

@@ -149,9 +149,9 @@ void FullPageForm::focusFirstField(int triesLeft) {
         return;
     }
     // Only a keyboard on the page itself or its frame (the back button) moves; one the user or the form put
-    // into a field or outside the page stays.
+    // into a field, on the submit button (a click while the rooms still load) or outside the page stays.
     QWidget* focus = window()->focusWidget();
-    if (focus && (fields->isAncestorOf(focus) ||
+    if (focus && (fields->isAncestorOf(focus) || focus == bottom_ || bottom_->isAncestorOf(focus) ||
                   (focus != this && !focus->isAncestorOf(this) && !isAncestorOf(focus)))) {
         return;
     }

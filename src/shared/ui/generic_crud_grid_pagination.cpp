@@ -5,6 +5,7 @@
 #include "shared/ui/app_icons.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/basic_container.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/elided_line.h"
 #include "shared/ui/frame_icons.h"
@@ -195,12 +196,9 @@ CrudGridView::CrudGridView(Chrome chrome, QWidget* parent) : QWidget(parent), ch
     addButton_ =
         new QPushButton(chrome_.addLabel.isEmpty() ? QStringLiteral("New") : chrome_.addLabel, fabColumn_);
     addButton_->setObjectName(chrome_.addKey.isEmpty() ? QStringLiteral("crud_grid_add") : chrome_.addKey);
-    addButton_->setIcon(appIcon(AppIcon::add, Qt::white, 20));
+    addButton_->setIcon(appIcon(AppIcon::add, themeColor(ColorRole::surface), 20));
     addButton_->setMinimumHeight(48);
-    addButton_->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #37474F; color: white; border: none; border-radius: 16px; padding: 0 20px;"
-        " font-weight: 600; } QPushButton:hover { background: #455A64; } QPushButton:focus { border: 2px "
-        "solid #90A4AE; }"));
+    styleFloatingButton(addButton_);
     fabs->addWidget(addButton_, 0, Qt::AlignRight);
     addButton_->hide();
     connect(addButton_, &QPushButton::clicked, this, [this] { addRequested(); });

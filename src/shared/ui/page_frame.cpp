@@ -502,11 +502,13 @@ class OwnBackFollower : public QObject {
 public:
     OwnBackFollower(QWidget* owner, QToolButton* button) : QObject(button), owner_(owner), button_(button) {
         owner->installEventFilter(this);
+        button->installEventFilter(this);
         update();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == owner_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) {
+        if ((watched == owner_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) ||
+            (watched == button_ && event->type() == QEvent::ParentChange)) {
             update();
         }
         return false;
@@ -514,7 +516,8 @@ public:
 
 private:
     void update() {
-        if (owner_ && button_) {
+        // Shown before it sits in its title row, the button would open as a window of its own.
+        if (owner_ && button_ && button_->parentWidget()) {
             button_->setVisible(isOnPushedPage(owner_) && !isUnderFrameAppBar(owner_));
         }
     }

@@ -19,9 +19,11 @@
 #include "shared/backend_error.h"
 #include "shared/ui/app_icons.h"
 #include "shared/ui/area_placeholder_page.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/dialog_provider.h"
 #include "shared/ui/file_export.h"
 #include "shared/ui/full_page_notice.h"
+#include "shared/ui/page_carry_over.h"
 #include "shared/ui/page_frame.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/progress_indicators.h"
@@ -219,6 +221,15 @@ RoomReservationHomeContainer::RoomReservationHomeContainer(QWidget* parent) : QW
     asyncInit();
     setWriteReload(this, [this] { return fetchReservations(range_); });
     QTimer::singleShot(0, this, [this] { VersionCheck::newerSoftVersionCheck(this); });
+    // The window and the view come back from the preferences; the day the user chose comes with the board
+    // built again (a change of language).
+    keepOnRebuild(
+        this, QStringLiteral("board_day"), [this] { return QVariant(selectedDate_); },
+        [this](const QVariant& day) {
+            if (day.toDate().isValid()) {
+                updateUiSelectedDate(day.toDate());
+            }
+        });
 }
 
 void RoomReservationHomeContainer::asyncInit() {
@@ -338,9 +349,11 @@ void RoomReservationHomeContainer::buildFrame() {
     create->setObjectName(QStringLiteral("bookings_create_fab"));
     create->setToolTip(l10n.folioAddBookings());
     create->setMinimumHeight(48);
-    create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 16px; "
-                                         "padding: 0 18px; font-weight: 600; }")
-                              .arg(cssColor(themeColor(ColorRole::primary))));
+    create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1;"
+                                         " border-radius: 16px; padding: 0 18px; font-weight: 600; }"
+                                         "QPushButton:focus { border-color: %2; }")
+                              .arg(cssColor(themeColor(ColorRole::primary)),
+                                   cssColor(focusRingColor(themeColor(ColorRole::primary)))));
     connect(create, &QPushButton::clicked, this, [this] { openCreateBookingForm(presetsFor({}, {})); });
     buttons->addWidget(create, 0, Qt::AlignRight);
     for (QToolButton* button : {zoom_, viewToggle_}) {

@@ -175,14 +175,15 @@ QWidget* FolioAndBulkReservationForm::buildFields() {
     // 1: day use.
     hourlySwitch_ = new FormSwitchField(form_, QStringLiteral("invoice_by_hour"), l10n.folioDayUseHourly(),
                                         false, l10n.folioBilledByHour());
-    hourlySwitch_->setVisible(isNew);
     connect(hourlySwitch_, &FormField::valueChanged, this, [this] {
         hourly_ = hourlySwitch_->value().toBool();
         hourlyRow_->setVisible(hourly_);
         dateRange_->setVisible(!hourly_);
         availabilityInputUpdated();
     });
+    // Placed before it is shown or hidden: shown without a parent, a field opens as a window of its own.
     column->addWidget(hourlySwitch_);
+    hourlySwitch_->setVisible(isNew);
 
     // 2 and 3: the start and hours of a day-use stay.
     hourlyRow_ = new QWidget;
@@ -339,8 +340,8 @@ QWidget* FolioAndBulkReservationForm::buildFields() {
         colour->chips()[i]->setToolTip(QString::number(i + 1));
     }
     for (QWidget* field : QList<QWidget*>{tax, ota, notes, colour}) {
-        field->setVisible(isNew);
         column->addWidget(field);
+        field->setVisible(isNew);
     }
     column->addStretch(1);
     return fields;

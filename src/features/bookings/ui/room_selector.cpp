@@ -6,8 +6,10 @@
 #include "session/ui/room_status_badge.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_icons.h"
+#include "shared/ui/button_styles.h"
 #include "shared/ui/flow_layout.h"
 #include "shared/ui/message_bubble.h"
+#include "shared/ui/page_carry_over.h"
 #include "shared/ui/plain_label.h"
 #include "shared/ui/theme_roles.h"
 
@@ -99,9 +101,12 @@ RoomSelector::RoomSelector(Inputs inputs, QWidget* parent) : QWidget(parent), in
         segment->setCheckable(true);
         segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         segment->setMinimumHeight(32);
+        // The keyboard's ring, as on every other button: the border thickens in the ring's colour.
         segment->setStyleSheet(
             QStringLiteral("QToolButton { border: 1px solid #BDBDBD; padding: 4px 14px; }"
-                           "QToolButton:checked { background: #E8F5E9; }"));
+                           "QToolButton:checked { background: #E8F5E9; }"
+                           "QToolButton:focus { border: 2px solid %1; padding: 3px 13px; }")
+                .arg(focusRingColor(QColor(0xE8, 0xF5, 0xE9)).name()));
         connect(segment, &QToolButton::clicked, this, [this, value] { setAssignment(value); });
         return segment;
     };
@@ -120,6 +125,48 @@ RoomSelector::RoomSelector(Inputs inputs, QWidget* parent) : QWidget(parent), in
     chipsLayout_ = new FlowLayout(chipsHost_, 8, 8);
     column->addWidget(chipsHost_);
 
+    redraw();
+    // Built again with its page (a change of language), the selector takes back the rooms that were chosen,
+    // as far as its answer still offers them.
+    keepOnRebuild(
+        this, QStringLiteral("room_selector"), [this] { return carriedChoice(); },
+        [this](const QVariant& choice) { takeCarriedChoice(choice); });
+}
+
+QVariant RoomSelector::carriedChoice() const {
+    QVariantList types;
+    for (const SelectedRoomType& type : selection_.roomTypes) {
+        types.append(QVariant(QVariantList{type.roomTypeId, type.count}));
+    }
+    QVariantList rooms;
+    for (qint64 room : selection_.rooms) {
+        rooms.append(room);
+    }
+    return QVariantMap{{QStringLiteral("types"), types},
+                       {QStringLiteral("rooms"), rooms},
+                       {QStringLiteral("later"), assignment_ == RoomAssignment::later}};
+}
+
+void RoomSelector::takeCarriedChoice(const QVariant& carried) {
+    const QVariantMap choice = carried.toMap();
+    SelectedRoomTypesAndRooms taken;
+    for (const QVariant& each : choice.value(QStringLiteral("types")).toList()) {
+        const QVariantList pair = each.toList();
+        const qint64 typeId = pair.value(0).toLongLong();
+        const AvailabilityDataPerRoomType* entry = booking_form::entryOf(inputs_.availability, typeId);
+        const qint64 count = entry ? std::min<qint64>(pair.value(1).toLongLong(), entry->available) : 0;
+        if (count >= 1) {
+            taken.roomTypes.append(SelectedRoomType{typeId, count});
+        }
+    }
+    for (const QVariant& room : choice.value(QStringLiteral("rooms")).toList()) {
+        taken.rooms.append(room.toLongLong());
+    }
+    taken.dropRoomsNotOffered(inputs_.availability);
+    taken.rooms = taken.rooms.mid(0, taken.totalCount());
+    selection_ = taken;
+    assignment_ =
+        choice.value(QStringLiteral("later")).toBool() ? RoomAssignment::later : RoomAssignment::now;
     redraw();
 }
 

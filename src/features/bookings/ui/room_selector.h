@@ -61,6 +61,9 @@ private:
         QLabel* count = nullptr;
     };
     void buildRows();
+    // The choice as a page built again carries it over, and taking it back within this answer.
+    QVariant carriedChoice() const;
+    void takeCarriedChoice(const QVariant& carried);
     void placeRows();
     void simpleValidation();
     void redraw();

@@ -63,6 +63,14 @@ UnLockablePriceField::UnLockablePriceField(FormState* form, QString namePrefix, 
     price_->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price_->lineEdit()->setMinimumHeight(32);
     lockFlag_ = new FormHiddenField(form, prefix_ + QStringLiteral("is_overridden"), locked_, this);
+    // The flag is what the form sends and what a page built again hands back: the cell follows it.
+    connect(lockFlag_, &FormField::valueChanged, this, [this] {
+        const QVariant flag = lockFlag_->rawValue();
+        if (lockable_ && flag.isValid() && flag.toBool() != locked_) {
+            locked_ = flag.toBool();
+            applyLock();
+        }
+    });
 
     lockButton_ = new QToolButton;
     lockButton_->setObjectName(prefix_ + QStringLiteral("lock"));

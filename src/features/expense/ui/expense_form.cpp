@@ -19,6 +19,7 @@
 #include "shared/ui/theme_roles.h"
 #include "shared/validators.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -121,8 +122,13 @@ QWidget* ExpenseForm::buildFields() {
 
 // The field is made anew whenever its choices or its selection change from outside.
 void ExpenseForm::rebuildVendorField() {
+    // The old field leaves at once (hidden, so that Tab no longer stops on it before it is deleted), and the
+    // keyboard it held goes to the new one.
+    bool hadKeyboard = false;
     if (vendorField_) {
+        hadKeyboard = vendorField_->isAncestorOf(QApplication::focusWidget());
         form_->remove(vendorField_);
+        vendorField_->hide();
         vendorField_->deleteLater();
     }
     QList<DropdownItem> items;
@@ -136,6 +142,11 @@ void ExpenseForm::rebuildVendorField() {
          .initialKey = selectedVendor_ ? QString::number(selectedVendor_->id) : QString()});
     vendorField_->setObjectName(QStringLiteral("expense_form_vendor"));
     vendorRow_->insertWidget(0, vendorField_, 1);
+    if (hadKeyboard) {
+        if (QWidget* input = vendorField_->findChild<QWidget*>(QStringLiteral("vendor_input"))) {
+            input->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 QCoro::Task<> ExpenseForm::loadVendors() {

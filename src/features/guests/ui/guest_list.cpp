@@ -108,14 +108,11 @@ GuestList::GuestList(std::optional<QString> initialQuery, QWidget* parent) : QWi
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { _fetchGuests(false); });
 
-    auto* add = new QPushButton(appIcon(AppIcon::add, Qt::white, 20), QStringLiteral("Add Guest"));
+    auto* add = new QPushButton(appIcon(AppIcon::add, themeColor(ColorRole::surface), 20),
+                                QStringLiteral("Add Guest"));
     add->setObjectName(QStringLiteral("fab_new_guest"));
     add->setMinimumHeight(48);
-    add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #37474F; color: white; border: none; border-radius: 16px; padding: 0 20px;"
-        " font-weight: 600; } QPushButton:hover { background: #455A64; } QPushButton:focus { border: 2px "
-        "solid #90A4AE; }"));
+    styleFloatingButton(add);
     connect(add, &QPushButton::clicked, this, [this] { _openForm(std::nullopt); });
 
     AppScaffold::Options frame;

@@ -104,10 +104,13 @@ GuestSearchableDropdown::GuestSearchableDropdown(FormState* formKey, std::option
     add_->setIcon(appIcon(AppIcon::add, themeColor(ColorRole::onSecondaryContainer), 22));
     add_->setToolTip(QStringLiteral("Add Guest"));
     add_->setFixedSize(40, 40);
-    add_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }"
-                                       "QToolButton:hover { background: %2; }")
-                            .arg(themeColorName(ColorRole::secondaryContainer),
-                                 themeColorName(ColorRole::surfaceContainerHighest)));
+    add_->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 2px solid %1; border-radius: 20px; }"
+                       "QToolButton:hover { background: %2; }"
+                       "QToolButton:focus { border-color: %3; }")
+            .arg(themeColorName(ColorRole::secondaryContainer),
+                 themeColorName(ColorRole::surfaceContainerHighest),
+                 cssColor(focusRingColor(themeColor(ColorRole::secondaryContainer)))));
     connect(add_, &QToolButton::clicked, this, [this] { openGuestForm(); });
 
     auto* row = new QHBoxLayout;

@@ -168,7 +168,13 @@ void RestaurantReservationPage::showOrder() {
     pill_->setText(QString::number(order->priceMode));
     pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:black;border-radius:9px;font-size:11px;}")
                              .arg(priceModeColor(order->priceMode).name()));
-    grid_->setTickets(order->kitchenOrderTickets, KotSlipMetadata{tableName(), order->kitchenNotes});
+    // The order's state decides whether its tickets take changes: an order invoiced or cancelled meanwhile
+    // (from this page's own Invoice tab, say) locks the grid at once, and one opened again unlocks it.
+    if (gridLocked_ != !order->isOpen()) {
+        buildTicketsGrid(*order);
+    } else {
+        grid_->setTickets(order->kitchenOrderTickets, KotSlipMetadata{tableName(), order->kitchenNotes});
+    }
     QLayout* invoiceLayout = invoiceTab_->layout();
     while (QLayoutItem* item = invoiceLayout->takeAt(0)) {
         delete item->widget();
@@ -201,18 +207,12 @@ void RestaurantReservationPage::buildTabs() {
     tabs_->setDocumentMode(true);
     tabs_->addTab(buildGuestTab(), l10n.restaurantTabGuest());
 
-    QPointer<RestaurantReservationInheritedWidget> holder(holder_);
-    grid_ = new KitchenOrderTicketsGrid({.kitchenOrderTickets = order.kitchenOrderTickets,
-                                         .reservationType = QStringLiteral("t"),
-                                         .reservationId = order.id,
-                                         .slipMetadata = KotSlipMetadata{tableName(), order.kitchenNotes},
-                                         .locked = !order.isOpen(),
-                                         .refresh = [holder] {
-                                             if (holder) {
-                                                 holder->reload();
-                                             }
-                                         }});
-    tabs_->addTab(grid_, l10n.restaurantTabKot());
+    kotTab_ = new QWidget;
+    kotTab_->setObjectName(QStringLiteral("restaurant_order_kot_tab"));
+    auto* kotLayout = new QVBoxLayout(kotTab_);
+    kotLayout->setContentsMargins(0, 0, 0, 0);
+    buildTicketsGrid(order);
+    tabs_->addTab(kotTab_, l10n.restaurantTabKot());
     pill_ = plainLabel();
     pill_->setObjectName(QStringLiteral("restaurant_price_mode_pill"));
     pill_->setAlignment(Qt::AlignCenter);
@@ -225,6 +225,30 @@ void RestaurantReservationPage::buildTabs() {
     tabs_->addTab(invoiceTab_, l10n.restaurantTabInvoice());
     tabs_->setCurrentIndex(order.isInvoiced() ? invoiceTab : kotTab);
     stack_->addWidget(tabs_);
+}
+
+void RestaurantReservationPage::buildTicketsGrid(const RestaurantReservation& order) {
+    QPointer<RestaurantReservationInheritedWidget> holder(holder_);
+    gridLocked_ = !order.isOpen();
+    auto* grid =
+        new KitchenOrderTicketsGrid({.kitchenOrderTickets = order.kitchenOrderTickets,
+                                     .reservationType = QStringLiteral("t"),
+                                     .reservationId = order.id,
+                                     .slipMetadata = KotSlipMetadata{tableName(), order.kitchenNotes},
+                                     .locked = gridLocked_,
+                                     .refresh = [holder] {
+                                         if (holder) {
+                                             holder->reload();
+                                         }
+                                     }});
+    if (grid_) {
+        kotTab_->layout()->replaceWidget(grid_, grid);
+        grid_->hide();
+        grid_->deleteLater();
+    } else {
+        kotTab_->layout()->addWidget(grid);
+    }
+    grid_ = grid;
 }
 
 QWidget* RestaurantReservationPage::buildGuestTab() {

@@ -8,6 +8,7 @@ class KitchenOrderTicketsGrid;
 class QLabel;
 class QStackedLayout;
 class QTabWidget;
+class RestaurantReservation;
 class RestaurantReservationInheritedWidget;
 class WideSubmitButtonWithLoading;
 class AppScaffold;
@@ -43,6 +44,8 @@ private:
     void showTableName();
     void showLoading();
     void buildTabs();
+    // The tickets grid for the order's state, in place of the one shown.
+    void buildTicketsGrid(const RestaurantReservation& order);
     QWidget* buildGuestTab();
     void setError(const QString& error);
     QString tableName() const;
@@ -55,7 +58,10 @@ private:
     FormState* form_ = nullptr;
     QLabel* errorLabel_ = nullptr;
     WideSubmitButtonWithLoading* submit_ = nullptr;
+    QWidget* kotTab_ = nullptr;
     KitchenOrderTicketsGrid* grid_ = nullptr;
+    // Whether the grid shown was built locked.
+    bool gridLocked_ = false;
     QLabel* pill_ = nullptr;
     QWidget* invoiceTab_ = nullptr;
     QLabel* invoiceNote_ = nullptr;
