@@ -250,7 +250,7 @@ TEST_F(AuditLogScreenTest, RangesUpToNinetyTwoDaysAndTheRoleDecide) {
     ASSERT_TRUE(waitUntil([&] { return listed(); }));
     dialogs.days = {QDate(2026, 1, 1), QDate(2026, 4, 3)};  // 93 days
     page->findChild<QToolButton*>("audit_dates")->click();
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/audit/"), 1);
     dialogs.days = {QDate(2026, 1, 1), QDate(2026, 4, 2)};  // 92 days
     page->findChild<QToolButton*>("audit_dates")->click();

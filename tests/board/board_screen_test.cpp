@@ -221,7 +221,7 @@ TEST_F(BoardScreenTest, OnlyTheNewestOfTwoQuickMovesApplies) {
     board->moveWeek(1);
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/folio/reservations/") == 3; }));
     ASSERT_TRUE(waitUntil([&] { return !board->isLoading(); }));
-    waitUntil([] { return false; }, 600);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     ASSERT_EQ(board->allBookings().size(), 1);
     EXPECT_EQ(board->allBookings().first().id, 52);
     EXPECT_EQ(board->range().start, QDateTime(QDate(2025, 3, 20), QTime(0, 0)));
@@ -235,7 +235,7 @@ TEST_F(BoardScreenTest, ABlockerAnswerForAMovedWindowIsDropped) {
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/reservation-blocker/") == 1; }));
     board->moveWeek(1);
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/reservation-blocker/") == 2; }));
-    waitUntil([] { return false; }, 700);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_TRUE(board->blockers().isEmpty());
 }
 
@@ -284,7 +284,7 @@ TEST_F(BoardScreenTest, CheckRatesOpensTheFormWithTheQuoteAndReloadsAfter) {
     RoomReservationHomeContainer::setQuickCheckOpener(
         [](QWidget*) -> QCoro::Task<std::optional<QuickAvailabilityResult>> { co_return std::nullopt; });
     board->openQuickCheck();
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(opened.size(), 1);
 }
 
@@ -441,7 +441,7 @@ TEST_F(BoardScreenTest, BothHoldViewsConvertTheHoldInTheNewBookingForm) {
         EXPECT_EQ(form->bookingStart(), QDateTime(QDate(2025, 3, 10), QTime(14, 0)));
         EXPECT_EQ(form->bookingEnd(), QDateTime(QDate(2025, 3, 12), QTime(11, 0)));
         EXPECT_NE(form->findChild<QWidget*>("booking_hold_details"), nullptr);
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         EXPECT_EQ(backend.count("GET", "/api/folio/reservations/"), loads);
 
         navigator->pop();

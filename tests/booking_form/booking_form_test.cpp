@@ -209,7 +209,7 @@ TEST_F(BookingFormTest, EmptyCellCreatesTheFolioOnceAndOpensItsFirstBooking) {
 
     chooseGuest(form, 77);
     form->form()->setValue("meal_plan", QVariant::fromValue<qint64>(1));
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "booking_form_new");
     form->submitForm();
     form->submitForm();  // the second press while the first runs sends nothing
@@ -302,7 +302,7 @@ TEST_F(BookingFormTest, HoldIgnoresItsOwnBlockPresetsTheAgencyAndSendsTheHold) {
     form->roomSelector()->addOrIncrementRoomTypeCount(20);
     form->roomSelector()->setAssignment(RoomAssignment::later);
     chooseGuest(form, 77);
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "booking_form_hold");
     form->submitForm();
     ASSERT_TRUE(waitUntil([&] { return backend.count("POST", "/api/folio/") == 1; }));
@@ -531,7 +531,7 @@ TEST_F(BookingFormTest, PlanChangeSetsItsMealPlanAndOnlyTheNewestAnswerCounts) {
     EXPECT_EQ(form->form()->value("meal_plan").toLongLong(), 1) << "the plan's own meal plan";
     form->form()->setValue("date_range", QVariantList{QDate(2025, 3, 10), QDate(2025, 3, 12)});
     ASSERT_TRUE(loaded(form));
-    QTest::qWait(600);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     ASSERT_EQ(backend.count("GET", "/api/rooms/availability/"), 3);
     EXPECT_EQ(form->availability().size(), 2) << "the superseded answer is dropped";
     EXPECT_EQ(form->bookingStart(), QDateTime(QDate(2025, 3, 10), QTime(14, 0)));
@@ -552,7 +552,7 @@ TEST_F(BookingFormTest, FailedOrFullAvailabilityShowsItsOwnNotice) {
     EXPECT_TRUE(form->availabilityFailed());
     auto* notice = form->findChild<QWidget*>("booking_rooms_failed");
     ASSERT_NE(notice, nullptr);
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "booking_form_failed");
     // The notice's refresh retries.
     QPushButton* refresh = nullptr;
@@ -596,7 +596,7 @@ TEST_F(BookingFormTest, SelectorBoundsPicksByTheTotalAndShowsRoomStates) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->priceField()->text(), "");
     EXPECT_FALSE(cell->isLocked());
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "booking_form_selector");
 
     // Lowering type 12 unpicks its earliest room (102).
@@ -615,7 +615,7 @@ TEST_F(BookingFormTest, TheErrorStripLeavesTheRoomsWhereTheUserAims) {
     FolioAndBulkReservationForm* form = open({});
     navigator->resize(1000, 420);
     ASSERT_TRUE(loaded(form));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     auto* scroll = form->findChild<QScrollArea*>("full_page_form_scroll");
     // Scrolls so that the widget's lower edge sits on the lower edge of the visible fields.
     const auto scrollToLowerEdgeOf = [&](QWidget* widget) {
@@ -633,13 +633,13 @@ TEST_F(BookingFormTest, TheErrorStripLeavesTheRoomsWhereTheUserAims) {
     ASSERT_TRUE(reachableAt(plus, plusAt));
     clickInWindow(navigator.get(), centreInWindow(submit));
     EXPECT_EQ(form->form()->error(), "Please select at least one room");
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(centreInWindow(plus), plusAt);
     EXPECT_TRUE(reachableAt(plus, plusAt)) << "the strip covers the room type's button";
 
     clickInWindow(navigator.get(), plusAt);
     ASSERT_EQ(form->roomSelector()->selection().countOf(12), 1);
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     QToolButton* chip = form->roomSelector()->roomChip(102);
     ASSERT_NE(chip, nullptr);
     ASSERT_TRUE(scrollToLowerEdgeOf(chip));
@@ -651,7 +651,7 @@ TEST_F(BookingFormTest, TheErrorStripLeavesTheRoomsWhereTheUserAims) {
     cell->priceField()->lineEdit()->setText("12x");
     clickInWindow(navigator.get(), centreInWindow(submit));
     EXPECT_TRUE(form->form()->error().startsWith("There was a problem with the information you submitted."));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(centreInWindow(chip), chipAt);
     EXPECT_TRUE(reachableAt(chip, chipAt)) << "the strip covers the room";
     saveShot(*navigator, "booking_form_error_strip");

@@ -61,7 +61,7 @@ TEST_F(QuickAvailabilityTest, QuotesTodayToTomorrowOnceAndListsFreeCheapestFirst
     ASSERT_TRUE(waitUntil([&] { return !quote->isLoading(); }));
     quote->hide();
     quote->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     const QList<RecordedRequest> requests = backend.requests("GET", "/api/rooms/availability/");
     ASSERT_EQ(requests.size(), 1) << "the first request runs once";
     EXPECT_EQ(requests[0].query, (Query{{"start", "2025-03-31T14:00:00"},

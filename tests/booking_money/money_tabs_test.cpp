@@ -180,7 +180,7 @@ TEST_F(MoneyTabsTest, PrepaymentFormSendsANewHeldRecordWithAnAmountNumber) {
         EXPECT_EQ(body.value("reference").toString(), "Card 4242");
         EXPECT_EQ(body.value("payment_mode").toInteger(), editing ? 3 : 2);
         EXPECT_TRUE(body.value("folio_id").isNull());
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         EXPECT_EQ(backend.count(method, path), 1);
     }
 }
@@ -255,7 +255,7 @@ TEST_F(MoneyTabsTest, TheStackGoingAwayWithTheFormOpenLeavesTheListAlone) {
             // The list stands, hidden, until the event loop deletes it: closing the form may reload it.
             navigator->setBase([] { return new QWidget; });
         }
-        QTest::qWait(50);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_TRUE(list.isNull());
         if (windowClosed) {
             EXPECT_EQ(backend.count("GET", "/api/folio/1045/advance/"), fetches)
@@ -464,7 +464,7 @@ TEST_F(MoneyTabsTest, ExtraFormFillsAnEmptyPriceAndRefusesPartQuantities) {
     saveShot(*navigator, "booking_money_addon_form");
     type(form->form(), "quantity", "1.5");
     form->submit();
-    QTest::qWait(20);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("POST", "/api/folio/7/reservation/812/addons/"), 0);
     type(form->form(), "quantity", "3");
     form->submit();

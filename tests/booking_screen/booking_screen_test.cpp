@@ -350,7 +350,7 @@ TEST_F(BookingScreenTest, RefusedCancelKeepsTheDialogAndADoubleClickSendsOneRequ
     confirm->click();
     confirm->click();
     ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     backend.releaseHeld();
     ASSERT_TRUE(waitUntil(
         [&] { return snackTexts().join('|').contains("Error during cancellation. Already invoiced"); }));
@@ -515,7 +515,7 @@ TEST_F(BookingScreenTest, AReloadBuildsTheBodyOnceAndLoadsTheExtrasOnce) {
         const qsizetype loads = extrasLoads();
         step.run();
         ASSERT_TRUE(waitUntil([&] { return screen->isReady() && !screen->isBusy() && screen->balance(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(screen->bodyBuilds() - builds, 1);
         EXPECT_EQ(extrasTabs - tabs, 1);
         EXPECT_EQ(extrasLoads() - loads, 1);
@@ -550,7 +550,7 @@ TEST_F(BookingScreenTest, AScreenStretchedPastTheWindowKeepsTheWindowsLayout) {
     page.resize(1100, 900);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return detail->isReady() && !detail->isBusy() && detail->balance(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_GT(detail->width(), 1200) << "stretched by the part that cannot shrink";
     const auto wideBodies = [&] {
         int wide = 0;
@@ -561,7 +561,7 @@ TEST_F(BookingScreenTest, AScreenStretchedPastTheWindowKeepsTheWindowsLayout) {
     };
     EXPECT_EQ(wideBodies(), 0) << "one column, as the window's 1100 pixels give";
     const int builds = detail->bodyBuilds();
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(detail->bodyBuilds(), builds) << "the body holds still";
 }
 
@@ -595,7 +595,7 @@ TEST_F(BookingScreenTest, ARefusedCheckInOrCheckOutLeavesTheScreenAsItWas) {
         button(BookingActionBar::keyFor(c.step))->click();
         ASSERT_TRUE(waitUntil(
             [&] { return snackTexts().join('|').contains("Room 12 is out of order") && !screen->isBusy(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         EXPECT_EQ(backend.count("PUT", c.path), 1);
         EXPECT_FALSE(snackTexts().join('|').contains(c.success)) << snackTexts().join('|').toStdString();
         EXPECT_EQ(backend.count("GET", "/api/folio/detail/7/"), 0) << "the folio shown stays as it was";

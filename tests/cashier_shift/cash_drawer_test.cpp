@@ -70,7 +70,7 @@ TEST_F(CashDrawerTest, WithoutStaffSignInOnlyTheNoticeShowsAndAShiftWithoutTotal
     backend.on("GET", "/api/shift/current", ScriptedReply::json(200, shiftfx::current(true)));
     show<CashierShiftScreen>();
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/shift/current") == 1; }));
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_NE(page->findChild<QWidget*>("shift_notice"), nullptr);
     EXPECT_EQ(page->findChild<QWidget*>("shift_drawer_scroll"), nullptr);
 

@@ -75,7 +75,7 @@ TEST_F(OpenShiftPromptTest, TwoRefusedRequestsShareOnePromptAndAreEachSentAgainO
     auto first = client->post("/api/folio/1/pay/", QJsonObject{});
     auto second = client->post("/api/folio/2/pay/", QJsonObject{});
     ASSERT_TRUE(waitUntil([&] { return formShown() && backend.count("POST", "/api/folio/2/pay/") == 1; }));
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(shiftDialogs().size(), 1);
     EXPECT_EQ(floatField()->text(), "150.00");
     EXPECT_TRUE(part<QToolButton>("shift_choice_Evening")->isChecked());
@@ -83,7 +83,7 @@ TEST_F(OpenShiftPromptTest, TwoRefusedRequestsShareOnePromptAndAreEachSentAgainO
 
     // The drawer's own button joins the prompt on screen instead of stacking a second one.
     auto fromDrawer = promptOpenShiftOnce(&window);
-    waitUntil([] { return false; }, 30);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(shiftDialogs().size(), 1);
 
     part<QPushButton>("shift_open_submit")->click();

@@ -85,7 +85,7 @@ TEST_F(ShiftHistoryTest, ARangeOfMoreThan120DaysIsRefusedAndTheListStays) {
 
     dialogs.days = {QDate(2025, 1, 1), QDate(2025, 5, 2)};
     QTest::mouseClick(title, Qt::LeftButton);
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/shift/"), 1);
     EXPECT_TRUE(listed());
 
@@ -102,7 +102,7 @@ TEST_F(ShiftHistoryTest, AForceCloseWhoseDetailHasNoTotalsSaysSoAndOpensNothing)
     ASSERT_TRUE(waitUntil([&] { return listed(); }));
     row(7)->findChild<QPushButton*>("shift_force_close_7")->click();
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/shift/7") == 1; }));
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(dialogs.opened, 0);
     EXPECT_NE(SnackBarMessenger::of(&window)->current(), nullptr);
 }

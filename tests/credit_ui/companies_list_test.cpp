@@ -83,7 +83,7 @@ TEST_F(CompaniesListTest, OverlappingReloadsApplyOnlyTheLatestAnswer) {
     ASSERT_TRUE(waitUntil([&] { return list->companies().size() == 1 && list->companies()[0].id() == 3; }));
     ASSERT_TRUE(waitUntil([&] { return listLoads().size() == 3; }));
     backend.releaseHeld();
-    waitUntil([&] { return false; }, 200);
+    ASSERT_TRUE(screenAtRest()) << "the held answer in";
     EXPECT_EQ(list->companies()[0].id(), 3);
     EXPECT_EQ(listLoads().size(), 3);
 }

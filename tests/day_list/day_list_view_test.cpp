@@ -275,12 +275,12 @@ TEST_F(DayListTest, TheStripMovesOnlyForANewDayOrWindow) {
     view->setInput(input);
     EXPECT_EQ(QApplication::focusWidget(), view->findChild<QAbstractButton*>("day_button_2025-03-10"))
         << "the day keeps the keyboard on its new button";
-    QTest::qWait(120);  // an animation started would have moved the strip by now
+    ASSERT_TRUE(screenAtRest());  // an animation started would have moved the strip and ended
     EXPECT_EQ(bar->value(), 600) << "new data for the same day";
 
     view->hide();
     view->show();
-    QTest::qWait(120);  // an animation started would have moved the strip by now
+    ASSERT_TRUE(screenAtRest());  // an animation started would have moved the strip and ended
     EXPECT_EQ(bar->value(), 600) << "shown again";
 
     input.selectedDate = QDate(2025, 3, 20);

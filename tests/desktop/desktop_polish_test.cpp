@@ -66,10 +66,9 @@ QDialog* shownDialog() {
     return nullptr;
 }
 
+// Before a screen is looked at: its requests answered, its animations ended, its layouts done.
 void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
+    EXPECT_TRUE(screenAtRest());
 }
 
 class DesktopPolishTest : public AppWindowTest {
@@ -303,7 +302,7 @@ TEST_F(DesktopPolishTest, SideMenuRowsKeepTheirHeightAndTheMenuScrolls) {
     const QString operations = side->sections().first().id;
     for (int i = 0; i < 2; ++i) {
         side->toggleSection(operations);
-        QTest::qWait(450);
+        settle();
     }
     expectFullRows("after folding and opening a section");
     QScrollBar* bar = side->findChild<QScrollArea*>()->verticalScrollBar();

@@ -21,10 +21,9 @@ namespace {
 
 class FormCarryOverDemoTest : public DemoAppTest {};
 
+// The form's choices loaded and its fields built: nothing moves any more.
 void letFormSettle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-    }
+    EXPECT_TRUE(screenAtRest());
 }
 
 // Types into a field as staff do: keys into a text input, a choice into anything else.

@@ -331,7 +331,7 @@ TEST_F(BookingFormTest, AnUnloadableGuestLeavesThePickerUsableAndStaleRoomAnswer
     form->setStay(QDateTime(QDate(2025, 5, 2), QTime(14, 0)), QDateTime(QDate(2025, 5, 6), QTime(11, 0)));
     EXPECT_EQ(form->stayText(), "4 nights");
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/rooms/availability/").size() == 3; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_EQ(form->availableRoomIds(), (QList<qint64>{14, 15}));
 }
 
@@ -442,7 +442,7 @@ TEST_F(FolioScreenTest, RatesTabColoursTheWeekendAndDrawsALockOnEveryNight) {
         folio.insert("invoice_by_hour", byHour);
         RoomRatesForm* rates = openScreen(folio)->ratesForm();
         ASSERT_TRUE(waitUntil([&] { return rates->isReady(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         const RoomRatesModel* model = rates->model();
         const auto headingColour = [&](int column) {
             return model->headerData(column, Qt::Horizontal, Qt::ForegroundRole)

@@ -85,7 +85,7 @@ TEST_F(BlockedRoomsFormTest, NothingIsSentWithoutARoom) {
     open(std::nullopt);
     fill(QDate(2025, 3, 1), QDate(2025, 3, 4), "Painting", {});
     pressSubmit();
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_TRUE(sent("POST", "/api/reservation-blocker/").isEmpty());
     EXPECT_TRUE(find<QLabel>("rooms_error")->isVisible());
     EXPECT_EQ(find<QLabel>("rooms_error")->text(), "This field cannot be empty.");
@@ -204,7 +204,7 @@ TEST_F(BlockedRoomsFormTest, TheDateFieldTakesTheRangeThePickerGives) {
     // A cancelled picker and a day outside the selectable range change nothing.
     provider.accept = false;
     find<QPushButton>("date_range_input")->click();
-    waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(page->form()->value("date_range"), (QVariantList{today.addDays(3), today.addDays(6)}));
 
     DateRangePickerDialog picker({"Pick", today, today.addDays(10), std::nullopt});

@@ -485,7 +485,7 @@ TEST_F(FolioBalanceTest, FailsWithTheFirstErrorAfterBothFinish) {
     backend.on("GET", "/api/invoice/kitchen/r/7/", ScriptedReply::json(404, QJsonObject{{"detail", "food"}}));
     auto pending = FolioService::fetchFolioBalance(folio(false));
     ASSERT_TRUE(backend.waitForRequests(2));
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(requestsAnswered(backend)) << "the food answer in before the room answer";
     backend.releaseHeld();
     EXPECT_EQ(awaitHttpError(std::move(pending)).statusCode(), 404);
 

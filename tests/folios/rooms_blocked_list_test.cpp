@@ -93,7 +93,7 @@ TEST_F(RoomsBlockedListTest, ANewRangeFetchesAgainOnlyWhenItDiffers) {
     list->findChild<QToolButton*>("rooms_blocked_date_range")->click();
     dialogs.accept = false;
     list->findChild<QToolButton*>("rooms_blocked_date_range")->click();
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(dialogs.opened, 3);
     EXPECT_EQ(fetches().size(), 2);
 }
@@ -155,14 +155,14 @@ TEST_F(RoomsBlockedListTest, RendersAtNarrowAndWideWidths) {
     for (int width : {700, 1400}) {
         RoomsBlockedList* list = open(width);
         ASSERT_TRUE(waitUntil([&] { return list->findChildren<QWidget*>("crud_grid_card").size() == 3; }));
-        waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(screenAtRest());
         const QImage listImage = navigator->grab().toImage();
         EXPECT_FALSE(listImage.isNull());
         list->findChildren<QWidget*>("crud_grid_card").first()->findChild<QLabel*>("blocker_reason");
         QTest::mouseClick(list->findChildren<QWidget*>("crud_grid_card").first(), Qt::LeftButton, {},
                           QPoint(40, 20));
         ASSERT_TRUE(waitUntil([&] { return navigator->canPop(); }));
-        waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(screenAtRest());
         const QImage formImage = navigator->grab().toImage();
         if (!folder.isEmpty()) {
             listImage.save(QStringLiteral("%1/blocked_list_%2.png").arg(folder).arg(width));
@@ -174,12 +174,12 @@ TEST_F(RoomsBlockedListTest, RendersAtNarrowAndWideWidths) {
         list->findChild<QPushButton*>("rooms_blocked_add")->click();
         ASSERT_TRUE(waitUntil([&] { return navigator->canPop(); }));
         QTest::mouseClick(navigator->top()->findChild<QPushButton*>("form_submit"), Qt::LeftButton);
-        waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(screenAtRest());
         const QImage invalidImage = navigator->grab().toImage();
         DateRangePickerDialog picker({"Select date range", QDate(2025, 1, 1), QDate(2025, 12, 31),
                                       DateRange{QDate(2025, 3, 10), QDate(2025, 3, 14)}});
         picker.show();
-        waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(screenAtRest());
         if (!folder.isEmpty()) {
             invalidImage.save(QStringLiteral("%1/blocker_form_invalid_%2.png").arg(folder).arg(width));
             picker.grab().save(QStringLiteral("%1/date_range_picker.png").arg(folder));

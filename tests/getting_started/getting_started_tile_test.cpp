@@ -210,7 +210,7 @@ TEST_F(GettingStartedTileTest, OpeningACollapsedTileAsksForAChecklistRefreshClos
     makeTile(false);
     QTest::mouseClick(tile->findChild<QAbstractButton*>("getting_started_header"), Qt::LeftButton);
     EXPECT_EQ(toggles, 2);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/user/checklist/"), 1);
 }
 

@@ -130,7 +130,7 @@ TEST_F(GuestComponentsTest, PickerSearchesAfterTheDelayDropsStaleAnswersAndShows
                    ScriptedReply::json(200, page(QJsonArray{guest(1, "Anna Lopez")}, 1)));
     QTest::keyClicks(search, "ann");
     clock->advance(std::chrono::milliseconds(549));
-    QTest::qWait(30);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/guests/"), 1);
     clock->advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(waitUntil(
@@ -148,7 +148,7 @@ TEST_F(GuestComponentsTest, PickerSearchesAfterTheDelayDropsStaleAnswersAndShows
     QTest::keyClicks(search, "a");
     clock->advance(std::chrono::milliseconds(550));
     ASSERT_TRUE(waitUntil([&] { return !picker.field()->searchError().isEmpty(); }));
-    QTest::qWait(400);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(picker.field()->searchError(), "Search is down.");
     EXPECT_FALSE(picker.field()->isSearching());
     EXPECT_TRUE(picker.field()->items().isEmpty());
@@ -167,7 +167,7 @@ TEST_F(GuestComponentsTest, PickingLoadsOnlyTheLatestGuestsStays) {
     picker.patchGuestValue(guestNamed(2, "Marco", ""));
     EXPECT_EQ(form.values().value("guest").value<Guest>().id, 2);
     ASSERT_TRUE(waitUntil([&] { return picker.pastBookings().size() == 2; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_EQ(picker.pastBookings().size(), 2);
     EXPECT_EQ(picker.pastBookings().first().id, 20);
     auto* unassigned = picker.findChild<QWidget*>("guest_past_stay_20");

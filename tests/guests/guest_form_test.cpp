@@ -127,7 +127,7 @@ TEST_F(GuestFormTest, LongEnoughNewNamesAskForSimilarGuestsAndAHintEntryClosesWi
     backend.on("GET", "/api/guests/", ScriptedReply::json(200, page(QJsonArray{guest(4, "Anna Lopez")}, 1)));
     GuestForm* form = push();
     leaveName(form, "Anna");
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/guests/"), 0);
     leaveName(form, "Anna ");
     ASSERT_TRUE(waitUntil([&] { return form->similarGuests().size() == 1; }));

@@ -212,7 +212,7 @@ TEST_F(GuestListTest, OnlyTheNewestOfOverlappingFirstPagesIsShown) {
     list->findChild<QLineEdit*>("guest_search_field")->setText("Lopez");
     list->_search();
     ASSERT_TRUE(waitUntil([&] { return list->guests().size() == 1; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     ASSERT_EQ(list->guests().size(), 1);
     EXPECT_EQ(list->guests().first().id, 50);
 }
@@ -227,7 +227,7 @@ TEST_F(GuestListTest, SearchRunsOnEnterOnlyAndClosingTheBarClearsAndReloads) {
     EXPECT_TRUE(list->isSearchOpen());
     auto* field = list->findChild<QLineEdit*>("guest_search_field");
     QTest::keyClicks(field, "6123");
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(listRequests().size(), 1);
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return listRequests().size() == 2; }));

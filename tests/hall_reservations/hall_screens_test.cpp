@@ -200,7 +200,7 @@ TEST_F(HallScreensTest, RouteWithoutExtraSendsOneGetAndTheHomeBookingNone) {
     backend.clearRequests();
     HallReservationDetail given(42, HallReservation::fromJson(booking(42, june12, june12.addDays(1), {1})));
     EXPECT_TRUE(given.booking().has_value());
-    QTest::qWait(20);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/hall-reservation/42"), 0);
 }
 
@@ -305,7 +305,7 @@ TEST_F(HallScreensTest, ARentBelowZeroOrAnAmountThatCannotBeReadIsRefusedAndNoth
         for (const Refusal& bad : form.refused) {
             typeInto(page, form.field, QString::fromUtf8(bad.typed));
             pressSubmit(page);
-            QTest::qWait(50);
+            ASSERT_TRUE(requestsAnswered(backend));
             // A refused value sends nothing, so the page is still there to show its message.
             ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << form.name << ": " << bad.typed;
             EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;

@@ -213,7 +213,7 @@ TEST_F(HousekeepingBoardsTest, WhileAStatusChangeRunsTheBoardShowsItsOverlayAndT
     EXPECT_TRUE(overlay->isVisible());
     screen->tapRoom(14);
     auto again = screen->changeStatus({15}, RoomStatusAction::markDirty);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(dialogs.opened, 1);
     EXPECT_EQ(backend.count("POST", "/api/housekeeping/rooms/status/"), 1);
 
@@ -249,7 +249,7 @@ TEST_F(HousekeepingBoardsTest, TaskBoardFirstLoadFlagsAndStaleAnswers) {
     const QList<RecordedRequest> loads = backend.requests("GET", "/api/housekeeping/");
     EXPECT_EQ(loads[0].query.mid(2), (Query{{"open_only", "true"}}));
     EXPECT_EQ(loads[1].query.mid(2), (Query{{"open_only", "true"}, {"mine", "true"}}));
-    QTest::qWait(500);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     ASSERT_EQ(screen->allTasks().size(), 2);
     EXPECT_EQ(screen->allTasks().first().id, 7);
 
@@ -308,7 +308,7 @@ TEST_F(HousekeepingBoardsTest, BulkStatusRefetchesRoomsAndHallsButAssignmentDoes
             return backend.count("GET", "/api/housekeeping/") == 1 && !screen->isLoading() &&
                    (!c.refetch || backend.count("GET", "/api/hall/") == 1);
         }));
-        QTest::qWait(50);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_TRUE(dialogs.enabled);
         EXPECT_EQ(backend.requests("POST", c.path).first().json().toObject(), c.body);
         EXPECT_EQ(backend.count("GET", "/api/rooms/"), c.refetch ? 1 : 0);

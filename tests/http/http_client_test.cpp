@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -70,8 +73,12 @@ TEST_F(HttpClientTest, SilentServerTimesOutOnTheInjectedClock) {
     ScopedManualClock clock;
     backend.on("GET", "/api/user/", ScriptedReply::never());
     auto pending = client->get("/api/user/");
+    // The silence counts from the moment the client has seen its request go out.
+    const QList<QNetworkReply*> replies = client->network()->findChildren<QNetworkReply*>();
+    ASSERT_EQ(replies.size(), 1);
+    QSignalSpy sent(replies.first(), &QNetworkReply::requestSent);
     ASSERT_TRUE(backend.waitForRequests(1));
-    waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(waitUntil([&] { return sent.count() > 0; })) << "the client never saw its request sent";
     clock->advance(std::chrono::seconds(31));
     const HttpError error = awaitHttpError(std::move(pending));
     EXPECT_EQ(error.kind, HttpErrorKind::receiveTimeout);

@@ -38,7 +38,7 @@ TEST_F(RequestDedupTest, OverlappingIdenticalGetsShareOneRequest) {
     auto first = client->get("/api/rooms/", {{"a", "1"}});
     auto second = client->get("/api/rooms/", {{"a", "1"}});
     ASSERT_TRUE(backend.waitForRequests(1));
-    waitUntil([] { return false; }, 50);  // give a second request the chance to go out, if it wrongly would
+    ASSERT_TRUE(requestsAnswered(backend));  // a second request, if one wrongly went out, is out now
     backend.releaseHeld();
 
     const HttpResponse leader = await(std::move(first));

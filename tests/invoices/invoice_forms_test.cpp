@@ -173,7 +173,7 @@ TEST_F(InvoiceFormTest, ModifySendsEveryLineAndRefusesNonNumbers) {
 
     quantity->lineEdit()->setText("two");
     page->submit();
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_FALSE(quantity->errorText().isEmpty());
     EXPECT_TRUE(backend.requests("PUT", "/api/invoice/update/5/").isEmpty());
 

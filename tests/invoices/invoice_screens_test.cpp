@@ -381,7 +381,7 @@ TEST_F(InvoiceScreenTest, TheListDropsAnswersOfASupersededRange) {
     auto* list = open<InvoiceList>([] { return new InvoiceList; });
     list->fetchInvoices({QDate(2025, 3, 1), QDate(2025, 3, 2)});
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/invoice/").size() == 2; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_EQ(list->shownInvoices().size(), 2);
 }
 

@@ -218,7 +218,7 @@ TEST_F(NumberFieldsTest, NumbersNoFieldCanHoldAreRefusedUnderTheFieldAndNothingI
             for (const QString& typed : kCannotBeHeld) {
                 field->lineEdit()->setText(typed);
                 row.submit(page);
-                QTest::qWait(20);
+                ASSERT_TRUE(requestsAnswered(backend));
                 // The message of a number that cannot be read: the same the field gives a word.
                 EXPECT_EQ(field->errorText(), message)
                     << field->name().toStdString() << " took " << typed.toStdString();

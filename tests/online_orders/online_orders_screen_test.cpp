@@ -137,12 +137,14 @@ TEST_F(OnlineOrdersScreenTest, OnlyTheNewestLoadIsApplied) {
     EXPECT_EQ(screen->total(), 2);
 
     // An older filter's first page that answers last is dropped too.
+    const qsizetype asked = backend.count("GET", rooms);
     backend.on("GET", rooms, ScriptedReply::json(200, pageJson(1, 3, 3, "confirmed")).delayed(200));
     screen->_setFilter(OnlineOrderFilter::confirmed);
-    QTest::qWait(30);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", rooms) == asked + 1; }))
+        << "the confirmed filter's first page asked for";
     backend.on("GET", rooms, ScriptedReply::json(200, pageJson(700, 1, 1, "cancelled")));
     screen->_setFilter(OnlineOrderFilter::cancelled);
-    QTest::qWait(350);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_FALSE(screen->isLoading());
     ASSERT_EQ(screen->orders().size(), 1);
     EXPECT_EQ(screen->orders().first().status, OnlineOrderStatus::cancelled);
@@ -176,14 +178,14 @@ TEST_F(OnlineOrdersScreenTest, ScrollingToTheEndDuringASilentReloadShowsEveryOrd
     ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
     view->verticalScrollBar()->setValue(0);
     scrollToEnd();
-    QTest::qWait(100);
+    ASSERT_TRUE(requestsAnswered(backend));
     holdFirstPages = false;
     backend.releaseHeld();
     ASSERT_TRUE(waitUntil([&] {
         scrollToEnd();
         return screen->orders().size() >= 150 && !screen->isLoadingMore();
     }));
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     scrollToEnd();
     QList<qint64> ids;
     for (const OnlineRoomOrder& order : screen->orders()) {
@@ -357,7 +359,7 @@ TEST_F(OnlineOrdersScreenTest, Screenshots) {
     screen->toggleFilter();
     for (int width : {700, 1400}) {
         router->rootNavigator()->resize(width, 800);
-        QTest::qWait(20);
+        ASSERT_TRUE(screenAtRest());
         saveShot(*router->rootNavigator(), QStringLiteral("online_orders_%1").arg(width));
     }
 }

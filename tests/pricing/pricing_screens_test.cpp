@@ -117,7 +117,7 @@ TEST_F(PricingScreensTest, RatePlanFormRefusesLettersSendsBlankAsNullAndClosesEv
     form->findChild<FormTextField*>("field_rate_plan_name")->lineEdit()->setText("Weekend");
     form->findChild<FormTextField*>("field_rate_plan_multiplier")->lineEdit()->setText("abc");
     form->submit();
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_TRUE(backend.requests("POST", "/api/price-modifiers/rate-plans/").isEmpty());
     bool refused = false;
     for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -233,7 +233,7 @@ TEST_F(PricingScreensTest, PricingValuesThatCannotBeRightAreRefusedAndNothingIsS
         for (const Refusal& bad : form.refused) {
             typeInto(page, form.field, QString::fromUtf8(bad.typed));
             pressSubmit(page);
-            QTest::qWait(50);
+            ASSERT_TRUE(requestsAnswered(backend));
             // A refused value sends nothing, so the page is still there to show its message.
             ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << form.name << ": " << bad.typed;
             EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;
@@ -254,7 +254,7 @@ TEST_F(PricingScreensTest, RatePlanListShowsPillsRuleLinesAndOfferedOn) {
     auto* page = new RatePlansPage;
     auto* host = push<QWidget>([page] { return page; });
     ASSERT_TRUE(host);
-    QTest::qWait(20);
+    ASSERT_TRUE(screenAtRest());
     QStringList rules;
     for (QLabel* label : page->findChildren<QLabel*>("rate_plan_card_rule")) {
         rules.append(label->text());
@@ -329,15 +329,18 @@ TEST_F(PricingScreensTest, CalendarDropsAnAnswerOvertakenByALaterLoadAndKeepsThe
     auto* page = push<PriceCalendarPage>([] { return new PriceCalendarPage; });
     ASSERT_TRUE(waitUntil([&] { return page->calendar().has_value() && !page->isLoading(); }));
     // The first step forward answers late; the second answers at once and must stay shown.
+    const qsizetype asked = backend.count("GET", "/api/price-modifiers/price-calendar/");
     backend.on("GET", "/api/price-modifiers/price-calendar/",
                ScriptedReply::json(200, calendarAnswer(kToday.addDays(14))).delayed(400));
     page->page(1);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] {
+        return backend.count("GET", "/api/price-modifiers/price-calendar/") == asked + 1;
+    })) << "the first step's calendar asked for";
     backend.on("GET", "/api/price-modifiers/price-calendar/",
                ScriptedReply::json(200, calendarAnswer(kToday.addDays(28))));
     page->page(1);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
-    QTest::qWait(600);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_EQ(page->grid()->dates().first(), kToday.addDays(28));
 
     backend.on("GET", "/api/price-modifiers/price-calendar/",
@@ -505,7 +508,7 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
     refresh->click();
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->status().has_value(); }));
     EXPECT_FALSE(page->errorText().has_value());
-    QTest::qWait(20);
+    ASSERT_TRUE(screenAtRest());
     QStringList values;
     for (QLabel* label : page->findChildren<QLabel*>("channex_stat_value")) {
         values.append(label->text());
@@ -558,7 +561,7 @@ TEST_F(PricingScreensTest, ChannelPageTurnsAnUnreadableAnswerIntoAnErrorWithRefr
     page->refresh();
     ASSERT_TRUE(
         waitUntil([&] { return !page->isLoading() && page->status() && !page->status()->connected; }));
-    QTest::qWait(20);
+    ASSERT_TRUE(screenAtRest());
     expectChips({{"Connection: Offline", amber}, {"Webhook: Missing", amber}});
 }
 
@@ -601,13 +604,13 @@ TEST_F(PricingScreensTest, PricingTabsFollowTheQuery) {
     backend.on("GET", "/api/price-modifiers/seasonal-override/", ScriptedReply::json(200, QJsonArray{}));
     auto* page = push<PricingSettings>([] { return new PricingSettings(0); });
     ASSERT_TRUE(page);
-    QTest::qWait(200);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "pricing_calendar");
     navigator->resize(1400, 800);
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "pricing_calendar_wide");
     page->tabs()->setCurrentIndex(3);
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*navigator, "pricing_weekday");
 }
 

@@ -135,6 +135,22 @@ protected:
 
     SnackBar* snackBar() { return SnackBarMessenger::of(&window)->current(); }
 
+    // The manager report's seven requests out and waiting, the backend holding six and the client's
+    // connection pool (six connections to a host at most) the seventh; looked at over two turns of the event
+    // loop, so that a request a tap would add is out too.
+    ::testing::AssertionResult downloadRequestsOut() {
+        int looks = 0;
+        if (waitUntil([&] {
+                QCoreApplication::processEvents();
+                looks = unansweredRequestCount() <= backend.heldCount() + 1 ? looks + 1 : 0;
+                return looks >= 2;
+            })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << unansweredRequestCount() << " requests out, " << backend.heldCount() << " of them held";
+    }
+
     std::unique_ptr<ScopedManualClock> clock;
     QWidget window;
     ReportsMore* screen = nullptr;
@@ -183,7 +199,7 @@ TEST_F(ReportsMoreTest, ASectionLoadsOnceWhileItsRequestIsInFlightAndKeepsItsRep
     ASSERT_TRUE(backend.waitForRequests(1));
     screen->occupancySection()->setExpanded(false);
     screen->occupancySection()->setExpanded(true);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     ASSERT_EQ(reportRequests().size(), 1);
     EXPECT_EQ(reportRequests().at(0).path, "/api/report/occupancy");
     EXPECT_EQ(reportRequests().at(0).query, (QList<QPair<QString, QString>>{{"date", yesterday}}));
@@ -193,17 +209,17 @@ TEST_F(ReportsMoreTest, ASectionLoadsOnceWhileItsRequestIsInFlightAndKeepsItsRep
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<OccupancySummaryView*>() != nullptr; }));
     screen->occupancySection()->setExpanded(false);
     screen->occupancySection()->setExpanded(true);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(reportRequests().size(), 1);
 
     answer("revenue", revenue(yesterday));
     screen->revenueSection()->setExpanded(true);
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<RevenueSummaryView*>() != nullptr; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*screen, "reports_daily_sections_open");
     window.resize(520, 900);
     screen->resize(520, 900);
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*screen, "reports_daily_sections_open_narrow");
 }
 
@@ -244,7 +260,7 @@ TEST_F(ReportsMoreTest, AnOpenSectionLoadsTheNewDayAndDropsTheOldDaysAnswer) {
     }));
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<OccupancySummaryView*>() != nullptr; }));
     backend.releaseHeld();
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest()) << "the held answer in";
     const auto* view = screen->findChild<OccupancySummaryView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->report().date.date(), QDate(2025, 3, 12));
@@ -279,11 +295,11 @@ TEST_F(ReportsMoreTest, TheManagerReportSendsSevenRequestsAtOnceAndSavesOneDocum
             EXPECT_NE(qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()), nullptr);
         }
     }
-    QTest::qWait(100);
+    ASSERT_TRUE(downloadRequestsOut());
     saveShot(*screen, "reports_daily_download_running");
     QTest::mouseClick(tile("Occupancy"), Qt::LeftButton);
     screen->startDownload("Folios");
-    QTest::qWait(50);
+    ASSERT_TRUE(downloadRequestsOut());
     EXPECT_EQ(recorder->events.size(), 7);
 
     const QString file = downloads("dovrel-manager-report-2025-03-30.pdf");
@@ -353,7 +369,7 @@ TEST_F(ReportsMoreTest, AClosedTabSavesAndShowsNothing) {
     delete screen;
     screen = nullptr;
     backend.releaseHeld();
-    QTest::qWait(200);
+    ASSERT_TRUE(requestsAnswered(backend)) << "the held answer in";
     EXPECT_FALSE(QFile::exists(downloads("dovrel-expenses-report-2025-03-30.pdf")));
     EXPECT_EQ(snackBar(), nullptr);
 }

@@ -33,7 +33,7 @@ TEST_F(FinanceHomeTest, TheFirstThreeTabsShowTheirPagesFromTheHomesRange) {
     ASSERT_NE(overview, nullptr);
     EXPECT_EQ(overview->range(), (ReportRange{shared, shared}));
     ASSERT_TRUE(waitUntil([&] { return overview->data().has_value(); }));
-    QTest::qWait(250);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*window, QStringLiteral("reports_home_revenue"));
 
     home->tabBar()->setCurrentIndex(ReportsHome::kitchenTab);
@@ -46,7 +46,7 @@ TEST_F(FinanceHomeTest, TheFirstThreeTabsShowTheirPagesFromTheHomesRange) {
     auto* breakfast = qobject_cast<BreakfastReportView*>(home->currentPage());
     ASSERT_NE(breakfast, nullptr);
     ASSERT_TRUE(waitUntil([&] { return breakfast->report().has_value(); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*window, QStringLiteral("reports_home_breakfast"));
 }
 

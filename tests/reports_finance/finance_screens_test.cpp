@@ -148,7 +148,7 @@ TEST_F(FinanceScreensTest, FinanceAsksForAtMostAHundredDays) {
     EXPECT_EQ(overview->preset(), RangePreset::custom);
 
     overview->setInputRange(days(QDate(2025, 1, 1), QDate(2025, 4, 11)));
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(reports("finance").size(), 1);
     EXPECT_FALSE(overview->data().has_value());
     EXPECT_TRUE(shownText(overview).contains("Range too large"));
@@ -202,7 +202,7 @@ TEST_F(FinanceScreensTest, FailuresUnreadableAnswersAndSupersededAnswers) {
     overview->selectPreset(RangePreset::thisMonth);
     ASSERT_TRUE(waitUntil([&] { return !overview->isLoading(); }));
     backend.releaseHeld();
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest()) << "the held answer in";
     EXPECT_FALSE(overview->errorText().has_value());
     EXPECT_EQ(overview->data()->reportFrom.date(), QDate(2025, 3, 1));
 
@@ -228,7 +228,7 @@ TEST_F(FinanceScreensTest, TheFiguresFitBesideTheSideMenuOfANarrowWindow) {
         auto* overview = open<ReportsFinanceOverview>(days(QDate(2025, 3, 1), QDate(2025, 3, 17)));
         overview->setGeometry(300, 0, 400, 900);
         ASSERT_TRUE(waitUntil([&] { return overview->data().has_value() && !overview->isLoading(); }));
-        QTest::qWait(200);
+        ASSERT_TRUE(screenAtRest());
         auto* scroll = overview->findChild<QScrollArea*>("finance_scroll");
         ASSERT_NE(scroll, nullptr);
         const QRect shown(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
@@ -313,11 +313,11 @@ TEST_F(FinanceScreensTest, FiguresAndThePdfDownload) {
     ASSERT_NE(slices, nullptr);
     EXPECT_FALSE(slices->slices().isEmpty());
     EXPECT_DOUBLE_EQ(slices->holeSize(), 0.6);
-    QTest::qWait(250);  // the donuts' animation
+    ASSERT_TRUE(screenAtRest());  // the donuts' animation ended
     saveShot(*overview, "finance_overview_699");
     window.resize(1200, 1400);
     overview->resize(1200, 1400);
-    QTest::qWait(250);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*overview, "finance_overview_1200");
 
     backend.clearRequests();
@@ -362,7 +362,7 @@ TEST_F(FinanceScreensTest, FoodSalesTableCsvAndLimits) {
     EXPECT_EQ(table->shownRowKeys(),
               QStringList({"food_sale_row_502", "food_sale_row_501", "food_sale_row_999"}));
     EXPECT_TRUE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
-    QTest::qWait(100);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*report, "food_sales");
 
     await(report->exportCsv());
@@ -383,7 +383,7 @@ TEST_F(FinanceScreensTest, FoodSalesTableCsvAndLimits) {
     dialogs.range = {QDate(2024, 11, 10), QDate(2025, 3, 10)};
     await(report->selectDates());
     EXPECT_EQ(report->rangeDays(), 121);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(reports("food").size(), 2);
     EXPECT_TRUE(report->rows().isEmpty());
     EXPECT_FALSE(report->findChild<ResponsiveButton*>("food_sale_export")->isEnabled());
@@ -433,7 +433,7 @@ TEST_F(FinanceScreensTest, FoodSalesMarkFreeAndRemovedDishesWithSmallHeartAndBin
             EXPECT_EQ(otherColour, 0);
         }
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*report, "food_sales_markers");
 }
 
@@ -521,7 +521,7 @@ TEST_F(FinanceScreensTest, BreakfastStartsOnTheMonthAndExportsItsCsv) {
     dialogs.range = {QDate(2025, 1, 1), QDate(2025, 5, 1)};
     await(view->selectDates());
     EXPECT_EQ(view->rangeDays(), 121);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(reports("breakfast").size(), 2);
     EXPECT_TRUE(shownText(view).contains("up to 120 days"));
 }
@@ -540,8 +540,7 @@ TEST(CashflowChartLabels, EachLabelledDayShowsItsWholeDate) {
         card.resize(width, 420);
         card.show();
         QApplication::processEvents();
-        QTest::qWait(20);
-        QTest::qWait(200);
+        ASSERT_TRUE(screenAtRest());
         saveShot(card, QStringLiteral("cashflow_month_%1").arg(width));
         auto* view = qobject_cast<QChartView*>(card.findChild<QWidget*>("finance_cashflow_chart"));
         ASSERT_NE(view, nullptr);

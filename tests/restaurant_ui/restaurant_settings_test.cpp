@@ -171,7 +171,7 @@ TEST_F(RestaurantSettingsTest, ADishPriceBelowZeroOrTooLargeToReadIsRefusedAndNo
         const QString before = input(form, c.field)->text();
         typeInto(form, c.field, c.typed);
         pressSubmit(form);
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << c.field << " " << c.typed;
         EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
         typeInto(form, c.field, before);

@@ -275,7 +275,7 @@ TEST_F(RestaurantWidgetsTest, AnOrderOpenedWithoutItsRecordLoadsItAndKeepsTheLat
     RestaurantReservation newer = *holder.reservation();
     newer.displayId = 88;
     holder.setReservation(newer);
-    QTest::qWait(300);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_EQ(holder.reservation()->displayId, 88);
     EXPECT_FALSE(holder.loading());
 }

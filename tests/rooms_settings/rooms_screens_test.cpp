@@ -111,7 +111,7 @@ TEST_F(RoomsScreenTest, RefusedInputSendsNothingAndKeepsWhatWasTyped) {
     form->findChild<FormTextField*>("field_room_name")->lineEdit()->setText("101, 102");
     chooseChip(form, "field_room_type", "Type 1");
     form->submit();
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_TRUE(backend.requests("POST", "/api/rooms/").isEmpty());
     bool shown = false;
     for (QLabel* label : form->findChildren<QLabel*>()) {
@@ -316,7 +316,7 @@ TEST_F(RoomTypesAndAddonsTest, ABaseOccupancyThatIsNotWholeIsRefused) {
     auto* form = push<RoomTypeForm>([type] { return new RoomTypeForm(type); });
     form->form()->setValue("base_occupancy", "2.5");
     form->submit();
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_TRUE(backend.requests("PUT", "/api/rooms/types/1/").isEmpty());
     EXPECT_FALSE(result->has_value());
 }
@@ -456,7 +456,7 @@ TEST_F(RoomTypesAndAddonsTest, PricesAndCountsThatCannotBeRightAreRefusedAndNoth
         for (const Refusal& bad : form.refused) {
             typeInto(page, form.field, QString::fromUtf8(bad.typed));
             pressSubmit(page);
-            QTest::qWait(50);
+            ASSERT_TRUE(requestsAnswered(backend));
             // A refused value sends nothing, so the page is still there to show its message.
             ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << form.name << ": " << bad.typed;
             EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;

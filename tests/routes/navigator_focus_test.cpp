@@ -105,7 +105,7 @@ TEST(NavigatorFocusTest, FocusMovedToTheMenuByTheUserStaysThere) {
     f.pushedButton()->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(f.menuEntry, Qt::LeftButton);
     f.menuEntry->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(20);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_TRUE(f.menuEntry->hasFocus());
 }
 

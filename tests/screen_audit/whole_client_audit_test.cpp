@@ -18,6 +18,7 @@
 #include "session/ui/language_selector.h"
 #include "session/user_config_inherited_widget.h"
 #include "shared/ui/app_snack_bar.h"
+#include "shared/ui/snack_bar_messenger.h"
 #include "shared/ui/progress_indicators.h"
 
 #include <QAbstractAnimation>
@@ -237,7 +238,13 @@ protected:
     }
 
     // The next page or tab starts at the size the user gave, once the one a known fault widened is gone.
+    // A snack bar left from the page before (its warning or a saved record's message, on screen for seconds
+    // of real time) is closed first: what the audit sees with a page is the page's own.
     void openAtSize(const QSize& size, const std::function<void()>& open) {
+        SnackBarMessenger* messenger = SnackBarMessenger::of(window.get());
+        for (int bars = 0; messenger->current() && bars < 20; ++bars) {
+            messenger->hideCurrentSnackBar();
+        }
         window->resize(size);
         open();
         if (grownByKnownFault) {
@@ -753,14 +760,36 @@ protected:
         go(QStringLiteral("/settings"));
     }
 
-    // The snack bar of the last action (signed in, checked out) is on screen for a few seconds only; the
-    // views are looked at without it.
-    static void hideSnackBars() {
+    // The snack bar on screen in a shown window; null when none is.
+    static SnackBar* snackBarShown() {
         for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) {
+                continue;
+            }
             for (SnackBar* bar : top->findChildren<SnackBar*>()) {
-                bar->hide();
+                if (bar->isVisible()) {
+                    return bar;
+                }
             }
         }
+        return nullptr;
+    }
+
+    // The snack bars of the steps that opened the view (signed in, checked out, a warning of the page), and
+    // those queued behind them, run out one after the other as the user reading them waits: every view is
+    // looked at without them, however long the way there took. Their own colours are checked by the snack
+    // bar's tests.
+    void waitOutSnackBars() {
+        settle();
+        for (int bars = 0; bars < 20; ++bars) {
+            SnackBar* bar = snackBarShown();
+            if (!bar) {
+                return;
+            }
+            app.letTimePass(bar->displayTime());
+            settle();
+        }
+        ADD_FAILURE() << "snack bars kept coming: " << snackBarShown()->text().toStdString();
     }
 
     JourneyHarness app;
@@ -1074,7 +1103,7 @@ TEST_F(WholeClientDialogAuditTest, EveryDialogAndRecordPageFitsAtEachSizeInEachL
     int openFaultsSeen = 0;
     const auto audit = [&](QWidget* target, const QString& route, const QString& screen, const QString& shot,
                            const QSize& size) {
-        hideSnackBars();
+        waitOutSnackBars();
         QList<ScreenAuditFinding> findings;
         for (const ScreenAuditFinding& finding : auditScreen(
                  target, {.shotName = shot, .screenArea = size, .currencyDecimals = currencyDecimals})) {

@@ -130,7 +130,7 @@ TEST_F(SearchScreenTest, ClearingCancelsTheRunAndOlderAnswersAreNeverShown) {
     ASSERT_TRUE(waitUntil([&] { return searches().size() == 1; }));
     type(screen, "");
     backend.releaseHeld();
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest()) << "the held answer in";
     EXPECT_FALSE(screen->error().has_value());
     EXPECT_FALSE(screen->results().has_value());
     EXPECT_FALSE(screen->isLoading());
@@ -145,7 +145,7 @@ TEST_F(SearchScreenTest, ClearingCancelsTheRunAndOlderAnswersAreNeverShown) {
     type(screen, "new");
     screen->submit();
     ASSERT_TRUE(waitUntil([&] { return screen->results() && !screen->isLoading(); }));
-    QTest::qWait(250);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     EXPECT_EQ(screen->results()->query, "new");
     EXPECT_EQ(screen->bodyName(), "search_no_results");
 }
@@ -311,7 +311,7 @@ TEST_F(SearchScreenTest, ATableOrderIsFetchedOnceThenOpenedOnItsTab) {
     EXPECT_TRUE(screen->resultsView()->tile("search_table_301")->busy);
     screen->resultsView()->activateTile("search_table_300");
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/restaurant/reservations/301/") == 1; }));
-    QTest::qWait(30);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("GET", "/api/restaurant/reservations/300/"), 0);
     backend.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return router->currentLocation().path == "/restaurant/reservation/301"; }));

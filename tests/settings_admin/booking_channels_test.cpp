@@ -231,7 +231,7 @@ TEST_F(BookingChannelTilesTest, PaymentsTileShowsEachAccountStateAndHidesWithout
         OnlinePaymentsTile* tile = open<OnlinePaymentsTile>();
         ASSERT_TRUE(backend.waitForRequests(1));
         waitUntil([&] { return tile->state().has_value() || !c.visible; }, 2000);
-        QTest::qWait(50);
+        ASSERT_TRUE(screenAtRest());
         EXPECT_EQ(tile->isVisible(), c.visible);
         for (const QString& line : c.lines) {
             EXPECT_TRUE(shownText(tile).contains(line)) << shownText(tile).toStdString();
@@ -260,7 +260,7 @@ TEST_F(BookingChannelTilesTest, ConnectSendsOnlyTheChosenGatewaysTouchedFieldsAn
     // A required field left empty: its message, nothing sent.
     QTest::keyClicks(dialog->findChild<QLineEdit*>("stripe-publishable_key"), "  pk_live_1 ");
     QTest::mouseClick(dialog->findChild<QPushButton*>("online_payments_submit"), Qt::LeftButton);
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     auto* secretError = dialog->findChild<QLabel*>("stripe-secret_key-error");
     ASSERT_NE(secretError, nullptr);
     EXPECT_TRUE(secretError->isVisible());
@@ -348,7 +348,7 @@ TEST_F(BookingChannelTilesTest, DisconnectAsksFirstAndKeepsTheStateOnFailure) {
         QTest::mouseClick(choice, Qt::LeftButton);
     };
     answerConfirm("confirm_dialog_cancel");
-    QTest::qWait(100);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(backend.count("DELETE", "/api/online-payments/"), 0);
 
     backend.onOnce("DELETE", "/api/online-payments/",
@@ -360,7 +360,7 @@ TEST_F(BookingChannelTilesTest, DisconnectAsksFirstAndKeepsTheStateOnFailure) {
     backend.onOnce(
         "DELETE", "/api/online-payments/",
         ScriptedReply::json(200, paymentsAnswer(QJsonObject{{"label", "Stripe"}, {"active", false}})));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     answerConfirm("confirm_dialog_confirm");
     ASSERT_TRUE(waitUntil([&] { return shownText(tile).contains("Switched off."); }));
     EXPECT_EQ(backend.count("DELETE", "/api/online-payments/"), 2);

@@ -188,7 +188,7 @@ TEST_F(OrgSettingsFormTest, ImpossibleTimesAndNegativeCountsAreRefusedAndNothing
         const QString before = input(form, c.field)->text();
         typeInto(form, c.field, QString::fromUtf8(c.typed));
         pressSubmit(form);
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         EXPECT_EQ(errorUnder(form, c.field), c.message) << c.field << " " << c.typed;
         EXPECT_EQ(order(), QStringList()) << c.field << " " << c.typed;
         QLabel* help = nullptr;

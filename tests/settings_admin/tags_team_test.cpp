@@ -82,7 +82,7 @@ TEST_F(TagsAndTeamTest, ANewTagStartsWithTheFirstColourAndNoCategory) {
     EXPECT_FALSE(form->form()->value("category").isValid());
     form->form()->setValue("name", "Pets");
     form->submit();
-    QTest::qWait(20);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_TRUE(backend.requests("POST", "/api/tags/").isEmpty()) << "a category is required";
 }
 
@@ -155,7 +155,7 @@ TEST_F(TagsAndTeamTest, RoleMenusChangeRolesAndAFailedChangeIsReportedAndReloade
     backend.clearRequests();
     // The cards may have been built again meanwhile (the list's first answer on a slow machine): the combo
     // on screen now.
-    QTest::qWait(20);
+    ASSERT_TRUE(screenAtRest());
     desk = page->findChild<QComboBox*>("org_user_role_2");
     ASSERT_TRUE(desk);
     Q_EMIT desk->activated(desk->findData(qint64(40)));
@@ -170,7 +170,7 @@ TEST_F(TagsAndTeamTest, RoleMenusChangeRolesAndAFailedChangeIsReportedAndReloade
     // Refused: an error message, and the list is fetched again to show the stored role.
     backend.on("PUT", "/api/user/org-users/2/50/",
                ScriptedReply::json(403, QJsonObject{{"detail", "Not allowed."}}));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     desk = page->findChild<QComboBox*>("org_user_role_2");
     ASSERT_TRUE(desk);
     backend.clearRequests();

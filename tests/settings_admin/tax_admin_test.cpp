@@ -175,7 +175,7 @@ TEST_F(TaxFormTest, ReadOnlyTaxesAndBadRatesSendNothing) {
     fresh->form()->setValue("comp_1_rate", "5");
     fresh->form()->setValue("comp_4_rate", "five");
     fresh->submit();
-    QTest::qWait(20);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_FALSE(fresh->form()->field("comp_4_rate")->errorText().isEmpty());
 
     TaxForm* fixed = push(session->taxes().at(1));
@@ -183,7 +183,7 @@ TEST_F(TaxFormTest, ReadOnlyTaxesAndBadRatesSendNothing) {
     fixed->submit();
     EXPECT_EQ(fixed->form()->error(),
               "This is a read-only tax configuration. If you need to make changes, please create a new one.");
-    QTest::qWait(20);
+    ASSERT_TRUE(requestsAnswered(backend));
     for (const RecordedRequest& request : backend.requests()) {
         EXPECT_FALSE(request.path.startsWith("/api/tax/")) << request.path.toStdString();
     }
@@ -200,7 +200,7 @@ TEST_F(TaxFormTest, ARateBelowZeroIsRefusedAndZeroIsSent) {
         typeInto(fresh, "comp_1_rate", "5");
         typeInto(fresh, field, typed);
         pressSubmit(fresh);
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << field;
         EXPECT_EQ(errorUnder(fresh, field), "Value must be greater than or equal to 0.") << field;
         typeInto(fresh, field, "0");

@@ -73,7 +73,7 @@ TEST_F(StaffGateTest, OnePromptForRequestsRefusedMeanwhileThenEachIsResentOnce) 
     auto first = client->post("/api/folio/1/check-in/", QJsonObject{});
     auto second = client->post("/api/folio/2/check-in/", QJsonObject{});
     ASSERT_TRUE(waitUntil([&] { return prompts.answers.size() == 1 && backend.requests().size() == 2; }));
-    waitUntil([] { return false; }, 30);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(prompts.signInOpened, 1);
     prompts.answer(true);
 
@@ -91,7 +91,7 @@ TEST_F(StaffGateTest, CancelledPromptGivesEachCallerItsOwnFirstError) {
     auto first = client->post("/api/a/", QJsonObject{});
     auto second = client->put("/api/b/", QJsonObject{});
     ASSERT_TRUE(waitUntil([&] { return backend.requests().size() == 2 && !prompts.answers.empty(); }));
-    waitUntil([] { return false; }, 30);
+    ASSERT_TRUE(requestsAnswered(backend));
     prompts.answer(false);
     const HttpError a = awaitHttpError(std::move(first));
     const HttpError b = awaitHttpError(std::move(second));

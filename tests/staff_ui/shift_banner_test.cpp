@@ -61,7 +61,7 @@ TEST_F(ShiftBannerTest, ShowsTheSignOutTimeAndReloadsAfterTheLapse) {
 
     const int loads = configLoads();
     clock->advance(std::chrono::seconds(16 * 60 + 9));
-    waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_EQ(configLoads(), loads);
     clock->advance(std::chrono::seconds(1));
     EXPECT_TRUE(backend.waitForRequests(static_cast<int>(backend.requests().size()) + 1));

@@ -210,7 +210,7 @@ TEST_F(StaffAdminTest, PolicyNumbersBelowZeroAreRefusedAndNothingIsSent) {
     for (const char* field : {"staff_session_idle_minutes", "staff_pin_freshness_seconds"}) {
         typeInto(&switches, field, "-5");
         pressSubmit(&switches, "staff_settings_save");
-        QTest::qWait(50);
+        ASSERT_TRUE(requestsAnswered(backend));
         ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << field;
         EXPECT_EQ(errorUnder(&switches, field), "Value must be greater than or equal to 0.") << field;
         typeInto(&switches, field, "0");

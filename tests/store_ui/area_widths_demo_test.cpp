@@ -25,7 +25,7 @@ protected:
         router->go(location);
         EXPECT_TRUE(waitUntil([&] { return shown(page) && shown(loaded); }))
             << location.toStdString() << " did not show " << loaded.toStdString();
-        QTest::qWait(150);
+        EXPECT_TRUE(screenAtRest()) << location.toStdString();
         saveShot(*window, QStringLiteral("%1_%2").arg(shot).arg(GetParam()));
     }
 };
@@ -42,7 +42,7 @@ TEST_P(AreaWidthsDemoTest, PagesLoadAtThisWidth) {
     visit("/inventory/stock-items", "stock_items_list", "crud_grid_card", "widths_inventory_items");
     visit("/inventory/transactions", "inventory_transactions", "crud_grid_card", "widths_inventory_audit");
     visit("/expenses/home", "expenses_list", "expenses_list", "widths_expenses");
-    QTest::qWait(300);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*window, QStringLiteral("widths_expenses_%1").arg(GetParam()));
     visit("/expenses/vendors", "vendors_list", "crud_grid_card", "widths_vendors");
 
@@ -52,10 +52,10 @@ TEST_P(AreaWidthsDemoTest, PagesLoadAtThisWidth) {
         toggle = qobject_cast<QAbstractButton*>(shown("bookings_view_toggle"));
         return toggle != nullptr;
     }));
-    QTest::qWait(300);
+    ASSERT_TRUE(screenAtRest());
     toggle->click();
     EXPECT_TRUE(waitUntil([&] { return shown("bookings_day_list") != nullptr; }));
-    QTest::qWait(600);
+    ASSERT_TRUE(screenAtRest());
     saveShot(*window, QStringLiteral("widths_day_list_%1").arg(GetParam()));
 }
 

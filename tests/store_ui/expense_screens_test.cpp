@@ -130,7 +130,7 @@ TEST_F(ExpensesListTest, SupersededFirstPageIsDropped) {
     list->setCategoryFilter(1);
     list->setCategoryFilter(2);
     ASSERT_TRUE(waitUntil([list] { return list->expenses().size() == 2; }));
-    QTest::qWait(500);
+    ASSERT_TRUE(screenAtRest()) << "the late answer in";
     ASSERT_EQ(list->expenses().size(), 2);
     EXPECT_EQ(list->expenses().first().id, 200);
 }
@@ -187,7 +187,7 @@ TEST_F(ExpenseFormTest, EditKeepsAVendorBeyondTheFirstPageAndSendsIdNull) {
     const Expense expense = Expense::fromJson(stored);
     ExpenseForm* form = open<ExpenseForm>([expense] { return new ExpenseForm(expense); });
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", "/api/expense/vendor/") == 1; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(form->form()->value("vendor").toLongLong(), 33);
     EXPECT_EQ(form->form()->value("amount").toString(), "1250.00");
     saveShot(*navigator, "expense_form");

@@ -102,7 +102,7 @@ TEST_F(StoreFieldRulesTest, AmountsAndQuantitiesThatCannotBeRightAreRefusedAndNo
         for (const Refusal& bad : form.refused) {
             typeInto(page, form.field, QString::fromUtf8(bad.typed));
             pressSubmit(page);
-            QTest::qWait(50);
+            ASSERT_TRUE(requestsAnswered(backend));
             // A refused value sends nothing, so the page is still there to show its message.
             ASSERT_EQ(writes(backend).join(", ").toStdString(), "") << form.name << ": " << bad.typed;
             EXPECT_EQ(errorUnder(page, form.field), bad.message) << form.name << ": " << bad.typed;

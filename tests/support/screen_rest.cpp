@@ -2,10 +2,14 @@
 
 #include "core/http_client.h"
 #include "shared/ui/progress_indicators.h"
+#include "test_backend.h"
 #include "test_helpers.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -152,12 +156,37 @@ void watchRequestsOf(HttpClient* client) {
     watchedClient() = client;
 }
 
-QString animationRunningIn(const QWidget* window) {
+namespace {
+
+QString runningAmong(const QObject* owner) {
     // Endless animations belong to indicators (looked at as spinners); the others come to an end.
-    for (const QAbstractAnimation* animation : window->findChildren<QAbstractAnimation*>()) {
+    for (const QAbstractAnimation* animation : owner->findChildren<QAbstractAnimation*>()) {
         if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) {
             return QStringLiteral("an animation of ") + nameOf(animation->parent()) +
                    QStringLiteral(" running");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+QString animationRunningIn(const QWidget* window) {
+    if (QString running = runningAmong(window); !running.isEmpty()) {
+        return running;
+    }
+    // The items of a graphics scene (a chart's series growing in) own their animations outside the widgets'
+    // tree.
+    for (const QGraphicsView* view : window->findChildren<QGraphicsView*>()) {
+        if (!view->isVisible() || !view->scene()) {
+            continue;
+        }
+        for (const QGraphicsItem* item : view->scene()->items()) {
+            if (const QGraphicsObject* object = item->toGraphicsObject()) {
+                if (QString running = runningAmong(object); !running.isEmpty()) {
+                    return running + QStringLiteral(" in ") + nameOf(view);
+                }
+            }
         }
     }
     return {};
@@ -227,4 +256,27 @@ bool waitForScreenAtRest(int timeoutMs, QString* seen, const QWidget* within) {
            << "waited for the screen to come to rest (requests answered, spinners "
               "gone, animations ended, layouts done); it was still busy with: "
            << seen.toStdString();
+}
+
+::testing::AssertionResult requestsAnswered(const TestBackend& backend, int timeoutMs) {
+    // Looked at after each turn of the event loop, and true over two looks in a row: a request the step
+    // starts from a posted event or a coroutine's next step goes out in between, and an answer just in has
+    // been handled.
+    bool answeredBefore = false;
+    const bool answered = waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const bool answeredNow = unansweredRequestCount() <= backend.heldCount();
+            const bool settled = answeredNow && answeredBefore;
+            answeredBefore = answeredNow;
+            return settled;
+        },
+        timeoutMs);
+    if (answered) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "waited for every request to be answered (" << backend.heldCount()
+                                         << " held back by the backend); " << unansweredRequestCount()
+                                         << " still out, as " << unansweredRequest().toStdString();
 }

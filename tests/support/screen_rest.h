@@ -6,6 +6,7 @@
 
 class HttpClient;
 class QWidget;
+class TestBackend;
 
 // The client whose requests the screen waits for (the test's own; none: none is waited for).
 void watchRequestsOf(HttpClient* client);
@@ -34,3 +35,9 @@ bool waitForScreenAtRest(int timeoutMs = 20000, QString* seen = nullptr, const Q
 
 // For a step: ASSERT_TRUE(screenAtRest()) fails naming what the screen was still busy with.
 ::testing::AssertionResult screenAtRest(int timeoutMs = 20000, const QWidget* within = nullptr);
+
+// For a step that must send nothing (or nothing more): every request the watched client sent has reached the
+// backend and is answered, except those the backend holds back, looked at after a whole turn of the event
+// loop so that whatever the step posted has run. Counting the backend's requests then shows what the step
+// sent. Fails naming the requests still out.
+::testing::AssertionResult requestsAnswered(const TestBackend& backend, int timeoutMs = 20000);

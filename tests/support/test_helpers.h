@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/http_client.h"
+#include "screen_rest.h"
 #include "test_backend.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,17 @@ inline bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 50
 }
 
 // A test backend on loopback with a shared HTTP client pointed at it; the client has no interceptors unless a
-// test installs them.
+// test installs them. Its requests are the ones a screen at rest has seen answered (screen_rest.h).
 class BackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.listen());
         client = std::make_unique<HttpClient>(backend.baseUrl());
         HttpClient::setInstance(client.get());
+        watchRequestsOf(client.get());
     }
     void TearDown() override {
+        watchRequestsOf(nullptr);
         HttpClient::setInstance(nullptr);
         client.reset();
     }

@@ -39,8 +39,8 @@ TEST(AfterFirstFrame, RunsOnceTheShownWindowHasPaintedItsFirstFrame) {
     // Later exposes (the window hidden and shown again) do not run it again.
     window.hide();
     window.show();
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(screenAtRest()) << "the window drawn again";
     EXPECT_EQ(runs, 1);
 }
 
@@ -89,7 +89,8 @@ TEST(AfterFirstFrame, RunsOnTheNextTurnForHiddenWidgetsAndNeverForAGoneWidget) {
     auto* child = new QWidget(window);
     afterFirstFrame(child, [&] { ++goneRuns; });
     delete child;
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(screenAtRest()) << "the window drawn";
     EXPECT_EQ(goneRuns, 0) << "the action belongs to the widget that asked for it";
     delete window;
 }

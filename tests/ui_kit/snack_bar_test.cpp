@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "screen_audit.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/desktop_conventions.h"
 #include "shared/ui/full_page_notice.h"
@@ -76,6 +77,49 @@ TEST_F(SnackBarTest, KindsHaveTheirColoursAndBarsWaitForTheirTurn) {
     clock->advance(7s);
     EXPECT_FALSE(second && second->isVisible());
     EXPECT_EQ(messenger->current(), nullptr);
+}
+
+// Every kind's text, icon and action read on its colour: 4.5:1 for the texts (the warning's yellow takes a
+// dark text), 3:1 for the icon.
+TEST_F(SnackBarTest, EveryKindsTextIconAndActionStandOutFromItsColour) {
+    for (const MessageType type :
+         {MessageType::info, MessageType::success, MessageType::warning, MessageType::error}) {
+        SCOPED_TRACE(int(type));
+        QPointer<SnackBar> bar = showSnackBar(&window, QStringLiteral("Room 12 is not clean yet"), type,
+                                              std::nullopt, SnackBarAction{QStringLiteral("Undo"), [] {}});
+        ASSERT_TRUE(bar && bar->isVisible());
+        const QImage painted = bar->grab().toImage();
+        const QColor background = painted.pixelColor(6, painted.height() / 2);
+        EXPECT_EQ(background, SnackBar::backgroundColor(type));
+
+        auto* text = bar->findChild<QLabel*>(QStringLiteral("snack_bar_text"));
+        ASSERT_TRUE(text);
+        text->ensurePolished();
+        EXPECT_GE(contrastRatio(text->palette().color(text->foregroundRole()), background), 4.5);
+
+        QPushButton* action = bar->actionButton();
+        ASSERT_TRUE(action && action->isVisible());
+        action->ensurePolished();
+        EXPECT_GE(contrastRatio(action->palette().color(QPalette::ButtonText), background), 4.5);
+
+        // The icon's most solid pixel, as drawn.
+        auto* icon = bar->findChild<QLabel*>(QStringLiteral("snack_bar_icon"));
+        ASSERT_TRUE(icon);
+        const QImage glyph = icon->pixmap().toImage();
+        QColor solid;
+        for (int y = 0; y < glyph.height() && !solid.isValid(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                if (glyph.pixelColor(x, y).alpha() == 255) {
+                    solid = glyph.pixelColor(x, y);
+                    break;
+                }
+            }
+        }
+        ASSERT_TRUE(solid.isValid());
+        EXPECT_GE(contrastRatio(solid, background), 3.0);
+        bar->dismiss();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // "Logged in successfully" lies over "+ Bookings": a click on the bar presses the button beneath as if the

@@ -4,6 +4,7 @@
 #include "../hall_reservations/hall_fixtures.h"
 #include "../night_audit/night_audit_fixtures.h"
 #include "../restaurant/restaurant_fixtures.h"
+#include "features/board/ui/room_reservations_home_container.h"
 #include "features/booking_money/ui/advance_payments_widget.h"
 #include "features/booking_money/ui/reservation_addons.h"
 #include "features/booking_money/ui/security_deposits_widget.h"
@@ -11,12 +12,11 @@
 #include "features/bookings/ui/folio_and_bulk_reservation_form.h"
 #include "features/bookings/ui/guest_notify_dialogs.h"
 #include "features/bookings/ui/room_reservation_detail.h"
+#include "features/bookings/ui/room_reservation_form.h"
+#include "features/day_list/ui/room_reservations_box_view.h"
 #include "features/folios/ui/folio_detail_screen.h"
 #include "features/folios/ui/folio_summary_parts.h"
 #include "features/folios/ui/folio_update_form.h"
-#include "features/bookings/ui/room_reservation_form.h"
-#include "features/board/ui/room_reservations_home_container.h"
-#include "features/day_list/ui/room_reservations_box_view.h"
 #include "features/getting_started/ui/help_screens.h"
 #include "features/guests/ui/guest_box.h"
 #include "features/guests/ui/guest_searchable_dropdown.h"
@@ -299,7 +299,7 @@ TEST_F(FeatureConnectionsTest, FolioScreensShowTheGuestCardPickerTagsAndHelp) {
     EXPECT_EQ(bareUpdate.findChild<GuestSearchableDropdown*>(), nullptr);
     RoomReservationHomeContainer bareBoard;
     bareBoard.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(screenAtRest());
     EXPECT_EQ(bareBoard.findChild<HelpScreen*>(), nullptr);
     installFeatureConnections();
 }
@@ -400,7 +400,7 @@ TEST_F(FeatureConnectionsTest, SavingABookingOrCreatingAFolioAsksForFeedback) {
     uninstallFeatureConnections();
     saveBooking();
     createFolio();
-    QTest::qWait(50);
+    ASSERT_TRUE(requestsAnswered(backend));
     EXPECT_TRUE(dialogs.names.isEmpty());
     installFeatureConnections();
 }

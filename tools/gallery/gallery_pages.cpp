@@ -110,7 +110,7 @@ QWidget* snackBars() {
                        SnackBarAction{QStringLiteral("Undo"), {}}),
          snackBarStrip(QStringLiteral("Booking saved"), MessageType::success),
          snackBarStrip(QStringLiteral("The guest has no e-mail address; the confirmation was not sent."),
-                       MessageType::warning),
+                       MessageType::warning, SnackBarAction{QStringLiteral("Add address"), {}}),
          snackBarStrip(
              QStringLiteral("We're having trouble connecting. Please check your internet connection "
                             "and try again."),

@@ -29,15 +29,20 @@ AppIcon iconOf(MessageType type) {
     return AppIcon::info;
 }
 
-QPushButton* snackBarActionButton(const QString& label) {
+QPushButton* snackBarActionButton(const QString& label, MessageType type) {
     auto* button = new QPushButton(escapeMnemonic(label));
     button->setObjectName(QStringLiteral("snack_bar_action"));
     button->setFont(themeFont(TextRole::labelLarge));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: transparent; border: none; border-radius: 4px;"
-        " padding: 4px 8px; } QPushButton:hover { background: rgba(255, 255, 255, 0.12); }"
-        " QPushButton:pressed { background: rgba(255, 255, 255, 0.24); }"));
+    // Hover and press shade the bar's colour towards the text's.
+    const QColor text = SnackBar::textColor(type);
+    const QString shade =
+        QStringLiteral("rgba(%1, %2, %3, %4)").arg(text.red()).arg(text.green()).arg(text.blue());
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                         " border-radius: 4px; padding: 4px 8px; }"
+                                         " QPushButton:hover { background: %2; }"
+                                         " QPushButton:pressed { background: %3; }")
+                              .arg(cssColor(text), shade.arg(0.12), shade.arg(0.24)));
     button->hide();
     return button;
 }
@@ -61,9 +66,8 @@ SnackBar::SnackBar(const QString& text, MessageType type, std::chrono::seconds d
     // Clicks go through to the page beneath; only the action, a widget of its own, takes them.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(
-        QStringLiteral(
-            "#snack_bar { background: %1; border-radius: 4px; } #snack_bar QLabel { color: white; }")
-            .arg(cssColor(backgroundColor(type))));
+        QStringLiteral("#snack_bar { background: %1; border-radius: 4px; } #snack_bar QLabel { color: %2; }")
+            .arg(cssColor(backgroundColor(type)), cssColor(textColor(type))));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 3);
@@ -74,7 +78,7 @@ SnackBar::SnackBar(const QString& text, MessageType type, std::chrono::seconds d
     layout->setSpacing(12);
     auto* icon = plainLabel();
     icon->setObjectName(QStringLiteral("snack_bar_icon"));
-    icon->setPixmap(appIconPixmap(iconOf(type), Qt::white, 24));
+    icon->setPixmap(appIconPixmap(iconOf(type), textColor(type), 24));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     auto* label = plainLabel(text);
     label->setObjectName(QStringLiteral("snack_bar_text"));
@@ -82,7 +86,7 @@ SnackBar::SnackBar(const QString& text, MessageType type, std::chrono::seconds d
     label->setFont(themeFont(TextRole::bodyMedium));
     layout->addWidget(label, 1, Qt::AlignVCenter);
     if (action) {
-        action_ = snackBarActionButton(action->label);
+        action_ = snackBarActionButton(action->label, type);
         // The bar keeps the action's room; the button itself lies over it.
         actionPlace_ = new QWidget;
         actionPlace_->setObjectName(QStringLiteral("snack_bar_action_place"));
@@ -118,6 +122,12 @@ QColor SnackBar::backgroundColor(MessageType type) {
             return QColor(0xB71C1C);
     }
     return QColor(0x0D47A1);
+}
+
+QColor SnackBar::textColor(MessageType type) {
+    // White reads on the dark blue, green and red (6.6:1 and more); on the warning's yellow it would not
+    // (2.65:1), so that bar writes in a dark brown-black (6.5:1), as its icon and action do.
+    return type == MessageType::warning ? QColor(0x21, 0x1A, 0x0E) : QColor(Qt::white);
 }
 
 void SnackBar::start() {

@@ -43,6 +43,8 @@ public:
     // The action's button ("snack_bar_action"), or null for a bar without one.
     QPushButton* actionButton() const { return action_; }
     static QColor backgroundColor(MessageType type);
+    // The colour of its text, icon and action on that background: 4.5:1 or more for every kind.
+    static QColor textColor(MessageType type);
 
     // Closes at once.
     void dismiss();

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyleHints>
 #include <QTabBar>
@@ -639,17 +640,28 @@ void JourneyHarness::scrollIntoView(QWidget* widget) {
     Q_ASSERT(widget);
     const QPointer<QWidget> target(widget);
     waitForAnimationsOver(target);
-    // Layouts settle in rounds (a part laid out anew moves what lies below it): scrolled until it holds
-    // still.
-    for (int round = 0; round < 3 && target; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Layouts settle in rounds, and a screen still taking in its answers lays a part out anew, which moves
+    // what lies below it: the screen comes to rest before each scroll, and is scrolled again until the widget
+    // holds still in view (no view needs to move any more).
+    for (int round = 0; round < 10 && target; ++round) {
+        waitForScreenAtRest(5000, nullptr, target->window());
+        if (!target) {
+            return;
+        }
+        bool scrolled = false;
         for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(up);
                 area && area->widget() && area->widget()->isAncestorOf(target)) {
+                const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
                 area->ensureWidgetVisible(target, 8, 8);
+                scrolled = scrolled || before != QPoint(area->horizontalScrollBar()->value(),
+                                                        area->verticalScrollBar()->value());
             }
         }
         QCoreApplication::processEvents();
+        if (!scrolled) {
+            return;
+        }
     }
 }
 
