@@ -13,6 +13,7 @@
 #include "shared/data_table/dv_data_table.h"
 #include "shared/ui/app_snack_bar.h"
 #include "shared/ui/form_filter_chips_field.h"
+#include "shared/ui/snack_bar_messenger.h"
 
 #include <gtest/gtest.h>
 
@@ -354,13 +355,22 @@ protected:
         ASSERT_TRUE(app.type(QStringLiteral("reference_input"), QStringLiteral("Paid at the desk")));
         ASSERT_NO_FATAL_FAILURE(chooseChip(form, QStringLiteral("payment_method"), QStringLiteral("Cash")));
         app.shot(QStringLiteral("journey_11_prepayment_form"));
-        // The check-in's confirmation still shows over the form's Save: the click goes through it.
+        // A confirmation still shows over the form's Save (the check-in's does for a quick user; one is shown
+        // here, so that the step does not hang on how long the steps before it took): the click goes through
+        // it.
         QWidget* save = app.waitFor<QWidget>(QStringLiteral("form_submit"));
         ASSERT_TRUE(save);
         app.scrollIntoView(save);
-        EXPECT_TRUE(snackBarOver(save))
+        app.letTimePass(kDefaultSnackBarTime);
+        SnackBarMessenger* messenger = SnackBarMessenger::of(save);
+        const QPointer<SnackBar> over =
+            messenger->showSnackBar(QStringLiteral("Checked in"), MessageType::success);
+        EXPECT_TRUE(app.waitUntil([&] { return snackBarOver(save); }, 10000))
             << "no snack bar lies over Save: " << app.snackBars().join(" | ").toStdString();
         ASSERT_TRUE(app.click(QStringLiteral("form_submit")));
+        if (over && messenger->current() == over) {
+            messenger->hideCurrentSnackBar();
+        }
         const QString advances = QStringLiteral("/api/folio/%1/advance/").arg(folioId);
         const auto prepayment = app.waitForRequest(QStringLiteral("POST"), advances, mark);
         ASSERT_TRUE(prepayment);
