@@ -306,6 +306,10 @@ TEST_F(FormKeyboardJourney, EveryFullPageFormOpensInItsFirstFieldAndTabOnlyReach
         })) << "waited for the keyboard on "
             << entry.firstField << "; it is on " << describe(keyboard).toStdString();
         EXPECT_EQ(unseen(keyboard), QString());
+        // The walk reads the form as the user meets it once its choices are in (the vendor list of an
+        // expense, for one, rebuilds its field when it arrives).
+        EXPECT_TRUE(screenAtRest());
+        keyboard = app.window().focusWidget();
 
         QWidget* start = keyboard;
         QStringList walk;
